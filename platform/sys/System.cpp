@@ -1,0 +1,134 @@
+#include "System.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <random>
+#include <sys/stat.h>
+
+namespace sys {
+
+namespace {
+QString g_programDir;
+std::function<QDateTime()> g_clock;
+bool g_fixed = false;
+std::mt19937_64 g_rng{std::random_device{}()};
+} // namespace
+
+QString ProgramDir() {
+    if (!g_programDir.isEmpty()) return g_programDir;
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
+void SetProgramDir(const QString& dir) { g_programDir = dir; }
+
+QString SettingsPath(const QString& dir) {
+    QString d = dir.isEmpty() ? ProgramDir() : dir;
+    if (!d.endsWith('/')) d += '/';
+    return d + QStringLiteral("tolvane.conf");
+}
+
+namespace {
+QStringList readLines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    return QString::fromUtf8(f.readAll()).split('\n');
+}
+} // namespace
+
+QString Setting(const QString& key, const QString& fallback) {
+    for (const QString& line : readLines(SettingsPath())) {
+        const QString t = line.trimmed();
+        if (t.startsWith('#') || t.isEmpty()) continue;
+        const int eq = t.indexOf('=');
+        if (eq > 0 && t.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) return t.mid(eq + 1).trimmed();
+    }
+    return fallback;
+}
+
+bool WriteSetting(const QString& key, const QString& value, const QString& dir) {
+    const QString path = SettingsPath(dir);
+    QStringList lines = readLines(path);
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
+    bool replaced = false;
+    for (QString& line : lines) {
+        const int eq = line.indexOf('=');
+        if (eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
+            line = key + '=' + value;
+            replaced = true;
+        }
+    }
+    if (!replaced) lines << key + '=' + value;
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    f.write((lines.join('\n') + '\n').toUtf8());
+    if (!f.commit()) return false;
+    ::chmod(QFile::encodeName(path).constData(), 0600);
+    return true;
+}
+
+QDateTime Now() { return g_clock ? g_clock() : QDateTime::currentDateTime(); }
+QDate Today() { return Now().date(); }
+void SetClock(std::function<QDateTime()> clock) { g_clock = std::move(clock); }
+
+double Rnd() { return std::uniform_real_distribution<double>(0.0, 1.0)(g_rng); }
+void Randomize() {
+    if (!g_fixed) g_rng.seed(static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch()) ^ std::random_device{}());
+}
+void FixRandomSeed(uint64_t seed) {
+    g_fixed = true;
+    g_rng.seed(seed);
+}
+void UnfixRandomSeed() {
+    g_fixed = false;
+    Randomize();
+}
+
+bool SecureRandom(unsigned char* buf, int n) { return RAND_bytes(buf, n) == 1; }
+
+namespace {
+QByteArray pbkdf2(const QByteArray& pw, const QByteArray& salt, int iterations) {
+    QByteArray out(32, '\0');
+    if (PKCS5_PBKDF2_HMAC(pw.constData(), pw.size(), reinterpret_cast<const unsigned char*>(salt.constData()),
+                          salt.size(), iterations, EVP_sha256(), out.size(),
+                          reinterpret_cast<unsigned char*>(out.data())) != 1)
+        return {};
+    return out;
+}
+} // namespace
+
+QString HashPassword(const QString& password, int iterations) {
+    QByteArray salt(16, '\0');
+    if (!SecureRandom(reinterpret_cast<unsigned char*>(salt.data()), salt.size())) return {};
+    const QByteArray h = pbkdf2(password.toUtf8(), salt, iterations);
+    if (h.isEmpty()) return {};
+    return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
+        .arg(iterations)
+        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(h.toBase64()));
+}
+
+bool IsPasswordHash(const QString& stored) {
+    const QStringList p = stored.split('$');
+    return p.size() == 4 && p[0] == QLatin1String("pbkdf2-sha256") && p[1].toInt() > 0;
+}
+
+bool VerifyPassword(const QString& password, const QString& stored) {
+    if (!IsPasswordHash(stored)) return false;
+    const QStringList p = stored.split('$');
+    const int iterations = p[1].toInt();
+    if (iterations <= 0 || iterations > 100000000) return false;
+    const QByteArray salt = QByteArray::fromBase64(p[2].toLatin1());
+    const QByteArray want = QByteArray::fromBase64(p[3].toLatin1());
+    const QByteArray got = pbkdf2(password.toUtf8(), salt, iterations);
+    return !got.isEmpty() && got.size() == want.size() && CRYPTO_memcmp(got.constData(), want.constData(), got.size()) == 0;
+}
+
+} // namespace sys

@@ -1,0 +1,97 @@
+#pragma once
+// Window plumbing shared by every window: twips, modal showing (with a test
+// hook that never blocks), one instance per window class, the hourglass,
+// opening files and addresses with the desktop, and the last-resort handler
+// of errors no procedure traps.
+#include <QApplication>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+namespace ui {
+
+// 15 twips are one pixel.
+constexpr int TwipsPerPixel = 15;
+constexpr int Tw(int twips) { return twips / TwipsPerPixel; }
+constexpr int ToTwips(int px) { return px * TwipsPerPixel; }
+
+// ---- modal windows -----------------------------------------------------------
+// Shows w as a modal window and returns when it is closed or hidden.
+// In test mode it is shown without a nested event loop: the next queued
+// driver is called with the window (to set controls and press buttons), and
+// the window is hidden afterwards if the driver left it open.
+void ShowModal(QWidget* w);
+bool IsShownModal(const QWidget* w);
+
+namespace modaltest {
+using Driver = std::function<void(QWidget*)>;
+void Enable(bool on = true);
+bool Enabled();
+void QueueDriver(Driver d);
+// Names (objectName) of the windows shown modally, in order.
+const std::vector<QString>& Shown();
+void Clear();
+} // namespace modaltest
+
+// ---- one instance per window class -------------------------------------------
+namespace detail {
+void Register(QWidget* w);
+}
+template <class T> T& Instance() {
+    static QPointer<T> p;
+    if (!p) {
+        p = new T();
+        p->setAttribute(Qt::WA_DeleteOnClose, false);
+        detail::Register(p);
+    }
+    return *p;
+}
+// Unloads the window: deletes it so that the next Instance() loads it anew.
+void Unload(QWidget* w);
+// Unloads every window made through Instance() (used at exit and by tests).
+void UnloadAll();
+
+// ---- hourglass ------------------------------------------------------------------
+class Hourglass {
+public:
+    Hourglass();
+    ~Hourglass();
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+};
+
+// ---- desktop --------------------------------------------------------------------
+// Opens a file or web address with the desktop's program for it; false when
+// it could not. In test mode it only records the target.
+bool ShellOpen(const QString& target);
+// Starts a program with arguments, detached; false when it could not start.
+bool StartProgram(const QString& program, const QStringList& args = {});
+namespace shelltest {
+void Enable(bool on = true);
+const std::vector<QString>& Opened();
+void Clear();
+} // namespace shelltest
+
+// ---- untrapped errors --------------------------------------------------------------
+// The application object: an exception that escapes an event handler shows its
+// text in a box titled "Tolvane" and ends the program.
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+// Shows the text of an untrapped error and ends the program (exit status 1).
+// In test mode (message boxes hooked) it records the box and does not end.
+void FatalError(const QString& text);
+QString ExceptionText(std::exception_ptr e);
+// Runs f; an escaping exception goes to FatalError. For handlers called
+// outside the event dispatch (tests, direct calls).
+void Guard(const std::function<void()>& f);
+
+// Loads Qt's Chinese translation so every standard button and dialog reads
+// 确定/取消/是/否.
+void InstallChineseTranslation();
+
+} // namespace ui

@@ -1,0 +1,92 @@
+#include "MsgBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace ui {
+
+const QString AppTitle = QStringLiteral("Tolvane");
+
+namespace {
+bool g_testMode = false;
+std::deque<int> g_answers;
+std::vector<MsgRecord> g_shown;
+
+int defaultAnswer(int style) {
+    const int buttons = style & 7;
+    const bool second = style & vbDefaultButton2;
+    switch (buttons) {
+    case vbOKCancel: return second ? vbCancel : vbOK;
+    case vbAbortRetryIgnore: return second ? vbRetry : vbAbort;
+    case vbYesNoCancel: return second ? vbNo : vbYes;
+    case vbYesNo: return second ? vbNo : vbYes;
+    case vbRetryCancel: return second ? vbCancel : vbRetry;
+    default: return vbOK;
+    }
+}
+} // namespace
+
+namespace msgtest {
+void Enable(bool on) { g_testMode = on; }
+bool Enabled() { return g_testMode; }
+void QueueAnswer(int a) { g_answers.push_back(a); }
+const std::vector<MsgRecord>& Shown() { return g_shown; }
+QString LastText() { return g_shown.empty() ? QString() : g_shown.back().text; }
+void Clear() {
+    g_shown.clear();
+    g_answers.clear();
+}
+} // namespace msgtest
+
+int MsgBox(const QString& text, int style, const QString& title) {
+    const QString t = title.isEmpty() ? AppTitle : title;
+    if (g_testMode) {
+        g_shown.push_back({text, style, t});
+        if (!g_answers.empty()) {
+            int a = g_answers.front();
+            g_answers.pop_front();
+            return a;
+        }
+        return defaultAnswer(style);
+    }
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(t);
+    box.setText(text);
+    switch (style & 0x70) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    struct B {
+        QMessageBox::StandardButton sb;
+        int result;
+    };
+    std::vector<B> bs;
+    switch (style & 7) {
+    case vbOKCancel: bs = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+    case vbAbortRetryIgnore:
+        bs = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+        break;
+    case vbYesNoCancel: bs = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}}; break;
+    case vbYesNo: bs = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
+    case vbRetryCancel: bs = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
+    default: bs = {{QMessageBox::Ok, vbOK}}; break;
+    }
+    QMessageBox::StandardButtons all;
+    for (auto& b : bs) all |= b.sb;
+    box.setStandardButtons(all);
+    size_t def = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
+    if (def < bs.size()) box.setDefaultButton(bs[def].sb);
+    const int r = box.exec();
+    for (auto& b : bs)
+        if (b.sb == r) return b.result;
+    // Closed by Esc or the close box: Cancel where offered, otherwise the only button.
+    for (auto& b : bs)
+        if (b.result == vbCancel || b.result == vbNo) return b.result;
+    return bs.front().result;
+}
+
+} // namespace ui

@@ -1,0 +1,52 @@
+#pragma once
+// Message boxes in the classic style (text, buttons and icon flags, title),
+// with a test hook that records every box and answers from a queue.
+#include <QString>
+#include <deque>
+#include <vector>
+
+class QWidget;
+
+namespace ui {
+
+enum MsgStyle : int {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
+};
+
+enum MsgResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+// The program's title, shown on every box that has no title of its own.
+extern const QString AppTitle;
+
+// Shows a modal message box and returns the button pressed.
+int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = QString());
+
+struct MsgRecord {
+    QString text;
+    int style = 0;
+    QString title;
+};
+
+// Test hook: while enabled no box is shown; each call is recorded and
+// answered by the next queued answer, or by the box's default button.
+namespace msgtest {
+void Enable(bool on = true);
+bool Enabled();
+void QueueAnswer(int answer);
+const std::vector<MsgRecord>& Shown();
+QString LastText();
+void Clear();
+} // namespace msgtest
+
+} // namespace ui

@@ -1,0 +1,103 @@
+#include "Helpers.h"
+
+#include "sys/System.h"
+
+#include <QTreeWidget>
+#include <cerrno>
+#include <iconv.h>
+
+namespace {
+bool g_guidFails = false;
+}
+
+void SetGuidFailureForTest(bool fail) { g_guidFails = fail; }
+
+QString CreateGUID() {
+    unsigned char b[16];
+    if (g_guidFails || !sys::SecureRandom(b, 16)) return QStringLiteral("00000000-0000-0000-0000-000000000000");
+    b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40); // version 4
+    b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80); // variant 10
+    auto hex = [&](int from, int to) {
+        QString s;
+        for (int i = from; i < to; ++i) s += QStringLiteral("%1").arg(b[i], 2, 16, QLatin1Char('0'));
+        return s.toUpper();
+    };
+    return hex(0, 4) + '-' + hex(4, 6) + '-' + hex(6, 8) + '-' + hex(8, 10) + '-' + hex(10, 16);
+}
+
+QString CreateGUIDEx() { return ('{' + CreateGUID() + '}').toLower(); }
+
+namespace {
+struct Range {
+    unsigned from, to;
+    char letter;
+};
+// Level-1 GB2312 characters are ordered by pinyin; these are the bounds of each initial.
+constexpr Range kTable[] = {
+    {0xB0A1, 0xB0C4, 'A'}, {0xB0C5, 0xB2C0, 'B'}, {0xB2C1, 0xB4ED, 'C'}, {0xB4EE, 0xB6E9, 'D'},
+    {0xB6EA, 0xB7A1, 'E'}, {0xB7A2, 0xB8C0, 'F'}, {0xB8C1, 0xB9FD, 'G'}, {0xB9FE, 0xBBF6, 'H'},
+    {0xBBF7, 0xBFA5, 'J'}, {0xBFA6, 0xC0AB, 'K'}, {0xC0AC, 0xC2E7, 'L'}, {0xC2E8, 0xC4C2, 'M'},
+    {0xC4C3, 0xC5B5, 'N'}, {0xC5B6, 0xC5BD, 'O'}, {0xC5BE, 0xC6D9, 'P'}, {0xC6DA, 0xC8BA, 'Q'},
+    {0xC8BB, 0xC8F5, 'R'}, {0xC8F6, 0xCBF9, 'S'}, {0xCBFA, 0xCDD9, 'T'}, {0xCDDA, 0xCEF3, 'W'},
+    {0xCEF4, 0xD1B8, 'X'}, {0xD1B9, 0xD4D0, 'Y'}, {0xD4D1, 0xD7F9, 'Z'},
+};
+
+// Code-page-936 bytes of one character; empty when it cannot be represented.
+QByteArray toCp936(const QString& ch) {
+    static iconv_t cd = iconv_open("CP936", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    QByteArray in = ch.toUtf8();
+    char out[8];
+    char* inp = in.data();
+    size_t inLeft = static_cast<size_t>(in.size());
+    char* outp = out;
+    size_t outLeft = sizeof out;
+    if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == static_cast<size_t>(-1)) return {};
+    return QByteArray(out, static_cast<int>(sizeof out - outLeft));
+}
+} // namespace
+
+QString GetPyCode(const QString& s) {
+    const QString up = s.toUpper();
+    QString r;
+    r.reserve(up.size());
+    for (int i = 0; i < up.size(); ++i) {
+        QString ch = up.mid(i, 1);
+        if (up[i].isHighSurrogate() && i + 1 < up.size()) {
+            // a character outside the basic plane: code page 936 has no code for it
+            r += QStringLiteral("??");
+            ++i;
+            continue;
+        }
+        const ushort u = up[i].unicode();
+        if (u < 0x80) {
+            r += up[i];
+            continue;
+        }
+        const QByteArray g = toCp936(ch);
+        if (g.isEmpty()) {
+            r += '?';
+            continue;
+        }
+        if (g.size() == 2) {
+            const unsigned code = (static_cast<unsigned char>(g[0]) << 8) | static_cast<unsigned char>(g[1]);
+            bool found = false;
+            for (const Range& rg : kTable)
+                if (code >= rg.from && code <= rg.to) {
+                    r += QLatin1Char(rg.letter);
+                    found = true;
+                    break;
+                }
+            if (found) continue;
+        }
+        r += up[i];
+    }
+    return r;
+}
+
+void CheckAllItems(int flag, QTreeWidget* list) {
+    if (!list || list->topLevelItemCount() == 0) return;
+    const Qt::CheckState st = flag == 1 ? Qt::Checked : Qt::Unchecked;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) list->topLevelItem(i)->setCheckState(0, st);
+}

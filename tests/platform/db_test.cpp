@@ -1,0 +1,205 @@
+#include "TestDb.h"
+
+#include "Globals.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using db::Connection;
+using db::DbError;
+using db::Recordset;
+using db::Variant;
+
+class DbLayer : public testdb::DbTest {};
+
+TEST_F(DbLayer, ProcessRunsSqlCipherAndFileHasNoPlainHeader) {
+    Variant v = Cnn.Scalar("PRAGMA cipher_version");
+    EXPECT_FALSE(v.toString().isEmpty());
+    Cnn.Execute("INSERT INTO dm_zc VALUES (?, ?)", {"{x}", "教授"});
+    Cnn.Close();
+    QFile f(dbPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray head = f.read(16);
+    EXPECT_NE(head, QByteArray("SQLite format 3\0", 16));
+    EXPECT_FALSE(f.readAll().contains(QString("教授").toUtf8()));
+}
+
+TEST_F(DbLayer, OpenFailuresAreToldApartAndLeaveNothingOpen) {
+    Cnn.Close();
+    struct Case {
+        QString path, password;
+        DbError::Kind kind;
+    };
+    QFile junk(dir() + "/junk");
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(100, 'x'));
+    junk.close();
+    QFile damaged(dir() + "/damaged");
+    QFile::copy(dbPath(), dir() + "/damaged");
+    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+    damaged.seek(0);
+    damaged.write(QByteArray(4096, '\0'));
+    damaged.resize(4096 * 2);
+    damaged.close();
+    const Case cases[] = {
+        {dir() + "/nothing", testdb::kPassword, DbError::Kind::Missing},
+        {dir() + "/qv_nb.mdb", testdb::kPassword, DbError::Kind::Missing},
+        {dbPath(), "wrong", DbError::Kind::WrongPassword},
+        {dir() + "/junk", testdb::kPassword, DbError::Kind::Damaged},
+        {dir(), testdb::kPassword, DbError::Kind::Missing},
+    };
+    for (const Case& c : cases) {
+        Connection cnn;
+        try {
+            cnn.Open(Connection::MakeConnectionString(c.path, c.password));
+            ADD_FAILURE() << "opened " << c.path.toStdString();
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), c.kind) << c.path.toStdString() << ": " << e.what();
+            EXPECT_FALSE(e.text().isEmpty());
+        }
+        EXPECT_FALSE(cnn.IsOpen());
+    }
+    EXPECT_FALSE(QFile::exists(dir() + "/nothing")); // opening never creates a file
+}
+
+TEST_F(DbLayer, ConnectionStringNamesOurEngine) {
+    auto cs = db::ConnectionString::parse("provider=sqlcipher;data source=/a/b/qv_nb;Jet oledb:database password=abc;"
+                                          "persist security info=false;");
+    EXPECT_EQ(cs.dataSource, "/a/b/qv_nb");
+    EXPECT_EQ(cs.password, "abc");
+    EXPECT_THROW(db::ConnectionString::parse("provider=microsoft.jet.oledb.4.0;data source=x"), DbError);
+    EXPECT_THROW(db::ConnectionString::parse("provider=sqlcipher"), DbError);
+}
+
+TEST_F(DbLayer, ParametersKeepQuotesChineseAndNulls) {
+    const QString nasty = "O'Brien\"; DROP TABLE info_js; --";
+    EXPECT_EQ(Cnn.Execute("INSERT INTO info_js VALUES (?,?,?,?,?,?)", {"{1}", nasty, "张三", Variant(), "", "数学组"}), 1);
+    Recordset rs = Cnn.Query("SELECT * FROM info_js WHERE 姓名=?", {nasty});
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs["姓名"].toString(), nasty);
+    EXPECT_EQ(rs["简码"].toString(), "张三");
+    EXPECT_TRUE(rs["职称"].isNull());
+    EXPECT_EQ(rs["职称"].toString(), "");
+    EXPECT_EQ(rs.Fields("教研组").toString(), "数学组");
+    EXPECT_EQ(rs.FieldName(1), "姓名");
+    EXPECT_EQ(Cnn.Scalar("SELECT count(*) FROM info_js").toInt(), 1);
+}
+
+TEST_F(DbLayer, ExecuteCountsRowsAndRefusesStackedStatements) {
+    for (int i = 0; i < 3; ++i) Cnn.Execute("INSERT INTO kcb VALUES (?,?,?,?)", {QString("{%1}").arg(i), "{p}", 1, i + 1});
+    EXPECT_EQ(Cnn.Execute("UPDATE kcb SET 星期=2 WHERE 课节>=?", {2}), 2);
+    EXPECT_EQ(Cnn.Execute("DELETE FROM kcb WHERE jxjh_id=?", {"{none}"}), 0);
+    EXPECT_THROW(Cnn.Execute("DELETE FROM kcb; DELETE FROM info_js"), DbError);
+    EXPECT_THROW(Cnn.Execute("DELETE FROM kcb WHERE id=?", {}), DbError); // missing parameter
+    EXPECT_THROW(Cnn.Execute("SELEC nonsense"), DbError);
+    EXPECT_EQ(Cnn.Scalar("SELECT count(*) FROM kcb").toInt(), 3);
+}
+
+TEST_F(DbLayer, NavigationOverSnapshot) {
+    for (int i = 1; i <= 3; ++i) Cnn.Execute("INSERT INTO kcb VALUES (?,?,?,?)", {QString("{%1}").arg(i), "{p}", 1, i});
+    Recordset rs = Cnn.Query("SELECT 课节, 课节 FROM kcb ORDER BY 课节");
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_EQ(rs.FieldCount(), 2); // duplicate column names are kept
+    EXPECT_FALSE(rs.Eof());
+    EXPECT_EQ(rs[0].toInt(), 1);
+    rs.MoveLast();
+    EXPECT_EQ(rs[1].toInt(), 3);
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_THROW(rs[0], DbError);
+    rs.MoveFirst();
+    rs.MovePrevious();
+    EXPECT_TRUE(rs.Bof());
+    Recordset empty = Cnn.Query("SELECT * FROM kcb WHERE 1=0");
+    EXPECT_TRUE(empty.Eof());
+    EXPECT_TRUE(empty.Bof());
+    EXPECT_EQ(empty.RecordCount(), 0);
+    EXPECT_EQ(empty.FieldCount(), 4);
+    EXPECT_THROW(empty.Fields("nope"), DbError);
+}
+
+TEST_F(DbLayer, UpdatableRecordsetAddsChangesAndDeletes) {
+    Recordset rs;
+    rs.OpenTable(Cnn, "e_user", "name=?", {"nobody"});
+    EXPECT_TRUE(rs.Eof());
+    rs.AddNew();
+    rs.SetField("name", "王老师");
+    rs.SetField("pwd", "x");
+    rs.SetField("admin", 1);
+    rs.Update();
+    EXPECT_GT(rs["id"].toInt(), 0); // the database assigned the id
+    rs.AddNew();
+    rs.SetField("name", "李老师");
+    rs.Update();
+    rs.Close();
+
+    rs.OpenTable(Cnn, "e_user", QString(), {}, "id");
+    ASSERT_EQ(rs.RecordCount(), 2);
+    rs.SetField("qx", "排课管理");
+    rs.Update();
+    rs.MoveNext();
+    rs.Delete();
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    Recordset check = Cnn.Query("SELECT name, qx FROM e_user");
+    ASSERT_EQ(check.RecordCount(), 1);
+    EXPECT_EQ(check["qx"].toString(), "排课管理");
+    EXPECT_EQ(Cnn.Query("SELECT * FROM e_user WHERE name='王老师'").RecordCount(), 1); // NOCASE column
+    Recordset ro = Cnn.Query("SELECT * FROM e_user");
+    EXPECT_THROW(ro.AddNew(), DbError);
+}
+
+TEST_F(DbLayer, JetFunctionsAndConversions) {
+    struct Case {
+        const char* sql;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"SELECT iif(1>0,'是','否')", "是"},       {"SELECT iif(null,'a','b')", "b"},
+        {"SELECT cint(2.5)", "2"},                 {"SELECT cint(3.5)", "4"},
+        {"SELECT cint(-2.5)", "-2"},               {"SELECT cint('4 节')", "4"},
+        {"SELECT int(-2.5)", "-3"},                {"SELECT int(7.9)", "7"},
+        {"SELECT cint(null) IS NULL", "1"},        {"SELECT 4.0", "4"},
+        {"SELECT 2.5", "2.5"},                      {"SELECT val('12abc')", "12"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Cnn.Scalar(c.sql).toString(), QString(c.want)) << c.sql;
+    EXPECT_EQ(db::Val("  -3.5e2x"), -350.0);
+    EXPECT_EQ(db::Val("abc"), 0.0);
+    EXPECT_EQ(db::Val(""), 0.0);
+    EXPECT_EQ(db::CInt(0.5), 0);
+    EXPECT_EQ(db::CInt(1.5), 2);
+    EXPECT_EQ(Variant("7").toInt(), 7);
+    EXPECT_EQ(Variant().toInt(), 0);
+    EXPECT_EQ(Variant(4.0).toString(), "4");
+}
+
+TEST_F(DbLayer, TransactionRollsBackOnError) {
+    EXPECT_THROW(Cnn.Transaction([] {
+        Cnn.Execute("INSERT INTO kcb VALUES ('{a}','{p}',1,1)");
+        throw std::runtime_error("stop");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(Cnn.Scalar("SELECT count(*) FROM kcb").toInt(), 0);
+    Cnn.Transaction([] { Cnn.Execute("INSERT INTO kcb VALUES ('{a}','{p}',1,1)"); });
+    EXPECT_EQ(Cnn.Scalar("SELECT count(*) FROM kcb").toInt(), 1);
+}
+
+TEST_F(DbLayer, DurabilityIsFullAndLoweredOnlyForAScope) {
+    EXPECT_EQ(Cnn.Scalar("PRAGMA synchronous").toInt(), 2);
+    EXPECT_EQ(Cnn.Scalar("PRAGMA journal_mode").toString(), "wal");
+    EXPECT_EQ(Cnn.Scalar("PRAGMA foreign_keys").toInt(), 0);
+    {
+        db::DurabilityScope run(Cnn);
+        EXPECT_EQ(Cnn.Scalar("PRAGMA synchronous").toInt(), 1);
+    }
+    EXPECT_EQ(Cnn.Scalar("PRAGMA synchronous").toInt(), 2);
+}
+
+TEST_F(DbLayer, SchemaHasAllTablesInOrder) {
+    Recordset t = Cnn.Query("SELECT count(*) FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'");
+    EXPECT_EQ(t[0].toInt(), 21);
+    Recordset rs = Cnn.Query("SELECT * FROM info_jxjh");
+    EXPECT_EQ(rs.FieldNames(), QStringList({"id", "kc_id", "bj_id", "js_id", "xn_id", "每周课时"}));
+    EXPECT_EQ(Cnn.Query("SELECT * FROM tem_jxjh").FieldCount(), 21);
+    EXPECT_EQ(Cnn.Query("SELECT * FROM sz_jxjh").FieldNames().last(), "lpcs");
+}

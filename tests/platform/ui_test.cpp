@@ -1,0 +1,78 @@
+#include "ui/Forms.h"
+#include "ui/MsgBox.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace ui;
+
+TEST(MsgBoxHook, RecordsAndAnswersFromQueue) {
+    msgtest::Clear();
+    EXPECT_EQ(MsgBox("hello"), vbOK);
+    EXPECT_EQ(msgtest::Shown().back().title, "Tolvane");
+    EXPECT_EQ(MsgBox("删除吗?", vbYesNo | vbQuestion | vbDefaultButton2, "敬告"), vbNo);
+    msgtest::QueueAnswer(vbYes);
+    EXPECT_EQ(MsgBox("删除吗?", vbYesNo, "敬告"), vbYes);
+    ASSERT_EQ(msgtest::Shown().size(), 3u);
+    EXPECT_EQ(msgtest::Shown()[1].title, "敬告");
+    EXPECT_EQ(msgtest::LastText(), "删除吗?");
+}
+
+TEST(ModalHook, DriverRunsAndWindowEndsClosed) {
+    modaltest::Clear();
+    QWidget w;
+    w.setObjectName("frmTest");
+    bool driven = false;
+    modaltest::QueueDriver([&](QWidget* shown) {
+        driven = shown == &w && shown->isVisible() && IsShownModal(shown);
+    });
+    ShowModal(&w);
+    EXPECT_TRUE(driven);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(IsShownModal(&w));
+    ASSERT_EQ(modaltest::Shown().size(), 1u);
+    EXPECT_EQ(modaltest::Shown()[0], "frmTest");
+}
+
+struct Sample : QWidget {
+    static int made;
+    Sample() { ++made; }
+};
+int Sample::made = 0;
+
+TEST(Instances, OneWindowPerClassUntilUnloaded) {
+    Sample& a = Instance<Sample>();
+    Sample& b = Instance<Sample>();
+    EXPECT_EQ(&a, &b);
+    EXPECT_EQ(Sample::made, 1);
+    UnloadAll();
+    Instance<Sample>();
+    EXPECT_EQ(Sample::made, 2);
+    UnloadAll();
+}
+
+TEST(Twips, FifteenToAPixel) {
+    EXPECT_EQ(Tw(1500), 100);
+    EXPECT_EQ(ToTwips(2), 30);
+}
+
+struct Thrower : QObject {
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::User) throw std::runtime_error("磁盘已满");
+        return QObject::event(e);
+    }
+};
+
+TEST(UntrappedErrors, ExceptionFromAHandlerShowsItsTextTitledTolvane) {
+    msgtest::Clear();
+    Thrower t;
+    QEvent e(QEvent::User);
+    QCoreApplication::sendEvent(&t, &e); // through Application::notify
+    ASSERT_EQ(msgtest::Shown().size(), 1u);
+    EXPECT_EQ(msgtest::Shown()[0].text, "磁盘已满");
+    EXPECT_EQ(msgtest::Shown()[0].title, "Tolvane");
+    msgtest::Clear();
+    Guard([] { throw std::runtime_error("x"); });
+    EXPECT_EQ(msgtest::LastText(), "x");
+}

@@ -1,0 +1,31 @@
+#pragma once
+// A fresh database file per test, made from the schema in a temporary folder
+// that also serves as the program's folder (settings file included).
+#include "db/Connection.h"
+#include "db/Recordset.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace testdb {
+
+constexpr const char* kPassword = "testkey";
+
+// Creates <dir>/qv_nb from the schema with kPassword and writes the settings.
+QString CreateDatabase(const QString& dir, const QString& password = kPassword);
+
+// Fixture: temp folder as the program's folder, a database in it, the shared
+// connection Cnn opened on it, shared values reset, hooks cleared.
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    QString dir() const { return tmp_->path(); }
+    QString dbPath() const { return tmp_->path() + "/qv_nb"; }
+
+    std::unique_ptr<QTemporaryDir> tmp_;
+};
+
+} // namespace testdb

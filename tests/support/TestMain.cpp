@@ -1,0 +1,17 @@
+// Test entry: one offscreen application per test program, message boxes,
+// modal windows and the desktop hooked so that nothing ever blocks.
+#include "ui/Forms.h"
+#include "ui/MsgBox.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    ui::Application app(argc, argv);
+    ui::InstallChineseTranslation();
+    ui::msgtest::Enable();
+    ui::modaltest::Enable();
+    ui::shelltest::Enable();
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,90 @@
+#include "InitDb.h"
+
+#include "db/Connection.h"
+#include "db/Recordset.h"
+#include "sys/System.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+QString settingIn(const QString& dir, const char* key) {
+    const QString saved = sys::ProgramDir();
+    sys::SetProgramDir(dir);
+    const QString v = sys::Setting(key);
+    sys::SetProgramDir(saved);
+    return v;
+}
+} // namespace
+
+TEST(InitDb, CreatesDatabaseSettingsAdminAndRightsFile) {
+    QTemporaryDir tmp;
+    const InitDbResult r = InitDb(tmp.path(), " 管理员甲 ", "black or white", 1000);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+
+    const QString pw = settingIn(tmp.path(), "DatabasePassword");
+    EXPECT_TRUE(QRegularExpression("^[a-z]{7}$").match(pw).hasMatch()) << pw.toStdString();
+    EXPECT_EQ(QFileInfo(sys::SettingsPath(tmp.path())).permissions() & 0x0077, 0); // owner only
+    EXPECT_EQ(QFile::permissions(sys::SettingsPath(tmp.path())),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+
+    db::Connection c;
+    c.Open(db::Connection::MakeConnectionString(tmp.path() + "/qv_nb", pw));
+    db::Recordset u = c.Query("SELECT * FROM e_user");
+    ASSERT_EQ(u.RecordCount(), 1);
+    EXPECT_EQ(u["name"].toString(), "管理员甲");
+    EXPECT_EQ(u["admin"].toInt(), 0);
+    EXPECT_EQ(u["qx"].toString(), "排课管理");
+    const QString hash = u["pwd"].toString();
+    EXPECT_FALSE(hash.contains("black"));
+    EXPECT_TRUE(hash.startsWith("pbkdf2-sha256$1000$"));
+    EXPECT_TRUE(sys::VerifyPassword("black or white", hash));
+    EXPECT_FALSE(sys::VerifyPassword("black or whitE", hash));
+
+    const int items = c.Scalar("SELECT count(*) FROM e_userqx WHERE modname='排课管理'").toInt();
+    EXPECT_EQ(items, RightItems().size());
+    EXPECT_GT(items, 40);
+    EXPECT_EQ(c.Scalar("SELECT count(*) FROM e_userqxen WHERE enable=1 AND userid=?", {u["id"]}).toInt(), items);
+    EXPECT_EQ(c.Scalar("SELECT title FROM e_userqx WHERE contra='M_KsPk'").toString(), "自动排课");
+
+    db::Connection rights;
+    rights.Open(db::Connection::MakeConnectionString(tmp.path() + "/rights.dat",
+                                                     settingIn(tmp.path(), "RightsFilePassword")));
+    EXPECT_EQ(rights.Scalar("SELECT count(*) FROM e_userqx").toInt(), items);
+    db::Connection wrong;
+    EXPECT_THROW(wrong.Open(db::Connection::MakeConnectionString(tmp.path() + "/rights.dat", pw)), db::DbError);
+
+    // a second run refuses to touch the existing database
+    const InitDbResult again = InitDb(tmp.path(), "x", "y", 1000);
+    EXPECT_FALSE(again.ok);
+    EXPECT_EQ(settingIn(tmp.path(), "DatabasePassword"), pw);
+}
+
+TEST(InitDb, DefaultHashIsStrong) {
+    const QString h = sys::HashPassword("pw");
+    EXPECT_TRUE(h.startsWith("pbkdf2-sha256$600000$"));
+    EXPECT_NE(h, sys::HashPassword("pw")); // salted
+    EXPECT_FALSE(sys::VerifyPassword("pw", "pw"));
+}
+
+TEST(InitDb, ToolAndProgramEndToEnd) {
+    QTemporaryDir tmp;
+    QFile pwf(tmp.path() + "/pw");
+    ASSERT_TRUE(pwf.open(QIODevice::WriteOnly));
+    pwf.write("secret\n");
+    pwf.close();
+    QProcess p;
+    p.start(INITDB_EXE, {"--dir", tmp.path() + "/inst", "--admin-name", "admin", "--admin-password-file",
+                         tmp.path() + "/pw"});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(tmp.path() + "/inst/qv_nb"));
+    p.start(INITDB_EXE, {"--dir", tmp.path() + "/inst", "--admin-name", "admin", "--admin-password-file",
+                         tmp.path() + "/pw"});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_NE(p.exitCode(), 0);
+}

@@ -1,0 +1,112 @@
+#include "InitDb.h"
+
+#include "db/Connection.h"
+#include "db/Recordset.h"
+#include "sys/System.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+static void initResources() { Q_INIT_RESOURCE(tolvane_data); }
+
+QString SchemaSql() {
+    initResources();
+    QFile f(QStringLiteral(":/data/schema.sql"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+QList<RightItem> RightItems() {
+    initResources();
+    QList<RightItem> items;
+    QFile f(QStringLiteral(":/data/rights.tsv"));
+    if (!f.open(QIODevice::ReadOnly)) return items;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split('\n')) {
+        if (line.trimmed().isEmpty() || line.startsWith('#')) continue;
+        const QStringList p = line.split('\t');
+        if (p.size() >= 3) items.append({p[0].trimmed(), p[1].trimmed(), p[2].trimmed()});
+    }
+    return items;
+}
+
+QString RandomLetters(int n) {
+    QString s;
+    while (s.size() < n) {
+        unsigned char b[32];
+        if (!sys::SecureRandom(b, sizeof b)) return {};
+        for (unsigned char c : b)
+            if (c < 26 * 9 && s.size() < n) s += QChar('a' + c % 26); // unbiased: 234 = 26*9
+    }
+    return s;
+}
+
+void WriteRightsFile(const QString& path, const QString& password) {
+    QFile::remove(path);
+    db::Connection::Create(path, password,
+                           QStringLiteral("CREATE TABLE e_userqx (id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT "
+                                          "COLLATE NOCASE, detail TEXT, contra TEXT COLLATE NOCASE, modname TEXT "
+                                          "COLLATE NOCASE);"));
+    db::Connection c;
+    c.Open(db::Connection::MakeConnectionString(path, password));
+    c.Transaction([&] {
+        for (const RightItem& r : RightItems())
+            c.Execute("INSERT INTO e_userqx (title, detail, contra, modname) VALUES (?,?,?,?)",
+                      {r.title, r.detail, r.contra, QStringLiteral("排课管理")});
+    });
+}
+
+InitDbResult InitDb(const QString& dirIn, const QString& adminName, const QString& adminPassword,
+                    int hashIterations) {
+    const QString dir = QDir(dirIn).absolutePath();
+    const QString dbPath = dir + QStringLiteral("/qv_nb");
+    if (QFileInfo::exists(dbPath))
+        return {false, QStringLiteral("数据库“%1”已经存在，没有做任何改动。").arg(dbPath)};
+    if (adminName.trimmed().isEmpty() || adminPassword.isEmpty())
+        return {false, QStringLiteral("管理员的用户名和密码都不能为空。")};
+    if (!QDir().mkpath(dir)) return {false, QStringLiteral("无法创建文件夹“%1”。").arg(dir)};
+
+    const QString dbPassword = RandomLetters(7);
+    const QString rightsPassword = RandomLetters(16);
+    const QString hash = sys::HashPassword(adminPassword, hashIterations);
+    if (dbPassword.isEmpty() || rightsPassword.isEmpty() || hash.isEmpty())
+        return {false, QStringLiteral("系统无法产生随机数，没有创建数据库。")};
+
+    try {
+        db::Connection::Create(dbPath, dbPassword, SchemaSql());
+        db::Connection c;
+        c.Open(db::Connection::MakeConnectionString(dbPath, dbPassword));
+        c.Transaction([&] {
+            for (const RightItem& r : RightItems())
+                c.Execute("INSERT INTO e_userqx (title, detail, contra, modname) VALUES (?,?,?,?)",
+                          {r.title, r.detail, r.contra, QStringLiteral("排课管理")});
+            c.Execute("INSERT INTO e_user (name, pwd, qx, admin) VALUES (?,?,?,0)",
+                      {adminName.trimmed(), hash, QStringLiteral("排课管理")});
+            const db::Variant uid(c.LastInsertRowId());
+            c.Execute("INSERT INTO e_userqxen (qxid, userid, enable) SELECT id, ?, 1 FROM e_userqx", {uid});
+        });
+        c.Close();
+        bool ok = sys::WriteSetting("DatabasePassword", dbPassword, dir) &&
+                  sys::WriteSetting("RightsFilePassword", rightsPassword, dir);
+        const QString conf = sys::SettingsPath(dir);
+        auto keep = [&](const char* key, const QString& value) {
+            // keep what an administrator already set
+            QString saved = sys::ProgramDir();
+            sys::SetProgramDir(dir);
+            const bool has = !sys::Setting(key).isEmpty();
+            sys::SetProgramDir(saved);
+            if (!has) ok = sys::WriteSetting(key, value, dir) && ok;
+        };
+        keep("HomePage", QStringLiteral("https://tolvane.example/"));
+        keep("ContactText", QStringLiteral("如有问题，请与学校的信息中心联系。"));
+        keep("SystemInfoProgram", QString());
+        if (!ok) throw db::DbError(db::DbError::Kind::Sql, QStringLiteral("无法写入设置文件“%1”。").arg(conf));
+        WriteRightsFile(dir + QStringLiteral("/rights.dat"), rightsPassword);
+    } catch (const std::exception& e) {
+        QFile::remove(dbPath);
+        QFile::remove(dbPath + "-wal");
+        QFile::remove(dbPath + "-shm");
+        return {false, QString::fromUtf8(e.what())};
+    }
+    return {true, QStringLiteral("已创建数据库“%1”和管理员“%2”。").arg(dbPath, adminName.trimmed())};
+}

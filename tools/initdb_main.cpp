@@ -1,0 +1,76 @@
+// tolvane-initdb: creates the database, the settings and the first 管理员.
+//   tolvane-initdb [--dir FOLDER] [--admin-name NAME --admin-password-file FILE]
+#include "InitDb.h"
+
+#include "sys/System.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+static QString prompt(const char* text, bool hidden) {
+    std::cout << text << std::flush;
+    termios old{};
+    const bool tty = isatty(STDIN_FILENO);
+    if (hidden && tty) {
+        tcgetattr(STDIN_FILENO, &old);
+        termios t = old;
+        t.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &t);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (hidden && tty) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &old);
+        std::cout << "\n";
+    }
+    return QString::fromStdString(line);
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QString dir = sys::ProgramDir(), name, pwFile;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const QString a = args[i];
+        auto next = [&]() { return i + 1 < args.size() ? args[++i] : QString(); };
+        if (a == "--dir") dir = next();
+        else if (a == "--admin-name") name = next();
+        else if (a == "--admin-password-file") pwFile = next();
+        else {
+            std::cerr << "用法: tolvane-initdb [--dir 文件夹] [--admin-name 用户名 --admin-password-file 文件]\n";
+            return 2;
+        }
+    }
+    if (QFile::exists(dir + "/qv_nb")) {
+        std::cerr << QStringLiteral("数据库已经存在：%1/qv_nb，没有做任何改动。\n").arg(dir).toStdString();
+        return 3;
+    }
+    QString password;
+    if (!pwFile.isEmpty()) {
+        QFile f(pwFile);
+        if (!f.open(QIODevice::ReadOnly)) {
+            std::cerr << "无法读取密码文件。\n";
+            return 2;
+        }
+        password = QString::fromUtf8(f.readLine()).remove('\n').remove('\r');
+    }
+    if (name.isEmpty()) name = prompt("管理员用户名: ", false).trimmed();
+    if (password.isEmpty()) {
+        for (int tries = 0; tries < 3 && password.isEmpty(); ++tries) {
+            const QString a = prompt("管理员密码: ", true);
+            const QString b = prompt("再输入一次密码: ", true);
+            if (a.isEmpty()) std::cerr << "密码不能为空。\n";
+            else if (a != b) std::cerr << "两次输入的密码不一致。\n";
+            else password = a;
+        }
+    }
+    const InitDbResult r = InitDb(dir, name, password);
+    (r.ok ? std::cout : std::cerr) << r.message.toStdString() << "\n";
+    return r.ok ? 0 : 1;
+}
