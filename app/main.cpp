@@ -4,10 +4,24 @@
 #include <QApplication>
 #include <QWidget>
 
+// Each folder registers the commands of its own windows.
+void RegisterShellCommands();
+void RegisterMasterdataCommands();
+void RegisterConstraintsCommands();
+void RegisterSchedulerCommands();
+void RegisterViewsCommands();
+void RegisterPrintingCommands();
+
 int main(int argc, char** argv) {
     ui::Application app(argc, argv);
     ui::Application::setApplicationName(QStringLiteral("Tolvane"));
     ui::InstallChineseTranslation();
+    RegisterShellCommands();
+    RegisterMasterdataCommands();
+    RegisterConstraintsCommands();
+    RegisterSchedulerCommands();
+    RegisterViewsCommands();
+    RegisterPrintingCommands();
     const int rc = Main();
     if (rc != 0) return rc;
     bool anyWindow = false;

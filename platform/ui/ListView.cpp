@@ -1,0 +1,112 @@
+#include "ListView.h"
+
+#include <QHeaderView>
+
+namespace ui {
+
+ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setColumnCount(0);
+    setHeaderLabels({});
+    header()->setSectionsClickable(true);
+    header()->setStretchLastSection(false);
+    header()->setDefaultSectionSize(100);
+    setSortingEnabled(false);
+    connect(header(), &QHeaderView::sectionClicked, this, [this](int c) { emit ColumnClick(c); });
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it, int) { emit ItemClick(it); });
+    connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* it, int) { emit ItemDblClick(it); });
+    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* it, int col) {
+        if (col == 0 && checkboxes_ && !inCheckSignal_) {
+            inCheckSignal_ = true;
+            emit ItemCheck(it);
+            inCheckSignal_ = false;
+        }
+    });
+}
+
+void ListView::SetMultiSelect(bool on) {
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+void ListView::ClearColumns() {
+    clear();
+    setColumnCount(0);
+    setHeaderLabels({});
+}
+
+int ListView::AddColumn(const QString& caption, int widthPx) {
+    const int n = columnCount();
+    setColumnCount(n + 1);
+    headerItem()->setText(n, caption);
+    if (widthPx >= 0) setColumnWidth(n, widthPx);
+    return n;
+}
+
+QString ListView::ColumnCaption(int i) const { return headerItem()->text(i); }
+
+ListItem* ListView::AddItem(const QString& text, const QVariant& tag) {
+    if (columnCount() == 0) setColumnCount(1);
+    auto* it = new QTreeWidgetItem();
+    it->setText(0, text);
+    if (tag.isValid()) it->setData(0, Qt::UserRole, tag);
+    it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | (checkboxes_ ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
+    inCheckSignal_ = true; // no ItemCheck while the item is being made
+    if (checkboxes_) it->setCheckState(0, Qt::Unchecked);
+    addTopLevelItem(it);
+    inCheckSignal_ = false;
+    return it;
+}
+
+void ListView::RemoveItem(ListItem* item) { delete item; }
+
+void ListView::ClearItems() { clear(); }
+
+void ListView::SetSubItem(ListItem* it, int k, const QString& text) {
+    if (!it || k < 0) return;
+    if (k >= columnCount()) setColumnCount(k + 1);
+    it->setText(k, text);
+}
+
+QList<ListItem*> ListView::CheckedItems() const {
+    QList<ListItem*> r;
+    for (int i = 0; i < Count(); ++i)
+        if (Checked(Item(i))) r << Item(i);
+    return r;
+}
+
+ListItem* ListView::SelectedItem() const {
+    ListItem* cur = currentItem();
+    if (cur && cur->isSelected()) return cur;
+    const auto sel = selectedItems();
+    return sel.isEmpty() ? nullptr : sel.first();
+}
+
+void ListView::SetSelectedItem(ListItem* it) {
+    clearSelection();
+    if (!it) {
+        setCurrentItem(nullptr);
+        return;
+    }
+    setCurrentItem(it);
+    it->setSelected(true);
+    scrollToItem(it);
+}
+
+QList<ListItem*> ListView::SelectedItems() const {
+    QList<ListItem*> r;
+    for (int i = 0; i < Count(); ++i)
+        if (Item(i)->isSelected()) r << Item(i);
+    return r;
+}
+
+void ListView::ClickItem(ListItem* it) {
+    if (!it) return;
+    SetSelectedItem(it);
+    emit ItemClick(it);
+}
+
+} // namespace ui

@@ -1,0 +1,73 @@
+#pragma once
+// The report-style list view every record list of the program stands on:
+// item text, a tag per item (the row id), sub-items, per-cell colours, check
+// boxes, one or several selected rows, and the column-click event.
+#include <QColor>
+#include <QString>
+#include <QTreeWidget>
+#include <QVariant>
+
+namespace ui {
+
+using ListItem = QTreeWidgetItem;
+
+class ListView : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit ListView(QWidget* parent = nullptr);
+
+    // ---- options --------------------------------------------------------------
+    void SetCheckboxes(bool on) { checkboxes_ = on; }
+    bool Checkboxes() const { return checkboxes_; }
+    void SetMultiSelect(bool on);
+
+    // ---- columns -----------------------------------------------------------------
+    void ClearColumns();                  // removes every column header and every item
+    int AddColumn(const QString& caption, int widthPx = -1);
+    int ColumnCount() const { return columnCount(); }
+    QString ColumnCaption(int i) const;
+
+    // ---- items ---------------------------------------------------------------------
+    int Count() const { return topLevelItemCount(); }
+    ListItem* Item(int index) const { return topLevelItem(index); } // 0-based
+    ListItem* AddItem(const QString& text, const QVariant& tag = QVariant());
+    void RemoveItem(ListItem* item);
+    void ClearItems();
+
+    static QString Text(const ListItem* it) { return it ? it->text(0) : QString(); }
+    static QVariant Tag(const ListItem* it) { return it ? it->data(0, Qt::UserRole) : QVariant(); }
+    static QString TagText(const ListItem* it) { return Tag(it).toString(); }
+    static void SetTag(ListItem* it, const QVariant& tag) { it->setData(0, Qt::UserRole, tag); }
+    // Sub-item k (1-based, column k); "" when the item has none.
+    static QString SubItem(const ListItem* it, int k) { return it ? it->text(k) : QString(); }
+    void SetSubItem(ListItem* it, int k, const QString& text);
+    static void SetForeColor(ListItem* it, int column, const QColor& c) { it->setForeground(column, c); }
+    static QColor ForeColor(const ListItem* it, int column) { return it->foreground(column).color(); }
+    static bool Checked(const ListItem* it) { return it && it->checkState(0) == Qt::Checked; }
+    static void SetChecked(ListItem* it, bool on) { it->setCheckState(0, on ? Qt::Checked : Qt::Unchecked); }
+    QList<ListItem*> CheckedItems() const;
+
+    // ---- selection ------------------------------------------------------------------
+    ListItem* SelectedItem() const;          // the current (focused) selected item
+    void SetSelectedItem(ListItem* it);      // selects only it and makes it current
+    QList<ListItem*> SelectedItems() const;  // every selected row, in list order
+    void SelectFirst() { SetSelectedItem(Item(0)); }
+    int IndexOf(const ListItem* it) const { return indexOfTopLevelItem(const_cast<ListItem*>(it)); }
+
+    // ---- test and code helpers --------------------------------------------------------
+    // Simulates the user's click on a row: selects it and raises ItemClick.
+    void ClickItem(ListItem* it);
+    void ClickColumn(int column) { emit ColumnClick(column); }
+
+signals:
+    void ItemClick(ui::ListItem* item);
+    void ItemDblClick(ui::ListItem* item);
+    void ColumnClick(int column);
+    void ItemCheck(ui::ListItem* item);
+
+private:
+    bool checkboxes_ = false;
+    bool inCheckSignal_ = false;
+};
+
+} // namespace ui

@@ -1,0 +1,52 @@
+#include "ListFill.h"
+
+#include "Globals.h"
+#include "db/Recordset.h"
+#include "ui/MsgBox.h"
+
+bool IsPlaceholder(const ui::ListItem* it) { return it && ui::ListView::TagText(it) == kPlaceholderTag; }
+
+void IniLstTitle(ui::ListView* SS_Lst, const QString& SS_TBname) {
+    db::Recordset rs = Cnn.Query(QStringLiteral("select * from ") + SS_TBname + QStringLiteral(" limit 1"));
+    SS_Lst->ClearColumns();
+    for (int i = 1; i < rs.FieldCount(); ++i) SS_Lst->AddColumn(rs.FieldName(i));
+}
+
+void viewlst(const QString& SS_SQL, const QString& S_SQL, ui::ListView* lstinfo, ViewlstOption option) {
+    if (!lstinfo) return;
+    try {
+        const bool headers = option == ViewlstOption::CodeTable || option == ViewlstOption::ModelEditor ||
+                             option == ViewlstOption::HeadersFirst;
+        if (headers) IniLstTitle(lstinfo, S_SQL);
+        db::Recordset rs = Cnn.Query(QStringLiteral("select * from ") + S_SQL + QStringLiteral(" where ") + SS_SQL);
+        lstinfo->ClearItems();
+        if (option == ViewlstOption::Checked) lstinfo->SetCheckboxes(true);
+        lstinfo->setUpdatesEnabled(false);
+        const int n = rs.FieldCount();
+        for (; !rs.Eof(); rs.MoveNext()) {
+            ui::ListItem* it = lstinfo->AddItem(n > 1 ? rs[1].toString() : QString(), rs[0].toString());
+            if (option == ViewlstOption::Checked) ui::ListView::SetChecked(it, true);
+            for (int i = 2; i < n; ++i) lstinfo->SetSubItem(it, i - 1, rs[i].toString());
+        }
+        lstinfo->setUpdatesEnabled(true);
+        const QColor red(255, 0, 0);
+        if (option == ViewlstOption::CodeTable) {
+            ui::ListItem* ph = lstinfo->AddItem(kPlaceholderText, kPlaceholderTag);
+            ui::ListView::SetForeColor(ph, 0, red);
+        } else if (option == ViewlstOption::ModelEditor) {
+            const bool hadRows = lstinfo->Count() > 0;
+            ui::ListItem* ph = lstinfo->AddItem(kPlaceholderText, kPlaceholderTag);
+            for (int k = 1; k <= 4; ++k) {
+                lstinfo->SetSubItem(ph, k, QStringLiteral("--"));
+                // the "--" cells are red, except when the placeholder is the
+                // only (and so the selected) row, whose cells end black
+                ui::ListView::SetForeColor(ph, k, hadRows ? red : QColor(Qt::black));
+            }
+            ui::ListView::SetForeColor(ph, 0, red);
+        }
+        lstinfo->SelectFirst();
+    } catch (const std::exception& e) {
+        lstinfo->setUpdatesEnabled(true);
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbInformation, QStringLiteral("警告"));
+    }
+}

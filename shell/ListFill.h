@@ -1,0 +1,28 @@
+#pragma once
+// Record list fillers: a list row per table row, the row id in the item's tag.
+#include "ui/ListView.h"
+
+#include <QString>
+
+enum class ViewlstOption {
+    Plain,             // rows only
+    CodeTable,         // headers first, placeholder row "添加新记录"
+    ModelEditor,       // headers first, placeholder row with four "--" cells
+    Checked,           // rows only, every row checked
+    HeadersFirst,      // headers first, no placeholder
+};
+
+// The tag of the placeholder row.
+inline const QString kPlaceholderTag = QStringLiteral("\t");
+inline const QString kPlaceholderText = QStringLiteral("添加新记录");
+bool IsPlaceholder(const ui::ListItem* it);
+
+// Fills lstinfo from "select * from <S_SQL> where <SS_SQL>"; both are program
+// text (fixed table names and conditions, tree node conditions), never typed
+// by a user. Errors are shown under "警告" and end the fill.
+void viewlst(const QString& SS_SQL, const QString& S_SQL, ui::ListView* lstinfo,
+             ViewlstOption option = ViewlstOption::Plain);
+
+// Column headers from the field names of the table expression (after the id).
+// Throws db::DbError when the database rejects the expression.
+void IniLstTitle(ui::ListView* SS_Lst, const QString& SS_TBname);
