@@ -29,13 +29,15 @@ QString selectionSql(const QString& where) {
         "left join info_kc k on k.id = p.kc_id "
         "left join info_js t on t.id = p.js_id "
         "left join (select jxjh_id, count(*) as n from kcb group by jxjh_id) c on c.jxjh_id = p.id "
-        "left join sz_js sjs on sjs.rowid = "
-        "(select min(rowid) from sz_js where js_id = p.js_id and xn_id = p.xn_id) "
-        "left join sz_kc skc on skc.rowid = "
-        "(select min(rowid) from sz_kc where kc_id = p.kc_id and xn_id = p.xn_id) "
-        "left join sz_bj sbj on sbj.rowid = "
-        "(select min(rowid) from sz_bj where bj_id = p.bj_id and xn_id = p.xn_id) "
-        "left join sz_jxjh sjh on sjh.rowid = (select min(rowid) from sz_jxjh where jxjh_id = p.id) "
+        // the first restriction row of each teacher, course, class and plan row
+        "left join (select js_id, min(rowid) as rid from sz_js where xn_id = ? group by js_id) fjs "
+        "on fjs.js_id = p.js_id left join sz_js sjs on sjs.rowid = fjs.rid "
+        "left join (select kc_id, min(rowid) as rid from sz_kc where xn_id = ? group by kc_id) fkc "
+        "on fkc.kc_id = p.kc_id left join sz_kc skc on skc.rowid = fkc.rid "
+        "left join (select bj_id, min(rowid) as rid from sz_bj where xn_id = ? group by bj_id) fbj "
+        "on fbj.bj_id = p.bj_id left join sz_bj sbj on sbj.rowid = fbj.rid "
+        "left join (select jxjh_id, min(rowid) as rid from sz_jxjh group by jxjh_id) fjh "
+        "on fjh.jxjh_id = p.id left join sz_jxjh sjh on sjh.rowid = fjh.rid "
         "where p.xn_id = ?) q where 剩余课时 > 0");
     if (!where.trimmed().isEmpty()) sql += QStringLiteral(" and (") + where + QStringLiteral(")");
     sql += QStringLiteral(" order by js_id, kc_id, id");
@@ -61,6 +63,28 @@ QString readBackSql() {
     return QStringLiteral("select %1 from tem_jxjh order by ord desc, rowid desc").arg(cols.join(','));
 }
 
+// While a run writes its lessons one statement at a time the log of the
+// database is folded into the file at the end of the run instead of every few
+// hundred statements (each lesson still commits on its own).
+class CheckpointScope {
+public:
+    explicit CheckpointScope(db::Connection& c) : c_(c) {
+        old_ = c_.Scalar(QStringLiteral("PRAGMA wal_autocheckpoint")).toInt();
+        c_.Scalar(QStringLiteral("PRAGMA wal_autocheckpoint=20000"));
+    }
+    ~CheckpointScope() {
+        try {
+            c_.Scalar(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(old_ > 0 ? old_ : 1000));
+            c_.Scalar(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+        } catch (...) {
+        }
+    }
+
+private:
+    db::Connection& c_;
+    int64_t old_ = 1000;
+};
+
 QString round2(double v) { return db::NumberText(static_cast<double>(db::CInt(v * 100.0)) / 100.0); }
 
 } // namespace
@@ -71,7 +95,7 @@ WorkList BuildWorkList(db::Connection& cnn, const QString& xnId, const QString& 
     report.SetLabel(QStringLiteral("正在生成自动优先排序数据..."));
     report.ProcessEvents();
 
-    db::Recordset rs = cnn.Query(selectionSql(where), {xnId});
+    db::Recordset rs = cnn.Query(selectionSql(where), {xnId, xnId, xnId, xnId});
     // The plan rows, grouped by (teacher, course) in the order the query gives them.
     struct Group {
         std::vector<long> rows;
@@ -108,6 +132,8 @@ WorkList BuildWorkList(db::Connection& cnn, const QString& xnId, const QString& 
 
     const QString insert = insertSql();
     int progress = 0;
+    // The work list is the run's scratch table: its rows are written together.
+    cnn.Transaction([&] {
     for (const Group& g : groups) {
         report.SetProgressValue(++progress);
         const int con = static_cast<int>(g.rows.size());
@@ -140,6 +166,7 @@ WorkList BuildWorkList(db::Connection& cnn, const QString& xnId, const QString& 
             }
         }
     }
+    });
 
     db::Recordset back = cnn.Query(readBackSql());
     out.items.reserve(back.RecordCount());
@@ -256,6 +283,7 @@ void RunSchedule(db::Connection& cnn, const RunInputs& in, RunState& state, RunR
     bool completed = false;
     try {
         db::DurabilityScope lowered(cnn);
+        CheckpointScope deferred(cnn);
         db::Recordset days = cnn.Query(
             QStringLiteral("select 上课日期, 上午, 下午, 晚上 from sz_xn_rq where xn_id = ? order by 上课日期"), {in.xnId});
         if (days.Eof()) {

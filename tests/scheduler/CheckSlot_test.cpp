@@ -168,6 +168,7 @@ TEST_P(CheckSlotTest, PerDayLimit) {
     EXPECT_TRUE(ok);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, CheckSlotTest, ::testing::Values(TimetableMode::Memory, TimetableMode::Sql));
+INSTANTIATE_TEST_SUITE_P(Modes, CheckSlotTest, ::testing::Values(TimetableMode::Memory, TimetableMode::Sql),
+                         [](const auto& i) { return i.param == TimetableMode::Memory ? "Index" : "Queries"; });
 
 } // namespace

@@ -241,6 +241,7 @@ TEST_P(PlaceTest, StopAfterAPlacedLesson) {
     EXPECT_EQ(t.mid(t.size() - 2), QStringList({"排课完成", "用户终止排课"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, PlaceTest, ::testing::Values(TimetableMode::Memory, TimetableMode::Sql));
+INSTANTIATE_TEST_SUITE_P(Modes, PlaceTest, ::testing::Values(TimetableMode::Memory, TimetableMode::Sql),
+                         [](const auto& i) { return i.param == TimetableMode::Memory ? "Index" : "Queries"; });
 
 } // namespace
