@@ -3,6 +3,8 @@
 #include "Globals.h"
 
 #include <QHash>
+#include <QWidget>
+#include <stdexcept>
 
 namespace {
 struct Entry {
@@ -42,4 +44,31 @@ bool XnCheck() {
     if (ModelChosen()) return true;
     if (guardFn()) return guardFn()();
     return false;
+}
+
+namespace {
+TabbedWindow& tabbed(QWidget* w) {
+    auto* t = dynamic_cast<TabbedWindow*>(w);
+    if (!t) throw std::logic_error("window has no tab procedure");
+    return *t;
+}
+} // namespace
+
+void ShowModeless(QWidget* w) {
+    if (w->isMinimized()) w->showNormal();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void OpenOnPage(QWidget* w, int page) {
+    TabbedWindow& t = tabbed(w);
+    t.SetPage(page);
+    t.TabClick(0);
+    ShowModeless(w);
+}
+
+void OpenPageOnly(QWidget* w, int page) {
+    tabbed(w).SetPage(page);
+    ShowModeless(w);
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 using CommandFn = std::function<void()>;
 
 // guard = run the model guard XnCheck first and go on only when it passes.
@@ -18,3 +20,27 @@ void ClearCommands(); // tests
 // Its implementation is installed by the model chooser's code.
 bool XnCheck();
 void SetModelGuard(std::function<bool()> guard);
+
+// ---- tabbed windows -----------------------------------------------------------
+// A window with a tab control that commands open on a given page. The window
+// class derives from QWidget and from this interface.
+class TabbedWindow {
+public:
+    virtual ~TabbedWindow() = default;
+    // Shows the given page of the tab control (counting from 0) without
+    // running the tab procedure.
+    virtual void SetPage(int page) = 0;
+    // The window's public tab procedure, told which page was shown before.
+    virtual void TabClick(int previousTab) = 0;
+};
+
+// Sets the page, runs the tab procedure with previous page 0, then shows the
+// window modeless and brings it to the front - in that order on every use.
+// w must implement TabbedWindow.
+void OpenOnPage(QWidget* w, int page);
+// Sets the page and shows the window modeless without running the tab
+// procedure. w must implement TabbedWindow.
+void OpenPageOnly(QWidget* w, int page);
+// Shows a window modeless and brings it to the front (a loaded window is
+// shown again as it was).
+void ShowModeless(QWidget* w);
