@@ -313,7 +313,11 @@ void Recordset::load(Connection& cnn, const QString& sql, const Params& params, 
     sqlite3_stmt* st = cnn.prepare(sql, params);
     const int cols = sqlite3_column_count(st);
     const int first = withRowId ? 1 : 0;
-    for (int c = first; c < cols; ++c) names_ << QString::fromUtf8(sqlite3_column_name(st, c));
+    for (int c = first; c < cols; ++c) {
+        names_ << QString::fromUtf8(sqlite3_column_name(st, c));
+        const char* decl = sqlite3_column_decltype(st, c);
+        declTypes_ << (decl ? QString::fromUtf8(decl) : QString());
+    }
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         std::vector<Variant> row;
@@ -334,6 +338,7 @@ void Recordset::load(Connection& cnn, const QString& sql, const Params& params, 
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
         names_.clear();
+        declTypes_.clear();
         rows_.clear();
         rowIds_.clear();
         cnn.fail(QStringLiteral("读取数据失败"));
@@ -362,6 +367,7 @@ void Recordset::Close() {
     open_ = false;
     updatable_ = false;
     names_.clear();
+    declTypes_.clear();
     rows_.clear();
     rowIds_.clear();
     dirty_.clear();

@@ -51,6 +51,9 @@ public:
     QString FieldName(int i) const { return names_.value(i); }
     // Index of the first column with that name (letter case ignored), -1 if none.
     int FieldIndex(const QString& name) const;
+    // Declared type of a column that comes straight from a table ("TEXT",
+    // "INTEGER", ...); "" for an expression or an unknown column.
+    QString FieldDeclType(int i) const { return declTypes_.value(i); }
 
     // Values of the current row; throw DbError at EOF/BOF or for an unknown name.
     Field Fields(int i) const;
@@ -75,6 +78,7 @@ private:
     bool updatable_ = false;
     QString table_;
     QStringList names_;
+    QStringList declTypes_;
     std::vector<std::vector<Variant>> rows_;
     std::vector<int64_t> rowIds_;
     long pos_ = 0;

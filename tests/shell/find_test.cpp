@@ -1,0 +1,90 @@
+// The condition dialog: DlgOk and FindWhere after each way out.
+#include "TestDb.h"
+
+#include "Globals.h"
+#include "frmFind.h"
+#include "ui/Forms.h"
+#include "ui/MsgBox.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+using cond::Join;
+using cond::Op;
+
+class FindDialog : public testdb::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        Cnn.Execute("INSERT INTO info_bj (id, 班级, 年级, 人数) VALUES ('{1}', '高一(1)班', '高一', 50)");
+        Cnn.Execute("INSERT INTO info_bj (id, 班级, 年级, 人数) VALUES ('{2}', '高二(1)班', '高二', 45)");
+        rs = Cnn.Query("select 班级, 年级, 人数 from info_bj");
+    }
+    // The caller's side of the protocol; the driver acts in the dialog.
+    void use(const std::function<void(frmFind&)>& driver) {
+        auto& f = ui::Instance<frmFind>();
+        EXPECT_FALSE(DlgOk);
+        EXPECT_EQ(FindWhere, "");
+        f.S_W->SetRs(rs);
+        f.S_W->IniWhere();
+        ui::modaltest::QueueDriver([driver](QWidget* w) { driver(*static_cast<frmFind*>(w)); });
+        ui::ShowModal(&f);
+    }
+    db::Recordset rs;
+};
+
+TEST_F(FindDialog, CancelAndCloseBoxLeaveNoCondition) {
+    use([](frmFind& f) {
+        EXPECT_EQ(f.windowTitle(), "查询");
+        f.S_W->AddTerm({Join::And, "年级", Op::Equal, "高一"});
+        QTest::mouseClick(f.cmdQuit, Qt::LeftButton);
+    });
+    EXPECT_FALSE(DlgOk);
+    EXPECT_EQ(FindWhere, "");
+    EXPECT_EQ(ui::modaltest::Shown().back(), "frmFind");
+
+    use([](frmFind& f) {
+        f.S_W->AddTerm({Join::And, "年级", Op::Equal, "高一"});
+        f.close();
+    });
+    EXPECT_FALSE(DlgOk);
+    EXPECT_EQ(FindWhere, "");
+}
+
+TEST_F(FindDialog, OkAndWhereOkReturnTheTrimmedCondition) {
+    use([](frmFind& f) {
+        f.S_W->AddTerm({Join::And, "年级", Op::Equal, "高一"});
+        f.S_W->AddTerm({Join::Or, "人数", Op::Less, "46"});
+        QTest::mouseClick(f.Cmdok, Qt::LeftButton);
+    });
+    EXPECT_TRUE(DlgOk);
+    EXPECT_EQ(FindWhere, "(年级 = '高一' or 人数 < 46)");
+    EXPECT_EQ(Cnn.Scalar("select count(*) from info_bj where 1=0 and " + FindWhere).toInt(), 0);
+
+    // a new use starts with no terms and no result
+    use([](frmFind& f) {
+        EXPECT_EQ(f.S_W->TermCount(), 0);
+        f.S_W->AddTerm({Join::And, "班级", Op::Equal, " 高二(1)班 "});
+        QTest::mouseClick(f.S_W->cmdDone, Qt::LeftButton); // the builder's own WhereOk
+    });
+    EXPECT_TRUE(DlgOk);
+    EXPECT_EQ(FindWhere, "班级 = ' 高二(1)班 '");
+
+    use([](frmFind& f) { QTest::mouseClick(f.Cmdok, Qt::LeftButton); });
+    EXPECT_TRUE(DlgOk); // confirmed with no condition: all rows
+    EXPECT_EQ(FindWhere, "");
+}
+
+TEST_F(FindDialog, AnInvalidValueKeepsTheDialogOpen) {
+    use([](frmFind& f) {
+        f.S_W->AddTerm({Join::And, "人数", Op::Equal, "fifty"});
+        QTest::mouseClick(f.Cmdok, Qt::LeftButton);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(ui::msgtest::LastText(), "“人数”的值必须是数字：fifty");
+        EXPECT_FALSE(DlgOk);
+        QTest::mouseClick(f.cmdQuit, Qt::LeftButton);
+    });
+    EXPECT_FALSE(DlgOk);
+    EXPECT_EQ(FindWhere, "");
+}
