@@ -1,4 +1,5 @@
 #include "Main.h"
+#include "frmLogin.h"
 #include "ui/Forms.h"
 
 #include <QApplication>
@@ -12,6 +13,11 @@ void RegisterSchedulerCommands();
 void RegisterViewsCommands();
 void RegisterPrintingCommands();
 
+namespace {
+// After the database is open: the log-in window.
+void startupWindows() { ShowLoginWindow(); }
+} // namespace
+
 int main(int argc, char** argv) {
     ui::Application app(argc, argv);
     ui::Application::setApplicationName(QStringLiteral("Tolvane"));
@@ -22,6 +28,7 @@ int main(int argc, char** argv) {
     RegisterSchedulerCommands();
     RegisterViewsCommands();
     RegisterPrintingCommands();
+    SetStartupWindows(startupWindows);
     const int rc = Main();
     if (rc != 0) return rc;
     bool anyWindow = false;

@@ -1,0 +1,36 @@
+#include "KcbCheck.h"
+
+#include "db/Recordset.h"
+
+int64_t KcbCheck(db::Connection& conn) {
+    return conn.Execute(QStringLiteral(
+        "delete from kcb where id  in (select id from (SELECT kcb.id,info_jxjh.id as ids from kcb left join "
+        "info_jxjh on kcb.jxjh_id=info_jxjh.id) as tem where ids is null)"));
+}
+
+QString KcbCheckMessage(int64_t removed) {
+    return QStringLiteral("校验完毕，共修正记录数为：") + QString::number(removed) + QStringLiteral("条");
+}
+
+bool ModelHasWeekdays(db::Connection& conn, const QString& xn, const QString& xq, const QString& pkName) {
+    db::Recordset rs = conn.Query(QStringLiteral("SELECT sz_xn_rq.id FROM sz_xn_rq INNER JOIN sz_xn ON "
+                                                 "sz_xn_rq.xn_id = sz_xn.id WHERE sz_xn.学年 = ? AND "
+                                                 "sz_xn.学期 = ? AND sz_xn.排课名称 = ? LIMIT 1"),
+                                  {xn, xq, pkName});
+    return !rs.Eof();
+}
+
+void EnsurePlanRestrictionColumns(db::Connection& conn) {
+    for (const char* column : {"lpcs", "lpjs"}) {
+        const QString col = QString::fromLatin1(column);
+        try {
+            conn.Query(QStringLiteral("select %1 from sz_jxjh limit 1").arg(col));
+        } catch (...) {
+            try {
+                conn.Execute(QStringLiteral("ALTER TABLE sz_jxjh ADD %1 integer").arg(col));
+            } catch (...) {
+                // no table: nothing to upgrade
+            }
+        }
+    }
+}

@@ -1,0 +1,165 @@
+#include "TestDb.h"
+
+#include "Commands.h"
+#include "MainMenus.h"
+#include "Rights.h"
+#include "ShellTestUtil.h"
+#include "frmMain.h"
+#include "ui/Forms.h"
+
+#include <QAction>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+using namespace shelltestutil;
+
+class Rights : public testdb::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        user = AddUser("zhangsan", "pw");
+        other = AddUser("lisi", "pw");
+        LogIn(user, "zhangsan");
+        // every menu item has a command, so only the rights decide
+        for (const MenuEntry& e : MainMenuTable())
+            if (e.kind == MenuEntry::Item) RegisterCommand(e.name, [] {});
+    }
+    void TearDown() override {
+        ClearCommands();
+        DbTest::TearDown();
+    }
+    int64_t user = 0, other = 0;
+};
+
+TEST(RightsContra, NamesMatchedWithoutLetterCaseAndWithoutTrimming) {
+    EXPECT_TRUE(ContraNames("M_KsPk,M_KbTz", "M_KbTz"));
+    EXPECT_TRUE(ContraNames("m_kspk", "M_KsPk"));
+    EXPECT_FALSE(ContraNames("M_KsPk, M_KbTz", "M_KbTz")); // the blank stays part of the name
+    EXPECT_FALSE(ContraNames("M_KsPkX", "M_KsPk"));
+    EXPECT_FALSE(ContraNames("MxKsPk", "M_KsPk")); // no wildcard in names
+    EXPECT_FALSE(ContraNames("", ""));
+    EXPECT_FALSE(ContraNames("a,,b", ""));
+}
+
+TEST_F(Rights, LookupFailsClosed) {
+    const int64_t granted = AddItem("M_KsPk,M_KbTz");
+    Grant(granted, user, 1);
+    const int64_t refused = AddItem("M_User");
+    Grant(refused, user, 0);
+    AddItem("M_Zw"); // no grant row for this user
+    const int64_t nullGrant = AddItem("M_Zc");
+    Grant(nullGrant, user, db::Variant());
+    const int64_t otherUsers = AddItem("M_Fl");
+    Grant(otherUsers, other, 1);
+    const int64_t twoItemsA = AddItem("M_Jb");
+    Grant(twoItemsA, user, 1);
+    const int64_t twoItemsB = AddItem("M_Jb,M_Jyz");
+    Grant(twoItemsB, user, 0);
+    const int64_t textTwo = AddItem("M_Jsxx");
+    Grant(textTwo, user, "2");
+    const int64_t doubled = AddItem("M_Bjxx");
+    Grant(doubled, user, 1);
+    Grant(doubled, user, 0); // two grant rows for one item: the refusal wins
+    const int64_t foreign = AddItem("M_Xkxx", "其他模块");
+    Grant(foreign, user, 0);
+    const int64_t noModule = AddItem("M_Jxjh", "");
+    Grant(noModule, user, 0);
+
+    struct Case {
+        const char* name;
+        bool want;
+    };
+    const Case cases[] = {
+        {"M_KsPk", true},  {"m_kbtz", true},   {"M_User", false}, {"M_Zw", false},   {"M_Zc", false},
+        {"M_Fl", false},   {"M_Jb", false},    {"M_Jyz", false},  {"M_Jsxx", false}, {"M_Bjxx", false},
+        {"M_Xkxx", true},  {"M_Jxjh", true},   {"M_PkJh", true},  {"", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GetRight(Cnn, c.name), c.want) << c.name;
+    // another user, given explicitly
+    EXPECT_TRUE(GetRight(Cnn, "M_Fl", other));
+    EXPECT_FALSE(GetRight(Cnn, "M_KsPk", other));
+}
+
+TEST_F(Rights, BrokenTableThrows) {
+    Cnn.Execute("DROP TABLE e_userqxen");
+    EXPECT_THROW(GetRight(Cnn, "M_KsPk"), db::DbError);
+}
+
+TEST_F(Rights, AppliedToMenuItemsMenusSeparatorsAndButtons) {
+    Grant(AddItem("m_kspk,M_KbTz"), user, 0);      // letter case in contra
+    Grant(AddItem("M_Kcb"), user, 0);              // a whole top-level menu
+    Grant(AddItem("eew"), user, 0);                // a separator
+    Grant(AddItem("M_KxJs"), user, 0);             // the button's key is M_Kxjs
+    Grant(AddItem("M_bjZhkb"), user, 0);           // governs the 指定课表 button
+    Grant(AddItem("M_SkJs"), user, 0);             // the command the 上课查询 button runs
+    Grant(AddItem("M_Close"), user, 1);
+    Grant(AddItem("M_Jxjh", "其他模块"), user, 0); // another module: ignored
+    Grant(AddItem("SBar"), user, 0);               // a control of the window
+
+    frmMain& w = ui::Instance<frmMain>();
+    struct Case {
+        const char* name;
+        bool enabled;
+    };
+    const Case menus[] = {
+        {"M_KsPk", false}, {"M_KbTz", false}, {"M_Kcb", false},   {"eew", false},     {"M_KxJs", false},
+        {"M_bjZhkb", false}, {"M_SkJs", false}, {"M_ZdJsKb", true}, {"M_Close", true}, {"M_Jxjh", true},
+        {"M_Pk", true},    {"M_Zw", true},     {"ees", true},
+    };
+    for (const Case& c : menus) {
+        QAction* a = w.MenuItem(c.name);
+        ASSERT_NE(a, nullptr) << c.name;
+        EXPECT_EQ(a->isEnabled(), c.enabled) << c.name;
+    }
+    EXPECT_FALSE(w.SBar->isEnabled());
+    const Case buttons[] = {
+        {"M_KsPk", false}, {"M_KbTz", false}, {"M_Kxjs", false}, {"M_bjZhkb", false}, {"M_KxBj", false},
+        {"M_JsZhkb", true}, {"M_Close", true}, {"M_Jxjh", true},
+    };
+    for (const Case& c : buttons) {
+        QAction* a = w.ToolButton(c.name);
+        ASSERT_NE(a, nullptr) << c.name;
+        EXPECT_EQ(a->isEnabled(), c.enabled) << c.name;
+    }
+}
+
+TEST_F(Rights, ButtonRunningAnotherCommandNeedsBothRights) {
+    Grant(AddItem("M_bjZhkb"), user, 1);
+    Grant(AddItem("M_ZdJsKb"), user, 0);
+    frmMain& w = ui::Instance<frmMain>();
+    EXPECT_TRUE(w.MenuItem("M_bjZhkb")->isEnabled());
+    EXPECT_FALSE(w.MenuItem("M_ZdJsKb")->isEnabled());
+    EXPECT_FALSE(w.ToolButton("M_bjZhkb")->isEnabled());
+}
+
+TEST_F(Rights, BrokenRightsTableDisablesEveryNamedControl) {
+    Cnn.Execute("DROP TABLE e_userqx");
+    frmMain& w = ui::Instance<frmMain>();
+    for (const MenuEntry& e : MainMenuTable()) EXPECT_FALSE(w.MenuItem(e.name)->isEnabled()) << e.name.toStdString();
+    for (const ToolButtonEntry& b : ToolbarTable()) EXPECT_FALSE(w.ToolButton(b.key)->isEnabled());
+}
+
+TEST_F(Rights, MissingCommandDisablesItemAndButton) {
+    ClearCommands();
+    RegisterCommand("M_KsPk", [] {});
+    frmMain& w = ui::Instance<frmMain>();
+    EXPECT_TRUE(w.MenuItem("M_KsPk")->isEnabled());
+    EXPECT_TRUE(w.ToolButton("M_KsPk")->isEnabled());
+    EXPECT_FALSE(w.MenuItem("M_KbTz")->isEnabled());
+    EXPECT_FALSE(w.ToolButton("M_KbTz")->isEnabled());
+    EXPECT_TRUE(w.MenuItem("M_Pk")->isEnabled()); // a top-level menu needs no command
+}
+
+TEST_F(Rights, NoItemNamesAControlLeavesItEnabled) {
+    QToolBar bar;
+    QAction* keyed = bar.addAction("x");
+    keyed->setProperty(kToolbarKeyProperty, "M_KsPk");
+    keyed->setEnabled(false);
+    QAction* unkeyed = bar.addAction("y");
+    unkeyed->setProperty(kToolbarKeyProperty, "");
+    unkeyed->setEnabled(false);
+    SetRights(&bar, nullptr);
+    EXPECT_TRUE(keyed->isEnabled());
+    EXPECT_TRUE(unkeyed->isEnabled());
+}
