@@ -4,6 +4,8 @@
 #include "db/Recordset.h"
 #include "ui/MsgBox.h"
 
+#include <QSignalBlocker>
+
 bool IsPlaceholder(const ui::ListItem* it) { return it && ui::ListView::TagText(it) == kPlaceholderTag; }
 
 void IniLstTitle(ui::ListView* SS_Lst, const QString& SS_TBname) {
@@ -25,7 +27,10 @@ void viewlst(const QString& SS_SQL, const QString& S_SQL, ui::ListView* lstinfo,
         const int n = rs.FieldCount();
         for (; !rs.Eof(); rs.MoveNext()) {
             ui::ListItem* it = lstinfo->AddItem(n > 1 ? rs[1].toString() : QString(), rs[0].toString());
-            if (option == ViewlstOption::Checked) ui::ListView::SetChecked(it, true);
+            if (option == ViewlstOption::Checked) {
+                const QSignalBlocker quiet(lstinfo); // checking by the fill is no user's check
+                ui::ListView::SetChecked(it, true);
+            }
             for (int i = 2; i < n; ++i) lstinfo->SetSubItem(it, i - 1, rs[i].toString());
         }
         lstinfo->setUpdatesEnabled(true);

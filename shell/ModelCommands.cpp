@@ -1,4 +1,14 @@
 // Commands of the model chooser and the model editor, and the model guard.
 #include "Commands.h"
+#include "frmJhTx.h"
+#include "frmXn.h"
+#include "ui/Forms.h"
 
-void RegisterModelCommands() {}
+void RegisterModelCommands() {
+    // the guard: when no model is chosen, the chooser asks for one
+    SetModelGuard([] { return ShowModelChooser(); });
+    // 选择学年学期: the chooser, also when a model is chosen
+    RegisterCommand(QStringLiteral("M_XnXq"), [] { ShowModelChooser(); });
+    // 排课模型设置: the model editor, modeless
+    RegisterCommand(QStringLiteral("M_PkJh"), [] { ShowModeless(&ui::Instance<frmJhTx>()); });
+}

@@ -1,6 +1,7 @@
 #include "ListView.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 
 namespace ui {
 
@@ -67,7 +68,11 @@ void ListView::ClearItems() { clear(); }
 
 void ListView::SetSubItem(ListItem* it, int k, const QString& text) {
     if (!it || k < 0) return;
-    if (k >= columnCount()) setColumnCount(k + 1);
+    if (k >= columnCount()) {
+        const int old = columnCount();
+        setColumnCount(k + 1);
+        for (int c = old; c <= k; ++c) headerItem()->setText(c, QString()); // no numbered captions
+    }
     it->setText(k, text);
 }
 
@@ -101,6 +106,13 @@ QList<ListItem*> ListView::SelectedItems() const {
     for (int i = 0; i < Count(); ++i)
         if (Item(i)->isSelected()) r << Item(i);
     return r;
+}
+
+void ListView::keyPressEvent(QKeyEvent* e) {
+    ListItem* before = currentItem();
+    QTreeWidget::keyPressEvent(e);
+    ListItem* after = currentItem();
+    if (after && after != before && after->isSelected()) emit ItemClick(after);
 }
 
 void ListView::ClickItem(ListItem* it) {

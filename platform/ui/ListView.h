@@ -65,6 +65,10 @@ signals:
     void ColumnClick(int column);
     void ItemCheck(ui::ListItem* item);
 
+protected:
+    // Moving the selection with the keyboard counts as a click on the new row.
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     bool checkboxes_ = false;
     bool inCheckSignal_ = false;

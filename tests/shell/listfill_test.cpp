@@ -4,6 +4,9 @@
 #include "ListFill.h"
 #include "ui/MsgBox.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 using ui::ListView;
 
 class ListFill : public testdb::DbTest {
@@ -67,4 +70,75 @@ TEST_F(ListFill, CheckedOptionAndErrors) {
     ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
     EXPECT_EQ(ui::msgtest::Shown()[0].title, "警告");
     EXPECT_TRUE(ui::msgtest::Shown()[0].text.contains("no_such_table"));
+}
+
+TEST_F(ListFill, RejectedConditionKeepsRebuiltHeadersAndNoItems) {
+    addModel("{a}", "2026-2027");
+    ListView l;
+    viewlst(" 1=1 ", "sz_xn", &l, ViewlstOption::Plain);
+    ASSERT_EQ(l.Count(), 1);
+    viewlst(" no_such_column = 1 ", "sz_xn", &l, ViewlstOption::HeadersFirst);
+    EXPECT_EQ(l.ColumnCount(), 5);
+    EXPECT_EQ(l.Count(), 0);
+    ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+    EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbInformation);
+    // an unknown table with headers first: the header query fails before anything is removed
+    viewlst(" 1=1 ", "sz_xn", &l, ViewlstOption::Plain);
+    viewlst(" 1=1 ", "no_such_table", &l, ViewlstOption::HeadersFirst);
+    EXPECT_EQ(l.ColumnCount(), 5);
+    EXPECT_EQ(l.Count(), 1);
+}
+
+TEST_F(ListFill, ConditionAndDerivedTableAndModelPlaceholderCells) {
+    addModel("{a}", "2026-2027");
+    addModel("{b}", "2027-2028");
+    ListView l;
+    viewlst(" 学年 = '2027-2028' ", "(select id, 学年, 排课名称 from sz_xn) t", &l, ViewlstOption::HeadersFirst);
+    ASSERT_EQ(l.Count(), 1);
+    EXPECT_EQ(ListView::TagText(l.Item(0)), "{b}");
+    EXPECT_EQ(l.ColumnCount(), 2);
+    EXPECT_EQ(ListView::SubItem(l.Item(0), 1), "甲");
+
+    viewlst(" 1=1 ", "sz_xn", &l, ViewlstOption::ModelEditor);
+    ASSERT_EQ(l.Count(), 3);
+    ui::ListItem* ph = l.Item(2);
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(ListView::SubItem(ph, k), "--");
+    EXPECT_EQ(ListView::ForeColor(ph, 0), QColor(255, 0, 0));
+    EXPECT_EQ(ListView::ForeColor(ph, 4), QColor(255, 0, 0));
+    EXPECT_EQ(ListView::Text(ph), "添加新记录");
+}
+
+TEST_F(ListFill, FillChecksSilentlyAndUserChecksAreReported) {
+    addModel("{a}", "2026-2027");
+    addModel("{b}", "2027-2028");
+    ListView l;
+    int checks = 0;
+    QObject::connect(&l, &ListView::ItemCheck, [&](ui::ListItem*) { ++checks; });
+    viewlst(" 1=1 ", "sz_xn", &l, ViewlstOption::Checked);
+    EXPECT_EQ(checks, 0);
+    EXPECT_EQ(l.CheckedItems().size(), 2);
+    l.Item(1)->setCheckState(0, Qt::Unchecked); // as a click on the box does
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(l.CheckedItems().size(), 1);
+}
+
+TEST_F(ListFill, KeyboardMovesCountAsClicksAndSeveralRowsCanBeSelected) {
+    addModel("{a}", "2026-2027");
+    addModel("{b}", "2027-2028");
+    addModel("{c}", "2028-2029");
+    ListView l;
+    viewlst(" 1=1 ", "sz_xn", &l, ViewlstOption::Plain);
+    l.show();
+    QStringList clicked;
+    QObject::connect(&l, &ListView::ItemClick, [&](ui::ListItem* it) { clicked << ListView::TagText(it); });
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&l, &down);
+    EXPECT_EQ(clicked, QStringList{"{b}"});
+    EXPECT_EQ(ListView::TagText(l.SelectedItem()), "{b}");
+    EXPECT_EQ(l.ColumnCaption(1), ""); // columns made for sub-items carry no numbered caption
+
+    l.SetMultiSelect(true);
+    l.Item(0)->setSelected(true);
+    l.Item(2)->setSelected(true);
+    EXPECT_EQ(l.SelectedItems().size(), 3);
 }

@@ -1,0 +1,141 @@
+#include "Models.h"
+
+#include "Globals.h"
+#include "Helpers.h"
+#include "db/Recordset.h"
+
+namespace models {
+
+namespace {
+// message box styles (information and exclamation icons)
+constexpr int kInformation = 64;
+constexpr int kExclamation = 48;
+} // namespace
+
+QString DateText(const QDate& d) { return d.isValid() ? d.toString(kDateFormat) : QString(); }
+
+QDate ParseDate(const QString& text) {
+    const QString t = text.trimmed();
+    for (const char* f : {"yyyy-MM-dd", "yyyy-M-d", "yyyy/M/d", "yyyy.M.d", "yyyyMMdd"}) {
+        const QDate d = QDate::fromString(t, QString::fromLatin1(f));
+        if (d.isValid()) return d;
+    }
+    // a date with a time after it
+    const QDate d = QDate::fromString(t.left(10), kDateFormat);
+    return d;
+}
+
+QStringList SchoolYears(const QDate& today) {
+    const int y = today.year();
+    QStringList r;
+    for (int i = -3; i <= 3; ++i) r << QStringLiteral("%1-%2").arg(y - i).arg(y - i + 1);
+    return r;
+}
+
+bool IsDuplicate(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name,
+                 const QString& exceptId) {
+    const db::Variant n = cnn.Scalar(
+        QStringLiteral("select count(*) from sz_xn where 学年 = ? and 学期 = ? and trim(排课名称) = ? and id <> ?"),
+        {xn, xq, name.trimmed(), exceptId});
+    return n.toInt() > 0;
+}
+
+QString FindModelId(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name) {
+    db::Recordset rs = cnn.Query(QStringLiteral("select id from sz_xn where 学年 = ? and 学期 = ? and 排课名称 = ? limit 1"),
+                                 {xn, xq, name});
+    return rs.Eof() ? QString() : rs[0].toString();
+}
+
+namespace {
+SaveResult Refuse(const QString& text, int icon = kInformation) {
+    return {SaveStatus::Refused, text, icon, QString()};
+}
+} // namespace
+
+SaveResult SaveModel(db::Connection& cnn, EditMode mode, const QString& rowId, const ModelFields& f,
+                     const std::function<bool()>& confirmChange) {
+    const QString name = f.name.trimmed();
+    if (name.isEmpty()) return Refuse(QStringLiteral("请输入排课名称!"));
+    if (f.xn.isEmpty()) return Refuse(QStringLiteral("请输入学年!"));
+    if (f.xq.isEmpty()) return Refuse(QStringLiteral("请输入学期!"));
+    if (mode == EditMode::NoSelection) return {SaveStatus::Refused, QString(), 0, QString()};
+
+    const QString exceptId = mode == EditMode::Change ? rowId : QString();
+    if (!f.kxsj.isValid() || !f.fjsj.isValid() || f.kxsj >= f.fjsj)
+        return Refuse(QStringLiteral("对不起,日期有误! 开学时间必须小于放假时间!"), kExclamation);
+    if (IsDuplicate(cnn, f.xn, f.xq, name, exceptId)) return Refuse(QStringLiteral("已用相同的记录!"));
+
+    const QString kx = DateText(f.kxsj), fj = DateText(f.fjsj);
+    if (mode == EditMode::Add) {
+        const QString id = CreateGUIDEx();
+        cnn.Execute(QStringLiteral("insert into sz_xn (id, 学年, 学期, 排课名称, 开学时间, 放假时间) values (?,?,?,?,?,?)"),
+                    {id, f.xn, f.xq, name, kx, fj});
+        return {SaveStatus::Added, QStringLiteral("添加成功"), kInformation, id};
+    }
+
+    if (confirmChange && !confirmChange()) return {SaveStatus::Cancelled, QString(), 0, rowId};
+    cnn.Execute(QStringLiteral("update sz_xn set 学年 = ?, 学期 = ?, 排课名称 = ?, 开学时间 = ?, 放假时间 = ? where id = ?"),
+                {f.xn, f.xq, name, kx, fj, rowId});
+    if (!XnId.isEmpty() && XnId == rowId) {
+        // the current model was changed: the shared values follow it
+        S_Xn = f.xn;
+        S_Xq = f.xq;
+        S_PkName = name;
+        S_Kxsj = kx;
+        S_Fjsj = fj;
+    }
+    return {SaveStatus::Updated, QStringLiteral("更新成功"), kInformation, rowId};
+}
+
+int DeleteModel(db::Connection& cnn, const QString& id) {
+    if (id.isEmpty()) return 0;
+    const int n = int(cnn.Execute(QStringLiteral("delete from sz_xn where id = ?"), {id}));
+    if (!XnId.isEmpty() && XnId == id) ClearCurrentModel();
+    return n;
+}
+
+// ---- chooser ----------------------------------------------------------------------------------
+
+QList<ChooserRow> ChooserRows(db::Connection& cnn) {
+    QList<ChooserRow> rows;
+    db::Recordset rs = cnn.Query(QStringLiteral("select * from sz_xn order by 学年,学期"));
+    QString previous;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString xn = rs[QStringLiteral("学年")].toString();
+        const QString xq = rs[QStringLiteral("学期")].toString();
+        const QString header = xn + QStringLiteral("学年，第") + xq + QStringLiteral("学期");
+        if (header != previous) {
+            rows.append({true, header, QString()});
+            previous = header;
+        }
+        const QString text = QStringLiteral("    ") + rs[QStringLiteral("排课名称")].toString() + QStringLiteral("\t ") +
+                             rs[QStringLiteral("开学时间")].toString() + QStringLiteral("\t ") +
+                             rs[QStringLiteral("放假时间")].toString();
+        const QString tag = xn + QLatin1Char('\t') + xq + QLatin1Char('\t') + rs[QStringLiteral("id")].toString();
+        rows.append({false, text, tag});
+    }
+    return rows;
+}
+
+bool ChooseModel(const QString& text, const QString& tag) {
+    if (tag.isEmpty()) return false;
+    // the tag is 学年 TAB 学期 TAB id; 学年 and 学期 hold no TAB
+    const int t1 = tag.indexOf(QLatin1Char('\t'));
+    const int t2 = t1 < 0 ? -1 : tag.indexOf(QLatin1Char('\t'), t1 + 1);
+    if (t2 < 0) return false;
+    // the text is name TAB date TAB date; split from the right so that a TAB
+    // inside a stored name stays in the name
+    const int d2 = text.lastIndexOf(QLatin1Char('\t'));
+    const int d1 = d2 <= 0 ? -1 : text.lastIndexOf(QLatin1Char('\t'), d2 - 1);
+    if (d1 < 0) return false;
+    S_Xn = tag.left(t1);
+    S_Xq = tag.mid(t1 + 1, t2 - t1 - 1);
+    XnId = tag.mid(t2 + 1);
+    S_PkName = text.left(d1).trimmed();
+    S_Kxsj = text.mid(d1 + 1, d2 - d1 - 1).trimmed();
+    S_Fjsj = text.mid(d2 + 1).trimmed();
+    DlgOk = true;
+    return true;
+}
+
+} // namespace models

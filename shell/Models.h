@@ -1,0 +1,88 @@
+#pragma once
+// Scheduling models (table sz_xn): the rules of the model editor and the
+// model chooser, free of widgets. Dates are kept as "yyyy-MM-dd" text.
+#include "db/Connection.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace models {
+
+// The stored date form.
+inline const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+QString DateText(const QDate& d);
+// Reads a stored date ("yyyy-MM-dd"; a few older forms are also read);
+// an invalid QDate when the text is no date.
+QDate ParseDate(const QString& text);
+
+// The seven school years offered by the editor, newest first: for today's
+// year Y, "(Y+3)-(Y+4)" down to "(Y-3)-(Y-2)".
+QStringList SchoolYears(const QDate& today);
+
+// One row of sz_xn.
+struct Model {
+    QString id, xn, xq, name, kxsj, fjsj;
+};
+
+// What the editor's fields hold when 确定 is pressed.
+struct ModelFields {
+    QString xn;   // 学年
+    QString xq;   // 学期
+    QString name; // 排课名称 as typed (trimmed before it is checked and stored)
+    QDate kxsj;   // 开学时间
+    QDate fjsj;   // 放假时间
+};
+
+// The editor's mode, following its list's selected item.
+enum class EditMode {
+    NoSelection, // nothing selected: 确定 stops after the field checks
+    Add,         // the placeholder row is selected
+    Change,      // a model row is selected
+};
+
+enum class SaveStatus { Refused, Cancelled, Added, Updated };
+
+struct SaveResult {
+    SaveStatus status = SaveStatus::Refused;
+    QString message; // the text to show ("" = nothing to show)
+    int style = 0;   // message box style flags
+    QString id;      // the added or changed model
+};
+
+// Runs the editor's 确定: the field checks, then in adding or changing mode the
+// date test and the duplicate test (changes exclude the row itself), the
+// question before a change (confirmChange returns true for Yes), and the
+// insert or update. A changed current model refreshes the current-model
+// values. Database errors are thrown (db::DbError).
+SaveResult SaveModel(db::Connection& cnn, EditMode mode, const QString& rowId, const ModelFields& f,
+                     const std::function<bool()>& confirmChange);
+
+// Deletes the model with that id; clears the current-model values when it is
+// the current model. Returns the number of rows deleted.
+int DeleteModel(db::Connection& cnn, const QString& id);
+
+// True when a model other than exceptId has these three names (names compare trimmed).
+bool IsDuplicate(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name,
+                 const QString& exceptId = QString());
+
+// Id of the first model with these three names; "" when there is none.
+QString FindModelId(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name);
+
+// ---- the chooser -----------------------------------------------------------------------
+// One row of the chooser's list: a header per 学年 and 学期, then the models.
+struct ChooserRow {
+    bool header = false;
+    QString text; // header: "<学年>学年，第<学期>学期"; model: "    name\t kxsj\t fjsj"
+    QString tag;  // header: ""; model: "学年\t学期\tid"
+};
+QList<ChooserRow> ChooserRows(db::Connection& cnn);
+
+// Sets the six current-model values from a chosen model row (text and tag as
+// built by ChooserRows) and DlgOk; false (nothing set) for a header row or an
+// empty tag.
+bool ChooseModel(const QString& text, const QString& tag);
+
+} // namespace models

@@ -1,0 +1,150 @@
+#include "frmJhTx.h"
+
+#include "Globals.h"
+#include "ListFill.h"
+#include "Models.h"
+#include "sys/System.h"
+#include "ui/Forms.h"
+#include "ui/ListView.h"
+#include "ui/MsgBox.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QDateEdit* MakeDatePicker(QWidget* parent, const char* name) {
+    auto* d = new QDateEdit(parent);
+    d->setObjectName(QString::fromLatin1(name));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(models::kDateFormat);
+    return d;
+}
+} // namespace
+
+frmJhTx::frmJhTx(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmJhTx"));
+    setWindowTitle(QStringLiteral("填写计划"));
+    resize(ui::Tw(9000), ui::Tw(6600));
+
+    Frame1 = new QGroupBox(QStringLiteral("信息设定"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    cmbXn = new QComboBox(Frame1);
+    cmbXn->setObjectName(QStringLiteral("cmbXn"));
+    cmbXq = new QComboBox(Frame1);
+    cmbXq->setObjectName(QStringLiteral("cmbXq"));
+    Pkname = new QLineEdit(Frame1);
+    Pkname->setObjectName(QStringLiteral("Pkname"));
+    DTS = MakeDatePicker(Frame1, "DTS");
+    DTE = MakeDatePicker(Frame1, "DTE");
+    NiceButton1 = new QPushButton(QStringLiteral("确定"), Frame1);
+    NiceButton1->setObjectName(QStringLiteral("NiceButton1"));
+    NiceButton4 = new QPushButton(QStringLiteral("刷新"), Frame1);
+    NiceButton4->setObjectName(QStringLiteral("NiceButton4"));
+    NiceButton5 = new QPushButton(QStringLiteral("删除"), Frame1);
+    NiceButton5->setObjectName(QStringLiteral("NiceButton5"));
+    lstinfo = new ui::ListView(this);
+    lstinfo->setObjectName(QStringLiteral("lstinfo"));
+
+    auto* grid = new QGridLayout;
+    const QStringList labels = {QStringLiteral("学    年"), QStringLiteral("学    期"), QStringLiteral("排课名称"),
+                                QStringLiteral("开学时间"), QStringLiteral("放假时间")};
+    QWidget* fields[] = {cmbXn, cmbXq, Pkname, DTS, DTE};
+    for (int i = 0; i < 5; ++i) {
+        grid->addWidget(new QLabel(labels[i], Frame1), i / 3, (i % 3) * 2);
+        grid->addWidget(fields[i], i / 3, (i % 3) * 2 + 1);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(NiceButton1);
+    buttons->addWidget(NiceButton4);
+    buttons->addWidget(NiceButton5);
+    auto* frameLayout = new QVBoxLayout(Frame1);
+    frameLayout->addLayout(grid);
+    frameLayout->addLayout(buttons);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(Frame1);
+    main->addWidget(lstinfo, 1);
+
+    connect(lstinfo, &ui::ListView::ItemClick, this, &frmJhTx::lstinfo_ItemClick);
+    connect(NiceButton1, &QPushButton::clicked, this, [this] { NiceButton1_Click(); });
+    connect(NiceButton4, &QPushButton::clicked, this, [this] { NiceButton4_Click(); });
+    connect(NiceButton5, &QPushButton::clicked, this, [this] { NiceButton5_Click(); });
+
+    Form_Load();
+}
+
+void frmJhTx::Form_Load() {
+    const QDate today = sys::Today();
+    cmbXn->addItems(models::SchoolYears(today));
+    cmbXn->setCurrentIndex(-1);
+    cmbXq->addItems({QStringLiteral("1"), QStringLiteral("2")});
+    cmbXq->setCurrentIndex(-1);
+    DTS->setDate(today);
+    DTE->setDate(today);
+    FillList();
+}
+
+void frmJhTx::FillList() { viewlst(QStringLiteral(" 1=1 "), QStringLiteral("sz_xn"), lstinfo, ViewlstOption::ModelEditor); }
+
+void frmJhTx::lstinfo_ItemClick(QTreeWidgetItem* item) {
+    if (!item) return;
+    if (IsPlaceholder(item)) {
+        cmbXn->setCurrentIndex(cmbXn->count() >= 7 ? 6 : cmbXn->count() - 1);
+        cmbXq->setCurrentIndex(0);
+        Pkname->clear();
+        DTS->setDate(sys::Today());
+        DTE->setDate(sys::Today());
+        return;
+    }
+    const QString xn = ui::ListView::Text(item);
+    int i = cmbXn->findText(xn);
+    if (i < 0 && !xn.isEmpty()) {
+        // a school year outside the offered range: offered as well, so the model can be saved as it is
+        cmbXn->addItem(xn);
+        i = cmbXn->count() - 1;
+    }
+    cmbXn->setCurrentIndex(i);
+    cmbXq->setCurrentIndex(cmbXq->findText(ui::ListView::SubItem(item, 1)));
+    Pkname->setText(ui::ListView::SubItem(item, 2));
+    const QDate kx = models::ParseDate(ui::ListView::SubItem(item, 3));
+    const QDate fj = models::ParseDate(ui::ListView::SubItem(item, 4));
+    if (kx.isValid()) DTS->setDate(kx);
+    if (fj.isValid()) DTE->setDate(fj);
+}
+
+void frmJhTx::NiceButton1_Click() {
+    try {
+        models::ModelFields f{cmbXn->currentText(), cmbXq->currentText(), Pkname->text(), DTS->date(), DTE->date()};
+        ui::ListItem* sel = lstinfo->SelectedItem();
+        const models::EditMode mode = !sel                  ? models::EditMode::NoSelection
+                                      : IsPlaceholder(sel) ? models::EditMode::Add
+                                                           : models::EditMode::Change;
+        const models::SaveResult r = models::SaveModel(Cnn, mode, ui::ListView::TagText(sel), f, [] {
+            return ui::MsgBox(QStringLiteral("您当前要修改你选中的记录，是否真的要进行修改？"),
+                              ui::vbYesNo | ui::vbQuestion, QStringLiteral("提示")) == ui::vbYes;
+        });
+        if (!r.message.isEmpty()) ui::MsgBox(r.message, r.style, QStringLiteral("提示"));
+        if (r.status == models::SaveStatus::Added || r.status == models::SaveStatus::Updated) FillList();
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbInformation, QStringLiteral("警告"));
+    }
+}
+
+void frmJhTx::NiceButton4_Click() { FillList(); }
+
+void frmJhTx::NiceButton5_Click() {
+    ui::ListItem* sel = lstinfo->SelectedItem();
+    if (!sel || IsPlaceholder(sel)) return;
+    models::DeleteModel(Cnn, ui::ListView::TagText(sel));
+    lstinfo->RemoveItem(sel);
+    // nothing stays selected: the edit fields hold the deleted model, and 确定
+    // must not write them into whichever row would slip into the selection
+    lstinfo->SetSelectedItem(nullptr);
+}

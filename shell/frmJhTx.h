@@ -1,0 +1,40 @@
+#pragma once
+// The model editor: adds, changes and deletes scheduling models (sz_xn).
+// Modeless; one instance.
+#include <QWidget>
+
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+namespace ui {
+class ListView;
+}
+class QTreeWidgetItem;
+
+class frmJhTx : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmJhTx(QWidget* parent = nullptr);
+
+    QGroupBox* Frame1 = nullptr; // "信息设定"
+    QComboBox* cmbXn = nullptr;
+    QComboBox* cmbXq = nullptr;
+    QLineEdit* Pkname = nullptr;
+    QDateEdit* DTS = nullptr;
+    QDateEdit* DTE = nullptr;
+    QPushButton* NiceButton1 = nullptr; // 确定
+    QPushButton* NiceButton4 = nullptr; // 刷新
+    QPushButton* NiceButton5 = nullptr; // 删除
+    ui::ListView* lstinfo = nullptr;
+
+    void lstinfo_ItemClick(QTreeWidgetItem* item);
+    void NiceButton1_Click(); // 确定
+    void NiceButton4_Click(); // 刷新
+    void NiceButton5_Click(); // 删除
+
+private:
+    void Form_Load();
+    void FillList();
+};

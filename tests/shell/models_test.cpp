@@ -1,0 +1,437 @@
+// Scheduling models: the editor's rules and window, the chooser, the guard
+// and the two menu commands.
+#include "TestDb.h"
+
+#include "Commands.h"
+#include "Globals.h"
+#include "ListFill.h"
+#include "Models.h"
+#include "frmJhTx.h"
+#include "frmXn.h"
+#include "sys/System.h"
+#include "ui/Forms.h"
+#include "ui/ListView.h"
+#include "ui/MsgBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+
+using db::Variant;
+using models::EditMode;
+using models::ModelFields;
+using models::SaveStatus;
+using ui::ListView;
+
+void RegisterModelCommands();
+
+namespace {
+
+class Models : public testdb::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        sys::SetClock([] { return QDateTime(QDate(2026, 5, 20), QTime(9, 0)); });
+    }
+    void TearDown() override {
+        ClearCommands();
+        SetModelGuard(nullptr);
+        DbTest::TearDown();
+    }
+    void addModel(const QString& id, const QString& xn, const QString& xq, const QString& name,
+                  const QString& kx = "2026-09-01", const QString& fj = "2027-01-20") {
+        Cnn.Execute("insert into sz_xn values (?,?,?,?,?,?)", {id, xn, xq, name, kx, fj});
+    }
+    int count(const QString& where = "1=1") { return Cnn.Scalar("select count(*) from sz_xn where " + where).toInt(); }
+    QString field(const QString& id, const QString& f) {
+        return Cnn.Scalar("select " + f + " from sz_xn where id = ?", {id}).toString();
+    }
+    static QStringList texts() {
+        QStringList r;
+        for (const auto& m : ui::msgtest::Shown()) r << m.text;
+        return r;
+    }
+    static ModelFields fields(const QString& name, QDate kx = {2026, 9, 1}, QDate fj = {2027, 1, 20},
+                              const QString& xn = "2026-2027", const QString& xq = "1") {
+        return {xn, xq, name, kx, fj};
+    }
+    static bool yes() { return true; }
+};
+
+} // namespace
+
+// ---- rules -------------------------------------------------------------------------------
+
+TEST_F(Models, SchoolYearsNewestFirst) {
+    const QStringList y = models::SchoolYears(QDate(2026, 5, 20));
+    EXPECT_EQ(y, (QStringList{"2029-2030", "2028-2029", "2027-2028", "2026-2027", "2025-2026", "2024-2025",
+                              "2023-2024"}));
+}
+
+TEST_F(Models, FieldChecksRefuseAndWriteNothing) {
+    struct Case {
+        ModelFields f;
+        QString msg;
+    };
+    const Case cases[] = {
+        {fields(""), "请输入排课名称!"},
+        {fields("  \t "), "请输入排课名称!"},
+        {fields("甲", {2026, 9, 1}, {2027, 1, 20}, ""), "请输入学年!"},
+        {fields("甲", {2026, 9, 1}, {2027, 1, 20}, "2026-2027", ""), "请输入学期!"},
+        {fields("甲", {2026, 9, 1}, {2026, 9, 1}), "对不起,日期有误! 开学时间必须小于放假时间!"},
+        {fields("甲", {2026, 9, 2}, {2026, 9, 1}), "对不起,日期有误! 开学时间必须小于放假时间!"},
+    };
+    for (const Case& c : cases) {
+        const auto r = models::SaveModel(Cnn, EditMode::Add, "\t", c.f, yes);
+        EXPECT_EQ(r.status, SaveStatus::Refused);
+        EXPECT_EQ(r.message, c.msg);
+        EXPECT_EQ(r.style, c.msg.startsWith("对不起") ? ui::vbExclamation : ui::vbInformation);
+    }
+    EXPECT_EQ(count(), 0);
+    // no selection: only the field checks run
+    const auto r = models::SaveModel(Cnn, EditMode::NoSelection, "", fields("甲"), yes);
+    EXPECT_EQ(r.status, SaveStatus::Refused);
+    EXPECT_EQ(r.message, "");
+    EXPECT_EQ(count(), 0);
+}
+
+TEST_F(Models, AddStoresTrimmedNameAndIsoDatesAndRefusesDuplicates) {
+    const auto r = models::SaveModel(Cnn, EditMode::Add, "\t", fields("  高一排课 "), yes);
+    ASSERT_EQ(r.status, SaveStatus::Added);
+    EXPECT_EQ(r.message, "添加成功");
+    EXPECT_EQ(r.id.size(), 38);
+    EXPECT_EQ(field(r.id, "排课名称"), "高一排课");
+    EXPECT_EQ(field(r.id, "开学时间"), "2026-09-01");
+    EXPECT_EQ(field(r.id, "放假时间"), "2027-01-20");
+    EXPECT_EQ(field(r.id, "学年"), "2026-2027");
+    EXPECT_EQ(field(r.id, "学期"), "1");
+
+    // an older row stored with blanks still counts as the same name
+    addModel("{old}", "2026-2027", "2", " 乙 ");
+    for (const QString& name : {QString("高一排课"), QString(" 高一排课"), QString("乙")}) {
+        const auto d = models::SaveModel(Cnn, EditMode::Add, "\t",
+                                         fields(name, {2026, 9, 1}, {2027, 1, 20}, "2026-2027", name == "乙" ? "2" : "1"),
+                                         yes);
+        EXPECT_EQ(d.status, SaveStatus::Refused);
+        EXPECT_EQ(d.message, "已用相同的记录!");
+    }
+    // same names in another term is another model
+    EXPECT_EQ(models::SaveModel(Cnn, EditMode::Add, "\t", fields("高一排课", {2027, 2, 20}, {2027, 7, 1}, "2026-2027", "2"), yes).status,
+              SaveStatus::Added);
+    EXPECT_EQ(count(), 3);
+}
+
+TEST_F(Models, ChangeAsksThenUpdatesAndRefusesLikeAnAdd) {
+    addModel("{a}", "2026-2027", "1", "甲");
+    addModel("{b}", "2026-2027", "1", "乙");
+    int asked = 0;
+    auto no = [&] { ++asked; return false; };
+    auto r = models::SaveModel(Cnn, EditMode::Change, "{a}", fields("丙"), no);
+    EXPECT_EQ(r.status, SaveStatus::Cancelled);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(field("{a}", "排课名称"), "甲");
+
+    // its own names are no duplicate; equal dates are refused now also for a change
+    r = models::SaveModel(Cnn, EditMode::Change, "{a}", fields("甲", {2026, 9, 1}, {2026, 9, 1}), yes);
+    EXPECT_EQ(r.message, "对不起,日期有误! 开学时间必须小于放假时间!");
+    r = models::SaveModel(Cnn, EditMode::Change, "{a}", fields(" 乙 "), no);
+    EXPECT_EQ(r.message, "已用相同的记录!");
+    EXPECT_EQ(asked, 1); // refused before the question
+
+    r = models::SaveModel(Cnn, EditMode::Change, "{a}", fields(" 甲二 ", {2026, 8, 30}, {2027, 1, 25}, "2027-2028", "2"), yes);
+    EXPECT_EQ(r.status, SaveStatus::Updated);
+    EXPECT_EQ(r.message, "更新成功");
+    EXPECT_EQ(field("{a}", "排课名称"), "甲二");
+    EXPECT_EQ(field("{a}", "学年"), "2027-2028");
+    EXPECT_EQ(field("{a}", "学期"), "2");
+    EXPECT_EQ(field("{a}", "开学时间"), "2026-08-30");
+    EXPECT_EQ(field("{b}", "排课名称"), "乙");
+}
+
+TEST_F(Models, RenamingOrDeletingTheCurrentModelMovesTheCurrentValues) {
+    addModel("{a}", "2026-2027", "1", "甲");
+    addModel("{b}", "2026-2027", "1", "乙");
+    S_Xn = "2026-2027", S_Xq = "1", S_PkName = "甲", S_Kxsj = "2026-09-01", S_Fjsj = "2027-01-20", XnId = "{a}";
+    models::SaveModel(Cnn, EditMode::Change, "{b}", fields("乙二"), yes);
+    EXPECT_EQ(S_PkName, "甲"); // another model changed
+    models::SaveModel(Cnn, EditMode::Change, "{a}", fields("甲二", {2026, 9, 2}, {2027, 1, 21}, "2026-2027", "2"), yes);
+    EXPECT_EQ(S_PkName, "甲二");
+    EXPECT_EQ(S_Xq, "2");
+    EXPECT_EQ(S_Kxsj, "2026-09-02");
+    EXPECT_EQ(S_Fjsj, "2027-01-21");
+    EXPECT_EQ(models::FindModelId(Cnn, S_Xn, S_Xq, S_PkName), "{a}");
+
+    EXPECT_EQ(models::DeleteModel(Cnn, "{b}"), 1);
+    EXPECT_EQ(XnId, "{a}");
+    EXPECT_EQ(models::DeleteModel(Cnn, "{a}"), 1);
+    EXPECT_FALSE(ModelChosen());
+    EXPECT_EQ(XnId, "");
+    EXPECT_EQ(S_PkName, "");
+    EXPECT_EQ(models::FindModelId(Cnn, "2026-2027", "2", "甲二"), "");
+}
+
+TEST_F(Models, DeleteTakesTheSelectedModelByIdAmongEqualNames) {
+    addModel("{a}", "2026-2027", "1", "甲");
+    addModel("{b}", "2026-2027", "1", "甲");
+    EXPECT_EQ(models::DeleteModel(Cnn, "{b}"), 1);
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(field("{a}", "排课名称"), "甲");
+    EXPECT_EQ(models::DeleteModel(Cnn, "{gone}"), 0);
+}
+
+// ---- editor window ---------------------------------------------------------------------------
+
+TEST_F(Models, EditorLoadsYearsTermsAndAPlaceholderList) {
+    frmJhTx& f = ui::Instance<frmJhTx>();
+    EXPECT_EQ(f.windowTitle(), "填写计划");
+    ASSERT_EQ(f.cmbXn->count(), 7);
+    EXPECT_EQ(f.cmbXn->itemText(0), "2029-2030");
+    EXPECT_EQ(f.cmbXn->itemText(6), "2023-2024");
+    EXPECT_EQ(f.cmbXn->currentIndex(), -1);
+    EXPECT_EQ(f.cmbXq->count(), 2);
+    ASSERT_EQ(f.lstinfo->Count(), 1);
+    EXPECT_TRUE(IsPlaceholder(f.lstinfo->SelectedItem()));
+    EXPECT_EQ(f.lstinfo->ColumnCaption(0), "学年");
+    EXPECT_EQ(f.lstinfo->ColumnCaption(4), "放假时间");
+
+    f.lstinfo->ClickItem(f.lstinfo->Item(0)); // the placeholder
+    EXPECT_EQ(f.cmbXn->currentText(), "2023-2024");
+    EXPECT_EQ(f.cmbXq->currentText(), "1");
+    EXPECT_EQ(f.Pkname->text(), "");
+    EXPECT_EQ(f.DTS->date(), QDate(2026, 5, 20));
+    EXPECT_EQ(f.DTE->date(), QDate(2026, 5, 20));
+}
+
+TEST_F(Models, EditorAddsChangesAndDeletes) {
+    frmJhTx& f = ui::Instance<frmJhTx>();
+    f.lstinfo->ClickItem(f.lstinfo->Item(0));
+    f.cmbXn->setCurrentText("2026-2027");
+    f.Pkname->setText(" 秋季排课 ");
+    f.DTS->setDate({2026, 9, 1});
+    f.DTE->setDate({2027, 1, 20});
+    f.NiceButton1->click();
+    EXPECT_EQ(texts(), QStringList{"添加成功"});
+    ASSERT_EQ(f.lstinfo->Count(), 2);
+    ui::ListItem* row = f.lstinfo->Item(0);
+    EXPECT_EQ(f.lstinfo->SelectedItem(), row);
+    EXPECT_EQ(ListView::Text(row), "2026-2027");
+    EXPECT_EQ(ListView::SubItem(row, 2), "秋季排课");
+    EXPECT_EQ(ListView::SubItem(row, 3), "2026-09-01"); // shown as stored
+    const QString id = ListView::TagText(row);
+    EXPECT_EQ(field(id, "排课名称"), "秋季排课");
+
+    // a second 确定 after the add asks to change the first listed model
+    ui::msgtest::Clear();
+    ui::msgtest::QueueAnswer(ui::vbNo);
+    f.NiceButton1->click();
+    EXPECT_EQ(texts(), QStringList{"您当前要修改你选中的记录，是否真的要进行修改？"});
+    EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbYesNo | ui::vbQuestion);
+
+    // another model, then change the first one through its row
+    f.lstinfo->ClickItem(f.lstinfo->Item(1));
+    f.Pkname->setText("春季排课");
+    f.cmbXq->setCurrentText("2");
+    f.DTS->setDate({2027, 2, 20});
+    f.DTE->setDate({2027, 7, 10});
+    f.NiceButton1->click();
+    ASSERT_EQ(f.lstinfo->Count(), 3);
+    ui::ListItem* autumn = nullptr;
+    for (int i = 0; i < 2; ++i)
+        if (ListView::TagText(f.lstinfo->Item(i)) == id) autumn = f.lstinfo->Item(i);
+    ASSERT_TRUE(autumn);
+    f.lstinfo->ClickItem(autumn);
+    EXPECT_EQ(f.Pkname->text(), "秋季排课");
+    EXPECT_EQ(f.cmbXq->currentText(), "1");
+    EXPECT_EQ(f.DTS->date(), QDate(2026, 9, 1));
+    EXPECT_EQ(f.DTE->date(), QDate(2027, 1, 20));
+    f.Pkname->setText("秋季排课二");
+    ui::msgtest::Clear();
+    ui::msgtest::QueueAnswer(ui::vbYes);
+    f.NiceButton1->click();
+    EXPECT_EQ(texts(), (QStringList{"您当前要修改你选中的记录，是否真的要进行修改？", "更新成功"}));
+    EXPECT_EQ(field(id, "排课名称"), "秋季排课二");
+    EXPECT_EQ(count(), 2);
+
+    // delete the selected (first) row: by its id, no question, no message
+    ui::ListItem* first = f.lstinfo->Item(0);
+    const QString firstId = ListView::TagText(first);
+    ui::msgtest::Clear();
+    f.NiceButton5->click();
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+    EXPECT_EQ(count("id = '" + firstId + "'"), 0);
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(f.lstinfo->Count(), 2);
+    EXPECT_EQ(f.lstinfo->SelectedItem(), nullptr);
+    // with nothing selected 确定 writes nothing and 删除 does nothing
+    f.NiceButton1->click();
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+    f.NiceButton5->click();
+    EXPECT_EQ(count(), 1);
+    // the placeholder cannot be deleted
+    f.lstinfo->ClickItem(f.lstinfo->Item(1));
+    ASSERT_TRUE(IsPlaceholder(f.lstinfo->SelectedItem()));
+    f.NiceButton5->click();
+    EXPECT_EQ(f.lstinfo->Count(), 2);
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(Models, EditorRefusalsKeepFieldsAndErrorsShowUnderWarning) {
+    frmJhTx& f = ui::Instance<frmJhTx>();
+    f.lstinfo->ClickItem(f.lstinfo->Item(0));
+    f.Pkname->setText("   ");
+    f.NiceButton1->click();
+    EXPECT_EQ(ui::msgtest::LastText(), "请输入排课名称!");
+    EXPECT_EQ(ui::msgtest::Shown().back().title, "提示");
+    EXPECT_EQ(f.Pkname->text(), "   ");
+
+    f.Pkname->setText("甲");
+    f.DTE->setDate(f.DTS->date());
+    f.NiceButton1->click();
+    EXPECT_EQ(ui::msgtest::LastText(), "对不起,日期有误! 开学时间必须小于放假时间!");
+    EXPECT_EQ(ui::msgtest::Shown().back().style, ui::vbExclamation);
+
+    Cnn.Execute("drop table sz_xn");
+    f.DTE->setDate(QDate(2027, 1, 1));
+    f.NiceButton1->click();
+    EXPECT_EQ(ui::msgtest::Shown().back().title, "警告");
+    EXPECT_TRUE(ui::msgtest::LastText().contains("sz_xn"));
+}
+
+TEST_F(Models, EditorOffersAYearOutsideItsRange) {
+    addModel("{a}", "2001-2002", "2", "旧", "2002-02-20", "2002-07-01");
+    frmJhTx& f = ui::Instance<frmJhTx>();
+    f.lstinfo->ClickItem(f.lstinfo->Item(0));
+    EXPECT_EQ(f.cmbXn->currentText(), "2001-2002");
+    EXPECT_EQ(f.cmbXq->currentText(), "2");
+    EXPECT_EQ(f.DTS->date(), QDate(2002, 2, 20));
+    ui::msgtest::QueueAnswer(ui::vbYes);
+    f.NiceButton1->click();
+    EXPECT_EQ(ui::msgtest::LastText(), "更新成功");
+    EXPECT_EQ(field("{a}", "学年"), "2001-2002");
+}
+
+// ---- chooser -------------------------------------------------------------------------------
+
+TEST_F(Models, ChooserGroupsByYearAndTerm) {
+    addModel("{b}", "2027-2028", "1", "乙");
+    addModel("{c}", "2026-2027", "2", "丙");
+    addModel("{a1}", "2026-2027", "1", "甲一");
+    addModel("{a2}", "2026-2027", "1", "甲二");
+    const auto rows = models::ChooserRows(Cnn);
+    ASSERT_EQ(rows.size(), 7);
+    EXPECT_TRUE(rows[0].header);
+    EXPECT_EQ(rows[0].text, "2026-2027学年，第1学期");
+    EXPECT_EQ(rows[0].tag, "");
+    QStringList firstTerm = {rows[1].tag, rows[2].tag};
+    firstTerm.sort();
+    EXPECT_EQ(firstTerm, (QStringList{"2026-2027\t1\t{a1}", "2026-2027\t1\t{a2}"}));
+    EXPECT_EQ(rows[3].text, "2026-2027学年，第2学期");
+    EXPECT_EQ(rows[4].text, "    丙\t 2026-09-01\t 2027-01-20");
+    EXPECT_EQ(rows[5].text, "2027-2028学年，第1学期");
+    EXPECT_EQ(rows[6].tag, "2027-2028\t1\t{b}");
+
+    frmXn& f = ui::Instance<frmXn>();
+    EXPECT_EQ(f.windowTitle(), "选择排课模型");
+    EXPECT_EQ(f.lstInfo->ColumnCaption(0), "排课名称");
+    ASSERT_EQ(f.lstInfo->Count(), 7);
+    EXPECT_TRUE(f.lstInfo->Item(0)->font(0).bold());
+    EXPECT_EQ(ListView::ForeColor(f.lstInfo->Item(0), 0), QApplication::palette().color(QPalette::Highlight));
+    EXPECT_FALSE(f.lstInfo->Item(1)->font(0).bold());
+}
+
+TEST_F(Models, ChooserRefusesHeadersAndSetsTheSixValues) {
+    addModel("{a}", "2026-2027", "1", "  甲  ");
+    S_Xn = "old", S_Xq = "1", XnId = "{old}";
+    DlgOk = true;
+    frmXn& f = ui::Instance<frmXn>();
+    EXPECT_FALSE(DlgOk); // cleared at load
+    f.show();
+    f.cmdOk->click(); // the header row is selected right after opening
+    EXPECT_EQ(ui::msgtest::LastText(), "您确定要选择一个排课名称");
+    EXPECT_EQ(ui::msgtest::Shown().back().title, "提示");
+    emit f.lstInfo->ItemDblClick(f.lstInfo->Item(0));
+    EXPECT_EQ(ui::msgtest::Shown().size(), 2u);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(S_Xn, "old");
+
+    f.lstInfo->ClickItem(f.lstInfo->Item(1));
+    emit f.lstInfo->ItemDblClick(f.lstInfo->Item(1));
+    EXPECT_TRUE(DlgOk);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(S_Xn, "2026-2027");
+    EXPECT_EQ(S_Xq, "1");
+    EXPECT_EQ(XnId, "{a}");
+    EXPECT_EQ(S_PkName, "甲");
+    EXPECT_EQ(S_Kxsj, "2026-09-01");
+    EXPECT_EQ(S_Fjsj, "2027-01-20");
+}
+
+TEST_F(Models, EmptyChooserAndCloseLeaveTheModelAlone) {
+    S_Xn = "2026-2027", S_Xq = "1", S_PkName = "甲", XnId = "{a}";
+    ui::modaltest::QueueDriver([](QWidget* w) {
+        auto* f = static_cast<frmXn*>(w);
+        EXPECT_EQ(f->lstInfo->Count(), 0);
+        f->cmdOk->click();
+        EXPECT_EQ(ui::msgtest::LastText(), "您确定要选择一个排课名称");
+        f->cmdClose->click();
+    });
+    EXPECT_FALSE(ShowModelChooser());
+    EXPECT_FALSE(DlgOk);
+    EXPECT_EQ(S_PkName, "甲");
+    EXPECT_EQ(XnId, "{a}");
+}
+
+// ---- guard and commands -------------------------------------------------------------------------
+
+TEST_F(Models, GuardAsksForAModelOnlyWhenNoneIsChosen) {
+    addModel("{a}", "2026-2027", "1", "甲");
+    RegisterModelCommands();
+    int ran = 0;
+    RegisterCommand("M_Test", [&] { ++ran; }, true);
+
+    ui::modaltest::QueueDriver([](QWidget* w) { static_cast<frmXn*>(w)->cmdClose->click(); });
+    EXPECT_FALSE(RunCommand("M_Test"));
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(ui::modaltest::Shown(), (std::vector<QString>{"frmXn"}));
+
+    ui::modaltest::QueueDriver([](QWidget* w) {
+        auto* f = static_cast<frmXn*>(w);
+        f->lstInfo->ClickItem(f->lstInfo->Item(1));
+        f->cmdOk->click();
+    });
+    EXPECT_TRUE(RunCommand("M_Test"));
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(S_Xn, "2026-2027");
+
+    EXPECT_TRUE(RunCommand("M_Test")); // a model is chosen: no chooser
+    EXPECT_EQ(ran, 2);
+    EXPECT_EQ(ui::modaltest::Shown().size(), 2u);
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+}
+
+TEST_F(Models, MenuCommandsOpenTheChooserAndTheEditor) {
+    addModel("{a}", "2026-2027", "1", "甲");
+    addModel("{b}", "2026-2027", "2", "乙");
+    RegisterModelCommands();
+    ASSERT_TRUE(CommandRegistered("m_xnxq"));
+    ASSERT_TRUE(CommandRegistered("M_PkJh"));
+    S_Xn = "2026-2027", S_Xq = "1", S_PkName = "甲", XnId = "{a}";
+    ui::modaltest::QueueDriver([](QWidget* w) {
+        auto* f = static_cast<frmXn*>(w);
+        ASSERT_EQ(f->lstInfo->Count(), 4);
+        f->lstInfo->ClickItem(f->lstInfo->Item(3));
+        f->cmdOk->click();
+    });
+    EXPECT_TRUE(RunCommand("M_XnXq")); // also when a model is chosen
+    EXPECT_EQ(XnId, "{b}");
+    EXPECT_EQ(S_Xq, "2");
+    EXPECT_TRUE(DlgOk);
+
+    EXPECT_TRUE(RunCommand("M_PkJh"));
+    frmJhTx& e = ui::Instance<frmJhTx>();
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_EQ(e.lstinfo->Count(), 3);
+    EXPECT_EQ(ui::modaltest::Shown().size(), 1u); // the editor is modeless
+}
