@@ -24,6 +24,7 @@ QDateEdit* MakeDatePicker(QWidget* parent, const char* name) {
     d->setObjectName(QString::fromLatin1(name));
     d->setCalendarPopup(true);
     d->setDisplayFormat(models::kDateFormat);
+    d->setMinimumWidth(ui::Tw(1800));
     return d;
 }
 } // namespace
