@@ -123,6 +123,18 @@ QStringList ModuleTexts(db::Connection& cnn) {
 }
 
 namespace {
+// Whether another user (any id but exceptId) has the name, letter case
+// ignored the way the log-in ignores it.
+bool nameTaken(db::Connection& cnn, const QString& name, const db::Variant& exceptId) {
+    const QString wanted = name.toUpper();
+    db::Recordset rs = cnn.Query(QStringLiteral("select id, name from e_user"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        if (!exceptId.isNull() && rs[0].toInt() == exceptId.toInt()) continue;
+        if (rs[1].toString().toUpper() == wanted) return true;
+    }
+    return false;
+}
+
 // The empty-field checks shared by add and change.
 bool fieldsMissing(const QString& name, const QString* password, const QString& qx, const QString& role,
                    Outcome* o) {
@@ -152,7 +164,7 @@ Outcome AddUser(db::Connection& cnn, const QString& nameIn, const QString& passw
     if (fieldsMissing(nameIn, &password, qx, role, &o)) return o;
     const QString name = nameIn.trimmed();
     // Names are unique without regard to letter case, as the log-in compares them.
-    if (cnn.Scalar(QStringLiteral("select count(*) from e_user where name = ? COLLATE NOCASE"), {name}).toInt() > 0)
+    if (nameTaken(cnn, name, db::Variant()))
         return {false, QStringLiteral("已有相同的用户!"), Focus::Name, true};
     if (role == kAdminText) return {false, QStringLiteral("管理员是唯一的,不能添加!"), Focus::None, false};
     const QString hash = sys::HashPassword(password, hashIterations);
@@ -173,7 +185,7 @@ Outcome ChangeUser(db::Connection& cnn, const QString& idText, const QString& na
     if (IsAdminLevel(stored[0]) && role != kAdminText)
         return {false, QStringLiteral("管理员权限不能修改!"), Focus::None, false};
     const QString name = nameIn.trimmed();
-    if (!cnn.Query(QStringLiteral("select name from e_user where id<>? and name=? COLLATE NOCASE"), {id, name}).Eof())
+    if (nameTaken(cnn, name, id))
         return {false, QStringLiteral("已存在此用户!"), Focus::Name, true};
     const int admin = role == kAdminText ? 0 : 1;
     if (password.isEmpty()) {

@@ -63,9 +63,12 @@ frmSetUser::frmSetUser() {
     Tbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const char* c : {"用户管理", "显示模式", "权限复核", "清除权限"}) {
         QAction* a = Tbar->addAction(QString::fromUtf8(c));
-        a->setToolTip(QString());
+        // only 清除权限 has a tool tip
+        if (QString::fromUtf8(c) == QStringLiteral("清除权限"))
+            a->setToolTip(QStringLiteral("将用户所有权限设置从库中清除，这样可以重新设置其权限"));
+        else if (QWidget* b = Tbar->widgetForAction(a))
+            b->setToolTip(QString());
     }
-    Tbar->actions().at(3)->setToolTip(QStringLiteral("将用户所有权限设置从库中清除，这样可以重新设置其权限"));
     Tbar1 = new QToolBar(CoolBar1);
     Tbar1->setObjectName(QStringLiteral("Tbar1"));
     struct Button {

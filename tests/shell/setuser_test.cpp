@@ -5,7 +5,10 @@
 #include "Commands.h"
 #include "Globals.h"
 #include "InitDb.h"
+#include "Login.h"
+#include "Rights.h"
 #include "RightsAdmin.h"
+#include "Users.h"
 #include "frmSetUser.h"
 #include "frmYHGL.h"
 #include "sys/System.h"
@@ -31,6 +34,7 @@ int64_t addItem(const QString& title, const QString& contra, const QString& deta
     return Cnn.LastInsertRowId();
 }
 int64_t count(const QString& sql, const db::Params& p = {}) { return Cnn.Scalar(sql, p).toInt(); }
+int64_t ClearGrantsCount(const db::Variant& user) { return rights::ClearGrants(Cnn, user); }
 QStringList texts(const ui::ListView* l) {
     QStringList t;
     for (int i = 0; i < l->Count(); ++i) t << ui::ListView::Text(l->Item(i));
@@ -199,7 +203,7 @@ class RightsImport : public RightsEditor {
 protected:
     // A rights-definition file with the given rows (title, detail, contra, modname).
     QString makeFile(const QList<QStringList>& rows, const QString& password = "filekey") {
-        const QString path = dir() + "/custom.dat";
+        const QString path = dir() + QString("/custom%1.dat").arg(++files);
         db::Connection::Create(path, password,
                                "CREATE TABLE e_userqx (id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT, detail TEXT, "
                                "contra TEXT, modname TEXT);");
@@ -217,6 +221,7 @@ protected:
         sys::WriteSetting("RightsFilePassword", "filekey", dir());
         Cnn.Execute("update e_userqx set detail=NULL where id=?", {i1});
     }
+    int files = 0;
 };
 
 TEST_F(RightsImport, AddsNewItemsWithAModuleAndUpdatesPresentValues) {
@@ -275,8 +280,25 @@ TEST_F(RightsImport, FailuresAreShownAndChangeNothing) {
     EXPECT_TRUE(ui::msgtest::LastText().contains("e_userqx"));
     f.ImportRights(dir() + "/missing.dat");
     EXPECT_TRUE(ui::msgtest::LastText().contains("missing.dat"));
+    // a failure half-way leaves the database as it was
+    const QString good = makeFile({{"用户管理", "新说明", "M_User2", ""}, {"新功能", "说明", "M_New", ""}});
+    Cnn.Execute("CREATE TRIGGER no_new BEFORE INSERT ON e_userqx BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    f.ImportRights(good);
+    EXPECT_TRUE(ui::msgtest::LastText().contains("refused"));
+    EXPECT_EQ(Cnn.Scalar("select contra from e_userqx where id=?", {i1}).toString(), "M_User");
     for (const auto& m : ui::msgtest::Shown()) EXPECT_NE(m.text, "复核完成！");
     EXPECT_EQ(count("select count(*) from e_userqx"), 3);
+}
+
+TEST_F(RightsEditor, SavingReplacesTheGrantsAtOnceOrNotAtAll) {
+    const db::Variant a(users[0]);
+    rights::SaveGrants(Cnn, a, {{i1, true}, {i2, false}});
+    Cnn.Execute("CREATE TRIGGER no_i3 BEFORE INSERT ON e_userqxen WHEN NEW.qxid = " + QString::number(i3) +
+                " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_THROW(rights::SaveGrants(Cnn, a, {{i1, false}, {i2, true}, {i3, true}}), db::DbError);
+    EXPECT_EQ(count("select count(*) from e_userqxen where userid=?", {a}), 2);
+    EXPECT_EQ(count("select enable from e_userqxen where userid=? and qxid=?", {a, i1}), 1);
+    EXPECT_EQ(ClearGrantsCount(a), 2);
 }
 
 TEST_F(RightsEditor, MenuCommandShowsTheEditorAndItsUserManager) {
@@ -294,4 +316,49 @@ TEST_F(RightsEditor, MenuCommandShowsTheEditorAndItsUserManager) {
     EXPECT_TRUE(RunCommand("M_User"));
     EXPECT_EQ(ui::modaltest::Shown(), std::vector<QString>({"frmSetUser", "frmYHGL"}));
     ClearCommands();
+}
+
+// A user made in the user manager and given rights in the editor logs in
+// with exactly those rights.
+TEST_F(RightsEditor, ANewUsersLogInFollowsTheSavedGrants) {
+    ASSERT_TRUE(users::AddUser(Cnn, "ann", "pw", "排课管理", "普通用户", 1000).done);
+    auto& f = ui::Instance<frmSetUser>();
+    clickTbar1(f, "refresh");
+    select(f, userNode(f, "ann"));
+    ASSERT_EQ(f.lstinfo->Count(), 3);
+    ui::ListView::SetChecked(f.lstinfo->Item(0), true); // 用户管理 only
+    clickTbar1(f, "save");
+    ASSERT_EQ(CheckLogin(Cnn, "ANN", "pw", "排课管理"), "");
+    const int64_t ann = UserId.toInt();
+    EXPECT_EQ(Cnn.Scalar("select name from e_user where id=?", {ann}).toString(), "ann");
+    EXPECT_TRUE(GetRightFor(Cnn, "M_User", ann, "排课管理"));
+    EXPECT_FALSE(GetRightFor(Cnn, "M_KsPk", ann, "排课管理"));
+    EXPECT_FALSE(GetRightFor(Cnn, "M_KbTz", ann, "排课管理"));
+    EXPECT_EQ(CheckLogin(Cnn, "ann", "PW", "排课管理"), "FALSE");
+
+    clickTbar(f, "清除权限"); // cleared: nothing governed is allowed
+    EXPECT_FALSE(GetRightFor(Cnn, "M_User", ann, "排课管理"));
+}
+
+TEST_F(RightsEditor, UsersWithEmptyFieldsStillListAndSave) {
+    Cnn.Execute("insert into e_user (name, pwd, qx, admin) values (NULL, NULL, NULL, NULL)");
+    const int64_t blank = Cnn.LastInsertRowId();
+    auto& f = ui::Instance<frmSetUser>();
+    ASSERT_EQ(f.TV->topLevelItemCount(), 3);
+    QTreeWidgetItem* mod = f.TV->topLevelItem(0);
+    for (int i = 0; i < f.TV->topLevelItemCount(); ++i)
+        if (f.TV->topLevelItem(i)->text(0).isEmpty()) mod = f.TV->topLevelItem(i);
+    ASSERT_EQ(mod->childCount(), 1);
+    select(f, mod);
+    EXPECT_EQ(texts(f.lstinfo), QStringList({"普通用户"}));
+    ASSERT_EQ(mod->child(0)->childCount(), 1);
+    select(f, mod->child(0)->child(0));
+    ASSERT_EQ(f.lstinfo->Count(), 3);
+    clickTbar1(f, "ischeck");
+    clickTbar1(f, "save");
+    EXPECT_EQ(count("select count(*) from e_userqxen where userid=? and enable=1", {blank}), 3);
+
+    auto& m = ui::Instance<frmYHGL>();
+    emit m.TV->itemClicked(m.TV->findItems("普通用户", Qt::MatchExactly | Qt::MatchRecursive).first(), 0);
+    EXPECT_EQ(m.lstUserXI->Count(), 4); // a, b, c, z of every module; the blank level is no role
 }

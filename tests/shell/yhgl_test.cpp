@@ -32,6 +32,7 @@ class UserRules : public testdb::DbTest {};
 
 TEST_F(UserRules, AddChecksInOrderAndStoresOnlyAHash) {
     addUser("Tom", "排课管理", 1);
+    addUser("Ärger", "排课管理", 1);
     struct Case {
         const char *name, *pwd, *qx, *role, *message;
         users::Focus focus;
@@ -43,6 +44,7 @@ TEST_F(UserRules, AddChecksInOrderAndStoresOnlyAHash) {
         {"ann", "p", "", "普通用户", "请选择管理权限!", users::Focus::Module, false},
         {"ann", "p", "排课管理", "", "请选择用户权限!", users::Focus::Role, false},
         {"tom", "p", "排课管理", "普通用户", "已有相同的用户!", users::Focus::Name, true}, // letter case ignored
+        {"äRGER", "p", "排课管理", "普通用户", "已有相同的用户!", users::Focus::Name, true},
         {"ann", "p", "排课管理", "管理员", "管理员是唯一的,不能添加!", users::Focus::None, false},
     };
     for (const Case& c : cases) {
@@ -52,7 +54,7 @@ TEST_F(UserRules, AddChecksInOrderAndStoresOnlyAHash) {
         EXPECT_EQ(o.focus, c.focus) << c.message;
         EXPECT_EQ(o.clearName, c.clearName) << c.message;
     }
-    EXPECT_EQ(count("select count(*) from e_user"), 1);
+    EXPECT_EQ(count("select count(*) from e_user"), 2);
 
     users::Outcome o = users::AddUser(Cnn, " ann ", "pa ss", "排课管理", "普通用户", kFast);
     EXPECT_TRUE(o.done);
