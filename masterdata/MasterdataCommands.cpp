@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "frmDmxx.h"
 #include "frmJbxx.h"
+#include "frmJxjh.h"
 #include "ui/Forms.h"
 
 void RegisterMasterdataCommands() {
@@ -13,4 +14,6 @@ void RegisterMasterdataCommands() {
     RegisterCommand(QStringLiteral("M_Jsxx"), [] { OpenOnPage(&ui::Instance<frmJbxx>(), 0); });
     RegisterCommand(QStringLiteral("M_Xkxx"), [] { OpenOnPage(&ui::Instance<frmJbxx>(), 1); });
     RegisterCommand(QStringLiteral("M_Bjxx"), [] { OpenOnPage(&ui::Instance<frmJbxx>(), 2); });
+    // the teaching plan of the current model
+    RegisterCommand(QStringLiteral("M_Jxjh"), [] { ShowModeless(&ui::Instance<frmJxjh>()); }, true);
 }
