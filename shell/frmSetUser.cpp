@@ -189,6 +189,14 @@ void frmSetUser::resizeEvent(QResizeEvent* e) {
     Pic->move(qMax(0, (CoolBar2->width() - Pic->width()) / 2), 0);
 }
 
+void frmSetUser::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!shown_) {
+        shown_ = true;
+        resizer->SetControl1Size(3000); // the tree's first width, in twips
+    }
+}
+
 void frmSetUser::GetInfo() {
     const auto nodes = users::BuildUserTree(Cnn, users::TagStyle::RightsEditor);
     TV->clear();

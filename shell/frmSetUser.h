@@ -64,6 +64,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void listNode(QTreeWidgetItem* node);
@@ -76,4 +77,5 @@ private:
     int view_ = 3;
     int sortColumn_ = -1;
     bool sortAscending_ = true;
+    bool shown_ = false;
 };
