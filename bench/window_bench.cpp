@@ -1,0 +1,53 @@
+// The scheduler window: 开始排课 to the rate line on a generated school of
+// 60 classes / 2 400 lessons, with the trace and failure lists shown.
+#include "Globals.h"
+#include "InitDb.h"
+#include "SchoolGen.h"
+#include "frmAuto.h"
+#include "sys/System.h"
+#include "ui/Forms.h"
+#include "ui/MsgBox.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QListView>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+static void BM_WindowRun(benchmark::State& state) {
+    QTemporaryDir tmp;
+    sys::SetProgramDir(tmp.path());
+    const QString path = tmp.path() + "/qv_nb";
+    db::Connection::Create(path, "benchkey", SchemaSql());
+    Cnn.Open(db::Connection::MakeConnectionString(path, "benchkey"));
+    schoolgen::Spec spec;
+    spec.classes = static_cast<int>(state.range(0));
+    const schoolgen::School s = schoolgen::Make(Cnn, spec);
+    XnId = s.xnId;
+    S_Xn = "2026-2027";
+    S_Xq = "1";
+    int rows = 0;
+    for (auto _ : state) {
+        frmAuto f;
+        f.WaitMs = 0; // the half-second wait before a run is not measured
+        f.show();
+        QTest::mouseClick(f.Cmdok, Qt::LeftButton);
+        rows = f.lstinfo->model()->rowCount();
+    }
+    state.counters["trace_lines"] = rows;
+    state.counters["lessons"] = s.lessons;
+    Cnn.Close();
+    sys::SetProgramDir(QString());
+}
+BENCHMARK(BM_WindowRun)->Arg(60)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::msgtest::Enable(); // no box ever waits for an answer
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,289 @@
+// The scheduler window: states before, during and after a run, the stop, the
+// refusal to close, the range through the condition dialog, the clear and the log.
+#include "SchedFixture.h"
+
+#include "Commands.h"
+#include "TraceListModel.h"
+#include "frmAuto.h"
+#include "frmFind.h"
+#include "ui/Forms.h"
+#include "ui/MsgBox.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+void RegisterSchedulerCommands();
+
+namespace {
+
+class AutoWindow : public SchedTest {
+protected:
+    void SetUp() override {
+        SchedTest::SetUp();
+        ClearCommands();
+        RegisterSchedulerCommands();
+        AddDays(5);
+        SetQw("无限制", "无限制", 4);
+        const QString key = AddClass("高一(1)班", "", "重点"), plain = AddClass("高一(2)班", "", "普通");
+        for (int i = 0; i < 4; ++i) {
+            const QString kc = AddCourse(QString("课%1").arg(i)), js = AddTeacher(QString("师%1").arg(i));
+            keyRows << AddPlan(kc, key, js, 4);
+            plainRows << AddPlan(kc, plain, js, 4);
+        }
+    }
+    void Open(const std::function<void(frmAuto&)>& driver, int waitMs = 0) {
+        ui::modaltest::QueueDriver([driver, waitMs](QWidget* w) {
+            auto& f = *static_cast<frmAuto*>(w);
+            f.WaitMs = waitMs;
+            driver(f);
+        });
+        ASSERT_TRUE(RunCommand("M_KsPk"));
+    }
+    static std::vector<QWidget*> Others(frmAuto& f) {
+        return {f.cmdFind, f.cmdRz, f.Cmdok, f.cmdQuit, f.Opt1, f.Opt2, f.Chk, f.cmdClear,
+                f.chkJs,   f.chkKc, f.chkJh, f.chkbj,   f.chkLp, f.chkMax};
+    }
+    int Placed(const QStringList& rows) {
+        int n = 0;
+        for (const QString& r : rows) n += Lessons(r);
+        return n;
+    }
+    QStringList keyRows, plainRows;
+};
+
+TEST_F(AutoWindow, OpensIdleWithEverythingEnabled) {
+    bool ran = false;
+    Open([&](frmAuto& f) {
+        ran = true;
+        EXPECT_EQ(f.windowTitle(), "自动排课");
+        EXPECT_TRUE(ui::IsShownModal(&f));
+        EXPECT_TRUE(f.Opt1->isChecked());
+        EXPECT_FALSE(f.Opt2->isChecked());
+        EXPECT_TRUE(f.Chk->isChecked());
+        for (QCheckBox* c : {f.chkJs, f.chkKc, f.chkbj, f.chkJh, f.chkLp, f.chkMax}) EXPECT_FALSE(c->isChecked());
+        EXPECT_EQ(f.chkJs->text(), "忽略教师排课限定");
+        EXPECT_EQ(f.chkMax->text(), "忽略同时最多班级上课限制");
+        EXPECT_EQ(f.Chk->text(), "完成排课后保存日志");
+        EXPECT_EQ(f.Cmdok->text(), "开始排课");
+        EXPECT_EQ(f.cmdStop->text(), "终止排课");
+        EXPECT_EQ(f.Fra->title(), "排课进度");
+        EXPECT_EQ(f.Lab->text(), "进度");
+        EXPECT_EQ(f.Probar->value(), 0);
+        EXPECT_EQ(f.lstinfo->model()->rowCount(), 0);
+        EXPECT_EQ(f.Lst->model()->rowCount(), 0);
+        for (QWidget* w : Others(f)) EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_TRUE(f.cmdStop->isEnabled());
+        EXPECT_TRUE(f.State.IsIdle);
+        EXPECT_EQ(f.State.RangeWhere, "");
+        // 终止排课 before any run changes nothing; 开始排课 still runs normally
+        QTest::mouseClick(f.cmdStop, Qt::LeftButton);
+        QTest::mouseClick(f.Cmdok, Qt::LeftButton);
+        EXPECT_EQ(Placed(keyRows) + Placed(plainRows), 32);
+        EXPECT_FALSE(f.cmdStop->isEnabled());
+        const int rows = f.lstinfo->model()->rowCount();
+        ASSERT_GT(rows, 100);
+        EXPECT_TRUE(f.TraceModel()->Text(rows - 1).startsWith("本次排课记录共32条，当前完成了32条"));
+        const QModelIndex bold = f.lstinfo->model()->index(1, 0);
+        EXPECT_TRUE(bold.data().toString().startsWith("**正在编排:[班级为"));
+        EXPECT_TRUE(bold.data(Qt::FontRole).value<QFont>().bold());
+        EXPECT_EQ(bold.data(Qt::ForegroundRole).value<QColor>(), QColor(0xB3, 0xFF, 0x9E));
+        EXPECT_EQ(f.Lab->text(), "");
+        EXPECT_EQ(f.Probar->value(), 0);
+        EXPECT_TRUE(f.Fra->title().startsWith("排课进度-->当前用时:0时0分")) << f.Fra->title().toStdString();
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(ui::modaltest::Shown().back(), "frmAuto");
+    EXPECT_TRUE(QFile::exists(dir() + "/rz.txt"));
+}
+
+TEST_F(AutoWindow, WaitRunStopCloseAndContinue) {
+    Open(
+        [&](frmAuto& f) {
+            bool checkedWait = false, checkedRun = false;
+            QTimer::singleShot(100, &f, [&] {
+                // the half-second wait: everything disabled, 终止排课 included, no closing
+                checkedWait = true;
+                for (QWidget* w : Others(f)) EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+                EXPECT_FALSE(f.cmdStop->isEnabled());
+                EXPECT_FALSE(f.close());
+                EXPECT_TRUE(f.isVisible());
+            });
+            f.RunEventsHook = [&] {
+                if (checkedRun) return;
+                checkedRun = true;
+                for (QWidget* w : Others(f)) EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+                EXPECT_TRUE(f.cmdStop->isEnabled());
+                EXPECT_TRUE(f.Running());
+                QTest::mouseClick(f.cmdStop, Qt::LeftButton);
+                EXPECT_TRUE(f.State.IsIdle);
+                // a stop requested: still running, still no closing (close box or Esc)
+                EXPECT_FALSE(f.close());
+                QTest::keyClick(&f, Qt::Key_Escape);
+                EXPECT_TRUE(f.isVisible());
+            };
+            QTest::mouseClick(f.Cmdok, Qt::LeftButton);
+            EXPECT_TRUE(checkedWait);
+            EXPECT_TRUE(checkedRun);
+            EXPECT_FALSE(f.Running());
+            for (QWidget* w : Others(f)) EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+            EXPECT_FALSE(f.cmdStop->isEnabled());
+            const int placed = Placed(keyRows) + Placed(plainRows);
+            EXPECT_GE(placed, 1);
+            EXPECT_LT(placed, 32);
+            const int rows = f.lstinfo->model()->rowCount();
+            EXPECT_TRUE(f.TraceModel()->Text(rows - 1).startsWith("本次排课记录共32条，当前完成了1条"))
+                << f.TraceModel()->Text(rows - 1).toStdString();
+            EXPECT_FALSE(f.TraceModel()->Text(rows - 2).startsWith("自动排课工作完成"));
+
+            // 继续排课 places the rest and keeps what the stopped run placed
+            f.RunEventsHook = nullptr;
+            f.Opt2->setChecked(true);
+            QTest::mouseClick(f.Cmdok, Qt::LeftButton);
+            EXPECT_EQ(Placed(keyRows) + Placed(plainRows), 32);
+            const int rows2 = f.lstinfo->model()->rowCount();
+            EXPECT_TRUE(f.TraceModel()->Text(rows2 - 2).contains("选择的是[继续排课]"));
+            EXPECT_EQ(f.Lst->model()->rowCount(), 0);
+            // idle again: Esc closes
+            QTest::keyClick(&f, Qt::Key_Escape);
+            EXPECT_FALSE(f.isVisible());
+        },
+        500);
+}
+
+TEST_F(AutoWindow, FailureListAndNoWeekdays) {
+    Cnn.Execute("delete from sz_xn_rq");
+    AddDays(1, 1, 2, 0); // three periods for 32 lessons
+    Open([&](frmAuto& f) {
+        QTest::mouseClick(f.Cmdok, Qt::LeftButton);
+        EXPECT_GT(f.Lst->model()->rowCount(), 0);
+        EXPECT_TRUE(f.FailureModel()->Text(0).startsWith("班级:高一("));
+        const int rows = f.lstinfo->model()->rowCount();
+        EXPECT_TRUE(f.TraceModel()->Text(rows - 1).contains("排课质量较差"));
+        // a model without teaching weekdays deletes nothing and says so
+        Cnn.Execute("delete from sz_xn_rq");
+        const int before = Placed(keyRows) + Placed(plainRows);
+        ui::msgtest::Clear();
+        QTest::mouseClick(f.Cmdok, Qt::LeftButton);
+        EXPECT_EQ(Placed(keyRows) + Placed(plainRows), before);
+        ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+        EXPECT_EQ(ui::msgtest::Shown()[0].title, "警告");
+        EXPECT_EQ(ui::msgtest::Shown()[0].text, "当前排课模型没有设置上课日期，无法排课，请先进行上课日期设置");
+        EXPECT_EQ(f.lstinfo->model()->rowCount(), 1);
+        EXPECT_FALSE(f.cmdStop->isEnabled());
+        EXPECT_TRUE(f.Cmdok->isEnabled());
+    });
+}
+
+TEST_F(AutoWindow, RangeThroughTheConditionDialogAndClear) {
+    for (const QString& r : keyRows + plainRows) AddLesson(r, 1, 1);
+    Open([&](frmAuto& f) {
+        ui::modaltest::QueueDriver([](QWidget* w) {
+            auto& d = *static_cast<frmFind*>(w);
+            QStringList cols;
+            for (const cond::Column& c : d.S_W->Columns()) cols << c.name;
+            EXPECT_EQ(cols, QStringList({"级别", "年级", "分类", "文理类型", "姓名", "课程名", "班级"}));
+            d.S_W->AddTerm({cond::Join::And, "分类", cond::Op::Equal, "重点"});
+            QTest::mouseClick(d.Cmdok, Qt::LeftButton);
+        });
+        QTest::mouseClick(f.cmdFind, Qt::LeftButton);
+        EXPECT_EQ(f.State.RangeWhere, "分类 = '重点'");
+        // a cancelled dialog keeps the range
+        ui::modaltest::QueueDriver([](QWidget* w) { QTest::mouseClick(static_cast<frmFind*>(w)->cmdQuit, Qt::LeftButton); });
+        QTest::mouseClick(f.cmdFind, Qt::LeftButton);
+        EXPECT_EQ(f.State.RangeWhere, "分类 = '重点'");
+
+        const QString question = "您当前要清除课程表，这样，库中的所有本学年，您选定的课程表将永久被删除，真的要这样做么？";
+        ui::msgtest::Clear();
+        ui::msgtest::QueueAnswer(ui::vbNo);
+        QTest::mouseClick(f.cmdClear, Qt::LeftButton);
+        ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+        EXPECT_EQ(ui::msgtest::Shown()[0].text, question);
+        EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbYesNo | ui::vbQuestion);
+        EXPECT_EQ(ui::msgtest::Shown()[0].title, ui::AppTitle); // no title of its own
+        EXPECT_EQ(Placed(keyRows), 4);
+
+        ui::msgtest::Clear();
+        ui::msgtest::QueueAnswer(ui::vbYes);
+        QTest::mouseClick(f.cmdClear, Qt::LeftButton);
+        EXPECT_EQ(Placed(keyRows), 0);
+        EXPECT_EQ(Placed(plainRows), 4);
+        ASSERT_EQ(ui::msgtest::Shown().size(), 2u);
+        EXPECT_EQ(ui::msgtest::Shown()[1].text, "删除完成!");
+        EXPECT_EQ(ui::msgtest::Shown()[1].style, ui::vbInformation);
+        EXPECT_EQ(ui::msgtest::Shown()[1].title, "提示");
+        EXPECT_EQ(f.lstinfo->model()->rowCount(), 0);
+
+        // a run within the range names it
+        QTest::mouseClick(f.Cmdok, Qt::LeftButton);
+        EXPECT_EQ(Placed(keyRows), 16);
+        EXPECT_EQ(Placed(plainRows), 4);
+        const int rows = f.lstinfo->model()->rowCount();
+        EXPECT_TRUE(f.TraceModel()->Text(rows - 2).contains("排课的范围选择的是[分类 = '重点']"));
+    });
+    // opened again: no range, 重新排课, empty lists
+    Open([&](frmAuto& f) {
+        EXPECT_EQ(f.State.RangeWhere, "");
+        EXPECT_TRUE(f.Opt1->isChecked());
+        EXPECT_EQ(f.lstinfo->model()->rowCount(), 0);
+        // the clear without a range deletes every lesson of this model only
+        const QString other = AddModel("2025-2026", "2", "旧");
+        const QString orow = AddPlan(AddCourse("旧"), AddClass("旧班"), AddTeacher("旧师"), 1, other);
+        AddLesson(orow, 1, 1);
+        ui::msgtest::QueueAnswer(ui::vbYes);
+        QTest::mouseClick(f.cmdClear, Qt::LeftButton);
+        EXPECT_EQ(Placed(keyRows) + Placed(plainRows), 0);
+        EXPECT_EQ(Lessons(orow), 1);
+    });
+}
+
+TEST_F(AutoWindow, Log) {
+    Open([&](frmAuto& f) {
+        ui::msgtest::Clear();
+        QTest::mouseClick(f.cmdRz, Qt::LeftButton);
+        ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+        EXPECT_EQ(ui::msgtest::Shown()[0].text, "日志读取失败，可能您还未生成日志");
+        EXPECT_EQ(ui::msgtest::Shown()[0].title, "提示");
+        EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbInformation);
+        EXPECT_TRUE(ui::shelltest::Opened().empty());
+        f.Chk->setChecked(false);
+        QTest::mouseClick(f.Cmdok, Qt::LeftButton);
+        EXPECT_FALSE(QFile::exists(dir() + "/rz.txt"));
+        f.Chk->setChecked(true);
+        f.Opt2->setChecked(true);
+        QTest::mouseClick(f.Cmdok, Qt::LeftButton);
+        ASSERT_TRUE(QFile::exists(dir() + "/rz.txt"));
+        ui::msgtest::Clear();
+        QTest::mouseClick(f.cmdRz, Qt::LeftButton);
+        EXPECT_TRUE(ui::msgtest::Shown().empty());
+        ASSERT_EQ(ui::shelltest::Opened().size(), 1u);
+        EXPECT_EQ(ui::shelltest::Opened()[0], dir() + "/rz.txt");
+    });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AutoWindow, BehindTheModelGuard) {
+    ClearCurrentModel();
+    int asked = 0;
+    SetModelGuard([&] {
+        ++asked;
+        return false;
+    });
+    EXPECT_FALSE(RunCommand("M_KsPk"));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(ui::modaltest::Shown().empty());
+    SetModelGuard(nullptr);
+}
+
+} // namespace
