@@ -13,11 +13,6 @@ void RegisterSchedulerCommands();
 void RegisterViewsCommands();
 void RegisterPrintingCommands();
 
-namespace {
-// After the database is open: the log-in window.
-void startupWindows() { ShowLoginWindow(); }
-} // namespace
-
 int main(int argc, char** argv) {
     ui::Application app(argc, argv);
     ui::Application::setApplicationName(QStringLiteral("Tolvane"));
@@ -28,7 +23,7 @@ int main(int argc, char** argv) {
     RegisterSchedulerCommands();
     RegisterViewsCommands();
     RegisterPrintingCommands();
-    SetStartupWindows(startupWindows);
+    SetStartupWindows(ShowStartupWindows);
     const int rc = Main();
     if (rc != 0) return rc;
     bool anyWindow = false;

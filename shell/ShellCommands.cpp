@@ -1,8 +1,12 @@
 // Registers the main window's commands whose windows live in this folder.
 #include "Commands.h"
+#include "FrmAbout.h"
+#include "FrmSplash.h"
 #include "Globals.h"
 #include "KcbCheck.h"
 #include "ProgramExit.h"
+#include "sys/System.h"
+#include "ui/Forms.h"
 #include "ui/MsgBox.h"
 
 void RegisterModelCommands(); // the model chooser and editor (ModelCommands.cpp)
@@ -14,11 +18,35 @@ void kcbdel() {
     const int64_t n = KcbCheck(Cnn);
     ui::MsgBox(KcbCheckMessage(n), ui::vbOKOnly, QString());
 }
+
+// 帮助主题: the user guide beside the program, opened by the desktop; every
+// error is ignored, so a missing guide shows nothing.
+void help() {
+    try {
+        ui::ShellOpen(sys::ProgramDir() + QStringLiteral("/help.html"));
+    } catch (...) {
+    }
+}
+
+// 访问我们的网站: the home page of the settings, in the browser.
+void homePage() {
+    const QString url = sys::Setting(QStringLiteral("HomePage")).trimmed();
+    if (!url.isEmpty()) ui::ShellOpen(url);
+}
+
+void about() {
+    FrmAbout box;
+    ui::ShowModal(&box);
+}
 } // namespace
 
 void RegisterShellCommands() {
     RegisterCommand(QStringLiteral("M_Close"), [] { ExitProgram(); });
     RegisterCommand(QStringLiteral("kcbdel"), kcbdel);
+    RegisterCommand(QStringLiteral("M_help"), help);
+    RegisterCommand(QStringLiteral("M_Con"), about);
+    RegisterCommand(QStringLiteral("M_Homepage"), homePage);
+    RegisterCommand(QStringLiteral("M_about"), ShowSplash);
     RegisterModelCommands();
     RegisterUserCommands();
 }

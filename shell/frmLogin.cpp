@@ -1,5 +1,6 @@
 #include "frmLogin.h"
 
+#include "FrmSplash.h"
 #include "Globals.h"
 #include "Login.h"
 #include "ProgramExit.h"
@@ -175,4 +176,9 @@ void ShowLoginWindow() {
     w.show();
     w.raise();
     w.activateWindow();
+}
+
+void ShowStartupWindows() {
+    ShowSplash();
+    ShowLoginWindow();
 }

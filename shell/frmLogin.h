@@ -47,3 +47,6 @@ private:
 
 // Shows the log-in window modeless (the start-up window after the splash).
 void ShowLoginWindow();
+// The start-up windows once the database is open: the splash (modal), then
+// the log-in window.
+void ShowStartupWindows();

@@ -93,7 +93,7 @@ const std::vector<OpInfo>& Operators() {
         {Op::NotContains, QStringLiteral("不包含"), true},
         {Op::StartsWith, QStringLiteral("开头是"), true},
         {Op::EndsWith, QStringLiteral("结尾是"), true},
-        {Op::Like, QStringLiteral("匹配（% 任意多个字符，_ 一个字符）"), true},
+        {Op::Like, QStringLiteral("匹配（通配符 %、_）"), true},
         {Op::IsEmpty, QStringLiteral("为空"), false},
         {Op::IsNotEmpty, QStringLiteral("不为空"), false},
     };

@@ -95,6 +95,10 @@ int Tessivo::AddTerm(const cond::Term& t) {
     }
     row.column->setCurrentIndex(colIndex);
     for (const cond::OpInfo& o : cond::Operators()) row.op->addItem(o.caption, static_cast<int>(o.op));
+    row.op->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    row.op->setMinimumContentsLength(4);
+    row.value->setMinimumContentsLength(6);
+    row.value->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     row.op->setCurrentIndex(row.op->findData(static_cast<int>(t.op)));
     row.value->setEditable(true);
     row.value->setInsertPolicy(QComboBox::NoInsert);

@@ -42,3 +42,236 @@ TEST(TabbedOpen, WindowWithoutTabProcedureIsAProgrammingError) {
     EXPECT_THROW(OpenOnPage(&w, 1), std::logic_error);
     EXPECT_FALSE(w.isVisible());
 }
+
+// ---- the commands of the main window ---------------------------------------------
+#include "FrmAbout.h"
+#include "FrmSplash.h"
+#include "Globals.h"
+#include "Helpers.h"
+#include "ShellTestUtil.h"
+#include "frmMain.h"
+#include "sys/System.h"
+#include "ui/Forms.h"
+#include "ui/MsgBox.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+void RegisterShellCommands();
+
+namespace {
+// A query window that records what the presets do, in order.
+class Query : public QWidget, public QueryWindow {
+public:
+    QStringList log;
+    void SetQueryCaption(const QString& c) override { log << QString("caption %1 visible=%2").arg(c).arg(isVisible()); }
+    void SetOption(const QString& n, bool v) override { log << QString("%1=%2").arg(n).arg(v); }
+};
+
+// Stands in for the model chooser: answers from a queue, as a user would.
+std::vector<bool> g_chooserAnswers;
+int g_chooserShown = 0;
+bool fakeChooser() {
+    ++g_chooserShown;
+    DlgOk = false;
+    if (g_chooserAnswers.empty()) return false;
+    const bool ok = g_chooserAnswers.front();
+    g_chooserAnswers.erase(g_chooserAnswers.begin());
+    if (ok) {
+        S_Xn = "2026-2027";
+        S_Xq = "第一学期";
+        S_PkName = "正式";
+        DlgOk = true;
+    }
+    return DlgOk;
+}
+} // namespace
+
+class CommandTest : public testdb::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        g_chooserAnswers.clear();
+        g_chooserShown = 0;
+        SetModelGuard(fakeChooser);
+    }
+    void TearDown() override {
+        SetModelGuard(nullptr);
+        ClearCommands();
+        DbTest::TearDown();
+    }
+    void addModel(bool withWeekday) {
+        const QString id = CreateGUIDEx();
+        Cnn.Execute("INSERT INTO sz_xn (id, 学年, 学期, 排课名称) VALUES (?,?,?,?)", {id, "2026-2027", "第一学期", "正式"});
+        Cnn.Execute("INSERT INTO sz_xn (id, 学年, 学期, 排课名称) VALUES (?,?,?,?)",
+                    {CreateGUIDEx(), "2026-2027", "第一学期", "草稿"});
+        if (withWeekday)
+            Cnn.Execute("INSERT INTO sz_xn_rq (id, xn_id, 上课日期, 上午, 下午, 晚上) VALUES (?,?,1,4,3,0)",
+                        {CreateGUIDEx(), id});
+    }
+};
+
+TEST_F(CommandTest, GuardCancelledRunsNothingConfirmedRunsTheCommand) {
+    int runs = 0;
+    RegisterCommand("M_Jxjh", [&] { ++runs; }, true);
+    g_chooserAnswers = {false};
+    EXPECT_FALSE(RunCommand("M_Jxjh"));
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(g_chooserShown, 1);
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+    g_chooserAnswers = {true};
+    EXPECT_TRUE(RunCommand("m_jxjh"));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(S_Xn, "2026-2027");
+    // a chosen model: no question
+    EXPECT_TRUE(RunCommand("M_Jxjh"));
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(g_chooserShown, 2);
+    // an unguarded command never asks
+    RegisterCommand("M_KbFy", [&] { ++runs; });
+    ClearCurrentModel();
+    EXPECT_TRUE(RunCommand("M_KbFy"));
+    EXPECT_EQ(g_chooserShown, 2);
+}
+
+TEST_F(CommandTest, PageCommandsRunTheirTabProcedureEachTimeAndDatesOnlySetThePage) {
+    Tabbed sz, jbsz;
+    RegisterPageCommand("M_Xk", [&] { return &sz; }, 0, true);
+    RegisterPageCommand("M_Jsxd", [&] { return &sz; }, 1, true);
+    RegisterPageCommand("M_Jbsz", [&] { return &jbsz; }, 0, true, false);
+    RegisterPageCommand("M_Qw", [&] { return &jbsz; }, 1, true);
+    g_chooserAnswers = {true};
+    ASSERT_TRUE(RunCommand("M_Xk"));
+    ASSERT_TRUE(RunCommand("M_Jsxd"));
+    EXPECT_EQ(sz.log, (QStringList{"page 0 visible=0", "tab 0 page=0 visible=0", "shown", "page 1 visible=1",
+                                   "tab 0 page=1 visible=1"}));
+    ASSERT_TRUE(RunCommand("M_Qw"));
+    jbsz.log.clear();
+    ASSERT_TRUE(RunCommand("M_Jbsz")); // back on page 0 without the tab procedure
+    EXPECT_EQ(jbsz.page, 0);
+    EXPECT_EQ(jbsz.log, (QStringList{"page 0 visible=1"}));
+    // no model and the chooser cancelled: the window is not touched
+    ClearCurrentModel();
+    jbsz.log.clear();
+    EXPECT_FALSE(RunCommand("M_Jbsz"));
+    EXPECT_TRUE(jbsz.log.isEmpty());
+}
+
+TEST_F(CommandTest, KbTzNeedsTeachingWeekdays) {
+    addModel(false);
+    // cancelled chooser: nothing, no message
+    EXPECT_FALSE(KbTzCheck());
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+    // chosen in the chooser, but the model has no weekday
+    g_chooserAnswers = {true};
+    EXPECT_FALSE(KbTzCheck());
+    ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+    EXPECT_EQ(ui::msgtest::Shown()[0].text, "您当前选择的学年学期没有任何设置，请选择一个正确的排课");
+    EXPECT_EQ(ui::msgtest::Shown()[0].title, "提示");
+    EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbInformation);
+    // a model already chosen sets DlgOk itself
+    DlgOk = false;
+    EXPECT_FALSE(KbTzCheck());
+    EXPECT_TRUE(DlgOk);
+    EXPECT_EQ(g_chooserShown, 2);
+}
+
+TEST_F(CommandTest, KbTzOpensForAModelWithWeekdaysOnly) {
+    addModel(true);
+    S_Xn = "2026-2027";
+    S_Xq = "第一学期";
+    S_PkName = "正式";
+    EXPECT_TRUE(KbTzCheck());
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+    S_PkName = "草稿"; // same year and term, another timetable without weekdays
+    EXPECT_FALSE(KbTzCheck());
+    S_PkName = "正式' OR '1'='1";
+    EXPECT_FALSE(KbTzCheck());
+}
+
+TEST_F(CommandTest, QueryPresetsShowThenCaptionThenTrueThenFalse) {
+    struct Case {
+        const char* menu;
+        QStringList log;
+    };
+    const Case cases[] = {
+        {"M_KxJs", {"caption 空闲教师查询 visible=1", "OptWk=1", "OptJs=1", "OptYk=0", "OptBj=0"}},
+        {"M_KxBj", {"caption 空闲班级查询 visible=1", "OptWk=1", "OptBj=1", "OptYk=0", "OptJs=0"}},
+        {"M_SkJs", {"caption 上课教师查询 visible=1", "OptYk=1", "OptJs=1", "OptWk=0", "OptBj=0"}},
+        {"M_SkBj", {"caption 上课班级查询 visible=1", "OptYk=1", "OptBj=1", "OptWk=0", "OptJs=0"}},
+    };
+    Query q;
+    RegisterQueryCommands([&] { return &q; });
+    g_chooserAnswers = {true};
+    for (const Case& c : cases) {
+        q.log.clear();
+        ASSERT_TRUE(RunCommand(c.menu));
+        EXPECT_EQ(q.log, c.log) << c.menu;
+    }
+}
+
+TEST_F(CommandTest, ToolbarButtonsRunTheirTableCommands) {
+    shelltestutil::LogIn(shelltestutil::AddUser("u", "pw"), "u");
+    for (const char* n : {"M_ZdJsKb", "M_bjZhkb", "M_SkJs", "M_KxBj", "M_KxJs", "M_Jbsz"}) RegisterCommand(n, [] {});
+    Query q;
+    Tabbed kb, jbsz;
+    RegisterQueryCommands([&] { return &q; });
+    RegisterPageCommand("M_ZdJsKb", [&] { return &kb; }, 0, true);
+    RegisterPageCommand("M_ZDBjKb", [&] { return &kb; }, 1, true);
+    RegisterPageCommand("M_Jbsz", [&] { return &jbsz; }, 0, true, false);
+    g_chooserAnswers = {true};
+    frmMain& w = ui::Instance<frmMain>();
+    w.Toolbar1_ButtonClick("M_BJZHKB"); // 指定课表: the teacher page of the single timetable
+    EXPECT_EQ(kb.page, 0);
+    w.Toolbar1_ButtonClick("m_kxbj"); // 上课查询: preset to 上课教师查询
+    EXPECT_EQ(q.log.value(0), "caption 上课教师查询 visible=1");
+    jbsz.SetPage(1);
+    w.Toolbar1_ButtonClick("M_Jbsz"); // 时间设置 as the menu item
+    EXPECT_EQ(jbsz.page, 0);
+    EXPECT_FALSE(jbsz.log.join(",").contains("tab"));
+}
+
+TEST_F(CommandTest, HelpHomePageAboutAndExitCommands) {
+    RegisterShellCommands();
+    for (const char* n : {"M_Close", "kcbdel", "M_help", "M_Con", "M_Homepage", "M_about"})
+        EXPECT_TRUE(CommandRegistered(n)) << n;
+    // help: the guide beside the program, even when it is missing
+    ASSERT_TRUE(RunCommand("M_help"));
+    ASSERT_EQ(ui::shelltest::Opened().size(), 1u);
+    EXPECT_EQ(ui::shelltest::Opened()[0], dir() + "/help.html");
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+    // home page from the settings
+    sys::WriteSetting("HomePage", "https://school.example/tolvane", dir());
+    ASSERT_TRUE(RunCommand("M_Homepage"));
+    EXPECT_EQ(ui::shelltest::Opened().back(), "https://school.example/tolvane");
+    // the about box and the splash, modal
+    SplashShown = true;
+    ui::modaltest::QueueDriver([](QWidget* w) {
+        auto* a = qobject_cast<FrmAbout*>(w);
+        ASSERT_NE(a, nullptr);
+        a->Cmdok->click();
+    });
+    ui::modaltest::QueueDriver([](QWidget* w) {
+        auto* s = qobject_cast<FrmSplash*>(w);
+        ASSERT_NE(s, nullptr);
+        EXPECT_FALSE(s->Timer2->isActive()); // from the menu it waits for a click
+        s->Image1_Click();
+        EXPECT_FALSE(s->isVisible());
+    });
+    ASSERT_TRUE(RunCommand("M_Con"));
+    ASSERT_TRUE(RunCommand("M_about"));
+    EXPECT_EQ(ui::modaltest::Shown(), (std::vector<QString>{"FrmAbout", "FrmSplash"}));
+}
+
+TEST_F(CommandTest, HelpGuideIsInstalledBesideTheProgram) {
+    // the build copies it beside the program
+    const QString guide = QString(TOLVANE_APP_DIR) + "/help.html";
+    QFile f(guide);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << guide.toStdString();
+    const QString text = QString::fromUtf8(f.readAll());
+    for (const char* must : {"登录", "选择学年学期", "教学计划管理", "上课日期设置", "自动排课", "课表调整", "打印与统计"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(must))) << must;
+}

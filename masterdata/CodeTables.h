@@ -1,0 +1,28 @@
+#pragma once
+// The five code tables (position levels, titles, categories, levels and
+// teaching groups): an id and one value each, every value unique within its
+// table (exact text comparison).
+#include "db/Connection.h"
+
+#include <QString>
+#include <vector>
+
+struct CodeTable {
+    QString tabCaption; // "职务信息"
+    QString table;      // "dm_zwjb"
+    QString field;      // "职务级别"
+};
+
+// In page order: 0 职务, 1 职称, 2 分类, 3 级别, 4 教研组.
+const std::vector<CodeTable>& CodeTables();
+
+// True when some row of the table holds exactly this value.
+bool CodeValueExists(db::Connection& cnn, const CodeTable& t, const QString& value);
+// Adds a row with a new id and the value as given; returns the id.
+QString AddCodeValue(db::Connection& cnn, const CodeTable& t, const QString& value);
+// Changes the first row whose value is oldValue; false when there is none.
+bool ChangeCodeValue(db::Connection& cnn, const CodeTable& t, const QString& oldValue, const QString& newValue);
+// Deletes the first row whose value is value; false when there is none.
+bool DeleteCodeValue(db::Connection& cnn, const CodeTable& t, const QString& value);
+// Every value of the table in stored order (for the drop-down lists).
+QStringList CodeValues(db::Connection& cnn, const QString& table, const QString& field);

@@ -1,0 +1,58 @@
+#pragma once
+// Classes (info_bj), teachers (info_js) and courses (info_kc): their required
+// fields, uniqueness rules and the statements that add, change, delete and
+// clear them. Values always reach SQL as parameters.
+#include "db/Connection.h"
+
+#include <QString>
+#include <optional>
+
+struct ClassRecord {
+    QString bj, jb, nj, wllx, fl, jc, jm, rs; // 班级 级别 年级 文理类型 分类 简称 简码 人数 (as typed)
+};
+struct TeacherRecord {
+    QString name, jm, zc, zwjb, jyz; // 姓名 简码 职称 职务级别 教研组
+};
+struct CourseRecord {
+    QString name, jc, jm, jyz; // 课程名 课程简称 简码 教研组
+};
+
+// A refusal: the message to show (empty: refuse silently) and the name of
+// the edit box that takes the focus (empty: none).
+struct Refusal {
+    QString message;
+    QString focus;
+};
+
+// The number a pupil-count text begins with: digits with an optional sign,
+// decimal point and exponent, blanks, tabs and line feeds skipped wherever
+// they stand; 0 when the text does not begin with a number.
+double LeadingNumber(const QString& text);
+
+// Required fields on add, in check order, with the message of the first empty one.
+std::optional<Refusal> CheckClassAdd(const ClassRecord& r);
+std::optional<Refusal> CheckTeacherAdd(const TeacherRecord& r);
+std::optional<Refusal> CheckCourseAdd(const CourseRecord& r);
+// Required fields on change: true when all are filled (an empty one stops
+// the change without a message). wllxRequired: the selected row has a 文理类型.
+bool ClassUpdateComplete(const ClassRecord& r, bool wllxRequired);
+bool TeacherUpdateComplete(const TeacherRecord& r);
+bool CourseUpdateComplete(const CourseRecord& r);
+
+// Uniqueness: another row (not exceptId) with the same 班级+年级+级别, 姓名
+// or 课程名; exact text comparison, a NULL never equals.
+bool ClassExists(db::Connection& cnn, const ClassRecord& r, const QString& exceptId = QString());
+bool TeacherExists(db::Connection& cnn, const QString& name, const QString& exceptId = QString());
+bool CourseExists(db::Connection& cnn, const QString& name, const QString& exceptId = QString());
+
+// Insert a row with a new id (returned); update the row with that id.
+QString InsertClass(db::Connection& cnn, const ClassRecord& r);
+QString InsertTeacher(db::Connection& cnn, const TeacherRecord& r);
+QString InsertCourse(db::Connection& cnn, const CourseRecord& r);
+void UpdateClass(db::Connection& cnn, const QString& id, const ClassRecord& r);
+void UpdateTeacher(db::Connection& cnn, const QString& id, const TeacherRecord& r);
+void UpdateCourse(db::Connection& cnn, const QString& id, const CourseRecord& r);
+
+// table is one of info_bj, info_js, info_kc.
+void DeleteMasterRow(db::Connection& cnn, const QString& table, const QString& id);
+void ClearMasterTable(db::Connection& cnn, const QString& table);

@@ -1,0 +1,95 @@
+#include "TeachingPlan.h"
+
+#include "Helpers.h"
+#include "MasterRecords.h"
+#include "db/Recordset.h"
+
+PlanView PlanRowsSql(const QString& xnId) {
+    return PlanView{
+        QStringLiteral("(select info_jxjh.id as id, info_jxjh.bj_id as bj_id, info_jxjh.js_id as js_id, "
+                       "info_jxjh.kc_id as kc_id, info_bj.班级 as 班级, info_bj.级别 as 级别, info_bj.年级 as 年级, "
+                       "info_bj.文理类型 as 文理类型, info_bj.分类 as 分类, info_kc.课程名 as 课程名, "
+                       "info_js.姓名 as 教师姓名, info_jxjh.每周课时 as 每周课时 "
+                       "from info_jxjh left join info_kc on info_kc.id = info_jxjh.kc_id "
+                       "left join info_js on info_js.id = info_jxjh.js_id "
+                       "left join info_bj on info_bj.id = info_jxjh.bj_id "
+                       "where info_jxjh.xn_id = ?) tem"),
+        {xnId}};
+}
+
+std::vector<PlanRow> ListPlanRows(db::Connection& cnn, const QString& xnId, const QString& condition,
+                                  const db::Params& params) {
+    const PlanView v = PlanRowsSql(xnId);
+    db::Params all = v.params;
+    all.insert(all.end(), params.begin(), params.end());
+    db::Recordset rs = cnn.Query(QStringLiteral("select * from ") + v.sql + QStringLiteral(" where ") + condition, all);
+    std::vector<PlanRow> rows;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        PlanRow r;
+        r.id = rs[0].toString();
+        r.bjId = rs[1].toString();
+        r.jsId = rs[2].toString();
+        r.kcId = rs[3].toString();
+        r.bj = rs[4].toString();
+        r.jb = rs[5].toString();
+        r.nj = rs[6].toString();
+        r.wllx = rs[7].toString();
+        r.fl = rs[8].toString();
+        r.kc = rs[9].toString();
+        r.js = rs[10].toString();
+        r.mzks = rs[11].toString();
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+double PlanRowsTotal(const std::vector<PlanRow>& rows) {
+    double t = 0;
+    for (const PlanRow& r : rows) t += LeadingNumber(r.mzks);
+    return t;
+}
+
+double TeacherWeeklyTotal(db::Connection& cnn, const QString& xnId, const QString& jsId) {
+    const PlanView v = PlanRowsSql(xnId);
+    db::Params p = v.params;
+    p.push_back(jsId);
+    return cnn.Scalar(QStringLiteral("select sum(每周课时) as con from ") + v.sql + QStringLiteral(" where js_id = ?"), p)
+        .toDouble();
+}
+
+bool ValidWeeklyLessons(const QString& text) {
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok && n >= 1;
+}
+
+std::optional<QString> CheckPlanRows(const std::vector<PlanSaveRow>& rows) {
+    for (const PlanSaveRow& r : rows)
+        if (r.jsName.isEmpty() || r.mzks.isEmpty()) return QStringLiteral("教师或课时必需添写完整");
+    return std::nullopt;
+}
+
+bool SavePlanRows(db::Connection& cnn, const QString& xnId, std::vector<PlanSaveRow>& rows) {
+    bool inserted = false;
+    for (PlanSaveRow& r : rows) {
+        const double n = LeadingNumber(r.mzks);
+        const db::Variant lessons = n == static_cast<double>(static_cast<int64_t>(n))
+                                        ? db::Variant(static_cast<int64_t>(n))
+                                        : db::Variant(n);
+        const bool stored =
+            !r.id.isEmpty() &&
+            cnn.Scalar(QStringLiteral("select count(*) from info_jxjh where id = ?"), {r.id}).toInt() > 0;
+        if (!stored) {
+            const QString id = CreateGUIDEx();
+            cnn.Execute(QStringLiteral("insert into info_jxjh (id, kc_id, bj_id, js_id, xn_id, 每周课时) "
+                                       "values (?,?,?,?,?,?)"),
+                        {id, r.kcId, r.bjId, r.jsId, xnId, lessons});
+            r.id = id;
+            inserted = true;
+        } else {
+            cnn.Execute(QStringLiteral("update info_jxjh set js_id = ?, 每周课时 = ? where id = ?"),
+                        {r.jsId, lessons, r.id});
+        }
+    }
+    return inserted;
+}

@@ -1,0 +1,160 @@
+#include "frmDmxx.h"
+
+#include "CodeTables.h"
+#include "Globals.h"
+#include "ListFill.h"
+#include "ui/Forms.h"
+#include "ui/MsgBox.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+frmDmxx::frmDmxx() {
+    setObjectName(QStringLiteral("frmDmxx"));
+    setWindowTitle(QStringLiteral("代码信息"));
+    resize(ui::Tw(6600), ui::Tw(6300));
+
+    auto* v = new QVBoxLayout(this);
+    Stab = new QTabWidget(this);
+    Stab->setObjectName(QStringLiteral("Stab"));
+    v->addWidget(Stab, 1);
+    const char* listNames[] = {"lstZwJb", "lstZc", "lstFl", "lstJb", "LstJyz"};
+    const char* boxNames[] = {"txtZwJb", "txtZc", "txtFl", "txtJb", "TxtJyz"};
+    for (int p = 0; p < 5; ++p) {
+        const CodeTable& t = CodeTables()[p];
+        auto* page = new QWidget(Stab);
+        auto* pv = new QVBoxLayout(page);
+        auto* row = new QHBoxLayout();
+        auto* lbl = new QLabel(t.field, page);
+        auto* box = new QLineEdit(page);
+        box->setObjectName(QString::fromLatin1(boxNames[p]));
+        row->addWidget(lbl);
+        row->addWidget(box, 1);
+        auto* lst = new ui::ListView(page);
+        lst->setObjectName(QString::fromLatin1(listNames[p]));
+        pv->addLayout(row);
+        pv->addWidget(lst, 1);
+        Stab->addTab(page, t.tabCaption);
+        lists_[p] = lst;
+        boxes_[p] = box;
+        connect(lst, &ui::ListView::ItemClick, this, [this, p](ui::ListItem* it) { listClick(p, it); });
+    }
+    lstZwJb = lists_[0];
+    lstZc = lists_[1];
+    lstFl = lists_[2];
+    lstJb = lists_[3];
+    LstJyz = lists_[4];
+    txtZwJb = boxes_[0];
+    txtZc = boxes_[1];
+    txtFl = boxes_[2];
+    txtJb = boxes_[3];
+    TxtJyz = boxes_[4];
+
+    auto* buttons = new QHBoxLayout();
+    NiceButton6 = new QPushButton(QStringLiteral("确定"), this);
+    NiceButton5 = new QPushButton(QStringLiteral("删除"), this);
+    NiceButton4 = new QPushButton(QStringLiteral("刷新"), this);
+    NiceButton6->setObjectName(QStringLiteral("NiceButton6"));
+    NiceButton5->setObjectName(QStringLiteral("NiceButton5"));
+    NiceButton4->setObjectName(QStringLiteral("NiceButton4"));
+    buttons->addStretch(1);
+    buttons->addWidget(NiceButton6);
+    buttons->addWidget(NiceButton5);
+    buttons->addWidget(NiceButton4);
+    v->addLayout(buttons);
+
+    connect(NiceButton6, &QPushButton::clicked, this, [this] { NiceButton6_Click(); });
+    connect(NiceButton5, &QPushButton::clicked, this, [this] { NiceButton5_Click(); });
+    connect(NiceButton4, &QPushButton::clicked, this, [this] { NiceButton4_Click(); });
+    connect(Stab, &QTabWidget::currentChanged, this, [this](int) {
+        const int prev = shownTab_;
+        shownTab_ = Stab->currentIndex();
+        Stab_Click(prev);
+    });
+    // the window's load fills nothing: the lists are filled by the tab procedure and 刷新
+}
+
+void frmDmxx::SetPage(int page) {
+    const QSignalBlocker block(Stab);
+    Stab->setCurrentIndex(page);
+    shownTab_ = Stab->currentIndex();
+}
+
+void frmDmxx::Stab_Click(int PreviousTab) {
+    Q_UNUSED(PreviousTab);
+    const int p = Stab->currentIndex();
+    if (p < 0 || p >= 5) return;
+    const CodeTable& t = CodeTables()[p];
+    viewlst(QStringLiteral(" 1=1 "), t.table, lists_[p], ViewlstOption::CodeTable);
+}
+
+void frmDmxx::listClick(int page, ui::ListItem* it) {
+    if (!it) return;
+    if (IsPlaceholder(it))
+        boxes_[page]->clear();
+    else
+        boxes_[page]->setText(ui::ListView::Text(it));
+}
+
+void frmDmxx::NiceButton6_Click() {
+    const int p = Stab->currentIndex();
+    if (p < 0 || p >= 5) return;
+    const CodeTable& t = CodeTables()[p];
+    ui::ListView* lst = lists_[p];
+    QLineEdit* box = boxes_[p];
+    ui::ListItem* sel = lst->SelectedItem();
+    if (!sel) return;
+    const QString value = box->text();
+
+    if (IsPlaceholder(sel)) { // adding
+        if (value.isEmpty()) {
+            ui::MsgBox(QStringLiteral("请填写") + t.field + QStringLiteral("!"), ui::vbInformation,
+                       QStringLiteral("提示"));
+            box->setFocus();
+            return;
+        }
+        if (CodeValueExists(Cnn, t, value)) {
+            ui::MsgBox(QStringLiteral("已用相同的记录!"), ui::vbInformation, QStringLiteral("提示"));
+            box->clear();
+            return;
+        }
+        if (value == kPlaceholderText) return; // the placeholder's text is never a value
+        const QString id = AddCodeValue(Cnn, t, value);
+        // the placeholder row becomes the new value's row; a new placeholder follows
+        sel->setText(0, value);
+        ui::ListView::SetTag(sel, id);
+        ui::ListView::SetForeColor(sel, 0, QColor(Qt::black));
+        ui::ListItem* ph = lst->AddItem(kPlaceholderText, kPlaceholderTag);
+        ui::ListView::SetForeColor(ph, 0, QColor(255, 0, 0));
+        lst->SetSelectedItem(ph);
+        box->setFocus();
+        box->clear();
+        return;
+    }
+
+    // changing the selected value
+    if (value.isEmpty()) return;
+    if (value == kPlaceholderText) return; // refused as a value
+    if (CodeValueExists(Cnn, t, value)) {
+        ui::MsgBox(QStringLiteral("已用相同的记录!"), ui::vbInformation, QStringLiteral("提示"));
+        box->clear();
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("您当前要修改你选中的记录，是否真的要进行修改？"), ui::vbYesNo | ui::vbQuestion,
+                   QStringLiteral("提示")) != ui::vbYes)
+        return;
+    if (!ChangeCodeValue(Cnn, t, ui::ListView::Text(sel), value)) return;
+    sel->setText(0, value);
+    box->clear();
+}
+
+void frmDmxx::NiceButton5_Click() {
+    const int p = Stab->currentIndex();
+    if (p < 0 || p >= 5) return;
+    ui::ListItem* sel = lists_[p]->SelectedItem();
+    if (!sel || IsPlaceholder(sel)) return;
+    DeleteCodeValue(Cnn, CodeTables()[p], ui::ListView::Text(sel));
+    lists_[p]->RemoveItem(sel);
+}
+
+void frmDmxx::NiceButton4_Click() { Stab_Click(Stab->currentIndex()); }

@@ -1,0 +1,43 @@
+#pragma once
+// The code-table window: one page per code table, a record list with the
+// placeholder row "添加新记录", an edit box, and 确定/删除/刷新 for the page shown.
+#include "Commands.h"
+#include "ui/ListView.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QWidget>
+#include <array>
+
+class frmDmxx : public QWidget, public TabbedWindow {
+    Q_OBJECT
+public:
+    frmDmxx();
+
+    QTabWidget* Stab;
+    ui::ListView *lstZwJb, *lstZc, *lstFl, *lstJb, *LstJyz;
+    QLineEdit *txtZwJb, *txtZc, *txtFl, *txtJb, *TxtJyz;
+    QPushButton* NiceButton6; // 确定
+    QPushButton* NiceButton5; // 删除
+    QPushButton* NiceButton4; // 刷新
+
+    // The tab procedure: refills the list of the page shown.
+    void Stab_Click(int PreviousTab);
+    void SetPage(int page) override;
+    void TabClick(int previousTab) override { Stab_Click(previousTab); }
+
+    void NiceButton6_Click(); // 确定
+    void NiceButton5_Click(); // 删除
+    void NiceButton4_Click(); // 刷新
+
+    ui::ListView* List(int page) const { return lists_[page]; }
+    QLineEdit* Box(int page) const { return boxes_[page]; }
+
+private:
+    void listClick(int page, ui::ListItem* it);
+    std::array<ui::ListView*, 5> lists_{};
+    std::array<QLineEdit*, 5> boxes_{};
+    int shownTab_ = 0;
+};

@@ -1,0 +1,388 @@
+#include "frmJxjh.h"
+
+#include "Globals.h"
+#include "Layout.h"
+#include "ListFill.h"
+#include "LstSearch.h"
+#include "TeachingPlan.h"
+#include "db/Recordset.h"
+#include "ui/Forms.h"
+#include "ui/MsgBox.h"
+
+#include <QResizeEvent>
+
+namespace {
+const QString kTitle = QStringLiteral("提示");
+
+// grid columns (0 = the row's own text, 班级)
+constexpr int cJb = 1, cKc = 5, cJs = 6, cMzks = 7;
+
+template <class W> W* place(W* w, const char* name, int l, int t, int wd, int h) {
+    if (name) w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(ui::Tw(l), ui::Tw(t), ui::Tw(wd), ui::Tw(h));
+    return w;
+}
+
+QString cellTag(const ui::ListItem* it, int col) { return it->data(col, Qt::UserRole).toString(); }
+void setCellTag(ui::ListItem* it, int col, const QString& v) { it->setData(col, Qt::UserRole, v); }
+QString totalText(double v) { return db::NumberText(v); }
+} // namespace
+
+frmJxjh::frmJxjh() {
+    setObjectName(QStringLiteral("frmJxjh"));
+    setWindowTitle(QStringLiteral("教学计划"));
+
+    // upper half: the course frame and the class frame in the main splitter
+    Res = new Resizer(this);
+    Res->setObjectName(QStringLiteral("Res"));
+    Frakc = place(new QGroupBox(QStringLiteral("选择课程"), Res), "Frakc", 7440, 0, 3285, 3405);
+    lstKc = place(new ui::ListView(Frakc), "lstKc", 10, 360, 3260, 3035);
+    lstKc->SetCheckboxes(true);
+    Frabj = place(new QGroupBox(QStringLiteral("选择班级"), Res), "Frabj", 0, 0, 7340, 3405);
+    ResBj = new Resizer(Frabj);
+    ResBj->setObjectName(QStringLiteral("ResBj"));
+    place(ResBj, nullptr, 10, 360, 7315, 3035);
+    LstBj = place(new ui::ListView(ResBj), "LstBj", 2695, 0, 4620, 3035);
+    TrvBj = place(new ui::TreeView(ResBj), "TrvBj", 0, 0, 2595, 3035);
+    for (Resizer* r : {Res, ResBj}) {
+        r->SetBorderStyle(0);
+        r->SetInvertControls(true);
+    }
+
+    // lower left: the plan grid
+    FraJxjh = new QGroupBox(QStringLiteral("教学计划"), this);
+    FraJxjh->setObjectName(QStringLiteral("FraJxjh"));
+    lstJxjh = new ui::ListView(FraJxjh);
+    lstJxjh->setObjectName(QStringLiteral("lstJxjh"));
+    lstJxjh->SetMultiSelect(true);
+
+    // lower right: teacher and weekly lessons, then the commands
+    Frajs = new QGroupBox(QStringLiteral("教师与课时"), this);
+    Frajs->setObjectName(QStringLiteral("Frajs"));
+    Frajs->resize(ui::Tw(3885), ui::Tw(1725));
+    Label1 = place(new QLabel(QStringLiteral("教    师"), Frajs), "Label1", 90, 390, 270, 630);
+    Label1->setWordWrap(true);
+    Label3 = place(new QLabel(QStringLiteral("简  码"), Frajs), "Label3", 450, 390, 540, 180);
+    txtJm = place(new QLineEdit(Frajs), "txtJm", 1020, 330, 1215, 285);
+    Label4 = place(new QLabel(QStringLiteral("教研组"), Frajs), "Label4", 450, 720, 540, 180);
+    cmdJyz = place(new QComboBox(Frajs), "cmdJyz", 1020, 660, 1215, 300);
+    cmbJs = place(new QComboBox(Frajs), "cmbJs", 2250, 660, 1125, 300);
+    cmdJs = place(new QPushButton(QStringLiteral("←"), Frajs), "cmdJs", 3360, 600, 435, 345);
+    Label2 = place(new QLabel(QStringLiteral("每周课时"), Frajs), "Label2", 60, 1200, 720, 180);
+    txtMzks = place(new QLineEdit(Frajs), "txtMzks", 810, 1140, 2535, 315);
+    cmdKs = place(new QPushButton(QStringLiteral("←"), Frajs), "cmdKs", 3360, 1110, 435, 345);
+
+    fraCmd = new QGroupBox(QStringLiteral("确认"), this);
+    fraCmd->setObjectName(QStringLiteral("fraCmd"));
+    fraCmd->resize(ui::Tw(3855), ui::Tw(2800));
+    NiceButton1 = place(new QPushButton(QStringLiteral("加入计划"), fraCmd), "NiceButton1", 780, 330, 2115, 525);
+    Cmdok = place(new QPushButton(QStringLiteral("确定"), fraCmd), "Cmdok", 780, 930, 2115, 525);
+    cmdDel = place(new QPushButton(QStringLiteral("删除"), fraCmd), "cmdDel", 780, 1530, 2115, 525);
+    NiceButton2 = place(new QPushButton(QStringLiteral("刷新"), fraCmd), "NiceButton2", 780, 2130, 2115, 525);
+
+    pop = new QMenu(this);
+    pop->setObjectName(QStringLiteral("pop"));
+    fz = pop->addAction(QStringLiteral("复制"));
+    fz->setObjectName(QStringLiteral("fz"));
+    lstJxjh->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lstJxjh, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        if (lstJxjh->SelectedItem()) pop->popup(lstJxjh->viewport()->mapToGlobal(p));
+    });
+
+    tree_ = std::make_unique<CategoryTree>(
+        TrvBj, QStringLiteral("info_bj"),
+        QStringList{QStringLiteral("级别"), QStringLiteral("分类"), QStringLiteral("年级"), QStringLiteral("文理类型")},
+        [this](const QString& tag) {
+            viewlst(tag, QStringLiteral("info_bj"), LstBj, ViewlstOption::Checked);
+            viewlstJxjh(tag);
+        });
+    connect(LstBj, &ui::ListView::ItemClick, this, [this](ui::ListItem* it) {
+        if (it) viewlstJxjh(QStringLiteral("bj_id = ?"), {ui::ListView::TagText(it)});
+    });
+    connect(LstBj, &ui::ListView::ColumnClick, this, [this](int c) { LstSort(LstBj, c); });
+    connect(lstJxjh, &ui::ListView::ColumnClick, this, [this](int c) { LstSort(lstJxjh, c); });
+    connect(NiceButton1, &QPushButton::clicked, this, [this] { NiceButton1_Click(); });
+    connect(cmdJs, &QPushButton::clicked, this, [this] { cmdJs_Click(); });
+    connect(cmdKs, &QPushButton::clicked, this, [this] { cmdKs_Click(); });
+    connect(Cmdok, &QPushButton::clicked, this, [this] { Cmdok_Click(); });
+    connect(cmdDel, &QPushButton::clicked, this, [this] { cmdDel_Click(); });
+    connect(NiceButton2, &QPushButton::clicked, this, [this] { NiceButton2_Click(); });
+    connect(cmbJs, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= 0) cmbJs_Click();
+    });
+    connect(cmdJyz, &QComboBox::activated, this, [this](int) { cmdJyz_Click(); });
+    connect(txtJm, &QLineEdit::returnPressed, this, [this] { txtJm_Enter(); });
+    connect(Res, &Resizer::Resizes, this, [this] { ResResizes(); });
+
+    load();
+}
+
+void frmJxjh::load() {
+    tree_->Rebuild();
+    IniLstTitle();
+    setWindowState(Qt::WindowMaximized);
+}
+
+void frmJxjh::IniLstTitle() {
+    {
+        const PlanView v = PlanRowsSql(XnId);
+        db::Recordset rs = Cnn.Query(QStringLiteral("select * from ") + v.sql + QStringLiteral(" limit 1"), v.params);
+        lstJxjh->ClearColumns();
+        for (int i = 4; i < rs.FieldCount(); ++i) lstJxjh->AddColumn(rs.FieldName(i));
+    }
+    {
+        db::Recordset rs = Cnn.Query(QStringLiteral("select * from info_bj limit 1"));
+        LstBj->ClearColumns();
+        for (int i = 1; i < rs.FieldCount(); ++i) LstBj->AddColumn(rs.FieldName(i));
+    }
+    {
+        db::Recordset rs = Cnn.Query(QStringLiteral("select  * from info_kc"));
+        lstKc->ClearColumns();
+        for (int i = 1; i < rs.FieldCount(); ++i) lstKc->AddColumn(rs.FieldName(i));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            ui::ListItem* it = lstKc->AddItem(rs[1].toString(), rs[0].toString());
+            for (int k = 2; k < rs.FieldCount(); ++k)
+                if (!rs[k].toString().isEmpty()) lstKc->SetSubItem(it, k - 1, rs[k].toString());
+        }
+    }
+    addTeachers(QString(), {});
+    cmdJyz->clear();
+    db::Recordset rs = Cnn.Query(QStringLiteral("select distinct 教研组 from info_js"));
+    for (; !rs.Eof(); rs.MoveNext()) cmdJyz->addItem(rs[0].toString());
+    cmdJyz->setCurrentIndex(-1);
+}
+
+// Refills the teacher combo; each item carries the teacher's id and short code.
+void frmJxjh::addTeachers(const QString& where, const db::Params& params) {
+    const QSignalBlocker block(cmbJs);
+    cmbJs->clear();
+    db::Recordset rs = Cnn.Query(QStringLiteral("select  * from info_js") + where, params);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        cmbJs->addItem(rs[QStringLiteral("姓名")].toString());
+        const int i = cmbJs->count() - 1;
+        cmbJs->setItemData(i, rs[QStringLiteral("id")].toString(), Qt::UserRole);
+        cmbJs->setItemData(i, rs[QStringLiteral("简码")].toString(), Qt::UserRole + 1);
+    }
+    cmbJs->setCurrentIndex(-1);
+}
+
+QString frmJxjh::TeacherId(int i) const { return cmbJs->itemData(i, Qt::UserRole).toString(); }
+QString frmJxjh::TeacherJm(int i) const { return cmbJs->itemData(i, Qt::UserRole + 1).toString(); }
+
+void frmJxjh::viewlstJxjh(const QString& SS_SQL, const db::Params& params) {
+    const std::vector<PlanRow> rows = ListPlanRows(Cnn, XnId, SS_SQL, params);
+    lstJxjh->ClearItems();
+    FraJxjh->setTitle(QStringLiteral("教学计划"));
+    for (const PlanRow& r : rows) {
+        ui::ListItem* it = lstJxjh->AddItem(r.bj, r.id);
+        const QString cells[] = {r.jb, r.nj, r.wllx, r.fl, r.kc, r.js, r.mzks};
+        for (int k = 0; k < 7; ++k) lstJxjh->SetSubItem(it, k + 1, cells[k]);
+        setCellTag(it, cJs, r.jsId);
+        setCellTag(it, cKc, r.kcId);
+        setCellTag(it, cJb, r.bjId);
+    }
+    FraJxjh->setTitle(QStringLiteral("教学计划--总课时共") + totalText(PlanRowsTotal(rows)) + QStringLiteral("课时"));
+    gridXnId_ = XnId;
+    lastCond_ = SS_SQL;
+    lastParams_ = params;
+    listed_ = true;
+}
+
+void frmJxjh::relist() {
+    if (listed_)
+        viewlstJxjh(lastCond_, lastParams_);
+    else
+        lstJxjh->ClearItems();
+}
+
+void frmJxjh::NiceButton1_Click() {
+    const QList<ui::ListItem*> classes = LstBj->CheckedItems();
+    if (classes.isEmpty()) return;
+    QStringList marks;
+    db::Params ids;
+    for (ui::ListItem* c : classes) {
+        marks << QStringLiteral("?");
+        ids.push_back(ui::ListView::TagText(c));
+    }
+    viewlstJxjh(QStringLiteral("bj_id in (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'), ids);
+    const QList<ui::ListItem*> courses = lstKc->CheckedItems();
+    for (ui::ListItem* c : classes) {
+        const QString bjId = ui::ListView::TagText(c);
+        for (ui::ListItem* k : courses) {
+            const QString kcId = ui::ListView::TagText(k);
+            bool present = false;
+            for (int i = 0; i < lstJxjh->Count() && !present; ++i)
+                present = cellTag(lstJxjh->Item(i), cJb) == bjId && cellTag(lstJxjh->Item(i), cKc) == kcId;
+            if (present) continue;
+            ui::ListItem* it = lstJxjh->AddItem(ui::ListView::Text(c), QString());
+            for (int s = 1; s <= 4; ++s) lstJxjh->SetSubItem(it, s, ui::ListView::SubItem(c, s));
+            lstJxjh->SetSubItem(it, cKc, ui::ListView::Text(k));
+            setCellTag(it, cKc, kcId);
+            setCellTag(it, cJb, bjId);
+        }
+    }
+}
+
+void frmJxjh::cmdJs_Click() {
+    try {
+        if (cmbJs->currentText().isEmpty()) {
+            ui::MsgBox(QStringLiteral("请选择教师!"), ui::vbInformation, kTitle);
+            return;
+        }
+        const QList<ui::ListItem*> sel = lstJxjh->SelectedItems();
+        const QString id = TeacherId(cmbJs->currentIndex());
+        for (ui::ListItem* it : sel) {
+            lstJxjh->SetSubItem(it, cJs, cmbJs->currentText());
+            setCellTag(it, cJs, id);
+        }
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("错误敬告:") + QString::fromUtf8(e.what()) + QStringLiteral("请先选择班级和课程!"),
+                   ui::vbInformation, kTitle);
+    }
+}
+
+void frmJxjh::cmdKs_Click() {
+    if (txtMzks->text().isEmpty()) {
+        ui::MsgBox(QStringLiteral("请填写课时数!"), ui::vbInformation, kTitle);
+        txtMzks->setFocus();
+        return;
+    }
+    const QList<ui::ListItem*> sel = lstJxjh->SelectedItems();
+    if (sel.isEmpty()) return;
+    if (!ValidWeeklyLessons(txtMzks->text())) {
+        ui::MsgBox(QStringLiteral("请输入合法的数据!"), ui::vbInformation, kTitle);
+        txtMzks->clear();
+        txtMzks->setFocus();
+        return;
+    }
+    for (ui::ListItem* it : sel) lstJxjh->SetSubItem(it, cMzks, txtMzks->text().trimmed());
+}
+
+void frmJxjh::Cmdok_Click() {
+    if (lstJxjh->Count() == 0) return;
+    if (gridXnId_ != XnId) {
+        // the rows were listed for another model: never write them into this one
+        ui::MsgBox(QStringLiteral("排课模型已改变,教学计划已按当前模型重新列出,请重新操作!"), ui::vbInformation, kTitle);
+        relist();
+        return;
+    }
+    std::vector<PlanSaveRow> rows;
+    for (int i = 0; i < lstJxjh->Count(); ++i) {
+        const ui::ListItem* it = lstJxjh->Item(i);
+        rows.push_back(PlanSaveRow{ui::ListView::TagText(it), cellTag(it, cKc), cellTag(it, cJb), cellTag(it, cJs),
+                                   ui::ListView::SubItem(it, cJs), ui::ListView::SubItem(it, cMzks)});
+    }
+    if (auto refusal = CheckPlanRows(rows)) {
+        ui::MsgBox(*refusal, ui::vbInformation, kTitle);
+        return;
+    }
+    bool inserted = false;
+    QString failure;
+    try {
+        inserted = SavePlanRows(Cnn, XnId, rows);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    // the rows written so far keep their new ids, so a second 确定 updates them
+    for (int i = 0; i < lstJxjh->Count(); ++i) ui::ListView::SetTag(lstJxjh->Item(i), rows[i].id);
+    if (!failure.isEmpty()) {
+        ui::MsgBox(failure, ui::vbCritical, QStringLiteral("警告"));
+        return;
+    }
+    ui::MsgBox(inserted ? QStringLiteral("添加成功!") : QStringLiteral("更新成功!"), ui::vbInformation, kTitle);
+}
+
+void frmJxjh::cmdDel_Click() {
+    if (ui::MsgBox(QStringLiteral("您真的要删除么？"), ui::vbYesNo | ui::vbQuestion, QStringLiteral("敬告")) != ui::vbYes)
+        return;
+    try {
+        for (int i = lstJxjh->Count() - 1; i >= 0; --i) {
+            ui::ListItem* it = lstJxjh->Item(i);
+            if (!it->isSelected()) continue;
+            const QString id = ui::ListView::TagText(it);
+            if (!id.isEmpty()) Cnn.Execute(QStringLiteral("delete from info_jxjh where id = ?"), {id});
+            lstJxjh->RemoveItem(it);
+        }
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("警告"));
+    }
+}
+
+void frmJxjh::NiceButton2_Click() {
+    tree_->Rebuild();
+    LstBj->ClearItems();
+    lstJxjh->ClearItems();
+}
+
+void frmJxjh::cmbJs_Click() {
+    const int i = cmbJs->currentIndex();
+    if (i < 0) return;
+    const double total = TeacherWeeklyTotal(Cnn, XnId, TeacherId(i));
+    Frajs->setTitle(QStringLiteral("当前教师的每周总课时为:") + totalText(total) + QStringLiteral("课时"));
+}
+
+void frmJxjh::cmdJyz_Click() {
+    addTeachers(QStringLiteral(" where 教研组 = ?"), {cmdJyz->currentText()});
+}
+
+void frmJxjh::txtJm_Enter() {
+    const QString code = txtJm->text();
+    for (int i = 0; i < cmbJs->count(); ++i)
+        if (QString::compare(TeacherJm(i), code, Qt::CaseInsensitive) == 0) {
+            if (cmbJs->currentIndex() == i)
+                cmbJs_Click(); // chosen already: show its total again
+            else
+                cmbJs->setCurrentIndex(i);
+            return;
+        }
+    addTeachers(QStringLiteral(" where 简码 = ?"), {code});
+    if (cmbJs->count() > 0) cmbJs->setCurrentIndex(0);
+}
+
+// ---- layout ------------------------------------------------------------------------------
+
+void frmJxjh::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    FormResize();
+}
+
+void frmJxjh::FormResize() {
+    using namespace layout;
+    const int W = ui::ToTwips(width());
+    const int H = ui::ToTwips(height());
+    const int half = H / 2;
+    SetTop(Res, 0);
+    SetLeft(Res, 0);
+    SetWidth(Res, W);
+    SetHeight(Res, half);
+    Res->Relayout(); // the splitter places its panes before their widths are read
+    SetTop(FraJxjh, half + 50);
+    SetHeight(FraJxjh, half - 100);
+    SetLeft(FraJxjh, 0);
+    SetWidth(FraJxjh, W - Width(Frajs) - 100);
+    SetTop(lstJxjh, 360);
+    SetHeight(lstJxjh, half - 480);
+    SetLeft(lstJxjh, 10);
+    SetWidth(lstJxjh, W - Width(Frajs) - 150);
+    SetLeft(Frajs, W - Width(Frajs));
+    SetTop(Frajs, half + 50);
+    SetTop(fraCmd, half + Height(Frajs) + 100);
+    SetLeft(fraCmd, W - Width(fraCmd));
+    SetHeight(fraCmd, half - Height(Frajs) - 150);
+    SetWidth(ResBj, Width(Frabj) - 25);
+    SetLeft(ResBj, 10);
+    SetTop(ResBj, 360);
+    SetHeight(ResBj, Height(Res) - 370);
+    ResBj->Relayout();
+    SetWidth(lstKc, Width(Frakc) - 25);
+    SetLeft(lstKc, 10);
+    SetTop(lstKc, 360);
+    SetHeight(lstKc, Height(Res) - 370);
+}
+
+void frmJxjh::ResResizes() {
+    using namespace layout;
+    SetBounds(ResBj, 10, 360, Width(Frabj) - 25, Height(Res) - 375);
+    ResBj->Relayout();
+    SetBounds(lstKc, 10, 360, Width(Frakc) - 25, Height(Res) - 375);
+}

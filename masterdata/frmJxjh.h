@@ -1,0 +1,89 @@
+#pragma once
+// The teaching-plan window of the current model: a class tree and checked
+// class list, checked courses, the plan grid, the teacher and weekly-lessons
+// controls and 加入计划/确定/删除/刷新, laid out with two splitters.
+#include "Resizer.h"
+#include "Trv.h"
+#include "db/Connection.h"
+#include "ui/ListView.h"
+#include "ui/TreeView.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QWidget>
+#include <memory>
+
+class frmJxjh : public QWidget {
+    Q_OBJECT
+public:
+    frmJxjh();
+
+    Resizer* Res;
+    QGroupBox* Frabj;
+    Resizer* ResBj;
+    ui::TreeView* TrvBj;
+    ui::ListView* LstBj;
+    QGroupBox* Frakc;
+    ui::ListView* lstKc;
+    QGroupBox* FraJxjh;
+    ui::ListView* lstJxjh;
+    QGroupBox* Frajs;
+    QLabel *Label1, *Label2, *Label3, *Label4;
+    QLineEdit* txtJm;
+    QComboBox* cmdJyz; // teaching group
+    QComboBox* cmbJs;  // teacher: item data = id, short code
+    QPushButton* cmdJs;
+    QLineEdit* txtMzks;
+    QPushButton* cmdKs;
+    QGroupBox* fraCmd;
+    QPushButton* NiceButton1; // 加入计划
+    QPushButton* Cmdok;       // 确定
+    QPushButton* cmdDel;      // 删除
+    QPushButton* NiceButton2; // 刷新
+    QMenu* pop;
+    QAction* fz;
+
+    // Lists the plan rows of the current model under the condition (over the
+    // plan view's columns, '?' parameters bound from params).
+    void viewlstJxjh(const QString& SS_SQL, const db::Params& params = {});
+
+    void NiceButton1_Click(); // 加入计划
+    void cmdJs_Click();       // teacher to the selected rows
+    void cmdKs_Click();       // weekly lessons to the selected rows
+    void Cmdok_Click();       // 确定
+    void cmdDel_Click();      // 删除
+    void NiceButton2_Click(); // 刷新
+    void cmbJs_Click();       // the teacher's weekly total
+    void cmdJyz_Click();      // teachers of one teaching group
+    void txtJm_Enter();       // short-code search
+
+    // teacher of the combo item i
+    QString TeacherId(int i) const;
+    QString TeacherJm(int i) const;
+    // the model the grid was listed for
+    const QString& GridModel() const { return gridXnId_; }
+
+    // Lays out the window for its inner size (twips), and the panes' lists
+    // when the main splitter moves.
+    void FormResize();
+    void ResResizes();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void load();
+    void IniLstTitle();
+    void addTeachers(const QString& where, const db::Params& params);
+    void relist();
+
+    std::unique_ptr<CategoryTree> tree_;
+    QString gridXnId_;
+    QString lastCond_;
+    db::Params lastParams_;
+    bool listed_ = false;
+};

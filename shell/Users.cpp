@@ -1,0 +1,219 @@
+#include "Users.h"
+
+#include "db/Recordset.h"
+#include "sys/System.h"
+
+namespace users {
+
+namespace {
+const QChar TAB('\t');
+
+QString quoted(const QString& s) {
+    QString q = s;
+    q.replace('\'', QStringLiteral("''"));
+    return '\'' + q + '\'';
+}
+
+db::Variant idOf(const QString& idText) {
+    const QString t = idText.trimmed();
+    if (t.isEmpty()) return db::Variant();
+    return db::Variant(static_cast<int64_t>(db::Val(t)));
+}
+} // namespace
+
+bool IsAdminLevel(const db::Variant& admin) { return !admin.isNull() && admin.toString() != "" && admin.toInt() == 0; }
+QString RoleText(const db::Variant& admin) { return IsAdminLevel(admin) ? kAdminText : kUserText; }
+
+NodeKind KindOfKey(const QString& key) {
+    const QString first = key.section(TAB, 0, 0).toLower();
+    if (first == "qx") return NodeKind::Module;
+    if (first == "admin") return NodeKind::Role;
+    if (first == "us") return NodeKind::User;
+    return NodeKind::Other;
+}
+
+QString ModuleKey(const db::Variant& qx) { return QStringLiteral("qx") + TAB + qx.toString(); }
+QString RoleKey(const db::Variant& admin, const QString& moduleKey) {
+    return QStringLiteral("admin") + TAB + admin.toString() + moduleKey;
+}
+QString UserKey(const QString& name, const QString& roleKey) { return QStringLiteral("us") + TAB + name + roleKey; }
+
+std::vector<TreeNode> BuildUserTree(db::Connection& cnn, TagStyle style) {
+    std::vector<TreeNode> nodes;
+    db::Recordset mods = cnn.Query(QStringLiteral("select distinct qx from e_user"));
+    for (; !mods.Eof(); mods.MoveNext()) {
+        TreeNode m;
+        m.kind = NodeKind::Module;
+        m.qx = mods[0];
+        m.key = ModuleKey(m.qx);
+        m.text = m.qx.toString();
+        m.tag = QStringLiteral("qx=") + quoted(m.qx.toString());
+        m.image = 2;
+        nodes.push_back(m);
+        db::Recordset roles =
+            cnn.Query(QStringLiteral("select distinct admin from e_user where qx IS ?"), {m.qx});
+        for (; !roles.Eof(); roles.MoveNext()) {
+            TreeNode r;
+            r.kind = NodeKind::Role;
+            r.qx = m.qx;
+            r.admin = roles[0];
+            r.key = RoleKey(r.admin, m.key);
+            r.parentKey = m.key;
+            r.text = RoleText(r.admin);
+            r.tag = style == TagStyle::RightsEditor ? m.tag + QStringLiteral(" and admin=") + r.admin.toString()
+                                                    : m.tag + QStringLiteral(" and admin=") + quoted(r.admin.toString());
+            r.image = 3;
+            nodes.push_back(r);
+            db::Recordset us = cnn.Query(QStringLiteral("select id,name from e_user where qx IS ? and admin IS ?"),
+                                         {r.qx, r.admin});
+            for (; !us.Eof(); us.MoveNext()) {
+                TreeNode u;
+                u.kind = NodeKind::User;
+                u.qx = r.qx;
+                u.admin = r.admin;
+                u.userId = us[0];
+                u.text = us[1].toString();
+                u.key = UserKey(u.text, r.key);
+                u.parentKey = r.key;
+                u.tag = style == TagStyle::RightsEditor ? QStringLiteral("  id=") + u.userId.toString()
+                                                        : QStringLiteral("  id=") + quoted(u.userId.toString());
+                u.image = 4;
+                nodes.push_back(u);
+            }
+        }
+    }
+    return nodes;
+}
+
+std::vector<NodeItem> ModuleNodeItems(db::Connection& cnn, const db::Variant& qx, const QString& moduleKey) {
+    std::vector<NodeItem> items;
+    db::Recordset rs = cnn.Query(QStringLiteral("select admin from e_user where qx IS ?"), {qx});
+    for (; !rs.Eof(); rs.MoveNext()) items.push_back({RoleText(rs[0]), RoleKey(rs[0], moduleKey)});
+    return items;
+}
+
+std::vector<NodeItem> RoleNodeItems(db::Connection& cnn, const db::Variant& qx, const db::Variant& admin,
+                                    const QString& roleKey) {
+    std::vector<NodeItem> items;
+    db::Recordset rs =
+        cnn.Query(QStringLiteral("select id,name from e_user where qx IS ? and admin IS ?"), {qx, admin});
+    for (; !rs.Eof(); rs.MoveNext()) items.push_back({rs[1].toString(), UserKey(rs[1].toString(), roleKey)});
+    return items;
+}
+
+std::vector<UserRow> UsersForNode(db::Connection& cnn, const QString& t) {
+    db::Recordset rs;
+    if (t == kAdminText || t == QStringLiteral("超级用户") || t == kUserText) {
+        const int r = t == kUserText ? 1 : 0;
+        rs = cnn.Query(QStringLiteral("select id, name, qx, admin from e_user where admin=?"), {r});
+    } else {
+        rs = cnn.Query(QStringLiteral("select id, name, qx, admin from e_user where qx=? or name=?"), {t, t});
+    }
+    std::vector<UserRow> out;
+    for (; !rs.Eof(); rs.MoveNext()) out.push_back({rs[0], rs[1].toString(), rs[2].toString(), rs[3]});
+    return out;
+}
+
+QStringList ModuleTexts(db::Connection& cnn) {
+    QStringList out;
+    db::Recordset rs = cnn.Query(QStringLiteral("select distinct qx from e_user"));
+    for (; !rs.Eof(); rs.MoveNext())
+        if (!rs[0].isNull()) out << rs[0].toString();
+    return out;
+}
+
+namespace {
+// Whether another user (any id but exceptId) has the name, letter case
+// ignored the way the log-in ignores it.
+bool nameTaken(db::Connection& cnn, const QString& name, const db::Variant& exceptId) {
+    const QString wanted = name.toUpper();
+    db::Recordset rs = cnn.Query(QStringLiteral("select id, name from e_user"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        if (!exceptId.isNull() && rs[0].toInt() == exceptId.toInt()) continue;
+        if (rs[1].toString().toUpper() == wanted) return true;
+    }
+    return false;
+}
+
+// The empty-field checks shared by add and change.
+bool fieldsMissing(const QString& name, const QString* password, const QString& qx, const QString& role,
+                   Outcome* o) {
+    if (name.trimmed().isEmpty()) {
+        *o = {false, QStringLiteral("请填写用户名!"), Focus::Name, false};
+        return true;
+    }
+    if (password && password->isEmpty()) {
+        *o = {false, QStringLiteral("请填写用户密码!"), Focus::Password, false};
+        return true;
+    }
+    if (qx.trimmed().isEmpty()) {
+        *o = {false, QStringLiteral("请选择管理权限!"), Focus::Module, false};
+        return true;
+    }
+    if (role != kAdminText && role != kUserText) {
+        *o = {false, QStringLiteral("请选择用户权限!"), Focus::Role, false};
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+Outcome AddUser(db::Connection& cnn, const QString& nameIn, const QString& password, const QString& qx,
+                const QString& role, int hashIterations) {
+    Outcome o;
+    if (fieldsMissing(nameIn, &password, qx, role, &o)) return o;
+    const QString name = nameIn.trimmed();
+    // Names are unique without regard to letter case, as the log-in compares them.
+    if (nameTaken(cnn, name, db::Variant()))
+        return {false, QStringLiteral("已有相同的用户!"), Focus::Name, true};
+    if (role == kAdminText) return {false, QStringLiteral("管理员是唯一的,不能添加!"), Focus::None, false};
+    const QString hash = sys::HashPassword(password, hashIterations);
+    if (hash.isEmpty()) throw db::DbError(db::DbError::Kind::Sql, QStringLiteral("系统无法产生随机数，没有保存密码。"));
+    cnn.Execute(QStringLiteral("insert into e_user (name, pwd, qx, admin) values (?,?,?,1)"), {name, hash, qx});
+    return {true, QStringLiteral("添加用户成功!"), Focus::None, false};
+}
+
+Outcome ChangeUser(db::Connection& cnn, const QString& idText, const QString& nameIn, const QString& password,
+                   const QString& qx, const QString& role, int hashIterations) {
+    Outcome o;
+    if (idText.trimmed().isEmpty()) return o;
+    if (fieldsMissing(nameIn, nullptr, qx, role, &o)) return o;
+    const db::Variant id = idOf(idText);
+    db::Recordset stored = cnn.Query(QStringLiteral("select admin from e_user where id=?"), {id});
+    if (stored.Eof()) return {false, QStringLiteral("请选择一个用户"), Focus::None, false};
+    // The protection looks at the stored level of the user being changed.
+    if (IsAdminLevel(stored[0]) && role != kAdminText)
+        return {false, QStringLiteral("管理员权限不能修改!"), Focus::None, false};
+    const QString name = nameIn.trimmed();
+    if (nameTaken(cnn, name, id))
+        return {false, QStringLiteral("已存在此用户!"), Focus::Name, true};
+    const int admin = role == kAdminText ? 0 : 1;
+    if (password.isEmpty()) {
+        cnn.Execute(QStringLiteral("update e_user set name=?, qx=?, admin=? where id=?"), {name, qx, admin, id});
+    } else {
+        const QString hash = sys::HashPassword(password, hashIterations);
+        if (hash.isEmpty())
+            throw db::DbError(db::DbError::Kind::Sql, QStringLiteral("系统无法产生随机数，没有保存密码。"));
+        cnn.Execute(QStringLiteral("update e_user set name=?, pwd=?, qx=?, admin=? where id=?"),
+                    {name, hash, qx, admin, id});
+    }
+    return {true, QStringLiteral("修改信息成功!"), Focus::None, false};
+}
+
+QString DeleteRefusal(db::Connection& cnn, const QString& idText) {
+    if (idText.trimmed().isEmpty()) return QStringLiteral("请选择要删除的用户!");
+    db::Recordset stored = cnn.Query(QStringLiteral("select admin from e_user where id=?"), {idOf(idText)});
+    if (stored.Eof()) return QStringLiteral("请选择要删除的用户!");
+    if (IsAdminLevel(stored[0])) return QStringLiteral("超级用户拥有最高权限,不能删除!");
+    return QString();
+}
+
+void DeleteUser(db::Connection& cnn, const QString& idText) {
+    const db::Variant id = idOf(idText);
+    cnn.Transaction([&] {
+        cnn.Execute(QStringLiteral("delete from e_userqxen where userid=?"), {id});
+        cnn.Execute(QStringLiteral("delete from e_user where id=?"), {id});
+    });
+}
+
+} // namespace users

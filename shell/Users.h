@@ -1,0 +1,90 @@
+#pragma once
+// Users and their tree, for the rights editor and the user manager: the tree
+// of module > role > user, the rows a node lists, and the user manager's
+// rules for adding, changing and deleting users. Passwords are stored only as
+// salted hashes and never read back.
+#include "db/Connection.h"
+#include "db/Variant.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace users {
+
+inline const QString kAdminText = QStringLiteral("管理员");
+inline const QString kUserText = QStringLiteral("普通用户");
+inline const QString kModule = QStringLiteral("排课管理");
+inline const QString kPasswordMask = QStringLiteral("******");
+
+// "管理员" for a stored level 0, "普通用户" for anything else.
+QString RoleText(const db::Variant& admin);
+bool IsAdminLevel(const db::Variant& admin);
+
+// ---- the user tree ---------------------------------------------------------------------
+// The condition texts the nodes carry as tags differ between the two windows:
+// the rights editor writes the role and the id as bare numbers, the user
+// manager as quoted texts. No query reads a tag: the nodes carry their values.
+enum class TagStyle { RightsEditor, UserManager };
+enum class NodeKind { Module, Role, User, Other };
+
+struct TreeNode {
+    NodeKind kind = NodeKind::Other;
+    QString key, parentKey, text, tag;
+    int image = 0; // 2 module, 3 role, 4 user
+    db::Variant qx, admin, userId;
+};
+
+// Module nodes, each followed by its role nodes, each followed by its users,
+// in the order the database returns them.
+std::vector<TreeNode> BuildUserTree(db::Connection& cnn, TagStyle style);
+// The level a key or tag names by its first TAB part ("qx", "admin", "us"), letter case ignored.
+NodeKind KindOfKey(const QString& key);
+QString ModuleKey(const db::Variant& qx);
+QString RoleKey(const db::Variant& admin, const QString& moduleKey);
+QString UserKey(const QString& name, const QString& roleKey);
+
+// The items a node lists in the rights editor: for a module node one per user
+// (its role's text, standing for the role node), for a role node one per user.
+struct NodeItem {
+    QString text;
+    QString tag; // key of the tree node the item stands for
+};
+std::vector<NodeItem> ModuleNodeItems(db::Connection& cnn, const db::Variant& qx, const QString& moduleKey);
+std::vector<NodeItem> RoleNodeItems(db::Connection& cnn, const db::Variant& qx, const db::Variant& admin,
+                                    const QString& roleKey);
+
+// ---- the user manager ----------------------------------------------------------------------
+struct UserRow {
+    db::Variant id;
+    QString name;
+    QString qx;
+    db::Variant admin;
+};
+// The users a clicked node of the user manager lists, by the node's text: a
+// role text lists that role in every module, any other text the users of
+// that module or the user of that name.
+std::vector<UserRow> UsersForNode(db::Connection& cnn, const QString& nodeText);
+// The module texts users already have.
+QStringList ModuleTexts(db::Connection& cnn);
+
+enum class Focus { None, Id, Name, Password, Module, Role };
+struct Outcome {
+    bool done = false;        // the table was changed
+    QString message;          // "" = nothing to say
+    Focus focus = Focus::None;
+    bool clearName = false;   // empty the name box
+};
+
+// 添加用户. role is the role box's text ("" when none is chosen).
+Outcome AddUser(db::Connection& cnn, const QString& name, const QString& password, const QString& qx,
+                const QString& role, int hashIterations = 600000);
+// 修改信息 of the user whose id is idText. An empty password keeps the stored one.
+Outcome ChangeUser(db::Connection& cnn, const QString& idText, const QString& name, const QString& password,
+                   const QString& qx, const QString& role, int hashIterations = 600000);
+// Why the user may not be deleted ("" when nothing stands in the way).
+QString DeleteRefusal(db::Connection& cnn, const QString& idText);
+// Deletes the user and the user's grants together.
+void DeleteUser(db::Connection& cnn, const QString& idText);
+
+} // namespace users

@@ -1,0 +1,362 @@
+#include "frmSetUser.h"
+
+#include "Globals.h"
+#include "RightsAdmin.h"
+#include "Users.h"
+#include "frmYHGL.h"
+#include "ui/Forms.h"
+#include "ui/MsgBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int KeyRole = Qt::UserRole;
+constexpr int TagRole = Qt::UserRole + 1;
+constexpr int QxRole = Qt::UserRole + 2;
+constexpr int AdminRole = Qt::UserRole + 3;
+constexpr int UserIdRole = Qt::UserRole + 4;
+
+const QString kClearedText =
+    QStringLiteral("清除完毕，该用户已不能使用任何受权限控制的功能，请立即为该用户重新设置权限，或将其直接删除！");
+
+frmSetUser::FileChooser& chooser() {
+    static frmSetUser::FileChooser f;
+    return f;
+}
+
+// "*.dat|*.dat|*.acc|*.acc" (description|pattern pairs) in the dialog's own form.
+QString dialogFilter(const QString& filter) {
+    const QStringList p = filter.split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < p.size(); i += 2) out << p[i] + " (" + p[i + 1] + ")";
+    return out.join(QStringLiteral(";;"));
+}
+
+db::Variant nodeValue(const QTreeWidgetItem* n, int role) { return db::Variant::fromQVariant(n->data(0, role)); }
+} // namespace
+
+void frmSetUser::SetFileChooser(FileChooser f) { chooser() = std::move(f); }
+
+frmSetUser::frmSetUser() {
+    setObjectName(QStringLiteral("frmSetUser"));
+    setWindowTitle(QStringLiteral("用户设置"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+    resize(ui::Tw(10800), ui::Tw(7200));
+    QStyle* st = QApplication::style();
+
+    // Two bands: the captioned toolbar and the image toolbar.
+    CoolBar1 = new QWidget(this);
+    CoolBar1->setObjectName(QStringLiteral("CoolBar1"));
+    Tbar = new QToolBar(CoolBar1);
+    Tbar->setObjectName(QStringLiteral("Tbar"));
+    Tbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const char* c : {"用户管理", "显示模式", "权限复核", "清除权限"}) {
+        QAction* a = Tbar->addAction(QString::fromUtf8(c));
+        // only 清除权限 has a tool tip
+        if (QString::fromUtf8(c) == QStringLiteral("清除权限"))
+            a->setToolTip(QStringLiteral("将用户所有权限设置从库中清除，这样可以重新设置其权限"));
+        else if (QWidget* b = Tbar->widgetForAction(a))
+            b->setToolTip(QString());
+    }
+    Tbar1 = new QToolBar(CoolBar1);
+    Tbar1->setObjectName(QStringLiteral("Tbar1"));
+    struct Button {
+        const char* key;
+        const char* tip;
+        QStyle::StandardPixmap icon;
+    };
+    for (const Button& b : {Button{"ischeck", "全部选中", QStyle::SP_DialogApplyButton},
+                            Button{"nocheck", "全部取消", QStyle::SP_DialogCancelButton},
+                            Button{"refresh", "刷新", QStyle::SP_BrowserReload},
+                            Button{"save", "保存", QStyle::SP_DialogSaveButton},
+                            Button{"close", "关闭", QStyle::SP_DialogCloseButton}}) {
+        QAction* a = Tbar1->addAction(st->standardIcon(b.icon), QString::fromUtf8(b.tip));
+        a->setObjectName(QString::fromLatin1(b.key));
+        a->setToolTip(QString::fromUtf8(b.tip));
+    }
+    auto* bands = new QVBoxLayout(CoolBar1);
+    bands->setContentsMargins(0, 0, 0, 0);
+    bands->setSpacing(0);
+    bands->addWidget(Tbar);
+    bands->addWidget(Tbar1);
+
+    CoolBar2 = new QWidget(this);
+    CoolBar2->setObjectName(QStringLiteral("CoolBar2"));
+    CoolBar2->setFixedHeight(ui::Tw(600));
+    Pic = new QLabel(CoolBar2);
+    Pic->setObjectName(QStringLiteral("Pic"));
+    Pic->setFixedSize(ui::Tw(4800), ui::Tw(540));
+    Image1 = new QLabel(Pic);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(st->standardIcon(QStyle::SP_FileDialogInfoView).pixmap(32, 32));
+    auto* caption = new QLabel(QStringLiteral("用户权限设置"), Pic);
+    caption->move(40, 8);
+
+    // The splitter: its second contained control is pane 1 (InvertControls),
+    // so the list goes in first and the tree stands on the left.
+    resizer = new Resizer(this);
+    resizer->setObjectName(QStringLiteral("Resizer"));
+    lstinfo = new ui::ListView(resizer);
+    lstinfo->setObjectName(QStringLiteral("lstinfo"));
+    lstinfo->SetCheckboxes(true);
+    lstinfo->AddColumn(QStringLiteral("权限名称"), 200);
+    lstinfo->AddColumn(QStringLiteral("权限内容"), 320);
+    lstinfo->setContextMenuPolicy(Qt::CustomContextMenu);
+    TV = new QTreeWidget(resizer);
+    TV->setObjectName(QStringLiteral("TV"));
+    TV->setHeaderHidden(true);
+    TV->setGeometry(0, 0, ui::Tw(3000), 100);
+    resizer->SetBorderStyle(0);
+    resizer->SetInvertControls(true);
+
+    SBar = new QStatusBar(this);
+    SBar->setObjectName(QStringLiteral("SBar"));
+    SBar->setSizeGripEnabled(false);
+
+    pop2 = new QMenu(this);
+    pop2->setObjectName(QStringLiteral("pop2"));
+    Mviewicon = pop2->addAction(QStringLiteral("大图标显示"));
+    MviewSmall = pop2->addAction(QStringLiteral("小图标显示"));
+    Mviewgrid = pop2->addAction(QStringLiteral("列表显示"));
+    MviewReport = pop2->addAction(QStringLiteral("详细资料显示"));
+    kkdk = pop2->addSeparator();
+    Mopen = pop2->addAction(QStringLiteral("打开"));
+    Mviewicon->setObjectName(QStringLiteral("Mviewicon"));
+    MviewSmall->setObjectName(QStringLiteral("MviewSmall"));
+    Mviewgrid->setObjectName(QStringLiteral("Mviewgrid"));
+    MviewReport->setObjectName(QStringLiteral("MviewReport"));
+    kkdk->setObjectName(QStringLiteral("kkdk"));
+    Mopen->setObjectName(QStringLiteral("Mopen"));
+
+    auto* all = new QVBoxLayout(this);
+    all->setContentsMargins(0, 0, 0, 0);
+    all->setSpacing(0);
+    all->addWidget(CoolBar1);
+    all->addWidget(CoolBar2);
+    auto* middle = new QHBoxLayout;
+    middle->setContentsMargins(ui::Tw(50), 0, 0, 0);
+    middle->addWidget(resizer);
+    all->addLayout(middle, 1);
+    all->addWidget(SBar);
+
+    connect(Tbar, &QToolBar::actionTriggered, this,
+            [this](QAction* a) { TbarClick(a->text()); });
+    connect(Tbar1, &QToolBar::actionTriggered, this,
+            [this](QAction* a) { ui::Guard([&] { Tbar1Click(a->objectName()); }); });
+    connect(TV, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* n, int) { ui::Guard([&] { TV_NodeClick(n); }); });
+    connect(TV, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* n) {
+        ui::Guard([&] {
+            listNode(n);
+            TV->setCurrentItem(n);
+        });
+    });
+    connect(lstinfo, &ui::ListView::ItemDblClick, this,
+            [this](ui::ListItem*) { ui::Guard([this] { lstinfo_DblClick(); }); });
+    connect(lstinfo, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { pop2->popup(lstinfo->viewport()->mapToGlobal(p)); });
+    connect(lstinfo, &ui::ListView::ColumnClick, this, [this](int column) {
+        // sorts by the clicked column, turning the order round at each click
+        sortAscending_ = column == sortColumn_ ? !sortAscending_ : true;
+        sortColumn_ = column;
+        lstinfo->sortItems(column, sortAscending_ ? Qt::AscendingOrder : Qt::DescendingOrder);
+    });
+    connect(Mviewicon, &QAction::triggered, this, [this] { SetView(0); });
+    connect(MviewSmall, &QAction::triggered, this, [this] { SetView(1); });
+    connect(Mviewgrid, &QAction::triggered, this, [this] { SetView(2); });
+    connect(MviewReport, &QAction::triggered, this, [this] { SetView(3); });
+    connect(Mopen, &QAction::triggered, this, [this] { ui::Guard([this] { lstinfo_DblClick(); }); });
+
+    ui::Guard([this] { GetInfo(); });
+}
+
+frmSetUser::~frmSetUser() { rightsFile_.Close(); }
+
+void frmSetUser::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    // keeps the picture centred in its band
+    Pic->move(qMax(0, (CoolBar2->width() - Pic->width()) / 2), 0);
+}
+
+void frmSetUser::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!shown_) {
+        shown_ = true;
+        resizer->SetControl1Size(3000); // the tree's first width, in twips
+    }
+}
+
+void frmSetUser::GetInfo() {
+    const auto nodes = users::BuildUserTree(Cnn, users::TagStyle::RightsEditor);
+    TV->clear();
+    lstinfo->ClearItems();
+    QHash<QString, QTreeWidgetItem*> byKey;
+    QStyle* st = QApplication::style();
+    for (const users::TreeNode& n : nodes) {
+        QTreeWidgetItem* parent = n.parentKey.isEmpty() ? nullptr : byKey.value(n.parentKey);
+        auto* it = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TV);
+        it->setText(0, n.text);
+        it->setData(0, KeyRole, n.key);
+        it->setData(0, TagRole, n.tag);
+        it->setData(0, QxRole, n.qx.toQVariant());
+        it->setData(0, AdminRole, n.admin.toQVariant());
+        it->setData(0, UserIdRole, n.userId.toQVariant());
+        it->setIcon(0, st->standardIcon(n.image == 2   ? QStyle::SP_DirIcon
+                                        : n.image == 3 ? QStyle::SP_DirClosedIcon
+                                                       : QStyle::SP_FileIcon));
+        if (!byKey.contains(n.key)) byKey.insert(n.key, it);
+    }
+}
+
+QTreeWidgetItem* frmSetUser::NodeByKey(const QString& key) const {
+    for (QTreeWidgetItemIterator it(TV); *it; ++it)
+        if ((*it)->data(0, KeyRole).toString() == key) return *it;
+    return nullptr;
+}
+
+void frmSetUser::TV_NodeClick(QTreeWidgetItem* node) {
+    if (node) listNode(node);
+}
+
+void frmSetUser::listNode(QTreeWidgetItem* node) {
+    lstinfo->ClearItems();
+    if (!node) return;
+    const QString key = node->data(0, KeyRole).toString();
+    const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+    switch (users::KindOfKey(key)) {
+    case users::NodeKind::Module:
+        for (const users::NodeItem& i : users::ModuleNodeItems(Cnn, nodeValue(node, QxRole), key))
+            lstinfo->AddItem(i.text, i.tag)->setIcon(0, icon);
+        break;
+    case users::NodeKind::Role:
+        for (const users::NodeItem& i :
+             users::RoleNodeItems(Cnn, nodeValue(node, QxRole), nodeValue(node, AdminRole), key))
+            lstinfo->AddItem(i.text, i.tag)->setIcon(0, icon);
+        break;
+    case users::NodeKind::User: {
+        const db::Variant userId = nodeValue(node, UserIdRole);
+        for (const rights::RightRow& r : rights::RightsOfUser(Cnn, userId)) {
+            ui::ListItem* it = lstinfo->AddItem(r.title, rights::RightItemTag(r.id, userId));
+            it->setIcon(0, icon);
+            lstinfo->SetSubItem(it, 1, r.detail);
+            ui::ListView::SetChecked(it, r.granted);
+        }
+        Mopen->setEnabled(false);
+        break;
+    }
+    case users::NodeKind::Other: break;
+    }
+}
+
+void frmSetUser::lstinfo_DblClick() {
+    ui::ListItem* it = lstinfo->SelectedItem();
+    if (!it) return;
+    const QString tag = ui::ListView::TagText(it);
+    if (rights::IsRightItemTag(tag)) return;
+    QTreeWidgetItem* node = NodeByKey(tag);
+    if (!node) return;
+    TV->scrollToItem(node);
+    TV->setCurrentItem(node);
+    listNode(node);
+}
+
+void frmSetUser::SetView(int mode) {
+    view_ = mode;
+    const bool report = mode == 3;
+    lstinfo->header()->setVisible(report);
+    for (int c = 1; c < lstinfo->ColumnCount(); ++c) lstinfo->setColumnHidden(c, !report);
+    lstinfo->setIconSize(mode == 0 ? QSize(32, 32) : QSize(16, 16));
+}
+
+void frmSetUser::TbarClick(const QString& caption) {
+    // Errors of these commands are shown and end the command.
+    try {
+        if (caption == QStringLiteral("用户管理"))
+            userManager();
+        else if (caption == QStringLiteral("显示模式"))
+            pop2->popup(QCursor::pos());
+        else if (caption == QStringLiteral("权限复核"))
+            importRights();
+        else if (caption == QStringLiteral("清除权限"))
+            clearRights();
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbInformation, QStringLiteral("提示"));
+    }
+}
+
+void frmSetUser::Tbar1Click(const QString& key) {
+    if (key == QStringLiteral("ischeck"))
+        for (int i = 0; i < lstinfo->Count(); ++i) ui::ListView::SetChecked(lstinfo->Item(i), true);
+    else if (key == QStringLiteral("nocheck"))
+        for (int i = 0; i < lstinfo->Count(); ++i) ui::ListView::SetChecked(lstinfo->Item(i), false);
+    else if (key == QStringLiteral("refresh"))
+        GetInfo();
+    else if (key == QStringLiteral("save"))
+        save();
+    else if (key == QStringLiteral("close"))
+        close();
+}
+
+void frmSetUser::userManager() {
+    auto& f = ui::Instance<frmYHGL>();
+    ui::ShowModal(&f);
+    ui::Unload(&f); // loaded afresh at its next showing
+}
+
+void frmSetUser::save() {
+    QTreeWidgetItem* node = TV->currentItem();
+    if (lstinfo->Count() < 1 || !node) return;
+    if (!node->data(0, KeyRole).toString().startsWith(QStringLiteral("us"))) return;
+    const db::Variant userId = nodeValue(node, UserIdRole);
+    std::vector<rights::Grant> grants;
+    for (int i = 0; i < lstinfo->Count(); ++i) {
+        const QString tag = ui::ListView::TagText(lstinfo->Item(i));
+        // only right items of the selected user (the list shows nothing else after a user node)
+        if (!rights::IsRightItemTag(tag) || rights::TagUserId(tag) != userId.toString()) return;
+        grants.push_back({rights::TagItemId(tag), ui::ListView::Checked(lstinfo->Item(i))});
+    }
+    rights::SaveGrants(Cnn, userId, grants);
+    ui::MsgBox(QStringLiteral("保存完毕!"), ui::vbExclamation, QStringLiteral("保存"));
+}
+
+void frmSetUser::clearRights() {
+    QTreeWidgetItem* node = TV->currentItem();
+    if (!node) {
+        ui::MsgBox(QStringLiteral("请选中一个指定的用户"), ui::vbInformation, QStringLiteral("提示"));
+        return;
+    }
+    if (!node->data(0, KeyRole).toString().startsWith(QStringLiteral("us"), Qt::CaseInsensitive)) return;
+    rights::ClearGrants(Cnn, nodeValue(node, UserIdRole));
+    ui::MsgBox(kClearedText, ui::vbCritical, QStringLiteral("严重警告"));
+    listNode(node);
+}
+
+void frmSetUser::importRights() {
+    const QString path = chooser() ? chooser()(this, kRightsFilter)
+                                   : QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                                  dialogFilter(kRightsFilter));
+    if (path.isEmpty()) return; // cancelled
+    ImportRights(path);
+}
+
+void frmSetUser::ImportRights(const QString& path) {
+    try {
+        rights::OpenRightsFile(rightsFile_, path, QString());
+        rights::ImportRightItems(rightsFile_, Cnn);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbInformation, QStringLiteral("提示"));
+        return;
+    }
+    ui::MsgBox(QStringLiteral("复核完成！"), ui::vbInformation, QStringLiteral("提示"));
+}

@@ -1,0 +1,236 @@
+#include "frmYHGL.h"
+
+#include "Globals.h"
+#include "Users.h"
+#include "ui/Forms.h"
+#include "ui/MsgBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int KeyRole = Qt::UserRole;
+constexpr int TagRole = Qt::UserRole + 1;
+const QString kTitle = QStringLiteral("提示");
+
+void info(const QString& text) { ui::MsgBox(text, ui::vbInformation, kTitle); }
+} // namespace
+
+frmYHGL::frmYHGL() {
+    setObjectName(QStringLiteral("frmYHGL"));
+    setWindowTitle(QStringLiteral("用户管理"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    resize(ui::Tw(10500), ui::Tw(6600));
+
+    Frame1 = new QGroupBox(QStringLiteral("用户列表"), this);
+    Frame2 = new QGroupBox(QStringLiteral("用户信息"), this);
+    Frame3 = new QGroupBox(this);
+    Frame4 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    Frame4->setObjectName(QStringLiteral("Frame4"));
+
+    TV = new QTreeWidget(Frame1);
+    TV->setObjectName(QStringLiteral("TV"));
+    TV->setHeaderHidden(true);
+    (new QVBoxLayout(Frame1))->addWidget(TV);
+
+    lstUserXI = new ui::ListView(Frame2);
+    lstUserXI->setObjectName(QStringLiteral("lstUserXI"));
+    (new QVBoxLayout(Frame2))->addWidget(lstUserXI);
+
+    txtYHBH = new QLineEdit(Frame3);
+    txtYHXM = new QLineEdit(Frame3);
+    txtYHMM = new QLineEdit(Frame3);
+    txtYHMM->setEchoMode(QLineEdit::Password);
+    comGLQX = new QComboBox(Frame3);
+    comYHQX = new QComboBox(Frame3);
+    txtYHBH->setObjectName(QStringLiteral("txtYHBH"));
+    txtYHXM->setObjectName(QStringLiteral("txtYHXM"));
+    txtYHMM->setObjectName(QStringLiteral("txtYHMM"));
+    comGLQX->setObjectName(QStringLiteral("comGLQX"));
+    comYHQX->setObjectName(QStringLiteral("comYHQX"));
+    auto* fields = new QFormLayout(Frame3);
+    fields->addRow(QStringLiteral("用户编号"), txtYHBH);
+    fields->addRow(QStringLiteral("用户姓名"), txtYHXM);
+    fields->addRow(QStringLiteral("用户密码"), txtYHMM);
+    fields->addRow(QStringLiteral("管理权限"), comGLQX);
+    fields->addRow(QStringLiteral("用户权限"), comYHQX);
+
+    NBtXG = new QPushButton(QStringLiteral("修改信息"), Frame4);
+    NBtSc = new QPushButton(QStringLiteral("删除用户"), Frame4);
+    NBtTj = new QPushButton(QStringLiteral("添加用户"), Frame4);
+    NBtFh = new QPushButton(QStringLiteral("返回"), Frame4);
+    NBtXG->setObjectName(QStringLiteral("NBtXG"));
+    NBtSc->setObjectName(QStringLiteral("NBtSc"));
+    NBtTj->setObjectName(QStringLiteral("NBtTj"));
+    NBtFh->setObjectName(QStringLiteral("NBtFh"));
+    auto* buttons = new QHBoxLayout(Frame4);
+    buttons->addWidget(NBtXG);
+    buttons->addWidget(NBtSc);
+    buttons->addWidget(NBtTj);
+    buttons->addWidget(NBtFh);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(Frame2, 1);
+    right->addWidget(Frame3);
+    right->addWidget(Frame4);
+    auto* all = new QHBoxLayout(this);
+    all->addWidget(Frame1, 1);
+    all->addLayout(right, 2);
+
+    connect(TV, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* node, int) { ui::Guard([&] { TV_NodeClick(node); }); });
+    connect(lstUserXI, &ui::ListView::ItemClick, this, [this](ui::ListItem*) { lstUserXI_Click(); });
+    connect(NBtTj, &QPushButton::clicked, this, [this] { ui::Guard([this] { NBtTj_Click(); }); });
+    connect(NBtXG, &QPushButton::clicked, this, [this] { ui::Guard([this] { NBtXG_Click(); }); });
+    connect(NBtSc, &QPushButton::clicked, this, [this] { ui::Guard([this] { NBtSc_Click(); }); });
+    connect(NBtFh, &QPushButton::clicked, this, [this] { close(); });
+
+    ui::Guard([this] {
+        comb();
+        GetInfo();
+        LstInit();
+    });
+}
+
+void frmYHGL::comb() {
+    comYHQX->clear();
+    comYHQX->addItem(users::kUserText);
+    comYHQX->addItem(users::kAdminText);
+    comYHQX->setCurrentIndex(-1);
+    comGLQX->clear();
+    comGLQX->addItems(users::ModuleTexts(Cnn));
+    comGLQX->setCurrentIndex(-1);
+}
+
+void frmYHGL::LstInit() {
+    lstUserXI->ClearColumns();
+    for (const char* h : {"用户编号", "用户姓名", "用户密码", "管理权限", "用户权限"})
+        lstUserXI->AddColumn(QString::fromUtf8(h));
+}
+
+void frmYHGL::txtclear() {
+    txtYHBH->clear();
+    txtYHXM->clear();
+    txtYHMM->clear();
+}
+
+void frmYHGL::GetInfo() {
+    const auto nodes = users::BuildUserTree(Cnn, users::TagStyle::UserManager);
+    TV->clear();
+    lstUserXI->ClearItems();
+    QHash<QString, QTreeWidgetItem*> byKey;
+    QStyle* st = QApplication::style();
+    for (const users::TreeNode& n : nodes) {
+        QTreeWidgetItem* parent = n.parentKey.isEmpty() ? nullptr : byKey.value(n.parentKey);
+        auto* it = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TV);
+        it->setText(0, n.text);
+        it->setData(0, KeyRole, n.key);
+        it->setData(0, TagRole, n.tag);
+        it->setIcon(0, st->standardIcon(n.image == 2   ? QStyle::SP_DirIcon
+                                        : n.image == 3 ? QStyle::SP_DirClosedIcon
+                                                       : QStyle::SP_FileIcon));
+        if (!byKey.contains(n.key)) byKey.insert(n.key, it);
+    }
+}
+
+QTreeWidgetItem* frmYHGL::NodeByKey(const QString& key) const {
+    for (QTreeWidgetItemIterator it(TV); *it; ++it)
+        if ((*it)->data(0, KeyRole).toString() == key) return *it;
+    return nullptr;
+}
+
+void frmYHGL::TV_NodeClick(QTreeWidgetItem* node) {
+    if (!node) return;
+    const auto rows = users::UsersForNode(Cnn, node->text(0));
+    lstUserXI->ClearItems();
+    for (const users::UserRow& r : rows) {
+        ui::ListItem* it = lstUserXI->AddItem(r.id.toString(), r.id.toString());
+        lstUserXI->SetSubItem(it, 1, r.name);
+        lstUserXI->SetSubItem(it, 2, users::kPasswordMask); // never the stored password
+        lstUserXI->SetSubItem(it, 3, r.qx);
+        lstUserXI->SetSubItem(it, 4, r.admin.isNull() ? QString() : users::RoleText(r.admin));
+    }
+    lstUserXI->SelectFirst();
+}
+
+void frmYHGL::lstUserXI_Click() {
+    ui::ListItem* it = lstUserXI->SelectedItem();
+    if (!it) {
+        info(QStringLiteral("请选择一个用户"));
+        return;
+    }
+    txtYHBH->setText(ui::ListView::Text(it));
+    txtYHXM->setText(ui::ListView::SubItem(it, 1));
+    txtYHMM->clear(); // a stored password is never shown; empty keeps it
+    const int q = comGLQX->findText(ui::ListView::SubItem(it, 3));
+    if (q >= 0) comGLQX->setCurrentIndex(q);
+    const int r = comYHQX->findText(ui::ListView::SubItem(it, 4));
+    if (r >= 0) comYHQX->setCurrentIndex(r);
+}
+
+void frmYHGL::focusOn(int focus) {
+    switch (static_cast<users::Focus>(focus)) {
+    case users::Focus::Name: txtYHXM->setFocus(); break;
+    case users::Focus::Password: txtYHMM->setFocus(); break;
+    case users::Focus::Module: comGLQX->setFocus(); break;
+    case users::Focus::Role: comYHQX->setFocus(); break;
+    default: break;
+    }
+}
+
+void frmYHGL::NBtTj_Click() {
+    const users::Outcome o =
+        users::AddUser(Cnn, txtYHXM->text(), txtYHMM->text(), comGLQX->currentText(), comYHQX->currentText());
+    if (o.clearName) txtYHXM->clear();
+    if (!o.message.isEmpty()) info(o.message);
+    focusOn(static_cast<int>(o.focus));
+    if (o.done) {
+        txtclear();
+        GetInfo();
+    }
+}
+
+void frmYHGL::NBtXG_Click() {
+    const users::Outcome o = users::ChangeUser(Cnn, txtYHBH->text(), txtYHXM->text(), txtYHMM->text(),
+                                               comGLQX->currentText(), comYHQX->currentText());
+    if (o.clearName) txtYHXM->clear();
+    if (!o.message.isEmpty()) info(o.message);
+    focusOn(static_cast<int>(o.focus));
+    if (o.done) {
+        txtclear();
+        GetInfo();
+    }
+}
+
+void frmYHGL::NBtSc_Click() {
+    ui::ListItem* it = lstUserXI->Count() > 0 ? lstUserXI->SelectedItem() : nullptr;
+    if (!it) {
+        info(QStringLiteral("请选择要删除的用户!"));
+        return;
+    }
+    const QString id = ui::ListView::Text(it);
+    const QString refusal = users::DeleteRefusal(Cnn, id);
+    if (!refusal.isEmpty()) {
+        info(refusal);
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("你确定要删除") + ui::ListView::SubItem(it, 1) + QStringLiteral("用户吗?"),
+                   ui::vbYesNo) != ui::vbYes)
+        return;
+    users::DeleteUser(Cnn, id);
+    info(QStringLiteral("删除用户成功!"));
+    txtclear();
+    GetInfo();
+}

@@ -1,0 +1,130 @@
+#include "CodeTables.h"
+#include "Commands.h"
+#include "Globals.h"
+#include "ListFill.h"
+#include "TestDb.h"
+#include "frmDmxx.h"
+#include "ui/Forms.h"
+#include "ui/MsgBox.h"
+
+void RegisterMasterdataCommands();
+
+using ui::ListView;
+
+class CodeTablesTest : public testdb::DbTest {
+protected:
+    QStringList values(const char* table, const char* field) {
+        return CodeValues(Cnn, QString::fromUtf8(table), QString::fromUtf8(field));
+    }
+    frmDmxx& open(int page) {
+        ClearCommands();
+        RegisterMasterdataCommands();
+        const char* items[] = {"M_Zw", "M_Zc", "M_Fl", "M_Jb", "M_Jyz"};
+        EXPECT_TRUE(RunCommand(QString::fromLatin1(items[page])));
+        frmDmxx& f = ui::Instance<frmDmxx>();
+        EXPECT_EQ(f.Stab->currentIndex(), page);
+        EXPECT_TRUE(f.isVisible());
+        return f;
+    }
+    void save(frmDmxx& f, const QString& text) {
+        f.Box(f.Stab->currentIndex())->setText(text);
+        f.NiceButton6->click();
+    }
+};
+
+TEST_F(CodeTablesTest, EveryMenuItemOpensItsPageWithThePlaceholder) {
+    Cnn.Execute("insert into dm_jyz values ('{j}', '语文组')");
+    const char* captions[] = {"职务信息", "职称信息", "分类信息", "级别信息", "教研组信息"};
+    const char* fields[] = {"职务级别", "职称", "分类", "级别", "教研组"};
+    for (int p = 0; p < 5; ++p) {
+        frmDmxx& f = open(p);
+        EXPECT_EQ(f.windowTitle(), "代码信息");
+        EXPECT_EQ(f.Stab->tabText(p), QString::fromUtf8(captions[p]));
+        ListView* l = f.List(p);
+        EXPECT_EQ(l->ColumnCaption(0), QString::fromUtf8(fields[p]));
+        ASSERT_EQ(l->Count(), p == 4 ? 2 : 1);
+        EXPECT_TRUE(IsPlaceholder(l->Item(l->Count() - 1)));
+        EXPECT_EQ(l->SelectedItem(), l->Item(0));
+    }
+}
+
+TEST_F(CodeTablesTest, AddingKeepsTheAddingModeAndRefusesEmptyAndDuplicates) {
+    frmDmxx& f = open(1);
+    save(f, "");
+    EXPECT_EQ(ui::msgtest::LastText(), "请填写职称!");
+    EXPECT_EQ(ui::msgtest::Shown().back().title, "提示");
+    save(f, "教授");
+    save(f, "讲师");
+    EXPECT_EQ(values("dm_zc", "职称"), (QStringList{"教授", "讲师"}));
+    ListView* l = f.lstZc;
+    ASSERT_EQ(l->Count(), 3);
+    EXPECT_EQ(ListView::Text(l->Item(0)), "教授");
+    EXPECT_EQ(ListView::ForeColor(l->Item(0), 0), QColor(Qt::black));
+    EXPECT_TRUE(IsPlaceholder(l->Item(2)));
+    EXPECT_EQ(l->SelectedItem(), l->Item(2));
+    EXPECT_TRUE(f.txtZc->text().isEmpty());
+    save(f, "教授");
+    EXPECT_EQ(ui::msgtest::LastText(), "已用相同的记录!");
+    EXPECT_TRUE(f.txtZc->text().isEmpty());
+    save(f, " 教授"); // blanks count
+    save(f, "添加新记录"); // never a value
+    EXPECT_EQ(values("dm_zc", "职称"), (QStringList{"教授", "讲师", " 教授"}));
+}
+
+TEST_F(CodeTablesTest, ChangingAsksFirstAndRecognisesThePlaceholderByItsTag) {
+    Cnn.Execute("insert into dm_fl values ('{a}', '重点')");
+    Cnn.Execute("insert into dm_fl values ('{b}', '普通')");
+    frmDmxx& f = open(2);
+    // the first row is selected after the fill: a typed value would change it
+    ui::msgtest::QueueAnswer(ui::vbNo);
+    save(f, "实验");
+    EXPECT_EQ(ui::msgtest::LastText(), "您当前要修改你选中的记录，是否真的要进行修改？");
+    EXPECT_EQ(values("dm_fl", "分类"), (QStringList{"重点", "普通"}));
+    ui::msgtest::QueueAnswer(ui::vbYes);
+    save(f, "实验");
+    EXPECT_EQ(values("dm_fl", "分类"), (QStringList{"实验", "普通"}));
+    EXPECT_EQ(ListView::Text(f.lstFl->Item(0)), "实验");
+    // unchanged value, the placeholder's text, an empty box: nothing changes
+    ui::msgtest::Clear();
+    f.lstFl->ClickItem(f.lstFl->Item(1));
+    EXPECT_EQ(f.txtFl->text(), "普通");
+    f.NiceButton6->click();
+    EXPECT_EQ(ui::msgtest::LastText(), "已用相同的记录!");
+    save(f, "添加新记录");
+    save(f, "");
+    EXPECT_EQ(values("dm_fl", "分类"), (QStringList{"实验", "普通"}));
+    // a value row whose text is the placeholder's is not a placeholder
+    Cnn.Execute("update dm_fl set 分类 = '添加新记录' where id = '{b}'");
+    f.NiceButton4->click();
+    ASSERT_EQ(f.lstFl->Count(), 3);
+    f.lstFl->ClickItem(f.lstFl->Item(1));
+    EXPECT_EQ(f.txtFl->text(), "添加新记录");
+    ui::msgtest::QueueAnswer(ui::vbYes);
+    save(f, "普通");
+    EXPECT_EQ(values("dm_fl", "分类"), (QStringList{"实验", "普通"}));
+    // clicking the placeholder clears the box
+    f.lstFl->ClickItem(f.lstFl->Item(2));
+    EXPECT_TRUE(f.txtFl->text().isEmpty());
+}
+
+TEST_F(CodeTablesTest, DeleteRemovesWithoutAskingAndIgnoresThePlaceholder) {
+    Cnn.Execute("insert into dm_jb values ('{a}', '初中')");
+    Cnn.Execute("insert into info_bj (id, 班级, 级别) values ('{c}', '一班', '初中')");
+    frmDmxx& f = open(3);
+    f.NiceButton5->click();
+    EXPECT_TRUE(values("dm_jb", "级别").isEmpty());
+    EXPECT_EQ(Cnn.Scalar("select 级别 from info_bj").toString(), "初中"); // classes keep the text
+    ASSERT_EQ(f.lstJb->Count(), 1);
+    f.lstJb->SetSelectedItem(f.lstJb->Item(0));
+    f.NiceButton5->click();
+    EXPECT_EQ(f.lstJb->Count(), 1);
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+}
+
+TEST_F(CodeTablesTest, ClickingATabRefillsItsPage) {
+    frmDmxx& f = open(0);
+    Cnn.Execute("insert into dm_jyz values ('{j}', '数学组')");
+    f.Stab->setCurrentIndex(4);
+    ASSERT_EQ(f.LstJyz->Count(), 2);
+    EXPECT_EQ(ListView::Text(f.LstJyz->Item(0)), "数学组");
+}

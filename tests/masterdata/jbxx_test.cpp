@@ -1,0 +1,267 @@
+#include "Commands.h"
+#include "Globals.h"
+#include "ListFill.h"
+#include "MasterRecords.h"
+#include "TestDb.h"
+#include "frmJbxx.h"
+#include "ui/Forms.h"
+#include "ui/MsgBox.h"
+
+void RegisterMasterdataCommands();
+
+using ui::ListView;
+
+TEST(MasterRecords, PupilCountIsTheLeadingNumber) {
+    struct Case {
+        const char* text;
+        double value;
+    } cases[] = {{"40", 40}, {"40人", 40}, {" 4 0 ", 40}, {"4\n5", 45}, {"-3", -3}, {"1.5e1x", 15},
+                 {"人40", 0}, {"", 0},    {"abc", 0}};
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+class Jbxx : public testdb::DbTest {
+protected:
+    void SetUp() override {
+        testdb::DbTest::SetUp();
+        for (auto [t, f, v] : {std::tuple{"dm_jb", "级别", "初中"}, {"dm_jb", "级别", "高中"}, {"dm_fl", "分类", "重点"},
+                               {"dm_fl", "分类", "普通"}, {"dm_zc", "职称", "教授"}, {"dm_zwjb", "职务级别", "校长"},
+                               {"dm_jyz", "教研组", "语文组"}, {"dm_jyz", "教研组", "数学组"}})
+            Cnn.Execute(QStringLiteral("insert into %1 values (?, ?)").arg(t, f), {QString::number(++n), v});
+        ClearCommands();
+        RegisterMasterdataCommands();
+    }
+    frmJbxx& open(const char* item, int page) {
+        EXPECT_TRUE(RunCommand(item));
+        frmJbxx& f = ui::Instance<frmJbxx>();
+        EXPECT_EQ(f.Stab->currentIndex(), page);
+        return f;
+    }
+    static void pick(QComboBox* c, const QString& v) { c->setCurrentIndex(c->findText(v)); }
+    void classFields(frmJbxx& f, const char* name, const char* jb, const char* nj, const char* fl, const char* rs) {
+        f.txtBjName->setText(QString::fromUtf8(name));
+        pick(f.cmbBjJb, QString::fromUtf8(jb));
+        pick(f.cmbBjNj, QString::fromUtf8(nj));
+        pick(f.cmbBjFl, QString::fromUtf8(fl));
+        f.txtBjRs->setText(QString::fromUtf8(rs));
+    }
+    int64_t count(const char* table) { return Cnn.Scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt(); }
+    int n = 0;
+};
+
+TEST_F(Jbxx, OpensOnEachPageWithHeadersTreesAndValueLists) {
+    Cnn.Execute("insert into info_kc values ('{k}', '语文', '语', 'YW', '语文组')");
+    Cnn.Execute("insert into info_js values ('{t}', '张三', 'ZS', '教授', '校长', '语文组')");
+    frmJbxx& f = open("M_Xkxx", 1);
+    EXPECT_EQ(f.windowTitle(), "基本信息");
+    ASSERT_EQ(f.lstKc->Count(), 1);
+    EXPECT_EQ(f.lstKc->ColumnCount(), 4);
+    EXPECT_EQ(f.cmbKcFil->count(), 4);
+    EXPECT_EQ(f.cmbKcFil->currentIndex(), -1);
+    open("M_Jsxx", 0);
+    EXPECT_EQ(f.LstJs->ColumnCount(), 5);
+    EXPECT_EQ(f.LstJs->Count(), 0);
+    ASSERT_EQ(f.TrvJs->RootCount(), 1);
+    EXPECT_EQ(ui::TreeView::Text(f.TrvJs->Root(0)), "职务级别:校长");
+    open("M_Bjxx", 2);
+    EXPECT_EQ(f.LstBj->ColumnCount(), 8);
+    EXPECT_EQ(f.LstBj->ColumnCaption(7), "人数");
+    EXPECT_EQ(f.cmbBjNj->count(), 4);
+    ASSERT_EQ(f.cmbBjWlLx->count(), 3);
+    EXPECT_EQ(f.cmbBjWlLx->itemText(2), "");
+    EXPECT_EQ(f.cmbBjJb->count(), 2);
+    EXPECT_EQ(f.CmbJyz->count(), 2);
+    EXPECT_EQ(f.cmbKcJyz->count(), 2);
+}
+
+TEST_F(Jbxx, ClassAddChecksFieldsDuplicatesAndStoresTheLeadingNumber) {
+    frmJbxx& f = open("M_Bjxx", 2);
+    struct Step {
+        const char *name, *jb, *nj, *fl, *rs, *msg;
+    } steps[] = {
+        {"", "初中", "1", "重点", "40", "请填写班级名称!"}, {"一班", "", "1", "重点", "40", "请选择级别!"},
+        {"一班", "初中", "", "重点", "40", "请选择年级!"},   {"一班", "初中", "1", "", "40", "请选择分类!"},
+        {"一班", "初中", "1", "重点", "", "请填写人数"},
+    };
+    for (const Step& s : steps) {
+        classFields(f, s.name, s.jb, s.nj, s.fl, s.rs);
+        f.cmdBjOk->click();
+        EXPECT_EQ(ui::msgtest::LastText(), QString::fromUtf8(s.msg));
+        EXPECT_EQ(ui::msgtest::Shown().back().title, "提示");
+    }
+    EXPECT_EQ(count("info_bj"), 0);
+    classFields(f, "一班", "初中", "1", "重点", "40人");
+    EXPECT_EQ(f.txtBjJc->text(), "一班");
+    f.cmdBjOk->click();
+    ASSERT_EQ(count("info_bj"), 1);
+    EXPECT_EQ(Cnn.Scalar("select 人数 from info_bj").toInt(), 40);
+    EXPECT_EQ(Cnn.Scalar("select 文理类型 from info_bj").toString(), "");
+    ASSERT_EQ(f.LstBj->Count(), 1);
+    EXPECT_EQ(ListView::SubItem(f.LstBj->Item(0), 7), "40人");
+    EXPECT_TRUE(f.txtBjName->text().isEmpty());
+    EXPECT_TRUE(f.txtBjJc->text().isEmpty());
+    EXPECT_TRUE(f.txtBjRs->text().isEmpty());
+    EXPECT_EQ(f.cmbBjJb->currentText(), "初中"); // the choices stay
+    classFields(f, "一班", "初中", "2", "重点", "abc");
+    f.cmdBjOk->click();
+    EXPECT_EQ(Cnn.Scalar("select 人数 from info_bj where 年级 = '2'").toInt(), 0);
+    classFields(f, "一班", "初中", "1", "普通", "30");
+    f.cmdBjOk->click();
+    EXPECT_EQ(ui::msgtest::LastText(), "已有相同的记录!");
+    classFields(f, "添加新记录", "初中", "3", "普通", "30");
+    const size_t shown = ui::msgtest::Shown().size();
+    f.cmdBjOk->click();
+    EXPECT_EQ(ui::msgtest::Shown().size(), shown);
+    EXPECT_EQ(count("info_bj"), 2);
+}
+
+TEST_F(Jbxx, RowClickSetsEveryComboAndUpdateKeepsUniqueness) {
+    Cnn.Execute("insert into info_bj values ('{1}', '一班', '初中', '1', '理', '重点', '一', 'YB', 40)");
+    Cnn.Execute("insert into info_bj values ('{2}', '二班', '停用级别', '2', '', '普通', '二', 'EB', 30)");
+    frmJbxx& f = open("M_Bjxx", 2);
+    f.TrvBj->ClickNode(f.TrvBj->FindKey("$初中"));
+    ASSERT_EQ(f.LstBj->Count(), 1);
+    viewlst(" 1=1 ", "info_bj", f.LstBj);
+    f.LstBj->ClickItem(f.LstBj->Item(0));
+    EXPECT_EQ(f.BjSearch.FindPos, 1);
+    EXPECT_EQ(f.txtBjName->text(), "一班");
+    EXPECT_EQ(f.txtBjJm->text(), "YB"); // stored code over the made one
+    EXPECT_EQ(f.cmbBjWlLx->currentText(), "理");
+    f.LstBj->ClickItem(f.LstBj->Item(1));
+    EXPECT_EQ(f.BjSearch.FindPos, 2);
+    EXPECT_EQ(f.cmbBjJb->currentIndex(), -1); // not offered: no stale 初中
+    EXPECT_EQ(f.cmbBjWlLx->currentIndex(), -1);
+    EXPECT_EQ(f.cmbBjFl->currentText(), "普通");
+    // 修改 with a value no longer offered stops silently
+    f.cmdBjUpd->click();
+    EXPECT_EQ(Cnn.Scalar("select 级别 from info_bj where id = '{2}'").toString(), "停用级别");
+    // renaming into another class of the same grade and level is refused
+    pick(f.cmbBjJb, "初中");
+    pick(f.cmbBjNj, "1");
+    f.txtBjName->setText("一班");
+    f.txtBjJc->setText("二");
+    f.txtBjRs->setText("35");
+    f.cmdBjUpd->click();
+    EXPECT_EQ(ui::msgtest::LastText(), "已有相同的记录!");
+    pick(f.cmbBjNj, "3");
+    f.cmdBjUpd->click();
+    EXPECT_EQ(Cnn.Scalar("select 年级 || 级别 || 人数 from info_bj where id = '{2}'").toString(), "3初中35");
+    EXPECT_EQ(ListView::SubItem(f.LstBj->Item(1), 2), "3");
+    // the row itself may keep its values
+    f.LstBj->ClickItem(f.LstBj->Item(0));
+    ui::msgtest::Clear();
+    f.cmdBjUpd->click();
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+}
+
+TEST_F(Jbxx, TeachersAndCoursesUniqueOnAddAndChange) {
+    frmJbxx& f = open("M_Jsxx", 0);
+    f.cmdjsOk->click();
+    EXPECT_EQ(ui::msgtest::LastText(), "教师姓名不能为空,请填写!");
+    f.txtJsName->setText("张三");
+    EXPECT_EQ(f.txtJsJm->text(), "ZS");
+    f.cmdjsOk->click();
+    EXPECT_EQ(ui::msgtest::LastText(), "请选择职务级别!");
+    pick(f.cmbZwjb, "校长");
+    f.cmdjsOk->click();
+    EXPECT_EQ(ui::msgtest::LastText(), "请选择职称!");
+    pick(f.cmbZc, "教授");
+    f.cmdjsOk->click();
+    EXPECT_EQ(ui::msgtest::LastText(), "请选择教研组!");
+    pick(f.CmbJyz, "语文组");
+    f.cmdjsOk->click();
+    f.txtJsName->setText("李四");
+    f.cmdjsOk->click();
+    f.txtJsName->setText("张三 "); // a trailing blank makes another name
+    f.cmdjsOk->click();
+    EXPECT_EQ(count("info_js"), 3);
+    f.txtJsName->setText("张三");
+    f.cmdjsOk->click();
+    EXPECT_EQ(ui::msgtest::LastText(), "已有相同的记录!");
+    ASSERT_EQ(f.LstJs->Count(), 3);
+    f.LstJs->ClickItem(f.LstJs->Item(1));
+    f.txtJsName->setText("张三");
+    f.cmdjsUpd->click();
+    EXPECT_EQ(ui::msgtest::LastText(), "已有相同的记录!");
+    EXPECT_EQ(Cnn.Scalar("select count(*) from info_js where 姓名 = '李四'").toInt(), 1);
+
+    f.Stab->setCurrentIndex(1);
+    f.txtKcName->setText("语文");
+    f.cmdkcOk->click();
+    EXPECT_EQ(ui::msgtest::LastText(), "请选择教研组");
+    pick(f.cmbKcJyz, "语文组");
+    f.cmdkcOk->click();
+    f.txtKcName->setText("数学");
+    f.cmdkcOk->click();
+    ASSERT_EQ(f.lstKc->Count(), 2);
+    f.lstKc->ClickItem(f.lstKc->Item(1));
+    f.txtKcName->setText("语文");
+    f.cmdkcUpd->click();
+    EXPECT_EQ(ui::msgtest::LastText(), "已有相同的记录!");
+    f.txtKcName->setText("数学");
+    f.txtKcJc->setText("数");
+    f.cmdkcUpd->click();
+    EXPECT_EQ(Cnn.Scalar("select 课程简称 from info_kc where 课程名 = '数学'").toString(), "数");
+}
+
+TEST_F(Jbxx, DeleteAndClearAskFirst) {
+    Cnn.Execute("insert into info_kc values ('{a}', '语文', '语', 'YW', '语文组')");
+    Cnn.Execute("insert into info_kc values ('{b}', '数学', '数', 'SX', '数学组')");
+    Cnn.Execute("insert into info_jxjh values ('{p}', '{a}', '{c}', '{t}', '{x}', 4)");
+    frmJbxx& f = open("M_Xkxx", 1);
+    f.lstKc->ClickItem(f.lstKc->Item(0));
+    ui::msgtest::QueueAnswer(ui::vbNo);
+    f.cmdkcDel->click();
+    EXPECT_EQ(ui::msgtest::LastText(), "您将进行的操作将永久的删除信息,是否继续操作?");
+    EXPECT_EQ(count("info_kc"), 2);
+    EXPECT_TRUE(f.txtKcName->text().isEmpty()); // emptied whatever the answer
+    ui::msgtest::QueueAnswer(ui::vbYes);
+    f.cmdkcDel->click();
+    EXPECT_EQ(count("info_kc"), 1);
+    EXPECT_EQ(f.lstKc->Count(), 1);
+    EXPECT_EQ(count("info_jxjh"), 1); // nothing cascades
+    ui::msgtest::QueueAnswer(ui::vbNo);
+    f.cmdkcClear->click();
+    EXPECT_EQ(ui::msgtest::LastText(), "您将进行的操作将永久的删除所有信息,是否继续操作?");
+    EXPECT_EQ(count("info_kc"), 1);
+    ui::msgtest::QueueAnswer(ui::vbYes);
+    f.cmdkcClear->click();
+    EXPECT_EQ(count("info_kc"), 0);
+    EXPECT_EQ(f.lstKc->Count(), 0);
+    // with no row selected the delete is refused with a warning
+    f.txtKcName->setText("x");
+    ui::msgtest::QueueAnswer(ui::vbYes);
+    f.cmdkcDel->click();
+    EXPECT_EQ(ui::msgtest::Shown().back().title, "警告");
+    EXPECT_EQ(f.txtKcName->text(), "x");
+}
+
+TEST_F(Jbxx, ClearingClassesEmptiesTheTreeUntilRefresh) {
+    Cnn.Execute("insert into info_bj values ('{1}', '一班', '初中', '1', '', '重点', '一', 'YB', 40)");
+    frmJbxx& f = open("M_Bjxx", 2);
+    ASSERT_EQ(f.TrvBj->RootCount(), 1);
+    ui::msgtest::QueueAnswer(ui::vbYes);
+    f.cmdBjClear->click();
+    EXPECT_EQ(count("info_bj"), 0);
+    EXPECT_EQ(f.TrvBj->RootCount(), 0);
+    Cnn.Execute("insert into info_bj values ('{2}', '二班', '高中', '1', '', '重点', '二', 'EB', 40)");
+    f.cmdBJRef->click();
+    ASSERT_EQ(f.TrvBj->RootCount(), 1);
+    EXPECT_EQ(ui::TreeView::Text(f.TrvBj->Root(0)), "级别:高中");
+    EXPECT_EQ(f.LstBj->Count(), 0);
+}
+
+TEST_F(Jbxx, LayoutFollowsTheWindowAndRefusesNegativeSizes) {
+    frmJbxx& f = open("M_Jsxx", 0);
+    f.showNormal();
+    f.resize(ui::Tw(12000), ui::Tw(9000));
+    QCoreApplication::processEvents();
+    const int W = ui::ToTwips(f.width()), P = ui::ToTwips(f.height()) - 315 - 520;
+    EXPECT_NEAR(ui::ToTwips(f.fraLstJs->x()), 3645 + 100, 15);
+    EXPECT_NEAR(ui::ToTwips(f.fraLstJs->width()), W - 3645 - 150, 15);
+    EXPECT_NEAR(ui::ToTwips(f.TrvJs->height()), P - 600, 15);
+    const int treeHeight = f.TrvJs->height();
+    f.resize(ui::Tw(3000), ui::Tw(1200)); // P - 600 < 0: the tree keeps its height
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.TrvJs->height(), treeHeight);
+}

@@ -1,0 +1,364 @@
+// The rights editor: the user tree, the right items with a user's grants,
+// saving, clearing and importing right items, and the 用户管理 command.
+#include "TestDb.h"
+
+#include "Commands.h"
+#include "Globals.h"
+#include "InitDb.h"
+#include "Login.h"
+#include "Rights.h"
+#include "RightsAdmin.h"
+#include "Users.h"
+#include "frmSetUser.h"
+#include "frmYHGL.h"
+#include "sys/System.h"
+#include "ui/Forms.h"
+#include "ui/MsgBox.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QToolBar>
+#include <QTreeWidget>
+
+void RegisterUserCommands();
+
+namespace {
+int64_t addUser(const QString& name, const QString& qx, int admin) {
+    Cnn.Execute("insert into e_user (name, pwd, qx, admin) values (?,?,?,?)", {name, "x", qx, admin});
+    return Cnn.LastInsertRowId();
+}
+int64_t addItem(const QString& title, const QString& contra, const QString& detail = "d") {
+    Cnn.Execute("insert into e_userqx (title, detail, contra, modname) values (?,?,?,'排课管理')",
+                {title, detail, contra});
+    return Cnn.LastInsertRowId();
+}
+int64_t count(const QString& sql, const db::Params& p = {}) { return Cnn.Scalar(sql, p).toInt(); }
+int64_t ClearGrantsCount(const db::Variant& user) { return rights::ClearGrants(Cnn, user); }
+QStringList texts(const ui::ListView* l) {
+    QStringList t;
+    for (int i = 0; i < l->Count(); ++i) t << ui::ListView::Text(l->Item(i));
+    return t;
+}
+QList<bool> ticks(const ui::ListView* l) {
+    QList<bool> t;
+    for (int i = 0; i < l->Count(); ++i) t << ui::ListView::Checked(l->Item(i));
+    return t;
+}
+void clickTbar(frmSetUser& f, const QString& caption) {
+    for (QAction* a : f.Tbar->actions())
+        if (a->text() == caption) a->trigger();
+}
+void clickTbar1(frmSetUser& f, const QString& key) {
+    for (QAction* a : f.Tbar1->actions())
+        if (a->objectName() == key) a->trigger();
+}
+} // namespace
+
+class RightsEditor : public testdb::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        root = addUser("root", "排课管理", 0);
+        for (const char* n : {"a", "b", "c"}) users << addUser(n, "排课管理", 1);
+        other = addUser("z", "教务", 1);
+        i1 = addItem("用户管理", "M_User");
+        i2 = addItem("自动排课", "M_KsPk");
+        i3 = addItem("自动排课", "M_KbTz"); // a second item with the same title
+    }
+    void TearDown() override {
+        frmSetUser::SetFileChooser(nullptr);
+        DbTest::TearDown();
+    }
+    QTreeWidgetItem* userNode(frmSetUser& f, const QString& name) {
+        auto found = f.TV->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    void select(frmSetUser& f, QTreeWidgetItem* n) {
+        f.TV->setCurrentItem(n);
+        f.TV_NodeClick(n);
+    }
+    int64_t root = 0, other = 0, i1 = 0, i2 = 0, i3 = 0;
+    QList<int64_t> users;
+};
+
+TEST_F(RightsEditor, TreeAndNodeListings) {
+    auto& f = ui::Instance<frmSetUser>();
+    EXPECT_EQ(f.windowTitle(), "用户设置");
+    EXPECT_EQ(f.resizer->Pane(1), f.TV); // the tree on the left
+    EXPECT_EQ(f.resizer->Pane(2), f.lstinfo);
+    EXPECT_EQ(f.lstinfo->ColumnCaption(0), "权限名称");
+    EXPECT_EQ(f.lstinfo->ColumnCaption(1), "权限内容");
+    ASSERT_EQ(f.TV->topLevelItemCount(), 2);
+    QTreeWidgetItem* mod = f.TV->topLevelItem(0);
+    EXPECT_EQ(mod->text(0), "排课管理");
+    EXPECT_EQ(mod->data(0, Qt::UserRole).toString(), "qx\t排课管理");
+    EXPECT_EQ(mod->data(0, Qt::UserRole + 1).toString(), "qx='排课管理'");
+    ASSERT_EQ(mod->childCount(), 2);
+    EXPECT_EQ(mod->child(1)->text(0), "普通用户");
+    EXPECT_EQ(mod->child(1)->data(0, Qt::UserRole + 1).toString(), "qx='排课管理' and admin=1");
+    ASSERT_EQ(mod->child(1)->childCount(), 3);
+    EXPECT_EQ(mod->child(1)->child(0)->data(0, Qt::UserRole + 1).toString(), QString("  id=%1").arg(users[0]));
+    EXPECT_EQ(f.lstinfo->Count(), 0);
+
+    // a module node lists its users' roles, one item per user
+    select(f, mod);
+    EXPECT_EQ(texts(f.lstinfo), QStringList({"管理员", "普通用户", "普通用户", "普通用户"}));
+    // opening a role item selects the role node and lists its users
+    f.lstinfo->SetSelectedItem(f.lstinfo->Item(1));
+    f.lstinfo_DblClick();
+    EXPECT_EQ(f.TV->currentItem(), mod->child(1));
+    EXPECT_EQ(texts(f.lstinfo), QStringList({"a", "b", "c"}));
+    EXPECT_TRUE(f.Mopen->isEnabled());
+    // opening a user item lists the user's rights and switches 打开 off
+    f.lstinfo->SetSelectedItem(f.lstinfo->Item(1));
+    f.Mopen->trigger();
+    EXPECT_EQ(f.TV->currentItem()->text(0), "b");
+    EXPECT_EQ(texts(f.lstinfo), QStringList({"用户管理", "自动排课", "自动排课"}));
+    EXPECT_EQ(ui::ListView::SubItem(f.lstinfo->Item(0), 1), "d");
+    EXPECT_FALSE(f.Mopen->isEnabled());
+    // a right item opens nothing
+    f.lstinfo->SetSelectedItem(f.lstinfo->Item(0));
+    f.lstinfo_DblClick();
+    EXPECT_EQ(f.lstinfo->Count(), 3);
+
+    // the view modes
+    f.Mviewicon->trigger();
+    EXPECT_EQ(f.View(), 0);
+    EXPECT_FALSE(f.lstinfo->header()->isVisible());
+    f.MviewReport->trigger();
+    EXPECT_EQ(f.View(), 3);
+}
+
+TEST_F(RightsEditor, GrantsAreShownAndSavedByItemId) {
+    const int64_t b = users[1];
+    Cnn.Execute("insert into e_userqxen values (?, ?, 1)", {i3, b}); // only the second 自动排课
+    Cnn.Execute("insert into e_userqxen values (?, ?, 0)", {i1, b});
+    Cnn.Execute("insert into e_userqxen values (999, ?, 1)", {b}); // item gone: skipped
+    auto& f = ui::Instance<frmSetUser>();
+    select(f, userNode(f, "b"));
+    EXPECT_EQ(ticks(f.lstinfo), QList<bool>({false, false, true}));
+
+    ui::ListView::SetChecked(f.lstinfo->Item(0), true);
+    clickTbar1(f, "save");
+    EXPECT_EQ(ui::msgtest::LastText(), "保存完毕!");
+    EXPECT_EQ(ui::msgtest::Shown().back().title, "保存");
+    EXPECT_EQ(ui::msgtest::Shown().back().style, ui::vbExclamation);
+    EXPECT_EQ(count("select count(*) from e_userqxen where userid=?", {b}), 3);
+    EXPECT_EQ(count("select enable from e_userqxen where userid=? and qxid=?", {b, i1}), 1);
+    EXPECT_EQ(count("select enable from e_userqxen where userid=? and qxid=?", {b, i2}), 0);
+    EXPECT_EQ(count("select enable from e_userqxen where userid=? and qxid=?", {b, i3}), 1);
+
+    // a user without grant rows: 保存 with nothing ticked refuses everything
+    const int64_t c = users[2];
+    select(f, userNode(f, "c"));
+    EXPECT_EQ(ticks(f.lstinfo), QList<bool>({false, false, false}));
+    clickTbar1(f, "save");
+    EXPECT_EQ(count("select count(*) from e_userqxen where userid=? and enable=0", {c}), 3);
+    clickTbar1(f, "ischeck");
+    clickTbar1(f, "save");
+    EXPECT_EQ(count("select count(*) from e_userqxen where userid=? and enable=1", {c}), 3);
+    clickTbar1(f, "nocheck");
+    EXPECT_EQ(ticks(f.lstinfo), QList<bool>({false, false, false}));
+
+    // not a user node, or nothing listed: nothing is saved
+    ui::msgtest::Clear();
+    select(f, f.TV->topLevelItem(0)->child(1));
+    clickTbar1(f, "save");
+    f.lstinfo->ClearItems();
+    f.TV->setCurrentItem(userNode(f, "a"));
+    clickTbar1(f, "save");
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+    EXPECT_EQ(count("select count(*) from e_userqxen where userid=?", {users[0]}), 0);
+}
+
+TEST_F(RightsEditor, ClearRemovesEveryGrantOfTheUserWithTheNewWarning) {
+    const int64_t a = users[0];
+    rights::SaveGrants(Cnn, db::Variant(a), {{i1, true}, {i2, true}});
+    Cnn.Execute("insert into e_userqxen values (1, ?, 1)", {root});
+    auto& f = ui::Instance<frmSetUser>();
+    clickTbar(f, "清除权限");
+    EXPECT_EQ(ui::msgtest::LastText(), "请选中一个指定的用户");
+    EXPECT_EQ(ui::msgtest::Shown().back().title, "提示");
+
+    select(f, f.TV->topLevelItem(0)); // a module node: nothing happens
+    ui::msgtest::Clear();
+    clickTbar(f, "清除权限");
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+
+    select(f, userNode(f, "a"));
+    EXPECT_EQ(ticks(f.lstinfo), QList<bool>({true, true, false}));
+    clickTbar(f, "清除权限");
+    ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+    EXPECT_EQ(ui::msgtest::Shown()[0].text,
+              "清除完毕，该用户已不能使用任何受权限控制的功能，请立即为该用户重新设置权限，或将其直接删除！");
+    EXPECT_EQ(ui::msgtest::Shown()[0].title, "严重警告");
+    EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbCritical);
+    EXPECT_EQ(count("select count(*) from e_userqxen where userid=?", {a}), 0);
+    EXPECT_EQ(count("select count(*) from e_userqxen where userid=?", {root}), 1);
+    EXPECT_EQ(ticks(f.lstinfo), QList<bool>({false, false, false}));
+}
+
+class RightsImport : public RightsEditor {
+protected:
+    // A rights-definition file with the given rows (title, detail, contra, modname).
+    QString makeFile(const QList<QStringList>& rows, const QString& password = "filekey") {
+        const QString path = dir() + QString("/custom%1.dat").arg(++files);
+        db::Connection::Create(path, password,
+                               "CREATE TABLE e_userqx (id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT, detail TEXT, "
+                               "contra TEXT, modname TEXT);");
+        db::Connection c;
+        c.Open(db::Connection::MakeConnectionString(path, password));
+        for (const QStringList& r : rows)
+            c.Execute("insert into e_userqx (title, detail, contra, modname) values (?,?,?,?)",
+                      {r[0], r[1].isEmpty() ? db::Variant() : db::Variant(r[1]),
+                       r[2].isEmpty() ? db::Variant() : db::Variant(r[2]),
+                       r[3].isEmpty() ? db::Variant() : db::Variant(r[3])});
+        return path;
+    }
+    void SetUp() override {
+        RightsEditor::SetUp();
+        sys::WriteSetting("RightsFilePassword", "filekey", dir());
+        Cnn.Execute("update e_userqx set detail=NULL where id=?", {i1});
+    }
+    int files = 0;
+};
+
+TEST_F(RightsImport, AddsNewItemsWithAModuleAndUpdatesPresentValues) {
+    const QString path = makeFile({{"用户管理", "管理用户", "M_User,M_Other", ""},   // detail empty here: kept empty
+                                   {"自动排课", "排课", "", ""},                     // contra empty in the file: kept
+                                   {"新功能", "说明", "M_New", ""},                  // new: module 排课管理
+                                   {"别的", "", "M_X", "教务管理"},                  // new: the file's module
+                                   {"", "no title", "M_Y", ""}});
+    auto& f = ui::Instance<frmSetUser>();
+    frmSetUser::SetFileChooser([&](QWidget*, const QString& filter) {
+        EXPECT_EQ(filter, "*.dat|*.dat|*.acc|*.acc");
+        return path;
+    });
+    clickTbar(f, "权限复核");
+    EXPECT_EQ(ui::msgtest::LastText(), "复核完成！");
+    EXPECT_EQ(ui::msgtest::Shown().back().title, "提示");
+    EXPECT_EQ(ui::msgtest::Shown().back().style, ui::vbInformation);
+    EXPECT_EQ(Cnn.Scalar("select contra from e_userqx where id=?", {i1}).toString(), "M_User,M_Other");
+    EXPECT_TRUE(Cnn.Scalar("select detail from e_userqx where id=?", {i1}).isNull());
+    EXPECT_EQ(Cnn.Scalar("select detail from e_userqx where id=?", {i2}).toString(), "排课");
+    EXPECT_EQ(Cnn.Scalar("select contra from e_userqx where id=?", {i2}).toString(), "M_KsPk");
+    EXPECT_EQ(Cnn.Scalar("select detail from e_userqx where id=?", {i3}).toString(), "d"); // only the first match
+    EXPECT_EQ(Cnn.Scalar("select modname from e_userqx where title='新功能'").toString(), "排课管理");
+    EXPECT_EQ(Cnn.Scalar("select modname from e_userqx where title='别的'").toString(), "教务管理");
+    EXPECT_EQ(count("select count(*) from e_userqx"), 5);
+
+    // the import deletes nothing, and a second run adds nothing
+    clickTbar(f, "权限复核");
+    EXPECT_EQ(count("select count(*) from e_userqx"), 5);
+}
+
+TEST_F(RightsImport, TheInstalledRightsFileImports) {
+    WriteRightsFile(dir() + "/rights.dat", "filekey");
+    auto& f = ui::Instance<frmSetUser>();
+    f.ImportRights(dir() + "/rights.dat");
+    EXPECT_EQ(ui::msgtest::LastText(), "复核完成！");
+    EXPECT_EQ(count("select count(*) from e_userqx"), RightItems().size() + 1); // + the second 自动排课
+    EXPECT_EQ(count("select count(*) from e_userqx where modname is null or modname<>'排课管理'"), 0);
+}
+
+TEST_F(RightsImport, FailuresAreShownAndChangeNothing) {
+    auto& f = ui::Instance<frmSetUser>();
+    frmSetUser::SetFileChooser([](QWidget*, const QString&) { return QString(); });
+    clickTbar(f, "权限复核"); // cancelled: no message
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+
+    const QString wrongKey = makeFile({{"新功能", "说明", "M_New", ""}}, "otherkey");
+    f.ImportRights(wrongKey);
+    ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+    EXPECT_EQ(ui::msgtest::Shown()[0].title, "提示");
+    EXPECT_TRUE(ui::msgtest::Shown()[0].text.contains("密码")) << ui::msgtest::Shown()[0].text.toStdString();
+
+    const QString noTable = dir() + "/empty.dat";
+    db::Connection::Create(noTable, "filekey", "CREATE TABLE other (x);");
+    f.ImportRights(noTable);
+    EXPECT_TRUE(ui::msgtest::LastText().contains("e_userqx"));
+    f.ImportRights(dir() + "/missing.dat");
+    EXPECT_TRUE(ui::msgtest::LastText().contains("missing.dat"));
+    // a failure half-way leaves the database as it was
+    const QString good = makeFile({{"用户管理", "新说明", "M_User2", ""}, {"新功能", "说明", "M_New", ""}});
+    Cnn.Execute("CREATE TRIGGER no_new BEFORE INSERT ON e_userqx BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    f.ImportRights(good);
+    EXPECT_TRUE(ui::msgtest::LastText().contains("refused"));
+    EXPECT_EQ(Cnn.Scalar("select contra from e_userqx where id=?", {i1}).toString(), "M_User");
+    for (const auto& m : ui::msgtest::Shown()) EXPECT_NE(m.text, "复核完成！");
+    EXPECT_EQ(count("select count(*) from e_userqx"), 3);
+}
+
+TEST_F(RightsEditor, SavingReplacesTheGrantsAtOnceOrNotAtAll) {
+    const db::Variant a(users[0]);
+    rights::SaveGrants(Cnn, a, {{i1, true}, {i2, false}});
+    Cnn.Execute("CREATE TRIGGER no_i3 BEFORE INSERT ON e_userqxen WHEN NEW.qxid = " + QString::number(i3) +
+                " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_THROW(rights::SaveGrants(Cnn, a, {{i1, false}, {i2, true}, {i3, true}}), db::DbError);
+    EXPECT_EQ(count("select count(*) from e_userqxen where userid=?", {a}), 2);
+    EXPECT_EQ(count("select enable from e_userqxen where userid=? and qxid=?", {a, i1}), 1);
+    EXPECT_EQ(ClearGrantsCount(a), 2);
+}
+
+TEST_F(RightsEditor, MenuCommandShowsTheEditorAndItsUserManager) {
+    RegisterUserCommands();
+    ui::modaltest::QueueDriver([](QWidget* w) {
+        auto* f = qobject_cast<frmSetUser*>(w);
+        ASSERT_NE(f, nullptr);
+        clickTbar(*f, "用户管理"); // nested modal: takes the next driver
+    });
+    ui::modaltest::QueueDriver([](QWidget* w) {
+        auto* m = qobject_cast<frmYHGL*>(w);
+        ASSERT_NE(m, nullptr);
+        m->NBtFh->click();
+    });
+    EXPECT_TRUE(RunCommand("M_User"));
+    EXPECT_EQ(ui::modaltest::Shown(), std::vector<QString>({"frmSetUser", "frmYHGL"}));
+    ClearCommands();
+}
+
+// A user made in the user manager and given rights in the editor logs in
+// with exactly those rights.
+TEST_F(RightsEditor, ANewUsersLogInFollowsTheSavedGrants) {
+    ASSERT_TRUE(users::AddUser(Cnn, "ann", "pw", "排课管理", "普通用户", 1000).done);
+    auto& f = ui::Instance<frmSetUser>();
+    clickTbar1(f, "refresh");
+    select(f, userNode(f, "ann"));
+    ASSERT_EQ(f.lstinfo->Count(), 3);
+    ui::ListView::SetChecked(f.lstinfo->Item(0), true); // 用户管理 only
+    clickTbar1(f, "save");
+    ASSERT_EQ(CheckLogin(Cnn, "ANN", "pw", "排课管理"), "");
+    const int64_t ann = UserId.toInt();
+    EXPECT_EQ(Cnn.Scalar("select name from e_user where id=?", {ann}).toString(), "ann");
+    EXPECT_TRUE(GetRightFor(Cnn, "M_User", ann, "排课管理"));
+    EXPECT_FALSE(GetRightFor(Cnn, "M_KsPk", ann, "排课管理"));
+    EXPECT_FALSE(GetRightFor(Cnn, "M_KbTz", ann, "排课管理"));
+    EXPECT_EQ(CheckLogin(Cnn, "ann", "PW", "排课管理"), "FALSE");
+
+    clickTbar(f, "清除权限"); // cleared: nothing governed is allowed
+    EXPECT_FALSE(GetRightFor(Cnn, "M_User", ann, "排课管理"));
+}
+
+TEST_F(RightsEditor, UsersWithEmptyFieldsStillListAndSave) {
+    Cnn.Execute("insert into e_user (name, pwd, qx, admin) values (NULL, NULL, NULL, NULL)");
+    const int64_t blank = Cnn.LastInsertRowId();
+    auto& f = ui::Instance<frmSetUser>();
+    ASSERT_EQ(f.TV->topLevelItemCount(), 3);
+    QTreeWidgetItem* mod = f.TV->topLevelItem(0);
+    for (int i = 0; i < f.TV->topLevelItemCount(); ++i)
+        if (f.TV->topLevelItem(i)->text(0).isEmpty()) mod = f.TV->topLevelItem(i);
+    ASSERT_EQ(mod->childCount(), 1);
+    select(f, mod);
+    EXPECT_EQ(texts(f.lstinfo), QStringList({"普通用户"}));
+    ASSERT_EQ(mod->child(0)->childCount(), 1);
+    select(f, mod->child(0)->child(0));
+    ASSERT_EQ(f.lstinfo->Count(), 3);
+    clickTbar1(f, "ischeck");
+    clickTbar1(f, "save");
+    EXPECT_EQ(count("select count(*) from e_userqxen where userid=? and enable=1", {blank}), 3);
+
+    auto& m = ui::Instance<frmYHGL>();
+    emit m.TV->itemClicked(m.TV->findItems("普通用户", Qt::MatchExactly | Qt::MatchRecursive).first(), 0);
+    EXPECT_EQ(m.lstUserXI->Count(), 4); // a, b, c, z of every module; the blank level is no role
+}
