@@ -6,6 +6,8 @@
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
 
+#include <QCloseEvent>
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -158,3 +160,9 @@ void frmDmxx::NiceButton5_Click() {
 }
 
 void frmDmxx::NiceButton4_Click() { Stab_Click(Stab->currentIndex()); }
+
+void frmDmxx::closeEvent(QCloseEvent* e) {
+    // a closed window is discarded: the next opening loads it afresh
+    e->accept();
+    deleteLater();
+}

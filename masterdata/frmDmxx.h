@@ -35,6 +35,9 @@ public:
     ui::ListView* List(int page) const { return lists_[page]; }
     QLineEdit* Box(int page) const { return boxes_[page]; }
 
+protected:
+    void closeEvent(QCloseEvent* e) override; // closing unloads the window
+
 private:
     void listClick(int page, ui::ListItem* it);
     std::array<ui::ListView*, 5> lists_{};

@@ -10,6 +10,8 @@
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
 
+#include <QCloseEvent>
+
 #include <QResizeEvent>
 
 namespace {
@@ -609,4 +611,10 @@ void frmJbxx::lstKc_Click() {
     txtKcJc->setText(ui::ListView::SubItem(sel, 1));
     txtKcJm->setText(ui::ListView::SubItem(sel, 2));
     chooseValue(cmbKcJyz, ui::ListView::SubItem(sel, 3));
+}
+
+void frmJbxx::closeEvent(QCloseEvent* e) {
+    // a closed window is discarded: the next opening loads it afresh
+    e->accept();
+    deleteLater();
 }

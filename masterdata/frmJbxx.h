@@ -87,6 +87,7 @@ public:
     void lstKc_Click();
 
 protected:
+    void closeEvent(QCloseEvent* e) override; // closing unloads the window
     void resizeEvent(QResizeEvent* e) override;
 
 private:

@@ -9,6 +9,8 @@
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
 
+#include <QCloseEvent>
+
 #include <QResizeEvent>
 
 namespace {
@@ -385,4 +387,10 @@ void frmJxjh::ResResizes() {
     SetBounds(ResBj, 10, 360, Width(Frabj) - 25, Height(Res) - 375);
     ResBj->Relayout();
     SetBounds(lstKc, 10, 360, Width(Frakc) - 25, Height(Res) - 375);
+}
+
+void frmJxjh::closeEvent(QCloseEvent* e) {
+    // a closed window is discarded: the next opening loads it afresh
+    e->accept();
+    deleteLater();
 }

@@ -73,6 +73,7 @@ public:
     void ResResizes();
 
 protected:
+    void closeEvent(QCloseEvent* e) override; // closing unloads the window
     void resizeEvent(QResizeEvent* e) override;
 
 private:

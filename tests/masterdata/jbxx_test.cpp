@@ -265,3 +265,14 @@ TEST_F(Jbxx, LayoutFollowsTheWindowAndRefusesNegativeSizes) {
     QCoreApplication::processEvents();
     EXPECT_EQ(f.TrvJs->height(), treeHeight);
 }
+
+TEST_F(Jbxx, ReopeningKeepsTheLoadAndClosingDiscardsIt) {
+    frmJbxx* first = &open("M_Bjxx", 2);
+    Cnn.Execute("insert into dm_jb values ('x', '小学')");
+    EXPECT_EQ(&open("M_Xkxx", 1), first); // still loaded: value lists as loaded
+    EXPECT_EQ(first->cmbBjJb->count(), 2);
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frmJbxx& again = open("M_Bjxx", 2);
+    EXPECT_EQ(again.cmbBjJb->count(), 3);
+}

@@ -286,3 +286,20 @@ TEST_F(Jxjh, LayoutWithTwoSplitters) {
     QCoreApplication::processEvents();
     EXPECT_EQ(f.lstJxjh->height(), gridHeight);
 }
+
+TEST_F(Jxjh, ColumnClicksSortThePlanGrid) {
+    plan("{p1}", "{k1}", "{b1}", "{t1}", "{m1}", 9);
+    plan("{p2}", "{k2}", "{b1}", "{t2}", "{m1}", 10);
+    plan("{p3}", "{k3}", "{b1}", "{t1}", "{m1}", 2);
+    frmJxjh& f = open();
+    f.viewlstJxjh("bj_id = ?", {"{b1}"});
+    EXPECT_EQ(f.FraJxjh->title(), "教学计划--总课时共21课时");
+    f.lstJxjh->ClickColumn(7);
+    QStringList lessons;
+    for (int i = 0; i < f.lstJxjh->Count(); ++i) lessons << ListView::SubItem(f.lstJxjh->Item(i), 7);
+    EXPECT_EQ(lessons, (QStringList{"10", "2", "9"})); // texts, ascending
+    f.lstJxjh->ClickColumn(5);                          // 课程名, now descending by pinyin
+    QStringList courses;
+    for (int i = 0; i < f.lstJxjh->Count(); ++i) courses << ListView::SubItem(f.lstJxjh->Item(i), 5);
+    EXPECT_EQ(courses, (QStringList{"语文", "英语", "数学"}));
+}
