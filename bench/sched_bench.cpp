@@ -1,0 +1,77 @@
+// A whole scheduling run (重新排课: delete, work list, placement of every
+// lesson with its kcb insert, rate line) on generated schools of 12 to 120
+// classes of 40 lessons each, 5 days x 8 periods.
+#include "RunSchedule.h"
+#include "SchoolGen.h"
+#include "InitDb.h"
+#include "sys/System.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <random>
+
+namespace {
+
+struct MtRandom : RandomSource {
+    explicit MtRandom(uint64_t seed) : g(seed) {}
+    std::mt19937_64 g;
+    int Draw(int lo, int hi) override { return std::uniform_int_distribution<int>(lo, hi)(g); }
+};
+
+void BM_SchedulingRun(benchmark::State& state) {
+    QTemporaryDir tmp;
+    sys::SetProgramDir(tmp.path());
+    const QString path = tmp.path() + "/qv_nb";
+    db::Connection::Create(path, "benchkey", SchemaSql());
+    db::Connection c;
+    c.Open(db::Connection::MakeConnectionString(path, "benchkey"));
+    schoolgen::Spec spec;
+    spec.classes = static_cast<int>(state.range(0));
+    spec.seed = 2026;
+    const schoolgen::School school = schoolgen::Make(c, spec);
+    RunInputs in;
+    in.xnId = school.xnId;
+    in.xn = "2026-2027";
+    in.xq = "1";
+    in.options.saveLog = state.range(1) != 0;
+    in.mode = state.range(2) ? TimetableMode::Sql : TimetableMode::Memory;
+    int64_t placed = 0, items = 0, failed = 0, lines = 0;
+    uint64_t seed = 1;
+    for (auto _ : state) {
+        RunState rs;
+        RunReport report;
+        MtRandom rnd(seed++);
+        RunSchedule(c, in, rs, report, rnd);
+        placed = c.Scalar("select count(*) from kcb").toInt();
+        items = c.Scalar("select count(*) from tem_jxjh").toInt();
+        failed = report.Failures().size();
+        lines = static_cast<int64_t>(report.TraceLines().size());
+        if (!report.Errors().isEmpty()) state.SkipWithError(report.Errors().front().toStdString().c_str());
+    }
+    state.counters["lessons"] = school.lessons;
+    state.counters["placed"] = static_cast<double>(placed);
+    state.counters["items"] = static_cast<double>(items);
+    state.counters["failed_items"] = static_cast<double>(failed);
+    state.counters["trace_lines"] = static_cast<double>(lines);
+    sys::SetProgramDir(QString());
+}
+// args: classes, write rz.txt, answer by queries instead of the index
+BENCHMARK(BM_SchedulingRun)
+    ->Args({12, 0, 0})
+    ->Args({24, 0, 0})
+    ->Args({60, 0, 0})
+    ->Args({120, 0, 0})
+    ->Args({60, 1, 0})
+    ->Args({60, 0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

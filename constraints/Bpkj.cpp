@@ -1,0 +1,136 @@
+#include "Bpkj.h"
+
+#include "Helpers.h"
+#include "db/Recordset.h"
+
+#include <stdexcept>
+
+PeriodGrid PeriodGrid::WithPeriods(const std::array<int, 7>& n) {
+    PeriodGrid g;
+    for (int d = 0; d < 7; ++d)
+        for (int p = 1; p <= n[d]; ++p) g.days[d].push_back(PeriodBox{QString::number(p), true});
+    return g;
+}
+
+void PeriodGrid::TickAll() {
+    for (auto& row : days)
+        for (auto& b : row) b.ticked = true;
+    header.fill(true);
+}
+
+QString ChkToBpkj(const PeriodGrid& grid) {
+    QString out;
+    for (int d = 0; d < 7; ++d) {
+        QString buf;
+        for (const PeriodBox& b : grid.days[d])
+            if (!b.ticked) buf += b.caption + QChar('\t');
+        if (buf.isEmpty()) continue;
+        buf.chop(1);
+        out += QString::number(d + 1) + QChar(':') + buf + QChar('/');
+    }
+    return out;
+}
+
+void BpkjToChk(const QString& text, PeriodGrid& grid) {
+    grid.TickAll();
+    QString t = text.trimmed();
+    if (t.isEmpty()) return;
+    t.chop(1); // the closing "/"
+    const QStringList pieces = t.split(QChar('/'));
+    for (const QString& piece : pieces) {
+        if (piece.size() < 2 || piece.at(1) != QChar(':')) continue;
+        const int d = piece.at(0).digitValue();
+        if (d < 1 || d > 7) continue;
+        auto& row = grid.days[d - 1];
+        const QStringList periods = piece.mid(2).split(QChar('\t'));
+        for (const QString& p : periods)
+            for (PeriodBox& b : row)
+                if (b.caption == p) b.ticked = false;
+        int unticked = 0;
+        for (const PeriodBox& b : row)
+            if (!b.ticked) ++unticked;
+        grid.header[d - 1] = unticked != static_cast<int>(row.size());
+    }
+}
+
+bool BpkjForbids(const QString& text, const QString& weekday, const QString& period) {
+    if (text.isEmpty()) return false;
+    const QString key = weekday + QChar(':');
+    const int start = text.indexOf(key);
+    if (start < 0) return false;
+    const int end = text.indexOf(QChar('/'), start);
+    QString seg = end < 0 ? text.mid(start) : text.mid(start, end - start);
+    seg = seg.mid(2);
+    const QString hay = QChar('\t') + seg + QChar('\t');
+    return hay.contains(QChar('\t') + period + QChar('\t'));
+}
+
+namespace {
+
+struct TableInfo {
+    const char* table;
+    const char* key;
+    std::vector<const char*> fields;
+};
+
+const TableInfo& infoOf(RestrictionTable t) {
+    static const TableInfo plan{"sz_jxjh", "jxjh_id", {"lpjs", "lpcs"}};
+    static const TableInfo cls{"sz_bj", "bj_id", {}};
+    static const TableInfo teacher{"sz_js", "js_id", {"是否连排"}};
+    static const TableInfo course{"sz_kc", "kc_id", {"同时排班数", "连上节数", "优先级"}};
+    switch (t) {
+    case RestrictionTable::Plan: return plan;
+    case RestrictionTable::Class: return cls;
+    case RestrictionTable::Teacher: return teacher;
+    case RestrictionTable::Course: break;
+    }
+    return course;
+}
+
+} // namespace
+
+SaveResult SaveRestriction(db::Connection& cnn, RestrictionTable table, const QString& entityId,
+                           const QString& xnId, const QString& bpkj, const std::vector<RestrictionField>& others) {
+    const TableInfo& info = infoOf(table);
+    // Only the table's own column names ever reach the statement text.
+    QStringList names;
+    for (const RestrictionField& f : others) {
+        bool known = false;
+        for (const char* n : info.fields)
+            if (f.name == QString::fromUtf8(n)) known = true;
+        if (!known) throw std::invalid_argument(("unknown restriction field " + f.name).toStdString());
+        names << f.name;
+    }
+    const QString tbl = QString::fromUtf8(info.table);
+    const QString key = QString::fromUtf8(info.key);
+
+    db::Recordset rs = cnn.Query(QStringLiteral("select id from %1 where %2=? and xn_id=?").arg(tbl, key),
+                                 {entityId, xnId});
+    if (rs.RecordCount() == 0) {
+        QStringList cols{QStringLiteral("id"), key, QStringLiteral("xn_id"), QStringLiteral("不排课节")};
+        db::Params vals{CreateGUIDEx(), entityId, xnId, bpkj};
+        for (const RestrictionField& f : others) {
+            cols << f.name;
+            vals.push_back(f.value);
+        }
+        cnn.Execute(QStringLiteral("insert into %1 (%2) values (%3)")
+                        .arg(tbl, cols.join(','), QStringList(cols.size(), QStringLiteral("?")).join(',')),
+                    vals);
+        return SaveResult::Inserted;
+    }
+    if (rs.RecordCount() > 1) return SaveResult::Skipped;
+    const QString id = rs["id"].toString();
+    if (bpkj.isEmpty()) {
+        cnn.Execute(QStringLiteral("delete from %1 where id=?").arg(tbl), {id});
+        return SaveResult::Deleted;
+    }
+    QStringList sets{QStringLiteral("不排课节=?")};
+    db::Params vals{bpkj};
+    for (const RestrictionField& f : others) {
+        sets << f.name + QStringLiteral("=?");
+        vals.push_back(f.value);
+    }
+    vals.push_back(id);
+    cnn.Execute(QStringLiteral("update %1 set %2 where id=?").arg(tbl, sets.join(',')), vals);
+    return SaveResult::Updated;
+}

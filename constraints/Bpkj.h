@@ -1,0 +1,64 @@
+#pragma once
+// The forbidden-period text of the restriction tables (field 不排课节) and the
+// save rule of the restriction tables.
+//
+// A text is one segment per weekday with forbidden periods, in weekday order:
+// the weekday digit, ':', the period numbers separated by TAB, and '/'.
+// Example: periods 8 and 9 on Monday, period 1 on Wednesday -> "1:8\t9/3:1/".
+#include "db/Connection.h"
+
+#include <QString>
+#include <array>
+#include <vector>
+
+// One period box of a weekday row of a period grid.
+struct PeriodBox {
+    QString caption; // the period number as shown ("1", "2", ...)
+    bool ticked = true; // ticked = the period may be used
+};
+
+// The boxes of a period grid: row 0 is weekday 1 (星期一) ... row 6 weekday 7.
+struct PeriodGrid {
+    std::array<std::vector<PeriodBox>, 7> days;
+    std::array<bool, 7> header{true, true, true, true, true, true, true}; // row header boxes
+
+    // A grid of n[d] boxes captioned 1..n[d] on weekday d+1, all ticked.
+    static PeriodGrid WithPeriods(const std::array<int, 7>& n);
+    void TickAll();
+};
+
+// Encodes the unticked boxes of the grid; every box ticked gives "".
+QString ChkToBpkj(const PeriodGrid& grid);
+
+// Resets the grid to all ticked, then unticks every (weekday, period) the
+// text lists; a row header is unticked when every box of its row is.
+void BpkjToChk(const QString& text, PeriodGrid& grid);
+
+// The slot reading: true when the text forbids period p on weekday d (both
+// decimal texts). Only the first segment of a weekday counts; entries match
+// whole ("1" never matches "11").
+bool BpkjForbids(const QString& text, const QString& weekday, const QString& period);
+
+// ---- the restriction tables -----------------------------------------------------
+
+enum class RestrictionTable {
+    Plan,    // sz_jxjh, keyed by jxjh_id; other fields lpjs, lpcs
+    Class,   // sz_bj, keyed by bj_id
+    Teacher, // sz_js, keyed by js_id; other field 是否连排
+    Course,  // sz_kc, keyed by kc_id; other fields 同时排班数, 连上节数, 优先级
+};
+
+struct RestrictionField {
+    QString name;
+    db::Variant value;
+};
+
+enum class SaveResult { Inserted, Updated, Deleted, Skipped };
+
+// The save rule of one plan row, class, teacher or course in a model:
+// no row -> insert (also with an empty text); one row -> update it when the
+// text is not empty, delete it when it is; two or more rows -> write nothing.
+// Field names other than the table's own are refused (std::invalid_argument).
+SaveResult SaveRestriction(db::Connection& cnn, RestrictionTable table, const QString& entityId,
+                           const QString& xnId, const QString& bpkj,
+                           const std::vector<RestrictionField>& others = {});

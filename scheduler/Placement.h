@@ -1,0 +1,66 @@
+#pragma once
+// The slot test and the placement of one work item.
+#include "RunReport.h"
+#include "Timetable.h"
+#include "WorkItem.h"
+#include "db/Connection.h"
+
+#include <QString>
+#include <vector>
+
+// The model's expectation conditions the placement uses (first sz_qw row).
+struct Expectations {
+    QString wenke; // 文科
+    QString like;  // 理科
+    QString jieshu; // 节数
+    static Expectations Read(db::Connection& cnn, const QString& xnId);
+};
+
+// Everything one placement works with.
+struct PlaceContext {
+    db::Connection& cnn;
+    const RunOptions& options;
+    RunState& state;
+    RunReport& report;
+    RandomSource& random;
+    Timetable& timetable;
+    Expectations expectations;
+};
+
+// The slot test: may one lesson of the work item go to this weekday and period?
+// Runs the teacher, course, plan-row and class forbidden periods and the two
+// course limits in that order, each unless switched off, and traces each step.
+bool CheckSlot(const QString& period, const QString& weekday, const WorkItem& row, bool ignoreTeacher,
+               PlaceContext& ctx);
+
+// ---- the weekday ordering ----------------------------------------------------------
+
+struct DayEntry {
+    QString weekday;  // the weekday number as text (上课日期)
+    int64_t day = 0;  // its number
+    int n = 0;        // periods of the weekday
+    int rowCount = 0;
+    int classKey = 0;
+    bool closed = false;
+};
+
+// A fresh day list in DayKjs order ("<weekday>\t<periods>" entries).
+std::vector<DayEntry> DayListFrom(const QStringList& dayKjs);
+// By the plan row's lessons per weekday (count descending, weekday ascending).
+void OrderByRow(std::vector<DayEntry>& days, const std::vector<DayCount>& rowDays, double lj);
+// By the class's lessons per weekday (count descending, weekday ascending).
+void OrderByClass(std::vector<DayEntry>& days, const std::vector<DayCount>& classDays);
+// Closes the weekdays on which the teacher has m or more lessons.
+void CloseByTeacher(std::vector<DayEntry>& days, const std::vector<DayCount>& teacherDays, double m);
+
+// ---- the candidate periods of one weekday ---------------------------------------------
+
+enum class DayPart { None, Morning, Afternoon };
+DayPart PreferredPart(const QString& stream, const Expectations& qw);
+// The ordered candidate periods 1..n of a weekday for the preferred part.
+std::vector<int> CandidateList(int n, DayPart part, RandomSource& random);
+
+// Places the lessons of one work item; on a lesson without a slot it adds
+// the failure line to the failure list and returns; after a placed lesson it
+// returns when a stop was requested (state.IsIdle).
+void PlaceWorkRow(const WorkItem& row, PlaceContext& ctx);
