@@ -148,6 +148,9 @@ frmJbxx::frmJbxx() {
     connect(LstBj, &ui::ListView::ItemClick, this, [this](ui::ListItem*) { LstBj_Click(); });
     connect(LstJs, &ui::ListView::ItemClick, this, [this](ui::ListItem*) { LstJs_Click(); });
     connect(lstKc, &ui::ListView::ItemClick, this, [this](ui::ListItem*) { lstKc_Click(); });
+    // every list sorts by the clicked column, Chinese text in pinyin order
+    for (ui::ListView* l : {LstBj, LstJs, lstKc})
+        connect(l, &ui::ListView::ColumnClick, this, [l](int c) { LstSort(l, c); });
     connect(cmdBjOk, &QPushButton::clicked, this, [this] { cmdBjOk_Click(); });
     connect(cmdBjUpd, &QPushButton::clicked, this, [this] { cmdBjUpd_Click(); });
     connect(cmdBjDel, &QPushButton::clicked, this, [this] { cmdBjDel_Click(); });

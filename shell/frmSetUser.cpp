@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "RightsAdmin.h"
+#include "UserTreeView.h"
 #include "Users.h"
 #include "frmYHGL.h"
 #include "ui/Forms.h"
@@ -20,12 +21,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace usertree;
+
 namespace {
-constexpr int KeyRole = Qt::UserRole;
-constexpr int TagRole = Qt::UserRole + 1;
-constexpr int QxRole = Qt::UserRole + 2;
-constexpr int AdminRole = Qt::UserRole + 3;
-constexpr int UserIdRole = Qt::UserRole + 4;
 
 const QString kClearedText =
     QStringLiteral("清除完毕，该用户已不能使用任何受权限控制的功能，请立即为该用户重新设置权限，或将其直接删除！");
@@ -199,30 +197,12 @@ void frmSetUser::showEvent(QShowEvent* e) {
 
 void frmSetUser::GetInfo() {
     const auto nodes = users::BuildUserTree(Cnn, users::TagStyle::RightsEditor);
-    TV->clear();
     lstinfo->ClearItems();
-    QHash<QString, QTreeWidgetItem*> byKey;
-    QStyle* st = QApplication::style();
-    for (const users::TreeNode& n : nodes) {
-        QTreeWidgetItem* parent = n.parentKey.isEmpty() ? nullptr : byKey.value(n.parentKey);
-        auto* it = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TV);
-        it->setText(0, n.text);
-        it->setData(0, KeyRole, n.key);
-        it->setData(0, TagRole, n.tag);
-        it->setData(0, QxRole, n.qx.toQVariant());
-        it->setData(0, AdminRole, n.admin.toQVariant());
-        it->setData(0, UserIdRole, n.userId.toQVariant());
-        it->setIcon(0, st->standardIcon(n.image == 2   ? QStyle::SP_DirIcon
-                                        : n.image == 3 ? QStyle::SP_DirClosedIcon
-                                                       : QStyle::SP_FileIcon));
-        if (!byKey.contains(n.key)) byKey.insert(n.key, it);
-    }
+    usertree::Fill(TV, nodes);
 }
 
 QTreeWidgetItem* frmSetUser::NodeByKey(const QString& key) const {
-    for (QTreeWidgetItemIterator it(TV); *it; ++it)
-        if ((*it)->data(0, KeyRole).toString() == key) return *it;
-    return nullptr;
+    return usertree::NodeByKey(TV, key);
 }
 
 void frmSetUser::TV_NodeClick(QTreeWidgetItem* node) {

@@ -1,6 +1,7 @@
 #include "frmYHGL.h"
 
 #include "Globals.h"
+#include "UserTreeView.h"
 #include "Users.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
@@ -17,9 +18,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace usertree;
+
 namespace {
-constexpr int KeyRole = Qt::UserRole;
-constexpr int TagRole = Qt::UserRole + 1;
 const QString kTitle = QStringLiteral("提示");
 
 void info(const QString& text) { ui::MsgBox(text, ui::vbInformation, kTitle); }
@@ -128,27 +129,12 @@ void frmYHGL::txtclear() {
 
 void frmYHGL::GetInfo() {
     const auto nodes = users::BuildUserTree(Cnn, users::TagStyle::UserManager);
-    TV->clear();
     lstUserXI->ClearItems();
-    QHash<QString, QTreeWidgetItem*> byKey;
-    QStyle* st = QApplication::style();
-    for (const users::TreeNode& n : nodes) {
-        QTreeWidgetItem* parent = n.parentKey.isEmpty() ? nullptr : byKey.value(n.parentKey);
-        auto* it = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TV);
-        it->setText(0, n.text);
-        it->setData(0, KeyRole, n.key);
-        it->setData(0, TagRole, n.tag);
-        it->setIcon(0, st->standardIcon(n.image == 2   ? QStyle::SP_DirIcon
-                                        : n.image == 3 ? QStyle::SP_DirClosedIcon
-                                                       : QStyle::SP_FileIcon));
-        if (!byKey.contains(n.key)) byKey.insert(n.key, it);
-    }
+    usertree::Fill(TV, nodes);
 }
 
 QTreeWidgetItem* frmYHGL::NodeByKey(const QString& key) const {
-    for (QTreeWidgetItemIterator it(TV); *it; ++it)
-        if ((*it)->data(0, KeyRole).toString() == key) return *it;
-    return nullptr;
+    return usertree::NodeByKey(TV, key);
 }
 
 void frmYHGL::TV_NodeClick(QTreeWidgetItem* node) {

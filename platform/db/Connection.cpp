@@ -298,6 +298,8 @@ void Connection::Create(const QString& path, const QString& password, const QStr
     QString msg = err ? QString::fromUtf8(err) : QString();
     if (err) sqlite3_free(err);
     sqlite3_close_v2(h);
+    // the file is encrypted, and still only its owner may read it
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (rc != SQLITE_OK) {
         QFile::remove(path);
         QFile::remove(path + "-wal");

@@ -276,3 +276,18 @@ TEST_F(Jbxx, ReopeningKeepsTheLoadAndClosingDiscardsIt) {
     frmJbxx& again = open("M_Bjxx", 2);
     EXPECT_EQ(again.cmbBjJb->count(), 3);
 }
+
+TEST_F(Jbxx, ColumnClickSortsTeachersInPinyinOrder) {
+    Cnn.Execute("insert into info_js values ('{1}', '赵六', 'ZL', '教授', '', '')");
+    Cnn.Execute("insert into info_js values ('{2}', '王五', 'WW', '', '', '')");
+    Cnn.Execute("insert into info_js values ('{3}', '李四', 'LS', '', '', '')");
+    frmJbxx& f = open("M_Jsxx", 0);
+    f.LstJs->ClearItems();
+    viewlst(" 1=1 ", "info_js", f.LstJs);
+    ASSERT_EQ(f.LstJs->Count(), 3);
+    f.LstJs->ClickColumn(0);
+    QStringList names;
+    for (int i = 0; i < 3; ++i) names << ListView::Text(f.LstJs->Item(i));
+    EXPECT_EQ(names, QStringList({"李四", "王五", "赵六"}));
+    EXPECT_EQ(ListView::TagText(f.LstJs->Item(0)), "{3}"); // tags travel with their rows
+}
