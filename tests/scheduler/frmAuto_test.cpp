@@ -109,7 +109,7 @@ TEST_F(AutoWindow, WaitRunStopCloseAndContinue) {
     Open(
         [&](frmAuto& f) {
             bool checkedWait = false, checkedRun = false;
-            QTimer::singleShot(100, &f, [&] {
+            QTimer::singleShot(0, &f, [&] { // fires at the first event processing: the wait
                 // the half-second wait: everything disabled, 终止排课 included, no closing
                 checkedWait = true;
                 for (QWidget* w : Others(f)) EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
