@@ -127,6 +127,24 @@ TEST_F(RunTest, RestrictionRowsCopiedOnceAndMissingOnesDefaulted) {
     EXPECT_EQ(w[wJb], "高中");
 }
 
+TEST_F(RunTest, KcbViewHoldsOnlyTheModelsLessons) {
+    const QString r = AddPlan(kc, AddClass("高一(3,4)班"), js, 2);
+    const QString other = AddModel("2025-2026", "2", "旧");
+    const QString orow = AddPlan(kc, bj, js, 1, other);
+    AddLesson(r, 1, 1);
+    AddLesson(orow, 1, 1);
+    AddLesson("{gone}", 1, 1);
+    db::Recordset rs = Cnn.Query("select id, jxjh_id, 星期, 课节, kc_id, bj_id, js_id, xn_id, 每周课时 from " + KcbView(), {xn});
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs["id"].toString(), r);
+    EXPECT_EQ(rs["jxjh_id"].toString(), r);
+    EXPECT_EQ(rs["xn_id"].toString(), xn);
+    // a class name with a comma travels through the work list whole
+    WorkList wl = BuildWorkList(Cnn, xn, "", report);
+    ASSERT_EQ(wl.items.size(), 1u);
+    EXPECT_EQ(wl.items[0][wBjName], "高一(3,4)班");
+}
+
 TEST_F(RunTest, WholeRunTextsLogAndDurability) {
     AddDays(5);
     SetQw("无限制", "无限制", 4);
