@@ -14,7 +14,7 @@
 
 namespace schoolgen {
 
-struct Spec {
+struct SchoolShape {
     int classes = 60;
     uint64_t seed = 1;
     int days = 5;
@@ -52,15 +52,15 @@ inline const std::vector<CourseDef>& Courses() {
     return c;
 }
 
-inline School Make(db::Connection& cnn, const Spec& spec) {
+inline School Make(db::Connection& cnn, const SchoolShape& shape) {
     School s;
-    std::mt19937_64 rng(spec.seed);
+    std::mt19937_64 rng(shape.seed);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
-    const int periods = spec.morning + spec.afternoon + spec.evening;
+    const int periods = shape.morning + shape.afternoon + shape.evening;
     auto halfDay = [&](int day, bool afternoon) {
         QStringList ps;
-        const int lo = afternoon ? spec.morning + 1 : 1, hi = afternoon ? spec.morning + spec.afternoon : spec.morning;
+        const int lo = afternoon ? shape.morning + 1 : 1, hi = afternoon ? shape.morning + shape.afternoon : shape.morning;
         for (int p = lo; p <= hi; ++p) ps << QString::number(p);
         return QString::number(day) + ':' + ps.join('\t') + '/';
     };
@@ -68,27 +68,27 @@ inline School Make(db::Connection& cnn, const Spec& spec) {
     cnn.Transaction([&] {
         s.xnId = CreateGUIDEx();
         cnn.Execute("insert into sz_xn (id, 学年, 学期, 排课名称, 开学时间, 放假时间) values (?,?,?,?,?,?)",
-                    {s.xnId, "2026-2027", "1", QStringLiteral("生成课表%1").arg(spec.seed), "2026-09-01",
+                    {s.xnId, "2026-2027", "1", QStringLiteral("生成课表%1").arg(shape.seed), "2026-09-01",
                      "2027-01-20"});
-        for (int d = 1; d <= spec.days; ++d)
+        for (int d = 1; d <= shape.days; ++d)
             cnn.Execute("insert into sz_xn_rq (id, xn_id, 上课日期, 上午, 下午, 晚上) values (?,?,?,?,?,?)",
-                        {CreateGUIDEx(), s.xnId, QString::number(d), spec.morning, spec.afternoon, spec.evening});
+                        {CreateGUIDEx(), s.xnId, QString::number(d), shape.morning, shape.afternoon, shape.evening});
         cnn.Execute("insert into sz_qw (id, xn_id, 文科, 理科, 是否隔天安排, 是否连排, 节数) values (?,?,?,?,?,?,?)",
-                    {CreateGUIDEx(), s.xnId, spec.wenke, spec.like, 0, 0, spec.teacherMax});
+                    {CreateGUIDEx(), s.xnId, shape.wenke, shape.like, 0, 0, shape.teacherMax});
 
         const char* grades[] = {"高一", "高二", "高三"};
         std::vector<QString> classes;
-        for (int i = 0; i < spec.classes; ++i) {
-            const int g = i * 3 / spec.classes;
+        for (int i = 0; i < shape.classes; ++i) {
+            const int g = i * 3 / shape.classes;
             const QString id = CreateGUIDEx();
             const QString stream = g == 0 ? QString() : (i % 2 ? QStringLiteral("理") : QStringLiteral("文"));
             cnn.Execute("insert into info_bj (id, 班级, 级别, 年级, 文理类型, 分类, 简称, 简码, 人数) values (?,?,?,?,?,?,?,?,?)",
                         {id, QStringLiteral("%1(%2)班").arg(grades[g]).arg(i + 1), "高中", grades[g], stream,
                          i % 4 == 0 ? "重点" : "普通", QString::number(i + 1), "", 45});
             classes.push_back(id);
-            if (spec.restrictions && chance(0.1))
+            if (shape.restrictions && chance(0.1))
                 cnn.Execute("insert into sz_bj (id, bj_id, xn_id, 不排课节) values (?,?,?,?)",
-                            {CreateGUIDEx(), id, s.xnId, QString::number(spec.days) + ':' + QString::number(periods) + '/'});
+                            {CreateGUIDEx(), id, s.xnId, QString::number(shape.days) + ':' + QString::number(periods) + '/'});
         }
 
         int teacherNo = 0;
@@ -96,10 +96,10 @@ inline School Make(db::Connection& cnn, const Spec& spec) {
             const QString kc = CreateGUIDEx();
             cnn.Execute("insert into info_kc (id, 课程名, 课程简称, 简码, 教研组) values (?,?,?,?,?)",
                         {kc, QString::fromUtf8(c.name), QString::fromUtf8(c.name), "", ""});
-            const int together = c.together < 0 ? std::max(2, spec.classes / 8) : c.together;
+            const int together = c.together < 0 ? std::max(2, shape.classes / 8) : c.together;
             QString courseForbidden;
-            if (spec.restrictions && together > 0) { // no such lessons in the first period
-                for (int d = 1; d <= spec.days; ++d) courseForbidden += QString::number(d) + ":1/";
+            if (shape.restrictions && together > 0) { // no such lessons in the first period
+                for (int d = 1; d <= shape.days; ++d) courseForbidden += QString::number(d) + ":1/";
             }
             if (c.perDay || together || !courseForbidden.isEmpty())
                 cnn.Execute("insert into sz_kc (id, kc_id, xn_id, 不排课节, 同时排班数, 连上节数, 优先级) values (?,?,?,?,?,?,?)",
@@ -113,7 +113,7 @@ inline School Make(db::Connection& cnn, const Spec& spec) {
                             {js, QStringLiteral("%1老师%2").arg(QString::fromUtf8(c.name)).arg(teacherNo), "", "", "", ""});
                 const bool keepTogether = chance(0.2);
                 QString forbidden;
-                if (spec.restrictions && chance(0.15)) forbidden = halfDay(pick(1, spec.days), chance(0.5));
+                if (shape.restrictions && chance(0.15)) forbidden = halfDay(pick(1, shape.days), chance(0.5));
                 if (keepTogether || !forbidden.isEmpty())
                     cnn.Execute("insert into sz_js (id, js_id, xn_id, 不排课节, 是否连排) values (?,?,?,?,?)",
                                 {CreateGUIDEx(), js, s.xnId, forbidden, keepTogether ? 1 : 0});
@@ -123,12 +123,12 @@ inline School Make(db::Connection& cnn, const Spec& spec) {
                                 {row, kc, classes[next], js, s.xnId, c.lessons});
                     ++s.planRows;
                     s.lessons += c.lessons;
-                    const bool block = spec.blocks && c.block && chance(0.5);
-                    const bool rowForbidden = spec.restrictions && chance(0.03);
+                    const bool block = shape.blocks && c.block && chance(0.5);
+                    const bool rowForbidden = shape.restrictions && chance(0.03);
                     if (block || rowForbidden)
                         cnn.Execute("insert into sz_jxjh (id, jxjh_id, xn_id, 不排课节, lpjs, lpcs) values (?,?,?,?,?,?)",
                                     {CreateGUIDEx(), row, s.xnId,
-                                     rowForbidden ? QString::number(pick(1, spec.days)) + ':' + QString::number(periods) + '/'
+                                     rowForbidden ? QString::number(pick(1, shape.days)) + ':' + QString::number(periods) + '/'
                                                   : QString(),
                                      block ? 2 : 0, block ? 1 : 0});
                 }

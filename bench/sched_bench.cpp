@@ -26,10 +26,10 @@ void BM_SchedulingRun(benchmark::State& state) {
     db::Connection::Create(path, "benchkey", SchemaSql());
     db::Connection c;
     c.Open(db::Connection::MakeConnectionString(path, "benchkey"));
-    schoolgen::Spec spec;
-    spec.classes = static_cast<int>(state.range(0));
-    spec.seed = 2026;
-    const schoolgen::School school = schoolgen::Make(c, spec);
+    schoolgen::SchoolShape shape;
+    shape.classes = static_cast<int>(state.range(0));
+    shape.seed = 2026;
+    const schoolgen::School school = schoolgen::Make(c, shape);
     RunInputs in;
     in.xnId = school.xnId;
     in.xn = "2026-2027";

@@ -22,9 +22,9 @@ static void BM_WindowRun(benchmark::State& state) {
     const QString path = tmp.path() + "/qv_nb";
     db::Connection::Create(path, "benchkey", SchemaSql());
     Cnn.Open(db::Connection::MakeConnectionString(path, "benchkey"));
-    schoolgen::Spec spec;
-    spec.classes = static_cast<int>(state.range(0));
-    const schoolgen::School s = schoolgen::Make(Cnn, spec);
+    schoolgen::SchoolShape shape;
+    shape.classes = static_cast<int>(state.range(0));
+    const schoolgen::School s = schoolgen::Make(Cnn, shape);
     XnId = s.xnId;
     S_Xn = "2026-2027";
     S_Xq = "1";

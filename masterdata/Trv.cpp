@@ -26,9 +26,9 @@ void IniTrv(ui::TreeView* Trv, const QString& Title, const QString& S_Tbname, co
             nodes = TrvLoadLevel(Cnn, Title, S_Tbname, Name, false, ui::TreeView::Key(S_node),
                                  ui::TreeView::Tag(S_node));
         }
-        for (const TrvNodeSpec& spec : nodes) {
-            ui::TreeNode* n = Trv->AddNode(S_Start ? nullptr : S_node, spec.key, spec.text);
-            ui::TreeView::SetTag(n, spec.tag);
+        for (const TrvNodeSpec& node : nodes) {
+            ui::TreeNode* n = Trv->AddNode(S_Start ? nullptr : S_node, node.key, node.text);
+            ui::TreeView::SetTag(n, node.tag);
             if (!S_End) Trv->AddNode(n, QString(), QString());
         }
     } catch (const std::exception& e) {

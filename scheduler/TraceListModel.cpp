@@ -2,8 +2,24 @@
 
 #include <QFont>
 
+bool GrowingListModel::Sync() {
+    const int n = available();
+    if (n < shown_) Clear(); // the lines were emptied behind our back
+    if (n == shown_) return false;
+    beginInsertRows(QModelIndex(), shown_, n - 1);
+    shown_ = n;
+    endInsertRows();
+    return true;
+}
+
+void GrowingListModel::Clear() {
+    beginResetModel();
+    shown_ = 0;
+    endResetModel();
+}
+
 QVariant TraceListModel::data(const QModelIndex& index, int role) const {
-    if (!lines_ || !index.isValid() || index.row() < 0 || index.row() >= shown_) return {};
+    if (!lines_ || !shows(index)) return {};
     const TraceLine& l = (*lines_)[index.row()];
     switch (role) {
     case Qt::DisplayRole:
@@ -22,46 +38,8 @@ QVariant TraceListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-bool TraceListModel::Sync() {
-    const int n = lines_ ? static_cast<int>(lines_->size()) : 0;
-    if (n < shown_) { // the lines were emptied behind our back
-        Clear();
-        return Sync();
-    }
-    if (n == shown_) return false;
-    beginInsertRows(QModelIndex(), shown_, n - 1);
-    shown_ = n;
-    endInsertRows();
-    return true;
-}
-
-void TraceListModel::Clear() {
-    beginResetModel();
-    shown_ = 0;
-    endResetModel();
-}
-
 QVariant FailureListModel::data(const QModelIndex& index, int role) const {
-    if (!lines_ || !index.isValid() || index.row() < 0 || index.row() >= shown_) return {};
+    if (!lines_ || !shows(index)) return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return (*lines_)[index.row()];
     return {};
-}
-
-bool FailureListModel::Sync() {
-    const int n = lines_ ? static_cast<int>(lines_->size()) : 0;
-    if (n < shown_) {
-        Clear();
-        return Sync();
-    }
-    if (n == shown_) return false;
-    beginInsertRows(QModelIndex(), shown_, n - 1);
-    shown_ = n;
-    endInsertRows();
-    return true;
-}
-
-void FailureListModel::Clear() {
-    beginResetModel();
-    shown_ = 0;
-    endResetModel();
 }

@@ -176,9 +176,7 @@ void frmYHGL::focusOn(int focus) {
     }
 }
 
-void frmYHGL::NBtTj_Click() {
-    const users::Outcome o =
-        users::AddUser(Cnn, txtYHXM->text(), txtYHMM->text(), comGLQX->currentText(), comYHQX->currentText());
+void frmYHGL::applyOutcome(const users::Outcome& o) {
     if (o.clearName) txtYHXM->clear();
     if (!o.message.isEmpty()) info(o.message);
     focusOn(static_cast<int>(o.focus));
@@ -188,16 +186,16 @@ void frmYHGL::NBtTj_Click() {
     }
 }
 
+void frmYHGL::NBtTj_Click() {
+    const users::Outcome o =
+        users::AddUser(Cnn, txtYHXM->text(), txtYHMM->text(), comGLQX->currentText(), comYHQX->currentText());
+    applyOutcome(o);
+}
+
 void frmYHGL::NBtXG_Click() {
     const users::Outcome o = users::ChangeUser(Cnn, txtYHBH->text(), txtYHXM->text(), txtYHMM->text(),
                                                comGLQX->currentText(), comYHQX->currentText());
-    if (o.clearName) txtYHXM->clear();
-    if (!o.message.isEmpty()) info(o.message);
-    focusOn(static_cast<int>(o.focus));
-    if (o.done) {
-        txtclear();
-        GetInfo();
-    }
+    applyOutcome(o);
 }
 
 void frmYHGL::NBtSc_Click() {

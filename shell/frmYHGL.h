@@ -1,6 +1,7 @@
 #pragma once
 // The user manager "用户管理": the user tree, the list of the clicked node's
 // users, and the fields to add, change and delete a user.
+#include "Users.h"
 #include "ui/ListView.h"
 
 #include <QWidget>
@@ -50,4 +51,5 @@ public:
 
 private:
     void focusOn(int focus);
+    void applyOutcome(const users::Outcome& o);
 };

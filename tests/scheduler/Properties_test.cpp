@@ -21,10 +21,10 @@ class PropertyTest : public SchedTest {
 protected:
     int Count(const QString& sql, const QString& model) { return static_cast<int>(Cnn.Scalar(sql, {model}).toInt()); }
 
-    void CheckProperties(const schoolgen::Spec& spec, const schoolgen::School& s, const RunOptions& o) {
+    void CheckProperties(const schoolgen::SchoolShape& shape, const schoolgen::School& s, const RunOptions& o) {
         const QString v = KcbView();
         const QString vk = "(select * from " + v + ") k";
-        SCOPED_TRACE(QString("seed %1").arg(spec.seed).toStdString());
+        SCOPED_TRACE(QString("seed %1").arg(shape.seed).toStdString());
         // no class and no teacher in two places at once
         EXPECT_EQ(Count("select count(*) from (select bj_id from " + v + " group by bj_id, 星期, 课节 having count(*) > 1)", s.xnId), 0);
         EXPECT_EQ(Count("select count(*) from (select js_id from " + v + " group by js_id, 星期, 课节 having count(*) > 1)", s.xnId), 0);
@@ -32,8 +32,8 @@ protected:
         EXPECT_EQ(Count("select count(*) from info_jxjh p where xn_id = ? and "
                         "(select count(*) from kcb where jxjh_id = p.id) > p.每周课时", s.xnId), 0);
         // every lesson on a teaching day within its periods
-        EXPECT_EQ(Count("select count(*) from " + v + " where 星期 < 1 or 星期 > " + QString::number(spec.days) +
-                            " or 课节 < 1 or 课节 > " + QString::number(spec.morning + spec.afternoon + spec.evening), s.xnId), 0);
+        EXPECT_EQ(Count("select count(*) from " + v + " where 星期 < 1 or 星期 > " + QString::number(shape.days) +
+                            " or 课节 < 1 or 课节 > " + QString::number(shape.morning + shape.afternoon + shape.evening), s.xnId), 0);
         // simultaneous classes and lessons per day of a course
         if (!o.ignoreMaxClasses) {
             EXPECT_EQ(Count("select count(*) from (select k.kc_id from " + vk + " join sz_kc z on z.kc_id = k.kc_id "
@@ -46,8 +46,8 @@ protected:
                             "having count(*) > max(z.连上节数))", s.xnId), 0);
         }
         // a teacher's lessons per day stay within 节数 where no block can go beside its row
-        if (!spec.blocks) {
-            const int m = spec.teacherMax.toInt();
+        if (!shape.blocks) {
+            const int m = shape.teacherMax.toInt();
             EXPECT_EQ(Count("select count(*) from (select js_id from " + v + " group by js_id, 星期 having count(*) > " +
                                 QString::number(m > 0 ? m : 1) + ")", s.xnId), 0);
         }
@@ -97,15 +97,15 @@ TEST_F(PropertyTest, GeneratedSchoolsManySeeds) {
     int runs = 0;
     for (uint64_t seed = 1; seed <= 12; ++seed) {
         const Variant& var = variants[seed % 4];
-        schoolgen::Spec spec;
-        spec.classes = 6 + static_cast<int>(seed % 3) * 3;
-        spec.seed = seed;
-        spec.blocks = var.blocks;
-        spec.teacherMax = var.max;
-        spec.wenke = var.wen;
-        spec.like = var.li;
-        if (seed % 5 == 0) spec.evening = 1;
-        const schoolgen::School s = schoolgen::Make(Cnn, spec);
+        schoolgen::SchoolShape shape;
+        shape.classes = 6 + static_cast<int>(seed % 3) * 3;
+        shape.seed = seed;
+        shape.blocks = var.blocks;
+        shape.teacherMax = var.max;
+        shape.wenke = var.wen;
+        shape.like = var.li;
+        if (seed % 5 == 0) shape.evening = 1;
+        const schoolgen::School s = schoolgen::Make(Cnn, shape);
         RunInputs in = Inputs();
         in.xnId = s.xnId;
         in.options = var.o;
@@ -117,13 +117,13 @@ TEST_F(PropertyTest, GeneratedSchoolsManySeeds) {
         EXPECT_TRUE(report.Errors().isEmpty());
         const int placed = Count("select count(*) from " + KcbView(), s.xnId);
         EXPECT_GT(placed, s.lessons / 2);
-        CheckProperties(spec, s, in.options);
+        CheckProperties(shape, s, in.options);
         // 继续排课 on top never breaks them either
         in.options.rebuild = false;
         RunReport more;
         RunSchedule(Cnn, in, state, more, rnd);
         EXPECT_GE(Count("select count(*) from " + KcbView(), s.xnId), placed);
-        CheckProperties(spec, s, in.options);
+        CheckProperties(shape, s, in.options);
         ++runs;
     }
     EXPECT_EQ(runs, 12);
@@ -157,11 +157,11 @@ protected:
 };
 
 TEST_F(SameAnswersTest, IndexAndQueriesPlaceAlike) {
-    schoolgen::Spec spec;
-    spec.classes = 6;
-    spec.seed = 99;
-    spec.teacherMax = "3";
-    const schoolgen::School s = schoolgen::Make(Cnn, spec);
+    schoolgen::SchoolShape shape;
+    shape.classes = 6;
+    shape.seed = 99;
+    shape.teacherMax = "3";
+    const schoolgen::School s = schoolgen::Make(Cnn, shape);
     // a lesson of another model in the same slots and a lesson whose plan row is gone do not count
     const QString other = AddModel("2025-2026", "1", "旧");
     const QString orow = AddPlan(AddCourse("旧课"), AddClass("旧班"), AddTeacher("旧师"), 40, other);
@@ -198,9 +198,9 @@ TEST_F(SameAnswersTest, IndexAndQueriesPlaceAlike) {
 }
 
 TEST_F(SameAnswersTest, ProgramRandomSourceRepeatsWithAFixedSeed) {
-    schoolgen::Spec spec;
-    spec.classes = 3;
-    const schoolgen::School s = schoolgen::Make(Cnn, spec);
+    schoolgen::SchoolShape shape;
+    shape.classes = 3;
+    const schoolgen::School s = schoolgen::Make(Cnn, shape);
     auto once = [&] {
         sys::FixRandomSeed(42);
         SysRandom rnd;
