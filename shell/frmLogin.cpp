@@ -92,7 +92,7 @@ frmLogin::frmLogin() {
     txtUserName->setFocus();
 }
 
-void frmLogin::setInnerHeight(int twips) { setFixedHeight(ui::Tw(twips)); }
+void frmLogin::setInnerHeight(int twips) { setFixedHeight(ui::FormInnerHeight(twips)); }
 
 void frmLogin::Logins() { Cmdok_Click(); }
 

@@ -16,6 +16,10 @@ namespace ui {
 constexpr int TwipsPerPixel = 15;
 constexpr int Tw(int twips) { return twips / TwipsPerPixel; }
 constexpr int ToTwips(int px) { return px * TwipsPerPixel; }
+// A window's height in twips counts its caption and borders; the inner
+// (client) height in pixels is what remains of it.
+constexpr int CaptionAndBordersPx = 30;
+constexpr int FormInnerHeight(int outerTwips) { return Tw(outerTwips) - CaptionAndBordersPx; }
 
 // ---- modal windows -----------------------------------------------------------
 // Shows w as a modal window and returns when it is closed or hidden.

@@ -176,10 +176,11 @@ TEST_F(LoginTest, DatabaseErrorInTheCheckIsUntrappedAndNeverLogsIn) {
 TEST_F(LoginTest, PasswordPanelModes) {
     frmLogin& w = window();
     EXPECT_FALSE(w.Frame2->isEnabled());
-    EXPECT_EQ(w.height(), ui::Tw(frmLogin::LoginHeight));
+    EXPECT_EQ(w.height(), ui::FormInnerHeight(frmLogin::LoginHeight));
+    EXPECT_GE(w.Frame2->y(), w.height()); // the change panel lies below the visible part
     w.txtNew->setText("left");
     QTest::mouseClick(w.cmdEdit, Qt::LeftButton);
-    EXPECT_EQ(w.height(), ui::Tw(frmLogin::EditHeight));
+    EXPECT_EQ(w.height(), ui::FormInnerHeight(frmLogin::EditHeight));
     EXPECT_TRUE(w.Frame2->isEnabled());
     EXPECT_FALSE(w.Cmdok->isEnabled());
     EXPECT_FALSE(w.cmdEdit->isEnabled());
@@ -187,7 +188,7 @@ TEST_F(LoginTest, PasswordPanelModes) {
     EXPECT_EQ(w.txtNew->text(), "");
     w.txtNew->setText("kept");
     QTest::keyClick(&w, Qt::Key_Escape); // 返回
-    EXPECT_EQ(w.height(), ui::Tw(frmLogin::LoginHeight));
+    EXPECT_EQ(w.height(), ui::FormInnerHeight(frmLogin::LoginHeight));
     EXPECT_FALSE(w.Frame2->isEnabled());
     EXPECT_TRUE(w.Cmdok->isEnabled());
     EXPECT_TRUE(w.Cmdok->isDefault());
