@@ -406,20 +406,28 @@ void frmJbxx::cmdBjUpd_Click() {
     txtBjRs->clear();
 }
 
-void frmJbxx::cmdBjDel_Click() {
-    if (confirmDelete(false)) {
-        ui::ListItem* sel = LstBj->SelectedItem();
-        if (!sel) {
-            ui::MsgBox(QStringLiteral("没有选中要删除的记录!"), ui::vbCritical, kWarn);
-            return;
-        }
-        try {
-            DeleteMasterRow(Cnn, QStringLiteral("info_bj"), ui::ListView::TagText(sel));
-        } catch (const std::exception& e) {
-            return dbError(e);
-        }
-        LstBj->RemoveItem(sel);
+// 删除 on a page: asks, deletes the selected row by its id and removes it from
+// the list. False when nothing was selected or the database refused: the edit
+// fields then keep what they hold.
+bool frmJbxx::deleteSelected(ui::ListView* lst, const QString& table) {
+    if (!confirmDelete(false)) return true;
+    ui::ListItem* sel = lst->SelectedItem();
+    if (!sel) {
+        ui::MsgBox(QStringLiteral("没有选中要删除的记录!"), ui::vbCritical, kWarn);
+        return false;
     }
+    try {
+        DeleteMasterRow(Cnn, table, ui::ListView::TagText(sel));
+    } catch (const std::exception& e) {
+        dbError(e);
+        return false;
+    }
+    lst->RemoveItem(sel);
+    return true;
+}
+
+void frmJbxx::cmdBjDel_Click() {
+    if (!deleteSelected(LstBj, QStringLiteral("info_bj"))) return;
     txtBjName->clear();
     txtBjRs->clear();
 }
@@ -493,19 +501,7 @@ void frmJbxx::cmdjsUpd_Click() {
 }
 
 void frmJbxx::cmdjsDel_Click() {
-    if (confirmDelete(false)) {
-        ui::ListItem* sel = LstJs->SelectedItem();
-        if (!sel) {
-            ui::MsgBox(QStringLiteral("没有选中要删除的记录!"), ui::vbCritical, kWarn);
-            return;
-        }
-        try {
-            DeleteMasterRow(Cnn, QStringLiteral("info_js"), ui::ListView::TagText(sel));
-        } catch (const std::exception& e) {
-            return dbError(e);
-        }
-        LstJs->RemoveItem(sel);
-    }
+    if (!deleteSelected(LstJs, QStringLiteral("info_js"))) return;
     txtJsName->clear();
 }
 
@@ -577,19 +573,7 @@ void frmJbxx::cmdkcUpd_Click() {
 }
 
 void frmJbxx::cmdkcDel_Click() {
-    if (confirmDelete(false)) {
-        ui::ListItem* sel = lstKc->SelectedItem();
-        if (!sel) {
-            ui::MsgBox(QStringLiteral("没有选中要删除的记录!"), ui::vbCritical, kWarn);
-            return;
-        }
-        try {
-            DeleteMasterRow(Cnn, QStringLiteral("info_kc"), ui::ListView::TagText(sel));
-        } catch (const std::exception& e) {
-            return dbError(e);
-        }
-        lstKc->RemoveItem(sel);
-    }
+    if (!deleteSelected(lstKc, QStringLiteral("info_kc"))) return;
     txtKcName->clear();
 }
 

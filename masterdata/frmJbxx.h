@@ -97,6 +97,7 @@ private:
     void IniLstTitle();
     void load();
     bool confirmDelete(bool all);
+    bool deleteSelected(ui::ListView* lst, const QString& table);
 
     std::unique_ptr<CategoryTree> trvBj_, trvJs_;
     int shownTab_ = 1;
