@@ -1,12 +1,11 @@
 #pragma once
 // The commands of the main window's menu items and toolbar buttons, by menu
 // item name. Each subsystem registers the commands of its windows; a menu
-// item without a registered command is disabled.
+// item without a registered command is disabled. The parts that open windows
+// are in WindowCommands.h.
 #include <QString>
 #include <functional>
 #include <vector>
-
-class QWidget;
 
 using CommandFn = std::function<void()>;
 
@@ -21,65 +20,3 @@ void ClearCommands(); // tests
 // Its implementation is installed by the model chooser's code.
 bool XnCheck();
 void SetModelGuard(std::function<bool()> guard);
-
-// ---- tabbed windows -----------------------------------------------------------
-// A window with a tab control that commands open on a given page. The window
-// class derives from QWidget and from this interface.
-class TabbedWindow {
-public:
-    virtual ~TabbedWindow() = default;
-    // Shows the given page of the tab control (counting from 0) without
-    // running the tab procedure.
-    virtual void SetPage(int page) = 0;
-    // The window's public tab procedure, told which page was shown before.
-    virtual void TabClick(int previousTab) = 0;
-};
-
-// Sets the page, runs the tab procedure with previous page 0, then shows the
-// window modeless and brings it to the front - in that order on every use.
-// w must implement TabbedWindow.
-void OpenOnPage(QWidget* w, int page);
-// Sets the page and shows the window modeless without running the tab
-// procedure. w must implement TabbedWindow.
-void OpenPageOnly(QWidget* w, int page);
-// Shows a window modeless and brings it to the front (a loaded window is
-// shown again as it was).
-void ShowModeless(QWidget* w);
-
-// Registers the command of a tabbed window opened on a page: the guard when
-// asked for, then OpenOnPage (or OpenPageOnly when tabProcedure is false).
-// window returns the window's one instance (e.g. &ui::Instance<frmSZ>()).
-void RegisterPageCommand(const QString& menuName, std::function<QWidget*()> window, int page, bool guard,
-                         bool tabProcedure = true);
-
-// ---- 课表调整 ---------------------------------------------------------------------
-// The check before the adjustment window opens, run instead of the guard
-// (register 课表调整 without guard): when a model is chosen DlgOk becomes
-// True, otherwise the model chooser asks; then the model must have teaching
-// weekdays, else "您当前选择的学年学期没有任何设置，请选择一个正确的排课" (提示).
-// True when the window may open.
-bool KbTzCheck();
-
-// ---- the free/busy query window ------------------------------------------------
-// The query window implements this beside QWidget: the caption of its frame
-// Ncx, and its option buttons OptYk, OptWk, OptJs and OptBj by name (setting
-// one True runs its click handling as a user's click would).
-class QueryWindow {
-public:
-    virtual ~QueryWindow() = default;
-    virtual void SetQueryCaption(const QString& caption) = 0;
-    virtual void SetOption(const QString& optionName, bool value) = 0;
-};
-
-struct QueryPreset {
-    QString menuName; // M_KxJs, M_KxBj, M_SkJs, M_SkBj
-    QString caption;  // the caption of Ncx
-    QString true1, true2, false1, false2;
-};
-const std::vector<QueryPreset>& QueryPresets();
-// Shows w modeless, then writes the preset of menuName: the caption, the two
-// options set True, then the two set False. Unknown menu names only show it.
-// w must implement QueryWindow.
-void OpenQueryPreset(QWidget* w, const QString& menuName);
-// Registers the four query commands (guarded) on the query window.
-void RegisterQueryCommands(std::function<QWidget*()> window);

@@ -13,9 +13,6 @@
 #include <QString>
 #include <cstdint>
 
-class QToolBar;
-class QWidget;
-
 // True when the control name appears in the comma-separated list, letter
 // case ignored, each entry compared as written (no trimming).
 bool ContraNames(const QString& contra, const QString& name);
@@ -25,11 +22,3 @@ bool ContraNames(const QString& contra, const QString& name);
 bool GetRightFor(db::Connection& conn, const QString& name, int64_t user, const QString& module);
 // The same for the logged-in user (user 0) or the given user, in module ModName.
 bool GetRight(db::Connection& conn, const QString& name, int64_t user = 0);
-
-// Applies the rights once: every button of toolbar by its key (the action
-// property "Key"), every named menu item (top-level menus and separators
-// included), action and control of window by its object name. A lookup that
-// fails disables the control. Either argument may be null.
-void SetRights(QToolBar* toolbar, QWidget* window);
-// Name of the property that carries a toolbar button's key.
-inline constexpr const char* kToolbarKeyProperty = "Key";

@@ -1,6 +1,6 @@
 #include "TestDb.h"
 
-#include "Commands.h"
+#include "WindowCommands.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "Helpers.h"
+#include "ListFill.h"
 #include "Main.h"
 #include "sys/System.h"
 #include "ui/MsgBox.h"

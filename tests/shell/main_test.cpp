@@ -6,6 +6,7 @@
 #include "MainMenus.h"
 #include "ProgramExit.h"
 #include "Rights.h"
+#include "RightsApply.h"
 #include "ShellTestUtil.h"
 #include "frmMain.h"
 #include "ui/Forms.h"

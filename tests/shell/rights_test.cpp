@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "MainMenus.h"
 #include "Rights.h"
+#include "RightsApply.h"
 #include "ShellTestUtil.h"
 #include "frmMain.h"
 #include "ui/Forms.h"

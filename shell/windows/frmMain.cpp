@@ -6,6 +6,7 @@
 #include "MainMenus.h"
 #include "ProgramExit.h"
 #include "Rights.h"
+#include "RightsApply.h"
 #include "sys/System.h"
 #include "ui/Forms.h"
 

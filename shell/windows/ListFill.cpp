@@ -55,3 +55,9 @@ void viewlst(const QString& SS_SQL, const QString& S_SQL, ui::ListView* lstinfo,
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbInformation, QStringLiteral("警告"));
     }
 }
+
+void CheckAllItems(int flag, QTreeWidget* list) {
+    if (!list || list->topLevelItemCount() == 0) return;
+    const Qt::CheckState st = flag == 1 ? Qt::Checked : Qt::Unchecked;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) list->topLevelItem(i)->setCheckState(0, st);
+}

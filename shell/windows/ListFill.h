@@ -26,3 +26,7 @@ void viewlst(const QString& SS_SQL, const QString& S_SQL, ui::ListView* lstinfo,
 // Column headers from the field names of the table expression (after the id).
 // Throws db::DbError when the database rejects the expression.
 void IniLstTitle(ui::ListView* SS_Lst, const QString& SS_TBname);
+
+// Checks every item of the list when flag is 1, unchecks them otherwise;
+// an empty list is left alone.
+void CheckAllItems(int flag, QTreeWidget* list);

@@ -1,6 +1,6 @@
 // Applies the rights to the widgets of a window and its toolbar.
 #include "Globals.h"
-#include "Rights.h"
+#include "RightsApply.h"
 
 #include <QAction>
 #include <QMenu>

@@ -2,7 +2,7 @@
 // The master-data window: teachers (page 0), courses (page 1) and classes
 // (page 2), each with a record list and its search row, edit fields and the
 // buttons 添加/修改/删除/刷新/清空; teachers and classes with a category tree.
-#include "Commands.h"
+#include "WindowCommands.h"
 #include "LstSearch.h"
 #include "Trv.h"
 #include "ui/ListView.h"

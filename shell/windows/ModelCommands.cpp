@@ -1,5 +1,5 @@
 // Commands of the model chooser and the model editor, and the model guard.
-#include "Commands.h"
+#include "WindowCommands.h"
 #include "frmJhTx.h"
 #include "frmXn.h"
 #include "ui/Forms.h"

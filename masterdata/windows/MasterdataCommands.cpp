@@ -1,5 +1,5 @@
 // Registers the main window's commands whose windows live in this folder.
-#include "Commands.h"
+#include "WindowCommands.h"
 #include "frmDmxx.h"
 #include "frmJbxx.h"
 #include "frmJxjh.h"

@@ -1,0 +1,101 @@
+#include "WindowCommands.h"
+
+#include "Globals.h"
+#include "KcbCheck.h"
+#include "ui/MsgBox.h"
+
+#include <QWidget>
+#include <stdexcept>
+
+namespace {
+TabbedWindow& tabbed(QWidget* w) {
+    auto* t = dynamic_cast<TabbedWindow*>(w);
+    if (!t) throw std::logic_error("window has no tab procedure");
+    return *t;
+}
+} // namespace
+
+void ShowModeless(QWidget* w) {
+    if (w->isMinimized()) w->showNormal();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void OpenOnPage(QWidget* w, int page) {
+    TabbedWindow& t = tabbed(w);
+    t.SetPage(page);
+    t.TabClick(0);
+    ShowModeless(w);
+}
+
+void OpenPageOnly(QWidget* w, int page) {
+    tabbed(w).SetPage(page);
+    ShowModeless(w);
+}
+
+void RegisterPageCommand(const QString& menuName, std::function<QWidget*()> window, int page, bool guard,
+                         bool tabProcedure) {
+    RegisterCommand(
+        menuName,
+        [window = std::move(window), page, tabProcedure] {
+            QWidget* w = window();
+            if (tabProcedure)
+                OpenOnPage(w, page);
+            else
+                OpenPageOnly(w, page);
+        },
+        guard);
+}
+
+// ---- 课表调整 ---------------------------------------------------------------------
+bool KbTzCheck() {
+    if (ModelChosen())
+        DlgOk = true;
+    else if (!XnCheck())
+        return false;
+    if (!DlgOk) return false;
+    if (!ModelHasWeekdays(Cnn, S_Xn, S_Xq, S_PkName)) {
+        ui::MsgBox(QStringLiteral("您当前选择的学年学期没有任何设置，请选择一个正确的排课"), ui::vbInformation,
+                   QStringLiteral("提示"));
+        return false;
+    }
+    return true;
+}
+
+// ---- the free/busy query window ------------------------------------------------
+const std::vector<QueryPreset>& QueryPresets() {
+    static const std::vector<QueryPreset> t = {
+        {QStringLiteral("M_KxJs"), QStringLiteral("空闲教师查询"), QStringLiteral("OptWk"), QStringLiteral("OptJs"),
+         QStringLiteral("OptYk"), QStringLiteral("OptBj")},
+        {QStringLiteral("M_KxBj"), QStringLiteral("空闲班级查询"), QStringLiteral("OptWk"), QStringLiteral("OptBj"),
+         QStringLiteral("OptYk"), QStringLiteral("OptJs")},
+        {QStringLiteral("M_SkJs"), QStringLiteral("上课教师查询"), QStringLiteral("OptYk"), QStringLiteral("OptJs"),
+         QStringLiteral("OptWk"), QStringLiteral("OptBj")},
+        {QStringLiteral("M_SkBj"), QStringLiteral("上课班级查询"), QStringLiteral("OptYk"), QStringLiteral("OptBj"),
+         QStringLiteral("OptWk"), QStringLiteral("OptJs")},
+    };
+    return t;
+}
+
+void OpenQueryPreset(QWidget* w, const QString& menuName) {
+    auto* q = dynamic_cast<QueryWindow*>(w);
+    if (!q) throw std::logic_error("window has no query presets");
+    ShowModeless(w);
+    for (const QueryPreset& p : QueryPresets()) {
+        if (p.menuName.compare(menuName, Qt::CaseInsensitive) != 0) continue;
+        q->SetQueryCaption(p.caption);
+        q->SetOption(p.true1, true);
+        q->SetOption(p.true2, true);
+        q->SetOption(p.false1, false);
+        q->SetOption(p.false2, false);
+        return;
+    }
+}
+
+void RegisterQueryCommands(std::function<QWidget*()> window) {
+    for (const QueryPreset& p : QueryPresets()) {
+        const QString name = p.menuName;
+        RegisterCommand(name, [window, name] { OpenQueryPreset(window(), name); }, true);
+    }
+}
