@@ -1,6 +1,7 @@
 #include "Main.h"
 #include "frmLogin.h"
 #include "ui/Forms.h"
+#include "ui/Guard.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -4,11 +4,7 @@
 
 #include <QSet>
 
-QString TrvQuote(const QString& value) {
-    QString v = value;
-    v.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + v + QLatin1Char('\'');
-}
+QString TrvQuote(const QString& value) { return db::QuoteText(value); }
 
 QString TrvColumn(const QString& name) {
     if (!name.contains(QStringLiteral("format"), Qt::CaseInsensitive)) return name;

@@ -7,6 +7,7 @@
 #include "Timetable.h"
 #include "WorkItem.h"
 #include "db/Connection.h"
+#include "sys/TextCodec.h"
 
 #include <QDateTime>
 #include <QString>
@@ -55,6 +56,6 @@ QString RateLine(int total, int taken, int failed);
 QByteArray RunLogBytes(const std::vector<TraceLine>& trace, const QStringList& failures,
                        const std::function<void(int, int)>& progress = {});
 // Text in the GBK code page; characters it lacks become "?".
-QByteArray ToGbk(const QString& text);
+using sys::ToGbk;
 // The run log file "rz.txt" in the program's folder.
 QString RunLogPath();

@@ -1,7 +1,6 @@
 #include "Helpers.h"
 
-#include <cerrno>
-#include <iconv.h>
+#include "sys/TextCodec.h"
 
 namespace {
 struct Range {
@@ -18,20 +17,6 @@ constexpr Range kTable[] = {
     {0xCEF4, 0xD1B8, 'X'}, {0xD1B9, 0xD4D0, 'Y'}, {0xD4D1, 0xD7F9, 'Z'},
 };
 
-// Code-page-936 bytes of one character; empty when it cannot be represented.
-QByteArray toCp936(const QString& ch) {
-    static iconv_t cd = iconv_open("CP936", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    QByteArray in = ch.toUtf8();
-    char out[8];
-    char* inp = in.data();
-    size_t inLeft = static_cast<size_t>(in.size());
-    char* outp = out;
-    size_t outLeft = sizeof out;
-    if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == static_cast<size_t>(-1)) return {};
-    return QByteArray(out, static_cast<int>(sizeof out - outLeft));
-}
 } // namespace
 
 QString GetPyCode(const QString& s) {
@@ -51,8 +36,8 @@ QString GetPyCode(const QString& s) {
             r += up[i];
             continue;
         }
-        const QByteArray g = toCp936(ch);
-        if (g.isEmpty()) {
+        const QByteArray g = sys::ToGbk(ch);
+        if (g == "?") { // not in the code page
             r += '?';
             continue;
         }

@@ -1,6 +1,7 @@
 #include "KcbCheck.h"
 
 #include "db/Recordset.h"
+#include "sys/System.h"
 
 int64_t KcbCheck(db::Connection& conn) {
     return conn.Execute(QStringLiteral(
@@ -23,14 +24,13 @@ bool ModelHasWeekdays(db::Connection& conn, const QString& xn, const QString& xq
 void EnsurePlanRestrictionColumns(db::Connection& conn) {
     for (const char* column : {"lpcs", "lpjs"}) {
         const QString col = QString::fromLatin1(column);
+        // the probe's failure is the sign that the column is missing
+        if (conn.Probe(QStringLiteral("select %1 from sz_jxjh limit 1").arg(col))) continue;
         try {
-            conn.Query(QStringLiteral("select %1 from sz_jxjh limit 1").arg(col));
-        } catch (...) {
-            try {
-                conn.Execute(QStringLiteral("ALTER TABLE sz_jxjh ADD %1 integer").arg(col));
-            } catch (...) {
-                // no table: nothing to upgrade
-            }
+            conn.Execute(QStringLiteral("ALTER TABLE sz_jxjh ADD %1 integer").arg(col));
+        } catch (const std::exception& e) {
+            // no table: nothing to upgrade; the start goes on
+            sys::LogError(QStringLiteral("升级 sz_jxjh"), QString::fromUtf8(e.what()));
         }
     }
 }

@@ -1,10 +1,10 @@
 #include "Login.h"
 
-#include "Globals.h"
 #include "db/Recordset.h"
 #include "sys/System.h"
 
-QString CheckLogin(db::Connection& conn, const QString& name, const QString& password, const QString& module) {
+sys::Result<LoggedUser> CheckLogin(db::Connection& conn, const QString& name, const QString& password,
+                                   const QString& module) {
     db::Recordset rs = conn.Query(QStringLiteral("SELECT id, name, pwd, qx, admin FROM e_user "
                                                  "WHERE qx LIKE '%' || ? || '%' ORDER BY id"),
                                   {module});
@@ -12,31 +12,31 @@ QString CheckLogin(db::Connection& conn, const QString& name, const QString& pas
     for (; !rs.Eof(); rs.MoveNext()) {
         if (rs[QStringLiteral("name")].toString().toUpper() != wanted) continue;
         if (!sys::VerifyPassword(password, rs[QStringLiteral("pwd")].toString())) continue;
-        UserId = rs[QStringLiteral("id")];
-        ModName = module;
         const db::Variant admin = rs[QStringLiteral("admin")];
-        UserJb = (!admin.isNull() && admin.toDouble() == 0.0) ? QStringLiteral("管理员") : QStringLiteral("普通用户");
-        return QString();
+        const QString level =
+            (!admin.isNull() && admin.toDouble() == 0.0) ? QStringLiteral("管理员") : QStringLiteral("普通用户");
+        return sys::Result<LoggedUser>::Done(LoggedUser{rs[QStringLiteral("id")], level, module});
     }
-    return QStringLiteral("FALSE");
+    return sys::Result<LoggedUser>::Refused(QString());
 }
 
-PasswordChange ChangePassword(db::Connection& conn, const QString& name, const QString& oldPassword,
-                              const QString& newPassword, const QString& confirm, int hashIterations) {
-    if (name.trimmed().isEmpty()) return {QStringLiteral("请输入用户名！")};
-    if (oldPassword.trimmed().isEmpty()) return {QStringLiteral("请输入原密码！")};
-    if (newPassword.trimmed().isEmpty()) return {QStringLiteral("请输入新密码！")};
-    if (confirm.trimmed().isEmpty()) return {QStringLiteral("请输入确认密码！")};
-    if (newPassword != confirm) return {QStringLiteral("新密码和确认密码不一致！")};
+sys::Status ChangePassword(db::Connection& conn, const QString& name, const QString& oldPassword,
+                           const QString& newPassword, const QString& confirm) {
+    using sys::Status;
+    if (name.trimmed().isEmpty()) return Status::Refused(QStringLiteral("请输入用户名！"));
+    if (oldPassword.trimmed().isEmpty()) return Status::Refused(QStringLiteral("请输入原密码！"));
+    if (newPassword.trimmed().isEmpty()) return Status::Refused(QStringLiteral("请输入新密码！"));
+    if (confirm.trimmed().isEmpty()) return Status::Refused(QStringLiteral("请输入确认密码！"));
+    if (newPassword != confirm) return Status::Refused(QStringLiteral("新密码和确认密码不一致！"));
 
     db::Recordset rs =
         conn.Query(QStringLiteral("SELECT id, name, pwd FROM e_user WHERE name = ? ORDER BY id"), {name});
-    if (rs.Eof()) return {QStringLiteral("用户名输入错误！")};
-    if (rs[QStringLiteral("name")].toString() != name.trimmed()) return {QStringLiteral("用户名输入错误！")};
+    if (rs.Eof()) return Status::Refused(QStringLiteral("用户名输入错误！"));
+    if (rs[QStringLiteral("name")].toString() != name.trimmed()) return Status::Refused(QStringLiteral("用户名输入错误！"));
     if (!sys::VerifyPassword(oldPassword, rs[QStringLiteral("pwd")].toString()))
-        return {QStringLiteral("密码输入错误！")};
-    const QString hash = sys::HashPassword(newPassword.trimmed(), hashIterations);
+        return Status::Refused(QStringLiteral("密码输入错误！"));
+    const QString hash = sys::HashPassword(newPassword.trimmed());
     if (hash.isEmpty()) throw db::DbError(db::DbError::Kind::Sql, QStringLiteral("无法生成密码的散列值。"));
     conn.Execute(QStringLiteral("UPDATE e_user SET pwd = ? WHERE id = ?"), {hash, rs[QStringLiteral("id")]});
-    return {QStringLiteral("密码修改成功！"), true};
+    return Status::Done({}, QStringLiteral("密码修改成功！"));
 }

@@ -8,11 +8,6 @@ namespace users {
 namespace {
 const QChar TAB('\t');
 
-QString quoted(const QString& s) {
-    QString q = s;
-    q.replace('\'', QStringLiteral("''"));
-    return '\'' + q + '\'';
-}
 
 db::Variant idOf(const QString& idText) {
     const QString t = idText.trimmed();
@@ -47,7 +42,7 @@ std::vector<TreeNode> BuildUserTree(db::Connection& cnn, TagStyle style) {
         m.qx = mods[0];
         m.key = ModuleKey(m.qx);
         m.text = m.qx.toString();
-        m.tag = QStringLiteral("qx=") + quoted(m.qx.toString());
+        m.tag = QStringLiteral("qx=") + db::QuoteText(m.qx.toString());
         m.image = 2;
         nodes.push_back(m);
         db::Recordset roles =
@@ -61,7 +56,7 @@ std::vector<TreeNode> BuildUserTree(db::Connection& cnn, TagStyle style) {
             r.parentKey = m.key;
             r.text = RoleText(r.admin);
             r.tag = style == TagStyle::RightsEditor ? m.tag + QStringLiteral(" and admin=") + r.admin.toString()
-                                                    : m.tag + QStringLiteral(" and admin=") + quoted(r.admin.toString());
+                                                    : m.tag + QStringLiteral(" and admin=") + db::QuoteText(r.admin.toString());
             r.image = 3;
             nodes.push_back(r);
             db::Recordset us = cnn.Query(QStringLiteral("select id,name from e_user where qx IS ? and admin IS ?"),
@@ -76,7 +71,7 @@ std::vector<TreeNode> BuildUserTree(db::Connection& cnn, TagStyle style) {
                 u.key = UserKey(u.text, r.key);
                 u.parentKey = r.key;
                 u.tag = style == TagStyle::RightsEditor ? QStringLiteral("  id=") + u.userId.toString()
-                                                        : QStringLiteral("  id=") + quoted(u.userId.toString());
+                                                        : QStringLiteral("  id=") + db::QuoteText(u.userId.toString());
                 u.image = 4;
                 nodes.push_back(u);
             }

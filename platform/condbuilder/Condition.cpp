@@ -1,5 +1,7 @@
 #include "Condition.h"
 
+#include "db/Connection.h"
+
 #include <QDate>
 #include <QRegularExpression>
 #include <QSet>
@@ -108,11 +110,7 @@ const OpInfo& OperatorInfo(Op op) {
 
 QString JoinCaption(Join j) { return j == Join::Or ? QStringLiteral("或者") : QStringLiteral("并且"); }
 
-QString QuoteText(const QString& s) {
-    QString q = s;
-    q.replace('\'', QStringLiteral("''"));
-    return '\'' + q + '\'';
-}
+QString QuoteText(const QString& s) { return db::QuoteText(s); }
 
 QString QuoteName(const QString& name) {
     static const QSet<QString> keywords = {
@@ -124,10 +122,7 @@ QString QuoteName(const QString& name) {
     bool plain = !name.isEmpty() && !name.at(0).isDigit() && !keywords.contains(name.toUpper());
     for (const QChar c : name)
         if (!(c.isLetterOrNumber() || c == '_')) plain = false;
-    if (plain) return name;
-    QString q = name;
-    q.replace('"', QStringLiteral("\"\""));
-    return '"' + q + '"';
+    return plain ? name : db::QuoteIdent(name);
 }
 
 std::optional<QString> NumberLiteral(const QString& sIn) {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -18,7 +19,21 @@ using Params = std::vector<Variant>;
 
 class DbError : public std::runtime_error {
 public:
-    enum class Kind { Missing, Unreadable, WrongPassword, Damaged, BadConnectionString, NotOpen, Sql };
+    enum class Kind {
+        Missing,             // no such file (or a folder in its place)
+        NoPermission,        // the file or its folder may not be read or written
+        InUse,               // another program holds the file
+        Empty,               // a 0-byte file
+        NotEncrypted,        // a plain SQLite file
+        WrongPasswordOrDamaged,
+        Damaged,
+        NoSchema,            // a database without tables
+        Unreadable,          // any other reason the file could not be opened
+        BadConnectionString,
+        NotOpen,
+        Busy,                // a statement waited for a lock in vain
+        Sql
+    };
     DbError(Kind k, const QString& text) : std::runtime_error(text.toStdString()), kind_(k), text_(text) {}
     Kind kind() const { return kind_; }
     const QString& text() const { return text_; }
@@ -28,27 +43,46 @@ private:
     QString text_;
 };
 
+// An identifier (table or column name) as SQL text: in double quotes, its
+// double quotes doubled.
+QString QuoteIdent(const QString& name);
+// A text value as one SQL literal: in single quotes, its single quotes doubled.
+QString QuoteText(const QString& value);
+
 // The parts of a connection string the layer understands:
 // "provider=sqlcipher;data source=<path>;database password=<key>;persist security info=false;".
+// A value holding ';', a quote or outer blanks stands in double quotes, its
+// double quotes doubled (as ADO writes it); '=' may stand in a value as it is.
 struct ConnectionString {
     QString provider;
     QString dataSource;
     QString password;
     static ConnectionString parse(const QString& text); // throws DbError(BadConnectionString)
+    // The value as it must stand after "key=".
+    static QString quoteValue(const QString& value);
 };
 
 class Recordset;
+class Statement;
+
+namespace detail {
+struct CloseHandle {
+    void operator()(sqlite3* h) const;
+};
+} // namespace detail
+using DbHandle = std::unique_ptr<sqlite3, detail::CloseHandle>;
 
 class Connection {
 public:
     Connection() = default;
-    ~Connection();
+    ~Connection() = default;
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Opens an existing database file; never creates one. On failure nothing
-    // stays open and a DbError says which of missing, unreadable, wrong
-    // password or damaged file it was.
+    // Opens an existing database file; never creates one and writes nothing
+    // to a file it refuses. On failure nothing stays open and a DbError says
+    // what is wrong: missing, no permission, in use, empty, not encrypted,
+    // wrong password or damaged, damaged, without tables, unreadable.
     void Open(const QString& connectionString);
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
@@ -60,6 +94,9 @@ public:
     Recordset Query(const QString& sql, const Params& params = {});
     // First column of the first row, Null when there is none.
     Variant Scalar(const QString& sql, const Params& params = {});
+    // True when the statement can be prepared (its tables and columns exist);
+    // never throws.
+    bool Probe(const QString& sql);
     int64_t LastInsertRowId() const;
 
     // Runs work inside one transaction: committed when it returns, rolled
@@ -71,7 +108,14 @@ public:
     // it to NORMAL for its duration (see DurabilityScope).
     void SetSynchronousFull(bool full);
 
-    sqlite3* Handle() const { return db_; }
+    // How long a statement waits for a lock another connection holds before
+    // it fails as busy: 5 s unless changed (tests shorten it). Applies to
+    // connections opened afterwards and to this one.
+    static void SetDefaultBusyTimeout(int ms);
+    static int DefaultBusyTimeout();
+    void SetBusyTimeout(int ms);
+
+    sqlite3* Handle() const { return db_.get(); }
 
     // Creates an empty encrypted database file with the key (used by the
     // installer and the tests; the program itself never creates a file).
@@ -79,11 +123,10 @@ public:
     static QString MakeConnectionString(const QString& path, const QString& password);
 
 private:
-    friend class Recordset;
-    sqlite3_stmt* prepare(const QString& sql, const Params& params);
+    friend class Statement;
     [[noreturn]] void fail(const QString& what) const;
 
-    sqlite3* db_ = nullptr;
+    DbHandle db_;
     QString path_;
     int txDepth_ = 0;
 };
@@ -92,12 +135,9 @@ private:
 class DurabilityScope {
 public:
     explicit DurabilityScope(Connection& c) : c_(c) { c_.SetSynchronousFull(false); }
-    ~DurabilityScope() {
-        try {
-            c_.SetSynchronousFull(true);
-        } catch (...) {
-        }
-    }
+    ~DurabilityScope();
+    DurabilityScope(const DurabilityScope&) = delete;
+    DurabilityScope& operator=(const DurabilityScope&) = delete;
 
 private:
     Connection& c_;

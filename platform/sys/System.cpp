@@ -17,6 +17,7 @@ namespace sys {
 namespace {
 QString g_programDir;
 std::function<QDateTime()> g_clock;
+QStringList g_logged;
 bool g_fixed = false;
 std::mt19937_64 g_rng{std::random_device{}()};
 } // namespace
@@ -75,6 +76,24 @@ bool WriteSetting(const QString& key, const QString& value, const QString& dir) 
     return true;
 }
 
+SettingsState SettingsFileState(const QString& dir) {
+    const QString path = SettingsPath(dir);
+    const QFileInfo fi(path);
+    if (!fi.exists()) return SettingsState::Missing;
+    QFile f(path);
+    if (fi.isDir() || !f.open(QIODevice::ReadOnly)) return SettingsState::Unreadable;
+    return SettingsState::Ok;
+}
+
+void LogError(const QString& context, const QString& text) {
+    const QString line = context + QStringLiteral(": ") + text;
+    QTextStream(stderr) << "Tolvane: " << line << Qt::endl;
+    if (g_logged.size() >= 100) g_logged.removeFirst();
+    g_logged << line;
+}
+const QStringList& LoggedErrors() { return g_logged; }
+void ClearLoggedErrors() { g_logged.clear(); }
+
 QDateTime Now() { return g_clock ? g_clock() : QDateTime::currentDateTime(); }
 QDate Today() { return Now().date(); }
 void SetClock(std::function<QDateTime()> clock) { g_clock = std::move(clock); }
@@ -105,7 +124,16 @@ QByteArray pbkdf2(const QByteArray& pw, const QByteArray& salt, int iterations) 
 }
 } // namespace
 
+namespace {
+constexpr int kProductionIterations = 600000;
+int g_iterations = kProductionIterations;
+} // namespace
+
+int PasswordIterations() { return g_iterations; }
+void SetPasswordIterations(int iterations) { g_iterations = iterations > 0 ? iterations : kProductionIterations; }
+
 QString HashPassword(const QString& password, int iterations) {
+    if (iterations <= 0) iterations = g_iterations;
     QByteArray salt(16, '\0');
     if (!SecureRandom(reinterpret_cast<unsigned char*>(salt.data()), salt.size())) return {};
     const QByteArray h = pbkdf2(password.toUtf8(), salt, iterations);

@@ -3,6 +3,7 @@
 // random source and password hashing. Time and chance can be fixed by tests.
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -21,6 +22,18 @@ QString Setting(const QString& key, const QString& fallback = QString());
 // Writes/replaces one key; creates the file with mode 0600. False on failure.
 bool WriteSetting(const QString& key, const QString& value, const QString& dir = QString());
 
+// The state of the settings file, for messages that say what is wrong with it.
+enum class SettingsState { Ok, Missing, Unreadable };
+SettingsState SettingsFileState(const QString& dir = QString());
+
+// ---- errors the program goes on after ----------------------------------------------
+// Writes an error that a handler deliberately ignores to standard error as
+// "Tolvane: <context>: <text>" (never a secret), and keeps the last lines for
+// tests.
+void LogError(const QString& context, const QString& text);
+const QStringList& LoggedErrors();
+void ClearLoggedErrors();
+
 // ---- clock -----------------------------------------------------------------------
 QDateTime Now();
 QDate Today();
@@ -38,7 +51,12 @@ void UnfixRandomSeed();
 // Fills buf with n cryptographically random bytes; false when the system cannot.
 bool SecureRandom(unsigned char* buf, int n);
 // Self-describing hash "pbkdf2-sha256$<iterations>$<salt b64>$<hash b64>".
-QString HashPassword(const QString& password, int iterations = 600000);
+// iterations 0: the installation's count, PasswordIterations().
+QString HashPassword(const QString& password, int iterations = 0);
+// The PBKDF2 iteration count of new hashes: 600 000, unless a test lowers it
+// (hashes stay verifiable whatever count they carry).
+int PasswordIterations();
+void SetPasswordIterations(int iterations); // 0 restores 600 000
 bool VerifyPassword(const QString& password, const QString& stored);
 bool IsPasswordHash(const QString& stored);
 

@@ -145,42 +145,6 @@ bool StartProgram(const QString& program, const QStringList& args) {
     return QProcess::startDetached(program, args);
 }
 
-// ---- untrapped errors -------------------------------------------------------------------
-QString ExceptionText(std::exception_ptr e) {
-    try {
-        if (e) std::rethrow_exception(e);
-    } catch (const std::exception& ex) {
-        return QString::fromUtf8(ex.what());
-    } catch (...) {
-    }
-    return QStringLiteral("未知错误");
-}
-
-void FatalError(const QString& text) {
-    MsgBox(text, vbCritical, AppTitle);
-    if (msgtest::Enabled()) return;
-    std::_Exit(1);
-}
-
-void Guard(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (...) {
-        FatalError(ExceptionText(std::current_exception()));
-    }
-}
-
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
-
-bool Application::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (...) {
-        FatalError(ExceptionText(std::current_exception()));
-    }
-    return false;
-}
-
 void InstallChineseTranslation() {
     static QTranslator* tr = nullptr;
     if (tr || !qApp) return;

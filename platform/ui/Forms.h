@@ -1,8 +1,9 @@
 #pragma once
 // Window plumbing shared by every window: twips, modal showing (with a test
 // hook that never blocks), one instance per window class, the hourglass,
-// opening files and addresses with the desktop, and the last-resort handler
-// of errors no procedure traps.
+// opening files and addresses with the desktop.
+#include "Guard.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QString>
@@ -78,21 +79,7 @@ const std::vector<QString>& Opened();
 void Clear();
 } // namespace shelltest
 
-// ---- untrapped errors --------------------------------------------------------------
-// The application object: an exception that escapes an event handler shows its
-// text in a box titled "Tolvane" and ends the program.
-class Application : public QApplication {
-public:
-    Application(int& argc, char** argv);
-    bool notify(QObject* receiver, QEvent* event) override;
-};
-// Shows the text of an untrapped error and ends the program (exit status 1).
-// In test mode (message boxes hooked) it records the box and does not end.
-void FatalError(const QString& text);
-QString ExceptionText(std::exception_ptr e);
-// Runs f; an escaping exception goes to FatalError. For handlers called
-// outside the event dispatch (tests, direct calls).
-void Guard(const std::function<void()>& f);
+// The application object and the trapping of handler errors: ui/Guard.h.
 
 // Loads Qt's Chinese translation so every standard button and dialog reads
 // 确定/取消/是/否.

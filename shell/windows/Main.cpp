@@ -17,13 +17,33 @@ QString DbPathIn(const QString& folder) {
 
 QString GetDbPath() { return DbPathIn(sys::ProgramDir()); }
 
+QString SettingsProblem() {
+    const QString conf = sys::SettingsPath();
+    switch (sys::SettingsFileState()) {
+    case sys::SettingsState::Missing:
+        return QStringLiteral("找不到设置文件“%1”，无法取得数据库密码。请用安装工具 tolvane-initdb 建立数据库。")
+            .arg(conf);
+    case sys::SettingsState::Unreadable:
+        return QStringLiteral("无法读取设置文件“%1”，无法取得数据库密码。").arg(conf);
+    case sys::SettingsState::Ok: break;
+    }
+    if (sys::Setting(QStringLiteral("DatabasePassword")).isEmpty())
+        return QStringLiteral("设置文件“%1”中没有数据库密码。").arg(conf);
+    return QString();
+}
+
 int Main() {
     const QString path = GetDbPath();
-    const QString password = sys::Setting(QStringLiteral("DatabasePassword"));
-    try {
-        Cnn.Open(db::Connection::MakeConnectionString(path, password));
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, ui::AppTitle);
+    QString problem = SettingsProblem();
+    if (problem.isEmpty()) {
+        try {
+            Cnn.Open(db::Connection::MakeConnectionString(path, sys::Setting(QStringLiteral("DatabasePassword"))));
+        } catch (const std::exception& e) {
+            problem = QString::fromUtf8(e.what());
+        }
+    }
+    if (!problem.isEmpty()) {
+        ui::MsgBox(problem, ui::vbCritical, ui::AppTitle);
         return 1;
     }
     if (g_startup) g_startup();

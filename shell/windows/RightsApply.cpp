@@ -1,6 +1,7 @@
 // Applies the rights to the widgets of a window and its toolbar.
 #include "Globals.h"
 #include "RightsApply.h"
+#include "ui/Guard.h"
 
 #include <QAction>
 #include <QMenu>
@@ -8,12 +9,11 @@
 #include <QWidget>
 
 namespace {
+// A right that cannot be read refuses the control.
 bool allowed(const QString& name) {
-    try {
-        return GetRight(Cnn, name, 0);
-    } catch (...) {
-        return false; // the rights could not be read: refuse
-    }
+    bool on = false;
+    ui::GuardQuiet(QStringLiteral("读取权限 ") + name, [&] { on = GetRight(Cnn, name, 0); });
+    return on;
 }
 bool isToolbarButton(const QAction* a) { return a->property(kToolbarKeyProperty).isValid(); }
 } // namespace

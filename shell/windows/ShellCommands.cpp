@@ -7,6 +7,7 @@
 #include "ProgramExit.h"
 #include "sys/System.h"
 #include "ui/Forms.h"
+#include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
 void RegisterModelCommands(); // the model chooser and editor (ModelCommands.cpp)
@@ -20,12 +21,12 @@ void kcbdel() {
 }
 
 // 帮助主题: the user guide beside the program, opened by the desktop; every
-// error is ignored, so a missing guide shows nothing.
+// error is ignored (written to standard error), so a missing guide shows nothing.
 void help() {
-    try {
-        ui::ShellOpen(sys::ProgramDir() + QStringLiteral("/help.html"));
-    } catch (...) {
-    }
+    const QString guide = sys::ProgramDir() + QStringLiteral("/help.html");
+    ui::GuardQuiet(QStringLiteral("帮助主题"), [&] {
+        if (!ui::ShellOpen(guide)) sys::LogError(QStringLiteral("帮助主题"), QStringLiteral("无法打开 ") + guide);
+    });
 }
 
 // 访问我们的网站: the home page of the settings, in the browser.

@@ -6,6 +6,7 @@
 #include "ProgramExit.h"
 #include "frmMain.h"
 #include "ui/Forms.h"
+#include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
 #include <QCloseEvent>
@@ -80,11 +81,11 @@ frmLogin::frmLogin() {
     setTabOrder(txtQr, cmdOk1);
     setTabOrder(cmdOk1, cmdFh);
 
-    connect(Cmdok, &QPushButton::clicked, this, &frmLogin::Cmdok_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
-    connect(cmdEdit, &QPushButton::clicked, this, &frmLogin::cmdEdit_Click);
-    connect(cmdFh, &QPushButton::clicked, this, &frmLogin::cmdFh_Click);
-    connect(cmdOk1, &QPushButton::clicked, this, &frmLogin::cmdOk1_Click);
+    ui::OnSignal(Cmdok, &QPushButton::clicked, this, [this] { Cmdok_Click(); });
+    ui::OnSignal(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    ui::OnSignal(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
+    ui::OnSignal(cmdFh, &QPushButton::clicked, this, [this] { cmdFh_Click(); });
+    ui::OnSignal(cmdOk1, &QPushButton::clicked, this, [this] { cmdOk1_Click(); });
 
     Cmdok->setDefault(true);
     setFixedWidth(ui::Tw(kWidth));
@@ -105,14 +106,20 @@ void frmLogin::Cmdok_Click() {
         ui::MsgBox(QStringLiteral("请输入密码!"), ui::vbOKOnly, kTitle);
         return;
     }
-    QString result = QStringLiteral("FALSE");
-    ui::Guard([&] { result = CheckLogin(Cnn, txtUserName->text(), txtPassword->text(), kModule); });
-    if (!result.isEmpty()) { // "FALSE"
+    // a database error here is not the log-in's to handle: it is shown as an
+    // untrapped error (title "Tolvane") and the window stays as it was
+    sys::Result<LoggedUser> user;
+    if (!ui::Guard([&] { user = CheckLogin(Cnn, txtUserName->text(), txtPassword->text(), kModule); }, ui::AppTitle))
+        return;
+    if (!user.ok()) {
         ui::MsgBox(QStringLiteral("无效的用户名或密码，请重试!"), ui::vbOKOnly, kTitle);
         txtPassword->setFocus();
         txtPassword->selectAll();
         return;
     }
+    UserId = user.value().id;
+    UserJb = user.value().level;
+    ModName = user.value().module;
     UserName = txtUserName->text();
     succeeded_ = true;
     frmMain& main = ui::Instance<frmMain>();
@@ -148,13 +155,13 @@ void frmLogin::cmdFh_Click() {
 }
 
 void frmLogin::cmdOk1_Click() {
-    try {
-        const PasswordChange r =
-            ChangePassword(Cnn, txtUserName->text(), txtPassword->text(), txtNew->text(), txtQr->text());
-        ui::MsgBox(r.message, ui::vbInformation, QStringLiteral("提示"));
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("警告！"));
-    }
+    ui::Guard(
+        [&] {
+            const sys::Status r =
+                ChangePassword(Cnn, txtUserName->text(), txtPassword->text(), txtNew->text(), txtQr->text());
+            ui::MsgBox(r.message(), ui::vbInformation, QStringLiteral("提示"));
+        },
+        QStringLiteral("警告！"));
 }
 
 // Esc: back to the log-in mode while the panel is in use; nothing otherwise.

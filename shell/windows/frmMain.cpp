@@ -9,6 +9,7 @@
 #include "RightsApply.h"
 #include "sys/System.h"
 #include "ui/Forms.h"
+#include "ui/Guard.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -135,14 +136,9 @@ void frmMain::buildStatusBar() {
 }
 
 void frmMain::formLoad() {
-    try {
-        SetRights(Toolbar1, this);
-    } catch (...) {
-    }
-    try {
-        applyCommandStates();
-    } catch (...) {
-    }
+    // the load goes on whatever the rights lookup meets
+    ui::GuardQuiet(QStringLiteral("主窗口加载：设置权限"), [this] { SetRights(Toolbar1, this); });
+    ui::GuardQuiet(QStringLiteral("主窗口加载：命令状态"), [this] { applyCommandStates(); });
     panels_[0]->setText(QStringLiteral("欢迎您回来，亲爱的[") + UserName + QStringLiteral("]，您的用户级别为:") + UserJb);
     const QDateTime now = sys::Now();
     const QLocale loc = QLocale::system();
@@ -163,11 +159,8 @@ void frmMain::applyCommandStates() {
         if (!a) continue;
         bool on = a->isEnabled() && CommandRegistered(b.runs);
         if (on && b.runs.compare(b.key, Qt::CaseInsensitive) != 0) {
-            try {
-                on = GetRight(Cnn, b.runs, 0);
-            } catch (...) {
-                on = false;
-            }
+            on = false;
+            ui::GuardQuiet(QStringLiteral("读取权限 ") + b.runs, [&] { on = GetRight(Cnn, b.runs, 0); });
         }
         a->setEnabled(on);
     }
@@ -196,13 +189,13 @@ void frmMain::MenuClick(const QString& name) {
     ui::Guard([&] { RunCommand(name); });
 }
 
+// A toolbar command stops quietly at the failing step; the error goes to
+// standard error.
 void frmMain::Toolbar1_ButtonClick(const QString& key) {
-    try {
+    ui::GuardQuiet(QStringLiteral("工具栏按钮 ") + key, [&] {
         const QString cmd = ToolbarCommand(key);
         if (!cmd.isEmpty()) RunCommand(cmd);
-    } catch (...) {
-        // a toolbar command stops quietly at the failing step
-    }
+    });
 }
 
 void frmMain::Timer1_Timer() {

@@ -44,8 +44,9 @@ TEST_F(DbLayer, OpenFailuresAreToldApartAndLeaveNothingOpen) {
     const Case cases[] = {
         {dir() + "/nothing", testdb::kPassword, DbError::Kind::Missing},
         {dir() + "/qv_nb.mdb", testdb::kPassword, DbError::Kind::Missing},
-        {dbPath(), "wrong", DbError::Kind::WrongPassword},
-        {dir() + "/junk", testdb::kPassword, DbError::Kind::Damaged},
+        {dbPath(), "wrong", DbError::Kind::WrongPasswordOrDamaged},
+        {dir() + "/junk", testdb::kPassword, DbError::Kind::WrongPasswordOrDamaged},
+        {dir() + "/damaged", testdb::kPassword, DbError::Kind::WrongPasswordOrDamaged},
         {dir(), testdb::kPassword, DbError::Kind::Missing},
     };
     for (const Case& c : cases) {

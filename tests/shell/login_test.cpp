@@ -62,34 +62,31 @@ TEST_F(LoginTest, CheckLoginMatchesNameWithoutCaseAndPasswordExactly) {
     };
     for (const Case& c : cases) {
         ResetGlobals();
-        const QString r = CheckLogin(Cnn, c.name, c.pw, kModule);
-        EXPECT_EQ(r.isEmpty(), c.ok) << c.name << " / " << c.pw;
-        if (!c.ok) {
-            EXPECT_EQ(r, "FALSE");
-            EXPECT_TRUE(UserId.isNull());
-        }
+        const auto r = CheckLogin(Cnn, c.name, c.pw, kModule);
+        EXPECT_EQ(r.ok(), c.ok) << c.name << " / " << c.pw;
+        if (!c.ok) EXPECT_TRUE(r.refused());
+        EXPECT_TRUE(UserId.isNull()); // the check itself sets no shared value
     }
-    ResetGlobals();
-    ASSERT_EQ(CheckLogin(Cnn, "zhangsan", "Secret pw", kModule), "");
-    EXPECT_EQ(UserId.toInt(), admin);
-    EXPECT_EQ(UserJb, "管理员");
-    EXPECT_EQ(ModName, kModule);
-    ASSERT_EQ(CheckLogin(Cnn, "lisi", "black or white", kModule), "");
-    EXPECT_EQ(UserJb, "普通用户"); // admin empty
+    const auto a = CheckLogin(Cnn, "zhangsan", "Secret pw", kModule);
+    ASSERT_TRUE(a.ok());
+    EXPECT_EQ(a.value().id.toInt(), admin);
+    EXPECT_EQ(a.value().level, "管理员");
+    EXPECT_EQ(a.value().module, kModule);
+    const auto l = CheckLogin(Cnn, "lisi", "black or white", kModule);
+    ASSERT_TRUE(l.ok());
+    EXPECT_EQ(l.value().level, "普通用户"); // admin empty
 }
 
 TEST_F(LoginTest, TwoRowsWithOneNameAcceptEitherPassword) {
     const int64_t a = AddUser("wang", "first");
     const int64_t b = AddUser("Wang", "second");
-    ASSERT_EQ(CheckLogin(Cnn, "WANG", "second", kModule), "");
-    EXPECT_EQ(UserId.toInt(), b);
-    ASSERT_EQ(CheckLogin(Cnn, "wang", "first", kModule), "");
-    EXPECT_EQ(UserId.toInt(), a);
+    EXPECT_EQ(CheckLogin(Cnn, "WANG", "second", kModule).value().id.toInt(), b);
+    EXPECT_EQ(CheckLogin(Cnn, "wang", "first", kModule).value().id.toInt(), a);
 }
 
 TEST_F(LoginTest, ClearTextPasswordInTheTableNeverMatches) {
     Cnn.Execute("INSERT INTO e_user (name, pwd, qx, admin) VALUES ('old', 'plain', '排课管理', 0)");
-    EXPECT_EQ(CheckLogin(Cnn, "old", "plain", kModule), "FALSE");
+    EXPECT_TRUE(CheckLogin(Cnn, "old", "plain", kModule).refused());
 }
 
 TEST_F(LoginTest, WindowRefusesWithMessagesAndAllowsUnlimitedRetries) {
@@ -161,16 +158,19 @@ TEST_F(LoginTest, CancelOrClosingEndsTheProgram) {
     EXPECT_EQ(exittest::Count(), 2);
 }
 
-TEST_F(LoginTest, DatabaseErrorInTheCheckIsUntrappedAndNeverLogsIn) {
+TEST_F(LoginTest, DatabaseErrorInTheCheckIsShownUntrappedAndNeverLogsIn) {
     AddUser("zhangsan", "pw");
     Cnn.Execute("DROP TABLE e_user");
     frmLogin& w = window();
     logIn(w, "zhangsan", "pw");
-    ASSERT_FALSE(ui::msgtest::Shown().empty());
+    ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
     EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbCritical);
     EXPECT_EQ(ui::msgtest::Shown()[0].title, "Tolvane");
     EXPECT_TRUE(UserId.isNull());
     EXPECT_FALSE(ui::Instance<frmMain>().isVisible());
+    // the program goes on: the window stays for another try
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(exittest::Count(), 0);
 }
 
 TEST_F(LoginTest, PasswordPanelModes) {

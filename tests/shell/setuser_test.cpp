@@ -328,13 +328,14 @@ TEST_F(RightsEditor, ANewUsersLogInFollowsTheSavedGrants) {
     ASSERT_EQ(f.lstinfo->Count(), 3);
     ui::ListView::SetChecked(f.lstinfo->Item(0), true); // 用户管理 only
     clickTbar1(f, "save");
-    ASSERT_EQ(CheckLogin(Cnn, "ANN", "pw", "排课管理"), "");
-    const int64_t ann = UserId.toInt();
+    const auto login = CheckLogin(Cnn, "ANN", "pw", "排课管理");
+    ASSERT_TRUE(login.ok());
+    const int64_t ann = login.value().id.toInt();
     EXPECT_EQ(Cnn.Scalar("select name from e_user where id=?", {ann}).toString(), "ann");
     EXPECT_TRUE(GetRightFor(Cnn, "M_User", ann, "排课管理"));
     EXPECT_FALSE(GetRightFor(Cnn, "M_KsPk", ann, "排课管理"));
     EXPECT_FALSE(GetRightFor(Cnn, "M_KbTz", ann, "排课管理"));
-    EXPECT_EQ(CheckLogin(Cnn, "ann", "PW", "排课管理"), "FALSE");
+    EXPECT_TRUE(CheckLogin(Cnn, "ann", "PW", "排课管理").refused());
 
     clickTbar(f, "清除权限"); // cleared: nothing governed is allowed
     EXPECT_FALSE(GetRightFor(Cnn, "M_User", ann, "排课管理"));

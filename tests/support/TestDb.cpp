@@ -33,6 +33,7 @@ void DbTest::SetUp() {
     sys::SetProgramDir(tmp_->path());
     CreateDatabase(tmp_->path());
     ResetGlobals();
+    sys::SetPasswordIterations(1000); // hashing at the installation's strength costs seconds a password
     Cnn.Open(db::Connection::MakeConnectionString(dbPath(), kPassword));
     ui::msgtest::Clear();
     ui::modaltest::Clear();
@@ -44,6 +45,7 @@ void DbTest::TearDown() {
     Cnn.Close();
     ResetGlobals();
     sys::SetClock(nullptr);
+    sys::SetPasswordIterations(0);
     sys::SetProgramDir(QString());
     tmp_.reset();
 }

@@ -1,6 +1,7 @@
 // Test entry: one offscreen application per test program, message boxes,
 // modal windows and the desktop hooked so that nothing ever blocks.
 #include "ui/Forms.h"
+#include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
 #include <gtest/gtest.h>

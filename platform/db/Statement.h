@@ -1,0 +1,36 @@
+#pragma once
+// One prepared statement, owned: finalized when it goes out of scope. Every
+// return code of preparing, binding and stepping is checked; a failure throws
+// DbError with the database's own text.
+#include "Connection.h"
+
+namespace db {
+
+class Statement {
+public:
+    // Prepares exactly one statement and binds params to its '?' marks.
+    Statement(Connection& cnn, const QString& sql, const Params& params);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Steps once: true on a row, false when done.
+    bool Step();
+    // Steps to the end.
+    void Run();
+
+    int ColumnCount() const;
+    QString ColumnName(int i) const;
+    QString ColumnDeclType(int i) const;
+    Variant Column(int i) const;
+    int64_t ColumnInt(int i) const;
+
+private:
+    Connection& cnn_;
+    sqlite3_stmt* st_ = nullptr;
+};
+
+// The SQL functions of the stored statements (iif, cint, int, val): SqlFunctions.cpp.
+void RegisterSqlFunctions(sqlite3* db);
+
+} // namespace db

@@ -1,0 +1,82 @@
+#pragma once
+// The outcome of an operation that can be refused or can fail. Done carries
+// the operation's value and, where the operation has one, the text to show
+// for it; Refused carries the rule's own message (empty: refuse without a
+// word) and the name of the control that takes the focus; Failed carries the
+// text of a database or system error. Refusals and failures are told apart
+// so that a window shows each under its own title.
+#include <QString>
+#include <exception>
+#include <type_traits>
+#include <utility>
+
+namespace sys {
+
+enum class ResultKind { Done, Refused, Failed };
+
+struct None {};
+
+template <class T = None> class Result {
+public:
+    Result() = default;
+
+    static Result Done(T value = T(), QString message = QString()) {
+        Result r;
+        r.value_ = std::move(value);
+        r.message_ = std::move(message);
+        return r;
+    }
+    static Result Refused(QString message, QString focus = QString()) {
+        Result r;
+        r.kind_ = ResultKind::Refused;
+        r.message_ = std::move(message);
+        r.focus_ = std::move(focus);
+        return r;
+    }
+    static Result Failed(QString message) {
+        Result r;
+        r.kind_ = ResultKind::Failed;
+        r.message_ = std::move(message);
+        return r;
+    }
+    // A refusal or failure of another operation handed on unchanged.
+    template <class U> static Result From(const Result<U>& other) {
+        Result r;
+        r.kind_ = other.kind();
+        r.message_ = other.message();
+        r.focus_ = other.focus();
+        return r;
+    }
+
+    ResultKind kind() const { return kind_; }
+    bool ok() const { return kind_ == ResultKind::Done; }
+    bool refused() const { return kind_ == ResultKind::Refused; }
+    bool failed() const { return kind_ == ResultKind::Failed; }
+    explicit operator bool() const { return ok(); }
+
+    const QString& message() const { return message_; }
+    const QString& focus() const { return focus_; }
+    const T& value() const { return value_; }
+    T& value() { return value_; }
+
+private:
+    ResultKind kind_ = ResultKind::Done;
+    T value_{};
+    QString message_;
+    QString focus_;
+};
+
+using Status = Result<None>;
+
+// Runs f (returning a Result) and turns an error it throws into Failed with
+// the error's text, so a caller gets every outcome as a value.
+template <class F> auto Attempt(F&& f) -> decltype(f()) {
+    using R = decltype(f());
+    try {
+        return f();
+    } catch (const std::exception& e) {
+        return R::Failed(QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace sys

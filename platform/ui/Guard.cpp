@@ -1,0 +1,51 @@
+#include "Guard.h"
+
+#include "MsgBox.h"
+#include "sys/System.h"
+
+namespace ui {
+
+const QString WarnTitle = QStringLiteral("警告");
+
+QString ExceptionText(std::exception_ptr e) {
+    try {
+        if (e) std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        return QString::fromUtf8(ex.what());
+    } catch (...) {
+    }
+    return QStringLiteral("未知错误");
+}
+
+bool Guard(const std::function<void()>& f, const QString& title) {
+    try {
+        f();
+        return true;
+    } catch (...) {
+        MsgBox(ExceptionText(std::current_exception()), vbCritical, title);
+    }
+    return false;
+}
+
+bool GuardQuiet(const QString& context, const std::function<void()>& f) {
+    try {
+        f();
+        return true;
+    } catch (...) {
+        sys::LogError(context, ExceptionText(std::current_exception()));
+    }
+    return false;
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        MsgBox(ExceptionText(std::current_exception()), vbCritical, AppTitle);
+    }
+    return false;
+}
+
+} // namespace ui

@@ -1,0 +1,60 @@
+#pragma once
+// The program's one error policy for what a user triggers. Every handler of a
+// button, menu item, toolbar button or list click runs through Guard: an
+// error it throws is shown in a message box (title "警告" unless the window's
+// rules name another) and ends that operation only; what was committed before
+// the error stays, and the program and its other windows keep running.
+// Handlers whose errors the program deliberately ignores (the main toolbar,
+// rights and layout code) run through GuardQuiet, which writes the error to
+// standard error with its context instead of showing it. An error that still
+// escapes into the event loop is shown by Application and does not end the
+// program either.
+#include <QApplication>
+#include <QObject>
+#include <QString>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace ui {
+
+// "警告", the title of error texts.
+extern const QString WarnTitle;
+
+// The text of an error: what() of a std::exception, "未知错误" otherwise.
+QString ExceptionText(std::exception_ptr e);
+
+// Runs f. An error it throws is shown under title; true when f ran to its end.
+bool Guard(const std::function<void()>& f, const QString& title = WarnTitle);
+// Runs f. An error it throws goes to standard error as "<context>: <text>";
+// true when f ran to its end.
+bool GuardQuiet(const QString& context, const std::function<void()>& f);
+
+namespace detail {
+template <class F> struct Guarded {
+    F f;
+    QString title;
+    // Callable with exactly the arguments f takes, so that a signal passes only those.
+    template <class... A> auto operator()(A&&... a) -> decltype(f(std::forward<A>(a)...), void()) {
+        Guard([&] { f(std::forward<A>(a)...); }, title);
+    }
+};
+} // namespace detail
+
+// Connects a signal to a handler that runs through Guard:
+//   ui::OnSignal(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+template <class Sender, class Signal, class F>
+QMetaObject::Connection OnSignal(Sender* sender, Signal signal, const QObject* context, F f,
+                                 const QString& title = WarnTitle) {
+    return QObject::connect(sender, signal, context, detail::Guarded<F>{std::move(f), title});
+}
+
+// The application object: an error that escapes an event handler, whatever
+// handler it was, is shown (title "Tolvane") and the program goes on.
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+} // namespace ui
