@@ -1,0 +1,173 @@
+// The flex grid: shape, texts, formats, merging of equal neighbours, line
+// breaks, sizes in twips and the fixed rows and columns that stay in view.
+#include "grid/FlexGrid.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+using grid::CellRange;
+using grid::FlexGrid;
+using grid::Span;
+
+TEST(FlexGrid, ShapeTextAndFormats) {
+    FlexGrid g;
+    EXPECT_EQ(g.Rows(), 2);
+    EXPECT_EQ(g.Cols(), 2);
+    EXPECT_EQ(g.FixedRows(), 1);
+    EXPECT_EQ(g.FixedCols(), 1);
+    g.SetRows(4);
+    g.SetCols(5);
+    g.SetTextMatrix(3, 4, "x");
+    EXPECT_EQ(g.TextMatrix(3, 4), "x");
+    EXPECT_EQ(g.TextMatrix(9, 9), "");
+    EXPECT_THROW(g.SetTextMatrix(4, 0, "y"), std::out_of_range);
+    EXPECT_THROW(g.SetCellBackColor(CellRange::Row(1, 0, 5), Qt::red), std::out_of_range);
+
+    // default colours: fixed cells apart
+    EXPECT_EQ(g.CellBackColor(0, 3), g.BackColorFixed());
+    EXPECT_EQ(g.CellBackColor(2, 0), g.BackColorFixed());
+    EXPECT_EQ(g.CellBackColor(2, 3), g.BackColor());
+    g.SetCellBackColor(CellRange{3, 4, 1, 2}, Qt::red); // corners in any order
+    EXPECT_EQ(g.CellBackColor(2, 3), QColor(Qt::red));
+    EXPECT_EQ(g.CellBackColor(1, 1), g.BackColor());
+    g.SetCellForeColor(CellRange::Cell(1, 1), Qt::blue);
+    g.SetCellFontBold(CellRange::Col(2, 0, 3), true);
+    EXPECT_TRUE(g.CellFontBold(0, 2));
+    EXPECT_FALSE(g.CellFontBold(0, 1));
+
+    // alignment: the cell's own, else the column's for its fixed or scrolling cells
+    EXPECT_EQ(g.CellAlignment(2, 2), Qt::AlignLeft | Qt::AlignVCenter);
+    g.SetFixedAlignment(2, Qt::AlignCenter);
+    g.SetColAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(g.CellAlignment(0, 2), Qt::AlignCenter);
+    EXPECT_EQ(g.CellAlignment(2, 2), Qt::AlignRight | Qt::AlignVCenter);
+    g.SetCellAlignment(CellRange::Cell(2, 2), Qt::AlignTop | Qt::AlignLeft);
+    EXPECT_EQ(g.CellAlignment(2, 2), Qt::AlignTop | Qt::AlignLeft);
+
+    // Clear drops texts and formats, keeps shape and sizes
+    g.SetColWidth(3, 1600);
+    g.Clear();
+    EXPECT_EQ(g.TextMatrix(3, 4), "");
+    EXPECT_EQ(g.CellBackColor(2, 3), g.BackColor());
+    EXPECT_FALSE(g.CellFontBold(0, 2));
+    EXPECT_EQ(g.Rows(), 4);
+    EXPECT_EQ(g.ColWidth(3), 1600);
+
+    // fewer rows drop the cells below; new rows are empty
+    g.SetTextMatrix(3, 1, "z");
+    g.SetRows(3);
+    g.SetRows(4);
+    EXPECT_EQ(g.TextMatrix(3, 1), "");
+}
+
+TEST(FlexGrid, SizesInTwips) {
+    FlexGrid g;
+    g.SetColWidth(1, 1600);
+    g.SetRowHeight(1, 500);
+    EXPECT_EQ(g.ColWidth(1), 1600);
+    EXPECT_EQ(g.RowHeight(1), 500);
+    EXPECT_EQ(g.columnWidth(1), 1600 / 15);
+    EXPECT_EQ(g.rowHeight(1), 500 / 15);
+    EXPECT_EQ(g.RowHeight(0), FlexGrid::DefaultRowHeight);
+    g.SetRows(3);
+    EXPECT_EQ(g.RowHeight(2), FlexGrid::DefaultRowHeight);
+}
+
+TEST(FlexGrid, RunsOfEqualTextsMerge) {
+    FlexGrid g;
+    g.SetRows(5);
+    g.SetCols(6);
+    const QStringList row0{"", "a", "a", "b", "b", "b"};
+    for (int c = 0; c < 6; ++c) g.SetTextMatrix(0, c, row0[c]);
+    g.SetText(CellRange::Row(2, 0, 5), ""); // an empty row: the label cell stays apart
+    g.SetMergeRow(0, true);
+    g.SetMergeRow(2, true);
+    EXPECT_EQ(g.MergedSpan(0, 2), (Span{0, 2, 1, 1})) << "nothing merges before MergeCells";
+    g.SetMergeCells(grid::flexMergeFree);
+
+    struct Case {
+        int r, c;
+        Span span;
+    };
+    for (const Case& k : std::vector<Case>{
+             {0, 0, {0, 0, 1, 1}},
+             {0, 2, {0, 1, 1, 2}},
+             {0, 4, {0, 3, 1, 3}},
+             {2, 0, {2, 0, 1, 1}}, // the fixed column never merges with the scrolling ones
+             {2, 3, {2, 1, 1, 5}},
+             {3, 3, {3, 3, 1, 1}}, // a row not marked
+         })
+        EXPECT_EQ(g.MergedSpan(k.r, k.c), k.span) << k.r << "," << k.c;
+
+    // down a column, over cells that do not merge along their row
+    for (int r : {1, 3, 4}) g.SetTextMatrix(r, 5, "v");
+    g.SetMergeCol(5, true);
+    EXPECT_EQ(g.MergedSpan(1, 5), (Span{1, 5, 1, 1})); // row 2 is "" and merges along its row
+    EXPECT_EQ(g.MergedSpan(4, 5), (Span{3, 5, 2, 1}));
+    EXPECT_EQ(g.MergedSpan(0, 5), (Span{0, 3, 1, 3}));
+
+    // the screen shows the same spans
+    g.Refresh();
+    EXPECT_EQ(g.columnSpan(0, 1), 2);
+    EXPECT_EQ(g.columnSpan(2, 1), 5);
+    EXPECT_EQ(g.rowSpan(3, 5), 2);
+    EXPECT_EQ(g.columnSpan(3, 1), 1);
+
+    // changed texts change the merge
+    g.SetTextMatrix(0, 2, "c");
+    g.Refresh();
+    EXPECT_EQ(g.columnSpan(0, 1), 1);
+    EXPECT_EQ(g.MergedSpan(0, 2), (Span{0, 2, 1, 1}));
+}
+
+TEST(FlexGrid, CarriageReturnBreaksTheLine) {
+    EXPECT_EQ(FlexGrid::DisplayText("数学\r张三"), "数学\n张三");
+    EXPECT_EQ(FlexGrid::DisplayText("a\r\nb\rc"), "a\nb\nc");
+    EXPECT_EQ(FlexGrid::DisplayText("plain"), "plain");
+    FlexGrid g;
+    g.SetTextMatrix(1, 1, "数学\r张三");
+    EXPECT_EQ(g.model()->index(1, 1).data().toString(), "数学\n张三");
+    EXPECT_EQ(g.TextMatrix(1, 1), "数学\r张三");
+    g.SetWordWrap(true);
+    EXPECT_TRUE(g.wordWrap());
+}
+
+TEST(FlexGrid, FixedRowsAndColumnsStayInView) {
+    FlexGrid g;
+    g.resize(300, 200);
+    g.SetRows(40);
+    g.SetCols(30);
+    g.SetFixedRows(2);
+    g.SetFixedCols(1);
+    g.SetColWidth(0, 1500);
+    g.SetRowHeight(0, 450);
+    g.SetRowHeight(1, 450);
+    g.show();
+    QApplication::processEvents();
+    g.verticalScrollBar()->setValue(g.verticalScrollBar()->maximum());
+    g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    ASSERT_GT(g.verticalScrollBar()->value(), 0);
+    // the fixed rows are shown over the top of the scrolled cells and follow sideways only
+    const auto overlays = g.findChildren<QTableView*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(overlays.size(), 3);
+    int shownTop = 0;
+    for (QTableView* v : overlays) {
+        EXPECT_TRUE(v->isVisible());
+        if (v->height() == 60 && v->width() > 100) {
+            ++shownTop;
+            EXPECT_EQ(v->verticalScrollBar()->value(), 0);
+            EXPECT_EQ(v->horizontalScrollBar()->value(), g.horizontalScrollBar()->value());
+        }
+        if (v->width() == 100 && v->height() > 60) {
+            EXPECT_EQ(v->horizontalScrollBar()->value(), 0);
+            EXPECT_EQ(v->verticalScrollBar()->value(), g.verticalScrollBar()->value());
+        }
+    }
+    EXPECT_EQ(shownTop, 1);
+}
+
+} // namespace

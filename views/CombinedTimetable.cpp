@@ -1,0 +1,183 @@
+#include "CombinedTimetable.h"
+
+#include "ListSearch.h"
+#include "db/Recordset.h"
+
+#include <QHash>
+#include <algorithm>
+#include <map>
+
+namespace views {
+
+std::optional<int> ReadKjs(db::Connection& cnn, const QString& xnId) {
+    const db::Variant con = cnn.Scalar(
+        QStringLiteral("select max(int(上午)+int(下午)+int(晚上)) as con from sz_xn_rq where xn_id=?"), {xnId});
+    if (con.isNull() || con.toString().isEmpty()) return std::nullopt;
+    return static_cast<int>(con.toInt());
+}
+
+namespace {
+// The joins of the model's lessons; the plan row's model as the one parameter.
+const char* const kLessonJoins =
+    " FROM kcb JOIN info_jxjh ON info_jxjh.id = kcb.jxjh_id"
+    " LEFT JOIN info_kc ON info_jxjh.kc_id = info_kc.id"
+    " LEFT JOIN info_js ON info_jxjh.js_id = info_js.id"
+    " LEFT JOIN info_bj ON info_bj.id = info_jxjh.bj_id";
+const char* const kAllJoins =
+    " FROM kcb LEFT JOIN info_jxjh ON info_jxjh.id = kcb.jxjh_id"
+    " LEFT JOIN info_kc ON info_jxjh.kc_id = info_kc.id"
+    " LEFT JOIN info_js ON info_jxjh.js_id = info_js.id"
+    " LEFT JOIN info_bj ON info_bj.id = info_jxjh.bj_id";
+
+QString classBand(const QStringList& v) {
+    return v.value(0) + QStringLiteral(" ") + v.value(1) + QStringLiteral("年级");
+}
+QString teacherBand(const QStringList& v) { return v.value(0); }
+} // namespace
+
+const ZhKbKind& ClassKind() {
+    static const ZhKbKind k{
+        QStringLiteral(" (select * from (SELECT info_jxjh.id,info_jxjh.bj_id,info_bj.班级, info_bj.级别, info_bj.年级, "
+                       "info_bj.文理类型,info_bj.分类, info_kc.课程名, info_js.姓名 as 教师姓名, info_jxjh.每周课时,"
+                       "kcb.星期,kcb.课节, kcb.rowid as kcb_order") +
+            QString::fromUtf8(kLessonJoins) + QStringLiteral(" where info_jxjh.xn_id=?) as tem where %1) as tt"),
+        QStringLiteral("select * from (SELECT info_bj.班级, info_bj.级别, info_bj.年级, info_bj.文理类型,info_bj.分类, "
+                       "info_kc.课程名, info_js.姓名 as 教师姓名, info_jxjh.每周课时,kcb.星期,kcb.课节") +
+            QString::fromUtf8(kAllJoins) + QStringLiteral(") as tem"),
+        {QStringLiteral("级别"), QStringLiteral("年级")},
+        QStringLiteral("bj_id"),
+        QStringLiteral("班级"),
+        QStringLiteral("教师姓名"),
+        QStringLiteral("班级"),
+        &classBand,
+    };
+    return k;
+}
+
+const ZhKbKind& TeacherKind() {
+    static const ZhKbKind k{
+        QStringLiteral(" (select * from (SELECT info_jxjh.id,info_jxjh.js_id,info_bj.班级, info_bj.级别, info_js.教研组,"
+                       "info_bj.年级, info_bj.文理类型,info_bj.分类, info_kc.课程名, info_js.姓名 as 教师姓名, "
+                       "info_jxjh.每周课时,kcb.星期,kcb.课节, kcb.rowid as kcb_order") +
+            QString::fromUtf8(kLessonJoins) + QStringLiteral(" where info_jxjh.xn_id=?) as ts where %1) as ii"),
+        QStringLiteral("select * from (SELECT info_bj.班级, info_bj.级别, info_js.教研组,info_bj.年级, info_bj.文理类型,"
+                       "info_bj.分类, info_kc.课程名, info_js.姓名 as 教师姓名, info_jxjh.每周课时,kcb.星期,kcb.课节") +
+            QString::fromUtf8(kAllJoins) + QStringLiteral(") as tem"),
+        {QStringLiteral("教研组")},
+        QStringLiteral("js_id"),
+        QStringLiteral("教师姓名"),
+        QStringLiteral("班级"),
+        QStringLiteral("教师"),
+        &teacherBand,
+    };
+    return k;
+}
+
+QString StreamMark(const QString& stream) {
+    return stream.isEmpty() ? QString() : QLatin1Char('(') + stream.left(1) + QLatin1Char(')');
+}
+
+QString LessonText(const QString& course, const QString& second, const QString& stream) {
+    return course + QChar(13) + second + StreamMark(stream);
+}
+
+int ZhKbColumn(int kjs, int64_t weekday, int64_t period) {
+    if (weekday < 1 || weekday > 7 || period < 1 || period > kjs) return -1;
+    return static_cast<int>((weekday - 1) * kjs + period);
+}
+
+QString DayHeading(int weekday) {
+    static const QStringList names{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"),
+                                   QStringLiteral("四"), QStringLiteral("五"), QStringLiteral("六"),
+                                   QStringLiteral("日")};
+    if (weekday < 1 || weekday > 7) return QString();
+    return QStringLiteral("星    期    ") + names[weekday - 1];
+}
+
+namespace {
+// A value as the distinct queries order it: Null first, then text in the
+// program's list order.
+// Ids are compared as stored.
+int compare(const db::Variant& a, const db::Variant& b, bool asId) {
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    return asId ? QString::compare(a.toString(), b.toString()) : CompareListText(a.toString(), b.toString());
+}
+// Null and text kept apart, as a grouping key.
+QString key(const db::Variant& v) { return v.isNull() ? QStringLiteral("\x01") : QStringLiteral("\x02") + v.toString(); }
+
+struct Entity {
+    db::Variant name, id;
+    ZhKbEntity out;
+};
+struct Band {
+    std::vector<db::Variant> values;
+    std::vector<Entity> rows;
+    QHash<QString, size_t> index;
+};
+} // namespace
+
+std::vector<ZhKbBand> LoadZhKb(db::Connection& cnn, const ZhKbKind& kind, const QString& xnId,
+                               const QString& condition, int kjs) {
+    const QString where = condition.trimmed().isEmpty() ? QStringLiteral(" 1=1 ") : condition;
+    db::Recordset rs;
+    rs.Open(cnn, QStringLiteral("select * from ") + kind.lessonTable.arg(where) + QStringLiteral(" order by kcb_order"),
+            {xnId});
+
+    std::vector<int> bandIdx;
+    for (const QString& c : kind.bandCols) bandIdx.push_back(rs.FieldIndex(c));
+    const int idI = rs.FieldIndex(kind.idCol), nameI = rs.FieldIndex(kind.nameCol),
+              secondI = rs.FieldIndex(kind.secondCol), courseI = rs.FieldIndex(QStringLiteral("课程名")),
+              streamI = rs.FieldIndex(QStringLiteral("文理类型")), dayI = rs.FieldIndex(QStringLiteral("星期")),
+              periodI = rs.FieldIndex(QStringLiteral("课节"));
+
+    std::vector<Band> bands;
+    QHash<QString, size_t> bandIndex;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        std::vector<db::Variant> values;
+        QString bk;
+        for (int i : bandIdx) {
+            values.push_back(rs[i]);
+            bk += key(values.back()) + QChar(0);
+        }
+        auto bi = bandIndex.constFind(bk);
+        if (bi == bandIndex.constEnd()) {
+            bi = bandIndex.insert(bk, bands.size());
+            bands.push_back(Band{values, {}, {}});
+        }
+        Band& band = bands[*bi];
+        const db::Variant name = rs[nameI], id = rs[idI];
+        const QString ek = key(name) + QChar(0) + key(id);
+        auto ei = band.index.constFind(ek);
+        if (ei == band.index.constEnd()) {
+            ei = band.index.insert(ek, band.rows.size());
+            band.rows.push_back(Entity{name, id, ZhKbEntity{id.toString(), name.toString(), {}}});
+        }
+        const int col = ZhKbColumn(kjs, rs[dayI].toInt(), rs[periodI].toInt());
+        if (col < 0 || rs[dayI].isNull() || rs[periodI].isNull()) continue;
+        band.rows[*ei].out.cells.push_back(
+            ZhKbCell{col, LessonText(rs[courseI].toString(), rs[secondI].toString(), rs[streamI].toString())});
+    }
+
+    std::sort(bands.begin(), bands.end(), [](const Band& a, const Band& b) {
+        for (size_t i = 0; i < a.values.size(); ++i)
+            if (int c = compare(a.values[i], b.values[i], false)) return c < 0;
+        return false;
+    });
+    std::vector<ZhKbBand> out;
+    out.reserve(bands.size());
+    for (Band& b : bands) {
+        std::sort(b.rows.begin(), b.rows.end(), [](const Entity& x, const Entity& y) {
+            if (int c = compare(x.name, y.name, false)) return c < 0;
+            return compare(x.id, y.id, true) < 0;
+        });
+        QStringList labels;
+        for (const db::Variant& v : b.values) labels << v.toString();
+        ZhKbBand zb{kind.bandLabel(labels), {}};
+        zb.rows.reserve(b.rows.size());
+        for (Entity& e : b.rows) zb.rows.push_back(std::move(e.out));
+        out.push_back(std::move(zb));
+    }
+    return out;
+}
+
+} // namespace views

@@ -1,0 +1,153 @@
+#include "SingleTimetable.h"
+
+#include "CombinedTimetable.h"
+#include "ListSearch.h"
+#include "db/Recordset.h"
+
+#include <QHash>
+#include <algorithm>
+#include <stdexcept>
+
+namespace views {
+
+namespace {
+// The model's lesson table; the model id as its one parameter.
+const QString& lessonTable() {
+    static const QString t = QStringLiteral(
+        " (SELECT info_jxjh.id,info_bj.班级, info_bj.级别, info_bj.年级, info_bj.文理类型,info_bj.分类, "
+        "info_kc.课程名, info_js.姓名 as 教师姓名, info_jxjh.每周课时,kcb.星期,kcb.课节, kcb.rowid as kcb_order "
+        "FROM kcb JOIN info_jxjh ON kcb.jxjh_id = info_jxjh.id "
+        "LEFT JOIN info_kc ON info_kc.id = info_jxjh.kc_id "
+        "LEFT JOIN info_bj ON info_bj.id = info_jxjh.bj_id "
+        "LEFT JOIN info_js ON info_jxjh.js_id = info_js.id "
+        "where info_jxjh.xn_id=?) as tem ");
+    return t;
+}
+
+void sortNames(QStringList& names) {
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return CompareListText(a, b) < 0; });
+}
+
+const QString kModelByNames =
+    QStringLiteral(" from sz_xn_rq join sz_xn on sz_xn_rq.xn_id=sz_xn.id where sz_xn.学年=? and sz_xn.学期=? and "
+                   "sz_xn.排课名称=?");
+} // namespace
+
+const std::vector<GradeRoot>& GradeRoots() {
+    static const std::vector<GradeRoot> r{
+        {QStringLiteral("初一"), QStringLiteral("初中"), QStringLiteral("1")},
+        {QStringLiteral("初二"), QStringLiteral("初中"), QStringLiteral("2")},
+        {QStringLiteral("初三"), QStringLiteral("初中"), QStringLiteral("3")},
+        {QStringLiteral("初四"), QStringLiteral("初中"), QStringLiteral("4")},
+        {QStringLiteral("高一"), QStringLiteral("高中"), QStringLiteral("1")},
+        {QStringLiteral("高二"), QStringLiteral("高中"), QStringLiteral("2")},
+        {QStringLiteral("高三"), QStringLiteral("高中"), QStringLiteral("3")},
+    };
+    return r;
+}
+
+std::optional<QStringList> GradeValues(db::Connection& cnn, const QString& modelId, const QString& column,
+                                       const QString& jb, const QString& nj) {
+    static const QStringList columns{QStringLiteral("班级"),   QStringLiteral("级别"),   QStringLiteral("年级"),
+                                     QStringLiteral("文理类型"), QStringLiteral("分类"),   QStringLiteral("课程名"),
+                                     QStringLiteral("教师姓名"), QStringLiteral("每周课时"), QStringLiteral("星期"),
+                                     QStringLiteral("课节")};
+    if (!columns.contains(column)) throw std::invalid_argument("unknown column of the lesson table");
+    db::Recordset rs;
+    rs.Open(cnn, QStringLiteral("select distinct ") + column + QStringLiteral(" from ") + lessonTable() +
+                     QStringLiteral("where 级别=? and 年级=?"),
+            {modelId, jb, nj});
+    if (rs.Eof()) return std::nullopt;
+    QStringList values;
+    for (; !rs.Eof(); rs.MoveNext())
+        if (const QString v = rs[0].toString(); !v.isEmpty()) values << v;
+    sortNames(values);
+    return values;
+}
+
+QStringList TeacherNodes(db::Connection& cnn, const QString& modelId) {
+    db::Recordset names;
+    names.Open(cnn, QStringLiteral("select distinct 教师姓名 from ") + lessonTable(), {modelId});
+    QStringList list;
+    for (; !names.Eof(); names.MoveNext())
+        if (const QString n = names[0].toString(); !n.isEmpty()) list << n;
+    if (list.isEmpty()) return {};
+    sortNames(list);
+
+    // the titles of the first teacher row of each name
+    db::Recordset titles;
+    titles.Open(cnn, QStringLiteral("select 姓名, 职务级别, 职称 from info_js where 姓名 in (select 教师姓名 from ") +
+                         lessonTable() + QStringLiteral(") order by rowid"),
+                {modelId});
+    QHash<QString, QString> titleOf;
+    for (; !titles.Eof(); titles.MoveNext()) {
+        const QString n = titles[0].toString();
+        if (!titleOf.contains(n))
+            titleOf.insert(n, QStringLiteral("(") + titles[1].toString() + QStringLiteral(":") + titles[2].toString() +
+                                  QStringLiteral(")"));
+    }
+    QStringList out;
+    out.reserve(list.size());
+    for (const QString& n : list)
+        out << n + QStringLiteral("--") + titleOf.value(n, QStringLiteral("(:)"));
+    return out;
+}
+
+QString TeacherOfNode(const QString& nodeText) {
+    const int at = nodeText.indexOf(QStringLiteral("--"));
+    return at < 0 ? nodeText : nodeText.left(at);
+}
+
+ZdKbShape ReadZdKbShape(db::Connection& cnn, const QString& xn, const QString& xq, const QString& pkName,
+                        const QString& xnId) {
+    db::Recordset parts;
+    parts.Open(cnn,
+               QStringLiteral("select max(cint(上午)) as 上午1,max(cint(下午)) as 下午1,max(cint(晚上)) as 晚上1,"
+                              "max(cint(上午)+cint(下午)+cint(晚上)) as con") +
+                   kModelByNames,
+               {xn, xq, pkName});
+    const int kjs = parts.Eof() ? 0 : int(parts[QStringLiteral("con")].toInt());
+    const int largest = int(cnn.Scalar(QStringLiteral("select max(课节) as con from ") + lessonTable(), {xnId}).toInt());
+    ZdKbShape s;
+    s.rows = std::max({kjs, largest, 1});
+    if (!parts.Eof() && !parts[0].isNull() && !parts[1].isNull()) {
+        const int am = int(parts[0].toInt()), pm = int(parts[1].toInt());
+        s.shadeFrom = std::max(1, am + 1);
+        s.shadeTo = std::min(s.rows, am + pm);
+    }
+    return s;
+}
+
+std::vector<ZdKbCell> LoadWeek(db::Connection& cnn, WeekOf of, const QString& modelId, const QString& name) {
+    db::Recordset rs;
+    rs.Open(cnn,
+            QStringLiteral(" select * from ") + lessonTable() +
+                (of == WeekOf::Class ? QStringLiteral("where 班级=?") : QStringLiteral("where 教师姓名=?")) +
+                QStringLiteral(" order by kcb_order"),
+            {modelId, name});
+    const int courseI = rs.FieldIndex(QStringLiteral("课程名")), classI = rs.FieldIndex(QStringLiteral("班级")),
+              teacherI = rs.FieldIndex(QStringLiteral("教师姓名")), streamI = rs.FieldIndex(QStringLiteral("文理类型")),
+              dayI = rs.FieldIndex(QStringLiteral("星期")), periodI = rs.FieldIndex(QStringLiteral("课节"));
+    std::vector<ZdKbCell> out;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        if (rs[dayI].isNull() || rs[periodI].isNull()) continue;
+        const int64_t day = rs[dayI].toInt(), period = rs[periodI].toInt();
+        if (day < 1 || day > 7 || period < 1) continue;
+        const QString stream = rs[streamI].toString();
+        const QString text =
+            of == WeekOf::Teacher
+                ? LessonText(rs[courseI].toString(), rs[classI].toString(), stream)
+                : rs[courseI].toString() + QLatin1Char('(') + rs[teacherI].toString() + QLatin1Char(')') + StreamMark(stream);
+        out.push_back(ZdKbCell{int(period), int(day), text});
+    }
+    return out;
+}
+
+const QStringList& ZdKbHeadings() {
+    static const QStringList h{QStringLiteral("节/周"),  QStringLiteral("星期一"), QStringLiteral("星期二"),
+                               QStringLiteral("星期三"), QStringLiteral("星期四"), QStringLiteral("星期五"),
+                               QStringLiteral("星期六"), QStringLiteral("星期日")};
+    return h;
+}
+
+} // namespace views

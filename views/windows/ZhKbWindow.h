@@ -1,0 +1,58 @@
+#pragma once
+// The window of a combined timetable (班级综合课表, 教师综合课表): the grid
+// MSF in the ZhKb layout with the 查询 button over its empty corner cell.
+// frmBjKb and frmJsKb are this window with their own kind and look.
+#include "CombinedTimetable.h"
+
+#include <QWidget>
+#include <functional>
+
+class QPushButton;
+namespace grid {
+class FlexGrid;
+}
+
+namespace views {
+// Runs a handler; an error shows its text (title "警告") and ends the handler.
+void Trap(const std::function<void()>& f);
+} // namespace views
+
+class ZhKbWindow : public QWidget {
+    Q_OBJECT
+public:
+    grid::FlexGrid* MSF = nullptr;
+    QPushButton* cmdFind = nullptr; // 查询
+    int Kjs = 0;
+
+    // Empties the grid and lays out its header for the current model; false
+    // when the layout was skipped (no teaching weekdays, where the window says so).
+    bool MSFIni();
+    // Appends the band rows and their class or teacher rows of the lessons
+    // that satisfy the condition; relies on MSFIni having run just before.
+    void Display(const QString& condition);
+    // Column 0 from row 1 to the last row in the heading colours.
+    void ColorColumn0();
+    void cmdFind_Click();
+
+protected:
+    // What the two windows do not share.
+    struct Look {
+        const char* objectName;
+        const char* caption;
+        int width, height;             // client area at design, twips
+        int gridLeft, gridTop;         // twips
+        int findLeft, findTop, findWidth, findHeight;
+        int fixedRowsAtDesign;
+        int resizeWidth, resizeHeight; // the grid is the inner size less these
+        bool warnNoWeekdays;           // "您可能还未设置上课时间" and no layout
+        QString bandBlank;             // the text of a band row's period cells
+        bool lastRowHeight;            // a class row also sets the height of the row below it
+    };
+    ZhKbWindow(const views::ZhKbKind& kind, const Look& look);
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void load();
+    const views::ZhKbKind& kind_;
+    Look look_;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// "班级综合课表": every class of the current model side by side, grouped under
+// band rows per 级别 and 年级.
+#include "ZhKbWindow.h"
+
+class frmBjKb : public ZhKbWindow {
+    Q_OBJECT
+public:
+    frmBjKb();
+    void DisplayBjKb(const QString& SS_SQL) { Display(SS_SQL); }
+};

@@ -1,0 +1,11 @@
+#pragma once
+// "教师综合课表": every teacher of the current model side by side, grouped
+// under band rows per 教研组.
+#include "ZhKbWindow.h"
+
+class frmJsKb : public ZhKbWindow {
+    Q_OBJECT
+public:
+    frmJsKb();
+    void DisplayJsKb(const QString& SS_SQL) { Display(SS_SQL); }
+};

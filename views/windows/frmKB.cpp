@@ -1,0 +1,131 @@
+#include "frmKB.h"
+
+#include "Globals.h"
+#include "Models.h"
+#include "SingleTimetable.h"
+#include "ZhKbWindow.h"
+#include "grid/FlexGrid.h"
+#include "ui/Forms.h"
+#include "ui/TreeView.h"
+
+#include <QTabWidget>
+
+using grid::CellRange;
+
+namespace {
+const QColor kHeadBack(128, 128, 255), kHeadFore(255, 255, 128), kGridLines(160, 160, 255), kAfternoon(239, 239, 239);
+QString modelId() { return models::FindModelId(Cnn, S_Xn, S_Xq, S_PkName); }
+} // namespace
+
+frmKB::frmKB() {
+    setObjectName(QStringLiteral("frmKB"));
+    resize(ui::Tw(15045), ui::Tw(8340));
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->setGeometry(0, ui::Tw(60), ui::Tw(3015), ui::Tw(8115));
+    QFont treeFont(QStringLiteral("宋体"), 9);
+    treeFont.setBold(true);
+    for (ui::TreeView** t : {&TrvJs, &TrvBj}) {
+        *t = new ui::TreeView(SSTab1);
+        (*t)->setHeaderHidden(true);
+        (*t)->setFont(treeFont);
+    }
+    TrvJs->setObjectName(QStringLiteral("TrvJs"));
+    TrvBj->setObjectName(QStringLiteral("TrvBj"));
+    SSTab1->addTab(TrvJs, QStringLiteral("教师"));
+    SSTab1->addTab(TrvBj, QStringLiteral("班级"));
+
+    MSF = new grid::FlexGrid(this);
+    MSF->setObjectName(QStringLiteral("MSF"));
+    MSF->setFont(QFont(QStringLiteral("宋体"), 9.75));
+    MSF->setGeometry(ui::Tw(3090), ui::Tw(60), ui::Tw(11985), ui::Tw(8085));
+    MSF->SetCols(8);
+    MSF->SetFixedRows(1);
+    MSF->SetFixedCols(1);
+    MSF->SetWordWrap(true);
+
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int) {
+        views::Trap([this] { SSTab1_Click(0); });
+    });
+    connect(TrvBj, &ui::TreeView::NodeClick, this,
+            [this](ui::TreeNode* n) { views::Trap([this, n] { TrvBj_NodeClick(n); }); });
+    connect(TrvJs, &ui::TreeView::NodeClick, this,
+            [this](ui::TreeNode* n) { views::Trap([this, n] { TrvJs_NodeClick(n); }); });
+
+    views::Trap([this] { load(); });
+}
+
+void frmKB::load() {
+    setWindowTitle(QStringLiteral("教师课表"));
+    TrvJsView();
+    for (const views::GradeRoot& g : views::GradeRoots()) TrvView(TrvBj, QStringLiteral("班级"), g.jb, g.nj, g.name);
+}
+
+void frmKB::TrvJsView() {
+    ui::TreeNode* root = TrvJs->AddNode(nullptr, QStringLiteral("Teacher"), QStringLiteral("教师"));
+    const QStringList nodes = views::TeacherNodes(Cnn, modelId());
+    if (nodes.isEmpty()) return;
+    for (const QString& text : nodes) TrvJs->AddNode(root, QString(), text);
+    if (MSF->Rows() > 1 && MSF->Cols() > 1) MSF->SetCurrentCell(1, 1);
+}
+
+void frmKB::TrvView(ui::TreeView* Trv, const QString& Name, const QString& Jb, const QString& Nj,
+                    const QString& NjName) {
+    const std::optional<QStringList> values = views::GradeValues(Cnn, modelId(), Name, Jb, Nj);
+    if (!values) return;
+    ui::TreeNode* root = Trv->AddNode(nullptr, NjName, NjName);
+    for (const QString& v : *values) Trv->AddNode(root, QString(), v);
+    if (MSF->Rows() > 1 && MSF->Cols() > 1) MSF->SetCurrentCell(1, 1);
+}
+
+void frmKB::SetPage(int page) { SSTab1->setCurrentIndex(page); }
+
+void frmKB::SSTab1_Click(int PreviousTab) {
+    Q_UNUSED(PreviousTab);
+    setWindowTitle(SSTab1->currentIndex() == 0 ? QStringLiteral("教师课表") : QStringLiteral("班级课表"));
+    MSF->Clear();
+    MSFInit();
+    MSF->SetCurrentCell(1, 1);
+}
+
+void frmKB::MSFInit() {
+    MSF->SetColWidth(0, 600);
+    for (int c = 1; c <= 7; ++c) MSF->SetColWidth(c, 1600);
+    const views::ZdKbShape shape = views::ReadZdKbShape(Cnn, S_Xn, S_Xq, S_PkName, XnId);
+    const int n = shape.rows;
+    MSF->SetRows(1 + n);
+    MSF->SetRowHeight(0, 500);
+    for (int r = 1; r <= n; ++r) MSF->SetRowHeight(r, 600);
+
+    const QStringList& headings = views::ZdKbHeadings();
+    for (int c = 0; c < 8; ++c) MSF->SetTextMatrix(0, c, headings[c]);
+    MSF->SetGridColor(kGridLines);
+    MSF->SetCellBackColor(CellRange::Row(0, 0, 7), kHeadBack);
+    MSF->SetCellForeColor(CellRange::Row(0, 0, 7), kHeadFore);
+    MSF->SetCellBackColor(CellRange::Col(0, 1, n), kHeadBack);
+    MSF->SetCellForeColor(CellRange::Col(0, 1, n), kHeadFore);
+
+    for (int c = 0; c < 8; ++c) MSF->SetColAlignment(c, Qt::AlignCenter);
+    for (int r = 1; r <= n; ++r) MSF->SetTextMatrix(r, 0, QString::number(r));
+    if (shape.shadeFrom <= shape.shadeTo)
+        MSF->SetCellBackColor(CellRange{shape.shadeFrom, 1, shape.shadeTo, 7}, kAfternoon);
+}
+
+void frmKB::showWeek(bool teacher, const QString& name) {
+    const QString id = modelId();
+    MSF->Clear();
+    MSFInit();
+    for (const views::ZdKbCell& c :
+         views::LoadWeek(Cnn, teacher ? views::WeekOf::Teacher : views::WeekOf::Class, id, name))
+        if (c.period < MSF->Rows() && c.weekday < MSF->Cols()) MSF->SetTextMatrix(c.period, c.weekday, c.text);
+    MSF->SetCurrentCell(1, 1);
+}
+
+void frmKB::TrvBj_NodeClick(QTreeWidgetItem* node) {
+    if (node) showWeek(false, ui::TreeView::Text(node));
+}
+
+void frmKB::TrvJs_NodeClick(QTreeWidgetItem* node) {
+    if (node) showWeek(true, views::TeacherOfNode(ui::TreeView::Text(node)));
+}
