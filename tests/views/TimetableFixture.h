@@ -1,10 +1,17 @@
 #pragma once
 // A small school for the timetable views: one model with weekdays of 4 + 4
 // periods, two classes (高一(1)班 without stream, 高二(1)班 理), two teachers in
-// two teaching groups, three plan rows and lessons at known slots.
+// two teaching groups, three plan rows and lessons at known slots. The
+// commands of the views are registered; message boxes and modal windows go
+// through their test hooks.
+#include "Commands.h"
 #include "Globals.h"
 #include "TestDb.h"
 #include "sys/Guid.h"
+#include "ui/Forms.h"
+#include "ui/MsgBox.h"
+
+void RegisterViewsCommands();
 
 class TimetableTest : public testdb::DbTest {
 protected:
@@ -15,6 +22,10 @@ protected:
         S_Xn = "2026-2027";
         S_Xq = "1";
         S_PkName = "主课表";
+        ClearCommands();
+        RegisterViewsCommands();
+        ui::msgtest::Enable();
+        ui::modaltest::Enable();
     }
 
     // The example: weekdays 1-5 (4 + 4), the classes, teachers, plan rows and lessons.

@@ -11,12 +11,12 @@
 #include "grid/FlexGrid.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
+#include "db/Recordset.h"
 
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
-
-void RegisterViewsCommands();
+#include <random>
 
 namespace {
 
@@ -24,13 +24,6 @@ using grid::Span;
 
 class Combined : public TimetableTest {
 protected:
-    void SetUp() override {
-        TimetableTest::SetUp();
-        ClearCommands();
-        RegisterViewsCommands();
-        ui::msgtest::Enable();
-        ui::modaltest::Enable();
-    }
     template <class W> W& Open(const char* command) {
         EXPECT_TRUE(RunCommand(command));
         return ui::Instance<W>();
@@ -202,7 +195,7 @@ TEST_F(Combined, BandsAndRowsInPinyinOrderIdsAside) {
     const QStringList names{"张班", "安班", "李班", "安班"};
     for (const QString& n : names) AddLesson(AddPlan(kc, AddClass(n, "高中", "1", ""), js), 1, 1);
     AddLesson(AddPlan(kc, AddClass("初一班", "初中", "1", ""), js), 1, 1);
-    for (const QString& t : {"赵老师", "陈老师", "艾老师"})
+    for (const char* t : {"赵老师", "陈老师", "艾老师"})
         AddLesson(AddPlan(kc, c1 = AddClass("甲班", "高中", "2", ""), AddTeacher(t, "语文组")), 1, 1);
 
     const auto bands = views::LoadZhKb(Cnn, views::ClassKind(), xn, " 1=1 ", 1);
@@ -260,6 +253,71 @@ TEST_F(Combined, MissingBandValuesKeepTheirRows) {
     frmJsKb& js = Open<frmJsKb>("M_JsZhkb");
     EXPECT_EQ(Labels(*js.MSF), QStringList({"", "无组老师", "", "空组老师", ""}));
     EXPECT_EQ(Lessons(*js.MSF, 3), (std::map<int, QString>{{1, "数学\r无级班"}}));
+}
+
+// The one query of a fill gives what the queries per band, per class and per
+// lesson list give: the same rows under the same bands, the same cells.
+TEST_F(Combined, OneQueryGivesWhatTheQueriesPerBandAndRowGive) {
+    AddDays(5, 3, 3);
+    std::mt19937 rng(7);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    std::vector<QString> teachers, courses;
+    for (int t = 0; t < 6; ++t)
+        teachers.push_back(AddTeacher(QStringLiteral("师%1").arg(t), t % 3 ? db::Variant(QStringLiteral("组%1").arg(t % 3)) : db::Variant()));
+    for (int k = 0; k < 4; ++k) courses.push_back(AddCourse(QStringLiteral("课%1").arg(k)));
+    for (int g = 1; g <= 3; ++g)
+        for (int i = 0; i < 3; ++i) {
+            const QString bj = AddClass(QStringLiteral("%1-%2班").arg(g).arg(i % 2), g == 3 ? db::Variant() : db::Variant("高中"),
+                                        QString::number(g), i ? "理" : "");
+            for (const QString& kc : courses) {
+                const QString plan = AddPlan(kc, bj, teachers[pick(0, 5)]);
+                for (int n = 0; n < 4; ++n) AddLesson(plan, pick(0, 8), pick(0, 7));
+            }
+        }
+    using Cells = std::map<int, QString>;
+    using Rows = std::map<QString, Cells>; // "band|name|id"
+    for (const auto* kind : {&views::ClassKind(), &views::TeacherKind()}) {
+        Rows one;
+        for (const auto& b : views::LoadZhKb(Cnn, *kind, xn, " 1=1 ", 6))
+            for (const auto& e : b.rows) {
+                Cells& cells = one[b.label + "|" + e.name + "|" + e.id];
+                for (const auto& c : e.cells) cells[c.col] = c.text;
+            }
+        // the queries per band, per row and per lesson, bands matched with IS NULL
+        Rows many;
+        const QString table = kind->lessonTable.arg(" 1=1 ");
+        db::Recordset bands = Cnn.Query("select distinct " + kind->bandCols.join(",") + " from " + table, {xn});
+        for (; !bands.Eof(); bands.MoveNext()) {
+            QStringList match, labels;
+            db::Params params{xn};
+            for (int i = 0; i < kind->bandCols.size(); ++i) {
+                labels << bands[i].toString();
+                if (bands[i].isNull()) {
+                    match << kind->bandCols[i] + " is null";
+                } else {
+                    match << kind->bandCols[i] + "=?";
+                    params.push_back(bands[i]);
+                }
+            }
+            db::Recordset rows = Cnn.Query("select distinct " + kind->nameCol + "," + kind->idCol + " from " + table +
+                                               " where " + match.join(" and "),
+                                           params);
+            for (; !rows.Eof(); rows.MoveNext()) {
+                Cells& cells = many[kind->bandLabel(labels) + "|" + rows[0].toString() + "|" + rows[1].toString()];
+                db::Recordset ls = Cnn.Query("select * from " + table + " where " + kind->idCol + "=? and " +
+                                                 match.join(" and ") + " order by kcb_order",
+                                             [&] { db::Params p = params; p.insert(p.begin() + 1, rows[1]); return p; }());
+                for (; !ls.Eof(); ls.MoveNext()) {
+                    const int col = views::ZhKbColumn(6, ls["星期"].toInt(), ls["课节"].toInt());
+                    if (col > 0)
+                        cells[col] = views::LessonText(ls["课程名"].toString(), ls[kind->secondCol].toString(),
+                                                       ls["文理类型"].toString());
+                }
+            }
+        }
+        EXPECT_EQ(one, many);
+        EXPECT_GE(one.size(), 6u);
+    }
 }
 
 TEST_F(Combined, OtherModelsStayOutAndASecondOpenKeepsTheGrid) {

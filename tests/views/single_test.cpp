@@ -13,18 +13,10 @@
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
-void RegisterViewsCommands();
-
 namespace {
 
 class Single : public TimetableTest {
 protected:
-    void SetUp() override {
-        TimetableTest::SetUp();
-        ClearCommands();
-        RegisterViewsCommands();
-        ui::msgtest::Enable();
-    }
     frmKB& Open(const char* command) {
         EXPECT_TRUE(RunCommand(command));
         return ui::Instance<frmKB>();

@@ -1,0 +1,124 @@
+// The timetable views on a generated school of 60 classes / 2 400 lessons:
+// the combined class and teacher timetables rebuilt in full, and one class's
+// week shown by a click on its node.
+#include "Globals.h"
+#include "InitDb.h"
+#include "SchoolGen.h"
+#include "db/Recordset.h"
+#include "frmBjKb.h"
+#include "frmJsKb.h"
+#include "frmKB.h"
+#include "grid/FlexGrid.h"
+#include "sys/Guid.h"
+#include "sys/System.h"
+#include "ui/Forms.h"
+#include "ui/MsgBox.h"
+#include "ui/TreeView.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+// A school whose every lesson is placed: each class's lessons fill its week
+// in plan order, day by day.
+struct PlacedSchool {
+    QTemporaryDir tmp;
+    schoolgen::School school;
+    PlacedSchool() {
+        sys::SetProgramDir(tmp.path());
+        const QString path = tmp.path() + "/qv_nb";
+        db::Connection::Create(path, "benchkey", SchemaSql());
+        Cnn.Open(db::Connection::MakeConnectionString(path, "benchkey"));
+        schoolgen::SchoolShape shape;
+        school = schoolgen::Make(Cnn, shape);
+        const int periods = shape.morning + shape.afternoon + shape.evening;
+        Cnn.Transaction([&] {
+            // grades as the class tree expects them
+            Cnn.Execute("update info_bj set 年级 = case 年级 when '高一' then '1' when '高二' then '2' else '3' end");
+            db::Recordset rs = Cnn.Query("select id, bj_id, 每周课时 from info_jxjh where xn_id=? order by bj_id, rowid",
+                                         {school.xnId});
+            QString cls;
+            int slot = 0;
+            for (; !rs.Eof(); rs.MoveNext()) {
+                if (rs[1].toString() != cls) cls = rs[1].toString(), slot = 0;
+                for (int k = 0; k < rs[2].toInt(); ++k, ++slot)
+                    Cnn.Execute("insert into kcb (id, jxjh_id, 星期, 课节) values (?,?,?,?)",
+                                {CreateGUIDEx(), rs[0], slot / periods + 1, slot % periods + 1});
+            }
+        });
+        XnId = school.xnId;
+        S_Xn = "2026-2027";
+        S_Xq = "1";
+        S_PkName = QStringLiteral("生成课表1");
+    }
+    ~PlacedSchool() {
+        ui::UnloadAll();
+        Cnn.Close();
+        sys::SetProgramDir(QString());
+    }
+};
+
+std::unique_ptr<PlacedSchool> school;
+PlacedSchool& School() {
+    if (!school) school = std::make_unique<PlacedSchool>();
+    return *school;
+}
+
+template <class W> void rebuild(benchmark::State& state) {
+    School();
+    W& w = ui::Instance<W>();
+    w.show();
+    for (auto _ : state) {
+        w.MSFIni();
+        w.Display(QStringLiteral(" 1=1 "));
+        w.ColorColumn0();
+        w.MSF->Refresh();
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = w.MSF->Rows();
+    state.counters["cols"] = w.MSF->Cols();
+    w.hide();
+}
+
+void BM_ClassTimetable(benchmark::State& state) { rebuild<frmBjKb>(state); }
+void BM_TeacherTimetable(benchmark::State& state) { rebuild<frmJsKb>(state); }
+
+void BM_SingleClassWeek(benchmark::State& state) {
+    School();
+    frmKB& w = ui::Instance<frmKB>();
+    w.SetPage(1);
+    w.show();
+    ui::TreeNode* node = w.TrvBj->Root(0) ? ui::TreeView::FirstChild(w.TrvBj->Root(0)) : nullptr;
+    if (!node) {
+        state.SkipWithError("no class node");
+        return;
+    }
+    for (auto _ : state) {
+        w.TrvBj->ClickNode(node);
+        QApplication::processEvents();
+    }
+    int lessons = 0;
+    for (int r = 1; r < w.MSF->Rows(); ++r)
+        for (int c = 1; c < w.MSF->Cols(); ++c) lessons += !w.MSF->TextMatrix(r, c).isEmpty();
+    state.counters["lessons"] = lessons;
+    w.hide();
+}
+
+} // namespace
+
+BENCHMARK(BM_ClassTimetable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TeacherTimetable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SingleClassWeek)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::msgtest::Enable(); // no box ever waits for an answer
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    school.reset();
+    return 0;
+}
