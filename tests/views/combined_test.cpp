@@ -11,6 +11,7 @@
 #include "grid/FlexGrid.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
+#include "ui/Guard.h"
 #include "db/Recordset.h"
 
 #include <QPushButton>
@@ -336,7 +337,7 @@ TEST_F(Combined, AConditionTheDatabaseRefusesIsReported) {
     frmBjKb& w = Open<frmBjKb>("M_bjZhkb");
     w.MSFIni();
     EXPECT_THROW(w.Display("no_such_column = 1"), db::DbError);
-    views::Trap([&] { w.Display("no_such_column = 1"); });
+    ui::Guard([&] { w.Display("no_such_column = 1"); });
     ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
     EXPECT_EQ(ui::msgtest::Shown()[0].title, "警告");
     EXPECT_TRUE(w.MSF->isEnabled());

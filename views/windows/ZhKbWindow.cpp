@@ -5,22 +5,13 @@
 #include "frmFind.h"
 #include "grid/FlexGrid.h"
 #include "ui/Forms.h"
+#include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
 #include <QPushButton>
 #include <QResizeEvent>
 
 using grid::CellRange;
-
-namespace views {
-void Trap(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (...) {
-        ui::MsgBox(ui::ExceptionText(std::current_exception()), ui::vbInformation, QStringLiteral("警告"));
-    }
-}
-} // namespace views
 
 namespace {
 const QColor kHeadBack(128, 128, 255), kHeadFore(255, 255, 128), kGridLines(160, 160, 255), kBandBack(173, 178, 206);
@@ -44,9 +35,9 @@ ZhKbWindow::ZhKbWindow(const views::ZhKbKind& kind, const Look& look) : kind_(ki
     cmdFind->setObjectName(QStringLiteral("cmdFind"));
     cmdFind->setGeometry(ui::Tw(look.findLeft), ui::Tw(look.findTop), ui::Tw(look.findWidth), ui::Tw(look.findHeight));
     cmdFind->raise();
-    connect(cmdFind, &QPushButton::clicked, this, [this] { views::Trap([this] { cmdFind_Click(); }); });
+    ui::OnSignal(cmdFind, &QPushButton::clicked, this, [this] { cmdFind_Click(); });
 
-    views::Trap([this] { load(); });
+    ui::Guard([this] { load(); });
 }
 
 void ZhKbWindow::load() {

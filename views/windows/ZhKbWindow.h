@@ -5,17 +5,11 @@
 #include "CombinedTimetable.h"
 
 #include <QWidget>
-#include <functional>
 
 class QPushButton;
 namespace grid {
 class FlexGrid;
 }
-
-namespace views {
-// Runs a handler; an error shows its text (title "警告") and ends the handler.
-void Trap(const std::function<void()>& f);
-} // namespace views
 
 class ZhKbWindow : public QWidget {
     Q_OBJECT

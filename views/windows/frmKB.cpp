@@ -3,9 +3,9 @@
 #include "Globals.h"
 #include "Models.h"
 #include "SingleTimetable.h"
-#include "ZhKbWindow.h"
 #include "grid/FlexGrid.h"
 #include "ui/Forms.h"
+#include "ui/Guard.h"
 #include "ui/TreeView.h"
 
 #include <QTabWidget>
@@ -45,15 +45,11 @@ frmKB::frmKB() {
     MSF->SetFixedCols(1);
     MSF->SetWordWrap(true);
 
-    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int) {
-        views::Trap([this] { SSTab1_Click(0); });
-    });
-    connect(TrvBj, &ui::TreeView::NodeClick, this,
-            [this](ui::TreeNode* n) { views::Trap([this, n] { TrvBj_NodeClick(n); }); });
-    connect(TrvJs, &ui::TreeView::NodeClick, this,
-            [this](ui::TreeNode* n) { views::Trap([this, n] { TrvJs_NodeClick(n); }); });
+    ui::OnSignal(SSTab1, &QTabWidget::currentChanged, this, [this](int) { SSTab1_Click(0); });
+    ui::OnSignal(TrvBj, &ui::TreeView::NodeClick, this, [this](ui::TreeNode* n) { TrvBj_NodeClick(n); });
+    ui::OnSignal(TrvJs, &ui::TreeView::NodeClick, this, [this](ui::TreeNode* n) { TrvJs_NodeClick(n); });
 
-    views::Trap([this] { load(); });
+    ui::Guard([this] { load(); });
 }
 
 void frmKB::load() {
