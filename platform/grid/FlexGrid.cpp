@@ -34,6 +34,7 @@ public:
         const Cell& cell = cells_[r][c];
         switch (role) {
         case Qt::DisplayRole:
+        case Qt::ToolTipRole: // the whole text of a cell too narrow for it
             return FlexGrid::DisplayText(cell.text);
         case Qt::BackgroundRole:
             return g_->CellBackColor(r, c);
@@ -295,7 +296,7 @@ Qt::Alignment FlexGrid::CellAlignment(int r, int c) const {
     if (Qt::Alignment own = model_->at(r, c).align) return own;
     const bool fixed = r < fixedRows_ || c < fixedCols_;
     if (fixed && fixedAlign_[c]) return fixedAlign_[c];
-    if (!fixed && colAlign_[c]) return colAlign_[c];
+    if (colAlign_[c]) return colAlign_[c];
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 

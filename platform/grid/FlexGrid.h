@@ -72,7 +72,8 @@ public:
     QColor CellForeColor(int r, int c) const;
     bool CellFontBold(int r, int c) const;
     Qt::Alignment CellAlignment(int r, int c) const;
-    // Default alignment of the scrolling cells / of the fixed cells of a column.
+    // Default alignment of the cells of a column / of its fixed cells (these
+    // follow the column's when they have none of their own).
     void SetColAlignment(int c, Qt::Alignment a);
     void SetFixedAlignment(int c, Qt::Alignment a);
 

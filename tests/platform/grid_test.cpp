@@ -40,8 +40,9 @@ TEST(FlexGrid, ShapeTextAndFormats) {
 
     // alignment: the cell's own, else the column's for its fixed or scrolling cells
     EXPECT_EQ(g.CellAlignment(2, 2), Qt::AlignLeft | Qt::AlignVCenter);
-    g.SetFixedAlignment(2, Qt::AlignCenter);
     g.SetColAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(g.CellAlignment(0, 2), Qt::AlignRight | Qt::AlignVCenter);
+    g.SetFixedAlignment(2, Qt::AlignCenter);
     EXPECT_EQ(g.CellAlignment(0, 2), Qt::AlignCenter);
     EXPECT_EQ(g.CellAlignment(2, 2), Qt::AlignRight | Qt::AlignVCenter);
     g.SetCellAlignment(CellRange::Cell(2, 2), Qt::AlignTop | Qt::AlignLeft);

@@ -82,6 +82,8 @@ TEST_F(Single, TabsSetTheCaptionAndLayOutTheGrid) {
     EXPECT_EQ(g.CellBackColor(0, 3), QColor(128, 128, 255));
     EXPECT_EQ(g.CellForeColor(5, 0), QColor(255, 255, 128));
     EXPECT_EQ(g.CellAlignment(3, 3), Qt::AlignCenter);
+    EXPECT_EQ(g.CellAlignment(0, 3), Qt::AlignCenter);
+    EXPECT_EQ(g.CellAlignment(3, 0), Qt::AlignCenter);
     for (int r = 1; r <= 8; ++r)
         EXPECT_EQ(g.CellBackColor(r, 4) == QColor(239, 239, 239), r >= 5) << r;
     EXPECT_EQ(g.Row(), 1);

@@ -8,6 +8,7 @@
 #include "ui/Guard.h"
 #include "ui/TreeView.h"
 
+#include <QHeaderView>
 #include <QTabWidget>
 
 using grid::CellRange;
@@ -30,6 +31,9 @@ frmKB::frmKB() {
         *t = new ui::TreeView(SSTab1);
         (*t)->setHeaderHidden(true);
         (*t)->setFont(treeFont);
+        // long node texts scroll sideways instead of being cut
+        (*t)->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        (*t)->header()->setStretchLastSection(false);
     }
     TrvJs->setObjectName(QStringLiteral("TrvJs"));
     TrvBj->setObjectName(QStringLiteral("TrvBj"));
