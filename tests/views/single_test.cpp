@@ -4,6 +4,8 @@
 
 #include "Commands.h"
 #include "SingleTimetable.h"
+#include "MainMenus.h"
+#include "frmJsKb.h"
 #include "frmKB.h"
 #include "grid/FlexGrid.h"
 #include "ui/Forms.h"
@@ -183,6 +185,19 @@ TEST_F(Single, NamesAreBoundNotPasted) {
     EXPECT_EQ(Cells(*w.MSF), (std::map<std::pair<int, int>, QString>{{{2, 3}, "语文(D'Arcy)(文)"}}));
     EXPECT_EQ(w.MSF->Rows(), 9);
     EXPECT_TRUE(ui::msgtest::Shown().empty());
+}
+
+// The toolbar's 指定课表 (key M_bjZhkb) opens the teacher page, its 综合课表 the teacher timetable.
+TEST_F(Single, ToolbarKeysOpenTheirWindows) {
+    Example();
+    ASSERT_TRUE(RunCommand(ToolbarCommand("M_bjZhkb")));
+    frmKB& w = ui::Instance<frmKB>();
+    EXPECT_EQ(w.SSTab1->currentIndex(), 0);
+    EXPECT_EQ(w.windowTitle(), "教师课表");
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_TRUE(RunCommand(ToolbarCommand("M_JsZhkb")));
+    EXPECT_TRUE(ui::Instance<frmJsKb>().isVisible());
+    for (const char* menu : {"M_bjZhkb", "M_JsZhkb", "M_ZdJsKb", "M_ZDBjKb"}) EXPECT_TRUE(CommandRegistered(menu)) << menu;
 }
 
 TEST_F(Single, TeacherNodeNames) {
