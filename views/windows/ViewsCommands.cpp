@@ -2,8 +2,10 @@
 #include "Commands.h"
 #include "WindowCommands.h"
 #include "frmBjKb.h"
+#include "frmCx.h"
 #include "frmJsKb.h"
 #include "frmKB.h"
+#include "frmKbFy.h"
 #include "ui/Forms.h"
 
 void RegisterViewsCommands() {
@@ -11,4 +13,9 @@ void RegisterViewsCommands() {
     RegisterCommand(QStringLiteral("M_JsZhkb"), [] { ShowModeless(&ui::Instance<frmJsKb>()); }, true);
     RegisterPageCommand(QStringLiteral("M_ZdJsKb"), [] { return &ui::Instance<frmKB>(); }, 0, true);
     RegisterPageCommand(QStringLiteral("M_ZDBjKb"), [] { return &ui::Instance<frmKB>(); }, 1, true);
+    // 空闲教师查询, 空闲班级查询, 上课教师查询, 上课班级查询: the query window,
+    // behind the model guard, preset to the item's question
+    RegisterQueryCommands([] { return &ui::Instance<frmCx>(); });
+    // 课表复用: no model guard
+    RegisterCommand(QStringLiteral("M_KbFy"), [] { ShowModeless(&ui::Instance<frmKbFy>()); });
 }

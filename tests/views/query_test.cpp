@@ -1,0 +1,344 @@
+// The free/busy query: the four questions for a date and period, the date
+// range, the period box, and the window with the main window's presets.
+#include "QuerySchool.h"
+
+#include "Commands.h"
+#include "FreeBusy.h"
+#include "MainMenus.h"
+#include "frmCx.h"
+#include "ui/Forms.h"
+#include "ui/ListView.h"
+#include "sys/System.h"
+#include "ui/MsgBox.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+void RegisterViewsCommands();
+
+namespace {
+
+using freebusy::QueryResult;
+
+const QDate kMonday(2026, 9, 7), kSunday(2026, 9, 13);
+
+class FreeBusyQuery : public QuerySchool {
+protected:
+    QueryResult Ask(int kind, const QDate& date, const QString& period) {
+        return freebusy::QueryKb(Cnn, {S_Xn, S_Xq, S_PkName, S_Kxsj, S_Fjsj, date, kind, period});
+    }
+    // The item texts (column 0), or a chosen column, of the rows.
+    static QStringList Col(const QueryResult& r, int c = 0) {
+        QStringList out;
+        for (const QStringList& row : r.rows) out << row.value(c);
+        return out;
+    }
+};
+
+struct Case {
+    const char* what;
+    int kind;
+    QDate date;
+    const char* period;
+    int column; // compared column of the rows
+    QStringList expected;
+};
+
+TEST_F(FreeBusyQuery, AnswersEachQuestion) {
+    const std::vector<Case> cases{
+        {"free teachers Monday period 1: only the teacher without a lesson", freebusy::FreeTeachers, kMonday, "1", 0,
+         {"王老师"}},
+        {"free teachers Monday period 3", freebusy::FreeTeachers, kMonday, "3", 0, {"李老师", "王老师"}},
+        {"free teachers Monday, whole day", freebusy::FreeTeachers, kMonday, "", 0, {"王老师"}},
+        {"free teachers in an empty period: everyone", freebusy::FreeTeachers, kMonday, "8", 0,
+         {"张老师", "李老师", "王老师"}},
+        {"free teachers on a Sunday: everyone", freebusy::FreeTeachers, kSunday, "", 0, {"张老师", "李老师", "王老师"}},
+        {"busy teachers in an empty period: nobody", freebusy::BusyTeachers, kMonday, "8", 0, {}},
+        {"busy teachers on a Sunday: nobody", freebusy::BusyTeachers, kSunday, "", 0, {}},
+        {"busy teachers Monday: two rows for two lessons, by name", freebusy::BusyTeachers, kMonday, "", 5,
+         {"", "张老师", "张老师", "李老师"}},
+        {"busy classes Monday period 1, by class", freebusy::BusyClasses, kMonday, "1", 2,
+         {"高一(1)班", "高一(2)班", "高一(3)班"}},
+        {"free classes Monday period 1: none with 级别", freebusy::FreeClasses, kMonday, "1", 2, {}},
+        {"free classes Monday period 3; a class without 级别 is not listed", freebusy::FreeClasses, kMonday, "3", 2,
+         {"高一(1)班", "高一(3)班"}},
+        {"free classes on a Sunday", freebusy::FreeClasses, kSunday, "", 2, {"高一(1)班", "高一(2)班", "高一(3)班"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QueryResult r = Ask(c.kind, c.date, QString::fromUtf8(c.period));
+        EXPECT_EQ(r.status, QueryResult::Status::Listed);
+        EXPECT_EQ(Col(r, c.column), c.expected);
+    }
+    // the lesson rows: 级别, 年级, 班级, 文理类型, 课程名, 教师姓名, 课节
+    const QueryResult r = Ask(freebusy::BusyClasses, kMonday, "3");
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0], (QStringList{"高中", "高一", "高一(2)班", "", "语文", "张老师", "3"}));
+}
+
+TEST_F(FreeBusyQuery, ALessonWithoutItsTeacherOrClassRowEmptiesNoFreeList) {
+    Cnn.Execute("update info_jxjh set bj_id = NULL, js_id = NULL where id = ?", {p4});
+    EXPECT_EQ(Col(Ask(freebusy::FreeTeachers, kMonday, "1")), QStringList{"王老师"});
+    EXPECT_EQ(Col(Ask(freebusy::FreeClasses, kMonday, "1"), 2), QStringList{"高一(3)班"});
+}
+
+TEST_F(FreeBusyQuery, TakesOnlyTheModelsLessons) {
+    const QString other = AddModel("2026-2027", "2", "下学期");
+    AddLesson(AddPlan(yw, c1, wang, 2, other), 1, 1);
+    EXPECT_EQ(Col(Ask(freebusy::FreeTeachers, kMonday, "1")), QStringList{"王老师"});
+}
+
+TEST_F(FreeBusyQuery, RefusesDatesOutsideTheTermAndModelsItCannotRead) {
+    struct Refusal {
+        const char* what;
+        QDate date;
+        std::function<void()> before;
+        QueryResult::Status status;
+        QString message;
+    };
+    const std::vector<Refusal> cases{
+        {"the day before 开学时间", QDate(2026, 8, 31), [] {}, QueryResult::Status::DateOutside,
+         "日期必须在开学时间和放假时间之间!"},
+        {"the day after 放假时间", QDate(2027, 1, 21), [] {}, QueryResult::Status::DateOutside,
+         "日期必须在开学时间和放假时间之间!"},
+        {"a stored date that is no date", kMonday, [] { S_Fjsj = "寒假前"; }, QueryResult::Status::DatesUnreadable,
+         ""},
+        {"a model renamed after it was chosen", kMonday,
+         [this] {
+             S_Fjsj = "2027-01-20";
+             Cnn.Execute("update sz_xn set 排课名称 = '旧课表' where id = ?", {xn});
+         },
+         QueryResult::Status::ModelMissing, ""},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        const QueryResult r = Ask(freebusy::FreeTeachers, c.date, "");
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(r.rows.empty());
+        EXPECT_FALSE(r.message.isEmpty());
+        if (!c.message.isEmpty()) EXPECT_EQ(r.message, c.message);
+    }
+    // both ends of the term are queried
+    Cnn.Execute("update sz_xn set 排课名称 = '主课表' where id = ?", {xn});
+    EXPECT_EQ(Ask(freebusy::FreeTeachers, QDate(2026, 9, 1), "").status, QueryResult::Status::Listed);
+    EXPECT_EQ(Ask(freebusy::FreeTeachers, QDate(2027, 1, 20), "").status, QueryResult::Status::Listed);
+    EXPECT_EQ(Ask(7, kMonday, "").status, QueryResult::Status::NoKind);
+}
+
+TEST(FreeBusyRules, PeriodBoxNormalisesWhatIsTyped) {
+    const std::vector<std::pair<QString, QString>> cases{
+        {"123", "12"}, {"1.5", "1"}, {"0", ""}, {"a", ""}, {" 7", "7"}, {"12", "12"}, {"7x", "7"}, {"", ""},
+    };
+    for (const auto& [typed, shown] : cases) EXPECT_EQ(freebusy::NormalizeKj(typed), shown) << typed.toStdString();
+    EXPECT_FALSE(freebusy::PeriodTooLarge("8", 8));
+    EXPECT_TRUE(freebusy::PeriodTooLarge("9", 8));
+    EXPECT_FALSE(freebusy::PeriodTooLarge("  ", 0));
+    EXPECT_TRUE(freebusy::PeriodTooLarge("1", 0));
+    EXPECT_EQ(freebusy::WeekdayOf(kMonday), 1);
+    EXPECT_EQ(freebusy::WeekdayOf(kSunday), 7);
+}
+
+// ---- the window --------------------------------------------------------------------
+
+class QueryWindowTest : public QuerySchool {
+protected:
+    void SetUp() override {
+        QuerySchool::SetUp();
+        ui::msgtest::Enable();
+        sys::SetClock([] { return QDateTime(kMonday, QTime(10, 0)); });
+        ClearCommands();
+        RegisterViewsCommands();
+    }
+    frmCx& Open(const char* menu) {
+        EXPECT_TRUE(RunCommand(QString::fromLatin1(menu)));
+        return ui::Instance<frmCx>();
+    }
+    static QStringList Texts(const ui::ListView* l, int c = 0) {
+        QStringList out;
+        for (int i = 0; i < l->Count(); ++i) out << l->Item(i)->text(c);
+        return out;
+    }
+    static QStringList Headers(const ui::ListView* l) {
+        QStringList out;
+        for (int i = 0; i < l->ColumnCount(); ++i) out << l->ColumnCaption(i);
+        return out;
+    }
+};
+
+TEST_F(QueryWindowTest, LoadsWithTheModelTodayAndItsPeriods) {
+    frmCx& f = Open("M_SkJs");
+    EXPECT_EQ(f.windowTitle(), "课表查询(2026-2027学年 第1学期--主课表)");
+    EXPECT_EQ(f.Dtp->date(), kMonday);
+    EXPECT_EQ(f.Kjs, 8);
+    EXPECT_EQ(f.ComKj->count(), 8);
+    EXPECT_EQ(f.ComKj->itemText(7), "8");
+    EXPECT_EQ(f.ComKj->currentText(), "");
+    EXPECT_EQ(Headers(f.lstCx), (QStringList{"级别", "年级", "班级", "文理类型", "课程名", "教师姓名", "课节"}));
+    EXPECT_EQ(f.Ncx->title(), "上课教师查询");
+    EXPECT_EQ(f.cmdCx->text(), "开始查询");
+    EXPECT_EQ(f.Frame4->title(), "显示方式");
+    EXPECT_EQ(f.Frame3->title(), "类别");
+    EXPECT_EQ(f.Frame2->title(), "周次");
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+}
+
+TEST_F(QueryWindowTest, AModelWithoutWeekdaysRefusesEveryPeriod) {
+    Cnn.Execute("delete from sz_xn_rq");
+    frmCx& f = Open("M_KxJs");
+    EXPECT_EQ(ui::msgtest::LastText(), "您可能还未设置上课时间");
+    EXPECT_EQ(f.Kjs, 0);
+    EXPECT_EQ(f.ComKj->count(), 0);
+    f.ComKj->setEditText("1");
+    f.cmdCx->click();
+    EXPECT_EQ(ui::msgtest::LastText(), "输入的课节数必须小于实际课节数!");
+    f.ComKj->setEditText("");
+    f.cmdCx->click(); // the whole day still can be asked
+    EXPECT_EQ(Texts(f.lstCx), QStringList{"王老师"});
+}
+
+TEST_F(QueryWindowTest, PeriodBoxKeepsOnlyAPeriodAndTheCaretAtTheEnd) {
+    frmCx& f = Open("M_KxJs");
+    QLineEdit* edit = f.ComKj->lineEdit();
+    QTest::keyClicks(edit, "123");
+    EXPECT_EQ(f.ComKj->currentText(), "12");
+    EXPECT_EQ(edit->cursorPosition(), 2);
+    for (const auto& [typed, shown] : std::vector<std::pair<QString, QString>>{{"1.5", "1"}, {"0", ""}, {"x", ""}}) {
+        f.ComKj->setEditText(typed);
+        EXPECT_EQ(f.ComKj->currentText(), shown) << typed.toStdString();
+        EXPECT_EQ(edit->cursorPosition(), shown.size());
+    }
+}
+
+TEST_F(QueryWindowTest, APeriodAboveTheModelsPeriodsIsRefused) {
+    frmCx& f = Open("M_KxJs");
+    f.show();
+    f.ComKj->setEditText("9");
+    f.cmdCx->click();
+    ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+    EXPECT_EQ(ui::msgtest::Shown()[0].text, "输入的课节数必须小于实际课节数!");
+    EXPECT_EQ(ui::msgtest::Shown()[0].title, "提示");
+    EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbExclamation);
+    EXPECT_EQ(f.lstCx->Count(), 0);
+    f.ComKj->setEditText("8"); // the last period is accepted
+    f.cmdCx->click();
+    EXPECT_EQ(ui::msgtest::Shown().size(), 1u);
+    EXPECT_EQ(f.lstCx->Count(), 3);
+}
+
+TEST_F(QueryWindowTest, FreeTeachersOfMondayPeriodOne) {
+    frmCx& f = Open("M_KxJs");
+    f.ComKj->setEditText("1");
+    f.cmdCx->click();
+    EXPECT_EQ(f.NCCx->title(), "空闲教师列表");
+    EXPECT_EQ(f.Ncx->title(), "空闲教师查询");
+    EXPECT_EQ(Headers(f.lstCx), (QStringList{"教师姓名", "职称", "职务级别", "教研组"}));
+    EXPECT_EQ(Texts(f.lstCx), QStringList{"王老师"});
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+}
+
+TEST_F(QueryWindowTest, ADateBeforeTheTermEmptiesTheListAndSaysSo) {
+    frmCx& f = Open("M_SkJs");
+    f.cmdCx->click();
+    EXPECT_EQ(f.lstCx->Count(), 4);
+    f.Dtp->setDate(QDate(2026, 8, 31));
+    f.cmdCx->click();
+    EXPECT_EQ(f.lstCx->Count(), 0);
+    EXPECT_EQ(f.lstCx->ColumnCount(), 7); // the headers stay
+    ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+    EXPECT_EQ(ui::msgtest::Shown()[0].text, "日期必须在开学时间和放假时间之间!");
+    EXPECT_EQ(ui::msgtest::Shown()[0].title, "提示");
+    EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbInformation);
+}
+
+TEST_F(QueryWindowTest, AModelThatCannotBeFoundGivesAMessageAndAnEmptyList) {
+    frmCx& f = Open("M_SkBj");
+    f.cmdCx->click();
+    ASSERT_GT(f.lstCx->Count(), 0);
+    Cnn.Execute("delete from sz_xn");
+    f.cmdCx->click();
+    EXPECT_EQ(f.lstCx->Count(), 0);
+    ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+    EXPECT_EQ(ui::msgtest::Shown()[0].title, "提示");
+}
+
+TEST_F(QueryWindowTest, PresetsSetTheQuestionAndKeepTheRows) {
+    frmCx& f = Open("M_SkJs");
+    f.cmdCx->click();
+    const QStringList rows = Texts(f.lstCx, 5);
+    struct Preset {
+        const char* menu;
+        const char* caption;
+        bool yk, js;
+    };
+    for (const Preset& p : std::vector<Preset>{{"M_KxBj", "空闲班级查询", false, false},
+                                               {"M_KxJs", "空闲教师查询", false, true},
+                                               {"M_SkBj", "上课班级查询", true, false},
+                                               {"M_SkJs", "上课教师查询", true, true}}) {
+        SCOPED_TRACE(p.menu);
+        frmCx& g = Open(p.menu);
+        EXPECT_EQ(&g, &f); // one window, loaded once
+        EXPECT_EQ(g.Ncx->title(), QString::fromUtf8(p.caption));
+        EXPECT_EQ(g.OptYk->isChecked(), p.yk);
+        EXPECT_EQ(g.OptWk->isChecked(), !p.yk);
+        EXPECT_EQ(g.OptJs->isChecked(), p.js);
+        EXPECT_EQ(g.OptBj->isChecked(), !p.js);
+        EXPECT_EQ(Texts(g.lstCx, 5), rows); // no query started
+    }
+    // the toolbar's 上课查询 button carries the key M_KxBj and runs 上课教师查询
+    Open("M_KxBj");
+    ASSERT_TRUE(RunCommand(ToolbarCommand("M_KxBj")));
+    EXPECT_EQ(f.Ncx->title(), "上课教师查询");
+    ASSERT_TRUE(RunCommand(ToolbarCommand("M_Kxjs")));
+    EXPECT_EQ(f.Ncx->title(), "空闲教师查询");
+}
+
+TEST_F(QueryWindowTest, OptionClicksShowTheQuestion) {
+    frmCx& f = Open("M_SkJs");
+    f.OptBj->click();
+    EXPECT_EQ(f.Ncx->title(), "上课班级查询");
+    f.OptWk->click();
+    EXPECT_EQ(f.Ncx->title(), "空闲班级查询");
+    f.OptJs->click();
+    EXPECT_EQ(f.Ncx->title(), "空闲教师查询");
+    f.OptYk->click();
+    EXPECT_EQ(f.Ncx->title(), "上课教师查询");
+    f.OptBj->click();
+    f.OptWk->click();
+    f.cmdCx->click();
+    EXPECT_EQ(f.NCCx->title(), "空闲班级列表");
+    EXPECT_EQ(Headers(f.lstCx), (QStringList{"级别", "年级", "班级", "文理类型"}));
+    EXPECT_TRUE(Texts(f.lstCx).isEmpty()); // every class with 级别 has a lesson on Monday
+}
+
+TEST_F(QueryWindowTest, ColumnClicksSortAndLaterQueriesStaySorted) {
+    frmCx& f = Open("M_KxJs");
+    f.lstCx->ClickColumn(0); // an empty list: nothing
+    EXPECT_FALSE(f.lstCx->property("sortKey").isValid());
+    f.ComKj->setEditText("8");
+    f.cmdCx->click();
+    EXPECT_EQ(Texts(f.lstCx), (QStringList{"张老师", "李老师", "王老师"})); // the query's order
+    f.lstCx->ClickColumn(0);
+    EXPECT_EQ(Texts(f.lstCx), (QStringList{"李老师", "王老师", "张老师"})); // pinyin, ascending
+    f.lstCx->ClickColumn(0);
+    EXPECT_EQ(Texts(f.lstCx), (QStringList{"张老师", "王老师", "李老师"}));
+    f.cmdCx->click(); // the rows of the next query come in the list's order
+    EXPECT_EQ(Texts(f.lstCx), (QStringList{"张老师", "王老师", "李老师"}));
+}
+
+TEST_F(QueryWindowTest, ClosingDiscardsTheWindow) {
+    frmCx& f = Open("M_KxJs");
+    f.Dtp->setDate(kSunday);
+    f.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frmCx& g = Open("M_KxJs");
+    EXPECT_EQ(g.Dtp->date(), kMonday);
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#pragma once
+// The free/busy query of the current model for one date: the lessons held
+// (listed by teacher or by class) and the teachers or classes without a
+// lesson, in one period or over the whole day. Only reads the database.
+#include "db/Connection.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace freebusy {
+
+// The question: 1 上课教师, 2 上课班级, 3 空闲教师, 4 空闲班级.
+enum QueryKind : int { BusyTeachers = 1, BusyClasses = 2, FreeTeachers = 3, FreeClasses = 4 };
+
+// The kind given by the two option pairs: 上课 (busy) or 空闲, 教师 or 班级.
+int KindOf(bool busy, bool teachers);
+// "上课教师查询" … "空闲班级查询"; "" outside 1 to 4.
+QString QueryTitle(int kind);
+// "上课教师列表" … "空闲班级列表"; "" outside 1 to 4.
+QString ListTitle(int kind);
+
+struct Column {
+    QString caption;
+    int widthTwips;
+};
+// Column headers of the result list for a kind (1 and 2 share theirs, which
+// is also the layout after loading); empty outside 1 to 4.
+const std::vector<Column>& Layout(int kind);
+
+// The periods per day of a model: the largest 上午 + 下午 + 晚上 over its
+// weekday rows; none when the model has no weekday rows.
+std::optional<int> ReadKjs(db::Connection& cnn, const QString& xnId);
+
+// The period box after typing: a number of two or more characters is cut to
+// the number of the first two characters of the text (123 -> 12, 1.5 -> 1);
+// a text whose number is 0 (a letter, 0) becomes empty, any other becomes its
+// number ( 7 -> 7).
+QString NormalizeKj(const QString& text);
+// True when a period is given (the trimmed text is not empty) and it is
+// greater than kjs.
+bool PeriodTooLarge(const QString& text, int kjs);
+
+// The weekday stored in kcb for a date (Monday 1 … Sunday 7).
+int WeekdayOf(const QDate& date);
+
+struct QueryRequest {
+    QString xn, xq, pkName; // the model, found by its names
+    QString kxsj, fjsj;     // its 开学时间 and 放假时间 as stored
+    QDate date;
+    int kind = BusyTeachers;
+    QString period;         // empty: the whole day
+};
+
+struct QueryResult {
+    enum class Status {
+        Listed,           // rows below (maybe none)
+        NoKind,           // a kind outside 1 to 4: nothing to do
+        DateOutside,      // the date is not within 开学时间 … 放假时间
+        DatesUnreadable,  // a stored date of the model is no date
+        ModelMissing,     // no model has these names any more
+    };
+    Status status = Status::Listed;
+    QString message;                // what to tell the user ("提示"); "" when Listed
+    int icon = 64;                  // information
+    std::vector<QStringList> rows;  // item text, then the sub-items
+};
+
+// Runs the query; rows come in the query's order, rows of a class without
+// 级别 skipped in the lesson and free-class lists.
+QueryResult QueryKb(db::Connection& cnn, const QueryRequest& r);
+
+inline const QString kDateMessage = QStringLiteral("日期必须在开学时间和放假时间之间!");
+inline const QString kPeriodMessage = QStringLiteral("输入的课节数必须小于实际课节数!");
+inline const QString kNoDaysMessage = QStringLiteral("您可能还未设置上课时间");
+
+} // namespace freebusy

@@ -1,0 +1,218 @@
+#include "frmCx.h"
+
+#include "FreeBusy.h"
+#include "Globals.h"
+#include "LstSearch.h"
+#include "Models.h"
+#include "Trapped.h"
+#include "sys/System.h"
+#include "ui/Forms.h"
+#include "ui/ListView.h"
+#include "ui/MsgBox.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+QRadioButton* option(QWidget* parent, const char* name, const QString& caption, int x, int y) {
+    auto* o = new QRadioButton(caption, parent);
+    o->setObjectName(QString::fromLatin1(name));
+    o->setGeometry(ui::Tw(x), ui::Tw(y), ui::Tw(900), ui::Tw(300));
+    return o;
+}
+QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, int x, int y, int w, int h) {
+    auto* f = new QGroupBox(caption, parent);
+    f->setObjectName(QString::fromLatin1(name));
+    f->setGeometry(ui::Tw(x), ui::Tw(y), ui::Tw(w), ui::Tw(h));
+    return f;
+}
+const QString kHint = QStringLiteral("提示");
+} // namespace
+
+frmCx::frmCx() {
+    setObjectName(QStringLiteral("frmCx"));
+    setWindowTitle(QStringLiteral("课表查询"));
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinimizeButtonHint);
+    setFixedSize(ui::Tw(10200), ui::FormInnerHeight(7800));
+
+    Ncx = frame(this, "Ncx", QStringLiteral("查询"), 120, 60, 9960, 1560);
+    Frame4 = frame(Ncx, "Frame4", QStringLiteral("显示方式"), 120, 300, 2100, 1080);
+    OptYk = option(Frame4, "OptYk", QStringLiteral("上课"), 180, 480);
+    OptWk = option(Frame4, "OptWk", QStringLiteral("空闲"), 1140, 480);
+    Frame3 = frame(Ncx, "Frame3", QStringLiteral("类别"), 2340, 300, 2100, 1080);
+    OptBj = option(Frame3, "OptBj", QStringLiteral("班级"), 180, 480);
+    OptJs = option(Frame3, "OptJs", QStringLiteral("教师"), 1140, 480);
+    Frame2 = frame(Ncx, "Frame2", QStringLiteral("周次"), 4560, 300, 3780, 1080);
+    Label1 = new QLabel(QStringLiteral("日期"), Frame2);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(ui::Tw(150), ui::Tw(480), ui::Tw(480), ui::Tw(300));
+    Dtp = new QDateEdit(Frame2);
+    Dtp->setObjectName(QStringLiteral("Dtp"));
+    Dtp->setGeometry(ui::Tw(630), ui::Tw(420), ui::Tw(1650), ui::Tw(390));
+    Dtp->setCalendarPopup(true);
+    Dtp->setDisplayFormat(models::kDateFormat);
+    Label2 = new QLabel(QStringLiteral("课节"), Frame2);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(ui::Tw(2400), ui::Tw(480), ui::Tw(480), ui::Tw(300));
+    ComKj = new QComboBox(Frame2);
+    ComKj->setObjectName(QStringLiteral("ComKj"));
+    ComKj->setGeometry(ui::Tw(2880), ui::Tw(420), ui::Tw(780), ui::Tw(390));
+    ComKj->setEditable(true);
+    ComKj->setInsertPolicy(QComboBox::NoInsert);
+    ComKj->setCompleter(nullptr); // typing gives the typed text, nothing completed
+    ComKj->setEditText(QString());
+    cmdCx = new QPushButton(QStringLiteral("开始查询"), Ncx);
+    cmdCx->setObjectName(QStringLiteral("cmdCx"));
+    cmdCx->setGeometry(ui::Tw(8520), ui::Tw(600), ui::Tw(1260), ui::Tw(540));
+
+    NCCx = frame(this, "NCCx", QString(), 120, 1680, 9960, 5580);
+    lstCx = new ui::ListView(NCCx);
+    lstCx->setObjectName(QStringLiteral("lstCx"));
+    lstCx->setGeometry(ui::Tw(120), ui::Tw(240), ui::Tw(9720), ui::Tw(5220));
+
+    OptYk->setChecked(true); // QueryKind 1 at design
+    OptJs->setChecked(true);
+
+    connect(OptYk, &QRadioButton::clicked, this, [this] { OptYk_Click(); });
+    connect(OptWk, &QRadioButton::clicked, this, [this] { OptWk_Click(); });
+    connect(OptJs, &QRadioButton::clicked, this, [this] { OptJs_Click(); });
+    connect(OptBj, &QRadioButton::clicked, this, [this] { OptBj_Click(); });
+    connect(cmdCx, &QPushButton::clicked, this, [this] { views::Trapped([this] { cmdCx_Click(); }); });
+    connect(ComKj, &QComboBox::editTextChanged, this, [this](const QString& t) { ComKj_Change(t); });
+    connect(lstCx, &ui::ListView::ColumnClick, this, [this](int c) { lstCx_ColumnClick(c); });
+
+    // load
+    setWindowTitle(QStringLiteral("课表查询(") + S_Xn + QStringLiteral("学年 第") + S_Xq + QStringLiteral("学期--") +
+                   S_PkName + QStringLiteral(")"));
+    views::Trapped([this] { IniLstTitle(); });
+    Dtp->setDate(sys::Today());
+}
+
+void frmCx::closeEvent(QCloseEvent* e) {
+    // a closed window is discarded: the next opening loads it afresh
+    e->accept();
+    deleteLater();
+}
+
+void frmCx::SetColumns(int kind) {
+    lstCx->ClearColumns();
+    for (const freebusy::Column& c : freebusy::Layout(kind)) lstCx->AddColumn(c.caption, ui::Tw(c.widthTwips));
+}
+
+void frmCx::IniLstTitle() {
+    SetColumns(freebusy::BusyTeachers);
+    const QString xnId = models::FindModelId(Cnn, S_Xn, S_Xq, S_PkName);
+    const std::optional<int> kjs = freebusy::ReadKjs(Cnn, xnId);
+    Kjs = kjs.value_or(0);
+    if (!kjs) ui::MsgBox(freebusy::kNoDaysMessage, ui::vbInformation, kHint);
+    ComKj->blockSignals(true);
+    for (int i = 1; i <= Kjs; ++i) ComKj->addItem(QString::number(i));
+    ComKj->setEditText(QString());
+    ComKj->blockSignals(false);
+}
+
+void frmCx::ComKj_Change(const QString& text) {
+    if (normalising_) return;
+    const QString t = freebusy::NormalizeKj(text);
+    QLineEdit* edit = ComKj->lineEdit();
+    normalising_ = true;
+    if (t != text) edit->setText(t);
+    edit->setCursorPosition(static_cast<int>(edit->text().size()));
+    normalising_ = false;
+}
+
+void frmCx::OptYk_Click() {
+    Ncx->setTitle(OptJs->isChecked() ? QStringLiteral("上课教师查询") : QStringLiteral("上课班级查询"));
+}
+void frmCx::OptWk_Click() {
+    Ncx->setTitle(OptJs->isChecked() ? QStringLiteral("空闲教师查询") : QStringLiteral("空闲班级查询"));
+}
+void frmCx::OptJs_Click() {
+    Ncx->setTitle(OptYk->isChecked() ? QStringLiteral("上课教师查询") : QStringLiteral("空闲教师查询"));
+}
+void frmCx::OptBj_Click() {
+    Ncx->setTitle(OptYk->isChecked() ? QStringLiteral("上课班级查询") : QStringLiteral("空闲班级查询"));
+}
+
+void frmCx::SetQueryCaption(const QString& caption) { Ncx->setTitle(caption); }
+
+void frmCx::SetOption(const QString& optionName, bool value) {
+    struct Opt {
+        QRadioButton* button;
+        void (frmCx::*click)();
+    };
+    const Opt all[] = {{OptYk, &frmCx::OptYk_Click},
+                       {OptWk, &frmCx::OptWk_Click},
+                       {OptJs, &frmCx::OptJs_Click},
+                       {OptBj, &frmCx::OptBj_Click}};
+    for (const Opt& o : all) {
+        if (o.button->objectName().compare(optionName, Qt::CaseInsensitive) != 0) continue;
+        if (value) {
+            o.button->setChecked(true);
+            (this->*o.click)(); // selecting an option runs its click
+        } else if (o.button->isChecked()) {
+            // an option of a pair can be cleared by code alone
+            o.button->setAutoExclusive(false);
+            o.button->setChecked(false);
+            o.button->setAutoExclusive(true);
+        }
+        return;
+    }
+}
+
+void frmCx::cmdCx_Click() {
+    if (freebusy::PeriodTooLarge(ComKj->currentText(), Kjs)) {
+        ui::MsgBox(freebusy::kPeriodMessage, ui::vbExclamation, kHint);
+        ComKj->setFocus();
+        return;
+    }
+    int kind = freebusy::FreeClasses;
+    if (OptJs->isChecked() && OptYk->isChecked())
+        kind = freebusy::BusyTeachers;
+    else if (OptBj->isChecked() && OptYk->isChecked())
+        kind = freebusy::BusyClasses;
+    else if (OptJs->isChecked() && OptWk->isChecked())
+        kind = freebusy::FreeTeachers;
+    NCCx->setTitle(freebusy::ListTitle(kind));
+    Ncx->setTitle(freebusy::QueryTitle(kind));
+    QueryKb(S_Xn, S_Xq, S_PkName, Dtp->date(), kind, ComKj->currentText());
+}
+
+void frmCx::QueryKb(const QString& xn, const QString& xq, const QString& pkName, const QDate& date, int kind,
+                    const QString& period) {
+    freebusy::QueryRequest req{xn, xq, pkName, S_Kxsj, S_Fjsj, date, kind, period};
+    const freebusy::QueryResult r = freebusy::QueryKb(Cnn, req);
+    using Status = freebusy::QueryResult::Status;
+    if (r.status == Status::NoKind) return;
+    if (r.status != Status::Listed) {
+        lstCx->ClearItems(); // the headers stay
+        ui::MsgBox(r.message, r.icon, kHint);
+        return;
+    }
+    SetColumns(kind);
+    lstCx->setUpdatesEnabled(false);
+    for (const QStringList& row : r.rows) {
+        ui::ListItem* it = lstCx->AddItem(row.value(0));
+        for (int k = 1; k < row.size(); ++k) lstCx->SetSubItem(it, k, row[k]);
+    }
+    lstCx->setUpdatesEnabled(true);
+    // once a column click has sorted the list, later rows are shown sorted too
+    const QVariant key = lstCx->property("sortKey");
+    if (key.isValid() && lstCx->Count() > 0) {
+        const bool asc = lstCx->property("sortDirection").toString() == QLatin1String("asc");
+        lstCx->setProperty("sortDirection", asc ? "desc" : "asc"); // LstSort turns it back
+        LstSort(lstCx, key.toInt());
+    }
+}
+
+void frmCx::lstCx_ColumnClick(int column) {
+    if (lstCx->Count() == 0) return;
+    LstSort(lstCx, column);
+}

@@ -1,0 +1,108 @@
+#include "frmKbFy.h"
+
+#include "Globals.h"
+#include "ListFill.h"
+#include "ModelCopy.h"
+#include "Models.h"
+#include "Trapped.h"
+#include "ui/Forms.h"
+#include "ui/ListView.h"
+#include "ui/MsgBox.h"
+
+#include <QCloseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+ui::ListView* modelList(QWidget* parent, const char* name, int y) {
+    auto* l = new ui::ListView(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(ui::Tw(120), ui::Tw(y), ui::Tw(9360), ui::Tw(2880));
+    return l;
+}
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, int x, int y) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(ui::Tw(x), ui::Tw(y), ui::Tw(1335), ui::Tw(450));
+    return b;
+}
+bool HasNamedRow(const ui::ListView* lst) {
+    const ui::ListItem* it = lst->SelectedItem();
+    return it && !ui::ListView::Text(it).isEmpty();
+}
+} // namespace
+
+frmKbFy::frmKbFy() {
+    setObjectName(QStringLiteral("frmKbFy"));
+    setWindowTitle(QStringLiteral("课表复用"));
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinimizeButtonHint);
+    setFixedSize(ui::Tw(9600), ui::FormInnerHeight(7320));
+
+    LstYJxjh = modelList(this, "LstYJxjh", 120);
+    LstMdJxjh = modelList(this, "LstMdJxjh", 3120);
+    PBar = new QProgressBar(this);
+    PBar->setObjectName(QStringLiteral("PBar"));
+    PBar->setGeometry(ui::Tw(120), ui::Tw(6180), ui::Tw(6240), ui::Tw(330));
+    PBar->setRange(0, 100);
+    PBar->setValue(0);
+    BtnFy = button(this, "BtnFy", QStringLiteral("100"), 6600, 6120);
+    BtnClose = button(this, "BtnClose", QStringLiteral("退出"), 8145, 6120);
+
+    connect(BtnFy, &QPushButton::clicked, this, [this] { views::Trapped([this] { BtnFy_Click(); }); });
+    connect(BtnClose, &QPushButton::clicked, this, [this] { close(); });
+
+    // load
+    FillLists();
+}
+
+void frmKbFy::closeEvent(QCloseEvent* e) {
+    // 退出 and the close box unload the window: opening it again fills both lists afresh
+    e->accept();
+    deleteLater();
+}
+
+void frmKbFy::FillLists() {
+    // a plan row without a model must not hide every destination
+    viewlst(QStringLiteral("id in(select xn_id from info_jxjh) "), QStringLiteral("sz_xn"), LstYJxjh,
+            ViewlstOption::HeadersFirst);
+    viewlst(QStringLiteral("id not in(select xn_id from info_jxjh where xn_id is not null)"), QStringLiteral("sz_xn"),
+            LstMdJxjh, ViewlstOption::HeadersFirst);
+}
+
+void frmKbFy::BtnFy_Click() {
+    if (!HasNamedRow(LstYJxjh)) {
+        ui::MsgBox(modelcopy::kNoSource, ui::vbInformation, QStringLiteral("提示"));
+        return;
+    }
+    if (!HasNamedRow(LstMdJxjh)) {
+        ui::MsgBox(modelcopy::kNoDestination, ui::vbInformation, QStringLiteral("提示"));
+        return;
+    }
+    GetXnId();
+    copy();
+}
+
+void frmKbFy::GetXnId() {
+    auto idOf = [](const ui::ListView* lst) {
+        const ui::ListItem* it = lst->SelectedItem();
+        return models::FindModelId(Cnn, ui::ListView::Text(it), ui::ListView::SubItem(it, 1),
+                                   ui::ListView::SubItem(it, 2));
+    };
+    YXnId = idOf(LstYJxjh);
+    MdXnId = idOf(LstMdJxjh);
+}
+
+void frmKbFy::copy() {
+    PBar->setRange(0, 100);
+    PBar->setValue(0);
+    modelcopy::CopyResult r;
+    {
+        ui::Hourglass wait;
+        r = modelcopy::CopyModel(Cnn, YXnId, MdXnId, [this](double v) { PBar->setValue(static_cast<int>(v)); });
+    }
+    // what just received a plan is a source now, never a destination again
+    FillLists();
+    const modelcopy::Notice n = modelcopy::NoticeOf(r);
+    ui::MsgBox(n.text, n.icon, n.title);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The model reuse window "课表复用": copies the teaching plan and settings of
+// a model chosen in the upper list into a plan-less model of the lower list.
+#include <QString>
+#include <QWidget>
+
+class QProgressBar;
+class QPushButton;
+namespace ui {
+class ListView;
+}
+
+class frmKbFy : public QWidget {
+    Q_OBJECT
+public:
+    frmKbFy();
+
+    ui::ListView* LstYJxjh = nullptr;  // the models with a plan (sources)
+    ui::ListView* LstMdJxjh = nullptr; // the models without a plan (destinations)
+    QPushButton* BtnFy = nullptr;      // starts the copy
+    QPushButton* BtnClose = nullptr;   // 退出
+    QProgressBar* PBar = nullptr;
+
+    // The source and destination of the last copy.
+    QString YXnId, MdXnId;
+
+    void BtnFy_Click();
+    void GetXnId();
+    void copy();
+    // Fills both lists afresh from sz_xn.
+    void FillLists();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+};
