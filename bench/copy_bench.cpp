@@ -1,0 +1,45 @@
+// Model reuse: copying the plan and settings of a generated school of
+// 60 classes / 2 400 lessons into an empty model, one transaction per copy.
+#include "Globals.h"
+#include "InitDb.h"
+#include "ModelCopy.h"
+#include "SchoolGen.h"
+#include "sys/System.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+static void BM_ModelCopy(benchmark::State& state) {
+    QTemporaryDir tmp;
+    sys::SetProgramDir(tmp.path());
+    const QString path = tmp.path() + "/qv_nb";
+    db::Connection::Create(path, "benchkey", SchemaSql());
+    Cnn.Open(db::Connection::MakeConnectionString(path, "benchkey"));
+    schoolgen::SchoolShape shape;
+    shape.classes = static_cast<int>(state.range(0));
+    const schoolgen::School s = schoolgen::Make(Cnn, shape);
+    int n = 0, planRows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString dest = CreateGUIDEx();
+        Cnn.Execute("insert into sz_xn (id, 学年, 学期, 排课名称) values (?,?,?,?)",
+                    {dest, "2027-2028", "1", QStringLiteral("复用%1").arg(++n)});
+        state.ResumeTiming();
+        const modelcopy::CopyResult r = modelcopy::CopyModel(Cnn, s.xnId, dest);
+        if (r.status != modelcopy::CopyResult::Status::Copied) state.SkipWithError(r.error.toStdString().c_str());
+        planRows = r.planRows;
+    }
+    state.counters["plan_rows"] = planRows;
+    state.counters["lessons"] = s.lessons;
+    Cnn.Close();
+    sys::SetProgramDir(QString());
+}
+BENCHMARK(BM_ModelCopy)->Arg(60)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
