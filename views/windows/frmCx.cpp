@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace {
 QRadioButton* option(QWidget* parent, const char* name, const QString& caption, int x, int y) {
@@ -201,6 +202,12 @@ void frmCx::QueryKb(const QString& xn, const QString& xq, const QString& pkName,
     for (const QStringList& row : r.rows) {
         ui::ListItem* it = lstCx->AddItem(row.value(0));
         for (int k = 1; k < row.size(); ++k) lstCx->SetSubItem(it, k, row[k]);
+    }
+    // a column keeps its designed width unless its texts need more
+    for (int c = 0; c < lstCx->ColumnCount(); ++c) {
+        const int designed = lstCx->columnWidth(c);
+        lstCx->resizeColumnToContents(c);
+        lstCx->setColumnWidth(c, std::max(designed, lstCx->columnWidth(c)));
     }
     lstCx->setUpdatesEnabled(true);
     // once a column click has sorted the list, later rows are shown sorted too

@@ -37,7 +37,7 @@ frmKbFy::frmKbFy() {
     setWindowTitle(QStringLiteral("课表复用"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint);
-    setFixedSize(ui::Tw(9600), ui::FormInnerHeight(7320));
+    setFixedSize(ui::Tw(9600), ui::FormInnerHeight(7200));
 
     LstYJxjh = modelList(this, "LstYJxjh", 120);
     LstMdJxjh = modelList(this, "LstMdJxjh", 3120);
