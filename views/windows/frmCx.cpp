@@ -4,7 +4,6 @@
 #include "Globals.h"
 #include "LstSearch.h"
 #include "Models.h"
-#include "Trapped.h"
 #include "sys/System.h"
 #include "ui/Forms.h"
 #include "ui/ListView.h"
@@ -85,14 +84,14 @@ frmCx::frmCx() {
     connect(OptWk, &QRadioButton::clicked, this, [this] { OptWk_Click(); });
     connect(OptJs, &QRadioButton::clicked, this, [this] { OptJs_Click(); });
     connect(OptBj, &QRadioButton::clicked, this, [this] { OptBj_Click(); });
-    connect(cmdCx, &QPushButton::clicked, this, [this] { views::Trapped([this] { cmdCx_Click(); }); });
+    ui::OnSignal(cmdCx, &QPushButton::clicked, this, [this] { cmdCx_Click(); });
     connect(ComKj, &QComboBox::editTextChanged, this, [this](const QString& t) { ComKj_Change(t); });
-    connect(lstCx, &ui::ListView::ColumnClick, this, [this](int c) { lstCx_ColumnClick(c); });
+    ui::OnSignal(lstCx, &ui::ListView::ColumnClick, this, [this](int c) { lstCx_ColumnClick(c); });
 
     // load
     setWindowTitle(QStringLiteral("课表查询(") + S_Xn + QStringLiteral("学年 第") + S_Xq + QStringLiteral("学期--") +
                    S_PkName + QStringLiteral(")"));
-    views::Trapped([this] { IniLstTitle(); });
+    ui::Guard([this] { IniLstTitle(); });
     Dtp->setDate(sys::Today());
 }
 

@@ -4,7 +4,6 @@
 #include "ListFill.h"
 #include "ModelCopy.h"
 #include "Models.h"
-#include "Trapped.h"
 #include "ui/Forms.h"
 #include "ui/ListView.h"
 #include "ui/MsgBox.h"
@@ -49,7 +48,7 @@ frmKbFy::frmKbFy() {
     BtnFy = button(this, "BtnFy", QStringLiteral("100"), 6600, 6120);
     BtnClose = button(this, "BtnClose", QStringLiteral("退出"), 8145, 6120);
 
-    connect(BtnFy, &QPushButton::clicked, this, [this] { views::Trapped([this] { BtnFy_Click(); }); });
+    ui::OnSignal(BtnFy, &QPushButton::clicked, this, [this] { BtnFy_Click(); });
     connect(BtnClose, &QPushButton::clicked, this, [this] { close(); });
 
     // load
