@@ -2,9 +2,12 @@
 //   tolvane-initdb [--dir FOLDER] [--admin-name NAME --admin-password-file FILE]
 #include "InitDb.h"
 
+#include "com/Registry.h"
+
 #include "sys/System.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTextStream>
 #include <cstdio>
@@ -72,5 +75,18 @@ int main(int argc, char** argv) {
     }
     const InitDbResult r = InitDb(dir, name, password);
     (r.ok ? std::cout : std::cerr) << r.message.toStdString() << "\n";
-    return r.ok ? 0 : 1;
+    if (!r.ok) return 1;
+    // the control library of the adjustment window, when it lies in the folder
+    const QString control = QDir(dir).absoluteFilePath(QStringLiteral("libverdalis.so"));
+    if (QFile::exists(control)) {
+        sys::SetProgramDir(QDir(dir).absolutePath());
+        try {
+            com::RegisterServer(control);
+            std::cout << QStringLiteral("已注册控件库 %1\n").arg(control).toStdString();
+        } catch (const com::ComError& e) {
+            std::cerr << e.text().toStdString() << "\n";
+            return 1;
+        }
+    }
+    return 0;
 }

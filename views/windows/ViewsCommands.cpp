@@ -6,6 +6,7 @@
 #include "frmJsKb.h"
 #include "frmKB.h"
 #include "frmKbFy.h"
+#include "frmKbTz.h"
 #include "ui/Forms.h"
 
 void RegisterViewsCommands() {
@@ -18,4 +19,5 @@ void RegisterViewsCommands() {
     RegisterQueryCommands([] { return &ui::Instance<frmCx>(); });
     // 课表复用: no model guard
     RegisterCommand(QStringLiteral("M_KbFy"), [] { ShowModeless(&ui::Instance<frmKbFy>()); });
+    RegisterCommand(QStringLiteral("M_KbTz"), OpenKbTz); // checks the model itself (KbTzCheck)
 }

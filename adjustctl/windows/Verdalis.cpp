@@ -1,0 +1,1004 @@
+#include "Verdalis.h"
+
+#include "db/Recordset.h"
+#include "sys/ForbiddenPeriods.h"
+#include "sys/Guid.h"
+#include "ui/Forms.h"
+#include "ui/Guard.h"
+#include "ui/ListView.h"
+#include "ui/MsgBox.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QThread>
+#include <atomic>
+#include <stdexcept>
+
+namespace {
+std::atomic<int> g_live{0};
+
+const QString kClass = QStringLiteral("班级");
+const QString kTeacher = QStringLiteral("教师");
+const QChar kTab('\t');
+const QString kCrLf = QStringLiteral("\r\n");
+
+QColor colourOf(qint64 c) {
+    if (c & 0x80000000LL) {
+        switch (c & 0xFF) {
+        case 5: return QColor(Qt::white);            // window background
+        case 8: return QColor(Qt::black);            // window text
+        case 9: return QColor(Qt::black);            // window frame
+        default: return QColor(Qt::lightGray);
+        }
+    }
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+}
+
+void setBack(QWidget* w, qint64 c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colourOf(c));
+    p.setColor(QPalette::Button, colourOf(c));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void setFore(QWidget* w, qint64 c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colourOf(c));
+    p.setColor(QPalette::ButtonText, colourOf(c));
+    w->setPalette(p);
+}
+
+// A colour given as decimal text.
+qint64 colourText(const QString& s) {
+    bool ok = false;
+    const qint64 v = s.trimmed().toLongLong(&ok);
+    if (!ok) throw std::invalid_argument(QStringLiteral("颜色值“%1”不是数字").arg(s).toStdString());
+    return v;
+}
+
+QLabel* caption(QWidget* parent, const QString& text, int l, int t, int w, int h, qint64 colour = -1) {
+    auto* lab = new QLabel(text, parent);
+    lab->setAlignment(Qt::AlignCenter);
+    if (colour >= 0) setFore(lab, colour);
+    PlaceTw(lab, l, t, w, h);
+    return lab;
+}
+
+QFrame* band(QWidget* parent, const char* name, int l, int t, int w, int h, qint64 back) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(QString::fromLatin1(name));
+    f->setFrameShape(QFrame::NoFrame);
+    setBack(f, back);
+    PlaceTw(f, l, t, w, h);
+    return f;
+}
+
+QStringList tagParts(const QString& tag) { return tag.split(kTab); }
+QString tagPart(const QString& tag, int i) {
+    const QStringList p = tagParts(tag);
+    if (i >= p.size()) throw std::out_of_range("下标越界");
+    return p[i];
+}
+} // namespace
+
+void PlaceTw(QWidget* w, int left, int top, int width, int height) {
+    // A caption never gets less room than its text needs.
+    int wpx = ui::Tw(width), hpx = ui::Tw(height);
+    if (qobject_cast<QLabel*>(w) && !qobject_cast<GridCell*>(w)) {
+        const QSize hint = w->sizeHint();
+        wpx = std::max(wpx, hint.width());
+        hpx = std::max(hpx, hint.height());
+    }
+    w->setGeometry(ui::Tw(left), ui::Tw(top), wpx, hpx);
+}
+
+// ---- cells and lines ---------------------------------------------------------------
+GridCell::GridCell(QWidget* parent, bool classGrid, int weekday, int index)
+    : QLabel(parent), classGrid_(classGrid), weekday_(weekday), index_(index) {
+    setAlignment(Qt::AlignCenter);
+    setWordWrap(true);
+    setAutoFillBackground(true);
+}
+
+void GridCell::SetBackColor(qint64 c) {
+    back_ = c;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, colourOf(c));
+    setPalette(p);
+}
+
+void GridCell::SetForeColor(qint64 c) {
+    fore_ = c;
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, colourOf(c));
+    setPalette(p);
+}
+
+void GridCell::SetCaption(const QString& c) {
+    caption_ = c;
+    QString shown = c;
+    shown.remove(QChar('\r'));
+    setText(shown);
+}
+
+void GridCell::SetTw(int left, int top, int width, int height) {
+    l_ = left;
+    t_ = top;
+    w_ = width;
+    h_ = height;
+    setGeometry(ui::Tw(left), ui::Tw(top), ui::Tw(width), ui::Tw(height));
+}
+
+LineItem::LineItem(QWidget* parent, int x1, int y1, int x2, int y2, qint64 colour)
+    : QWidget(parent), x1_(x1), y1_(y1), x2_(x2), y2_(y2), colour_(colour) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    SetPoints(x1, y1, x2, y2);
+}
+
+void LineItem::SetPoints(int x1, int y1, int x2, int y2) {
+    x1_ = x1;
+    y1_ = y1;
+    x2_ = x2;
+    y2_ = y2;
+    const int l = ui::Tw(std::min(x1, x2)), t = ui::Tw(std::min(y1, y2));
+    setGeometry(l, t, ui::Tw(std::abs(x2 - x1)) + 1, ui::Tw(std::abs(y2 - y1)) + 1);
+    update();
+}
+
+void LineItem::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(colourOf(colour_));
+    const QPoint o = pos();
+    p.drawLine(QPoint(ui::Tw(x1_), ui::Tw(y1_)) - o, QPoint(ui::Tw(x2_), ui::Tw(y2_)) - o);
+}
+
+// ---- the control ------------------------------------------------------------------------
+Verdalis::Verdalis(QWidget* parent) : QWidget(parent) {
+    ++g_live;
+    setObjectName(QStringLiteral("Verdalis"));
+    buildSurface();
+}
+
+Verdalis::~Verdalis() { --g_live; }
+
+int Verdalis::LiveInstances() { return g_live.load(); }
+
+QString Verdalis::CreateGUID() { return ::CreateGUID(); }
+
+QString Verdalis::CreateGUIDEx() { return ::CreateGUIDEx(); }
+
+void Verdalis::buildSurface() {
+    setFixedSize(ui::Tw(14805), ui::Tw(9270));
+    planKeys_ = {QStringLiteral("课程名"), QStringLiteral("班级"),   QStringLiteral("姓名"), QStringLiteral("剩余课时"),
+                 QStringLiteral("教研组"), QStringLiteral("级别"), QStringLiteral("年级"), QStringLiteral("每周课时")};
+    buildSide(true);
+    buildSide(false);
+
+    FrajxjhBj = new QGroupBox(QStringLiteral("班级教学计划"), this);
+    FrajxjhBj->setObjectName(QStringLiteral("FrajxjhBj"));
+    PlaceTw(FrajxjhBj, 60, 7440, 7365, 1815);
+    lstBj = new ui::ListView(FrajxjhBj);
+    lstBj->setObjectName(QStringLiteral("lstBj"));
+    PlaceTw(lstBj, 60, 270, 7185, 1455);
+    Frajxjhjs = new QGroupBox(QStringLiteral("教师教学计划"), this);
+    Frajxjhjs->setObjectName(QStringLiteral("Frajxjhjs"));
+    PlaceTw(Frajxjhjs, 7440, 7440, 7335, 1815);
+    lstJs = new ui::ListView(Frajxjhjs);
+    lstJs->setObjectName(QStringLiteral("lstJs"));
+    PlaceTw(lstJs, 60, 270, 7215, 1455);
+    for (ui::ListView* l : {lstBj, lstJs})
+        connect(l, &ui::ListView::ItemClick, this, [this, l](ui::ListItem*) { trap([&] { planItemClick(l); }); });
+
+    txtHelp = new QPlainTextEdit(this);
+    txtHelp->setObjectName(QStringLiteral("txtHelp"));
+    txtHelp->setReadOnly(true);
+    setBack(txtHelp->viewport(), 0xDFEFEF);
+    PlaceTw(txtHelp, 5370, 4110, 4335, 1425);
+    txtHelp->viewport()->installEventFilter(this);
+    txtHelp->hide();
+
+    connect(cmbJb, &QComboBox::activated, this, [this] { trap([&] { cmbJbClick(); }); });
+    connect(cmbNj, &QComboBox::activated, this, [this] { trap([&] { cmbNjClick(); }); });
+    connect(cmbBj, &QComboBox::activated, this, [this] { trap([&] { cmbBjClick(); }); });
+    connect(cmbJs, &QComboBox::activated, this, [this] { trap([&] { cmbJsClick(); }); });
+    txtJm->installEventFilter(this);
+    connect(cmdDelBj, &QPushButton::clicked, this, [this] { trap([&] { deleteAnalysed(true); }); });
+    connect(cmdDeljs, &QPushButton::clicked, this, [this] { trap([&] { deleteAnalysed(false); }); });
+}
+
+void Verdalis::buildSide(bool cls) {
+    const int k = cls ? 0 : 1;
+    QGroupBox* fr = new QGroupBox(cls ? QStringLiteral("班级课表") : QStringLiteral("教师课表"), this);
+    fr->setObjectName(cls ? QStringLiteral("Frame1") : QStringLiteral("frame"));
+    if (cls) {
+        Frame1 = fr;
+        PlaceTw(fr, 60, 60, 7365, 7335);
+        caption(fr, QStringLiteral("级别"), 150, 360, 360, 180);
+        cmbJb = new QComboBox(fr);
+        PlaceTw(cmbJb, 540, 300, 885, 300);
+        caption(fr, QStringLiteral("年级"), 1560, 360, 360, 180);
+        cmbNj = new QComboBox(fr);
+        PlaceTw(cmbNj, 1920, 300, 675, 300);
+        caption(fr, QStringLiteral("班级"), 2790, 360, 360, 180);
+        cmbBj = new QComboBox(fr);
+        PlaceTw(cmbBj, 3180, 300, 1485, 300);
+        chkJs = new QCheckBox(QStringLiteral("显示教师"), fr);
+        PlaceTw(chkJs, 4740, 120, 1035, 285);
+        chkKcBj = new QCheckBox(QStringLiteral("显示课程"), fr);
+        PlaceTw(chkKcBj, 4740, 360, 1065, 285);
+        cmdDelBj = new QPushButton(QStringLiteral("删除"), fr);
+        PlaceTw(cmdDelBj, 6000, 210, 1125, 345);
+        cmbJb->setObjectName(QStringLiteral("cmbJb"));
+        cmbNj->setObjectName(QStringLiteral("cmbNj"));
+        cmbBj->setObjectName(QStringLiteral("cmbBj"));
+        chkJs->setObjectName(QStringLiteral("chkJs"));
+        chkKcBj->setObjectName(QStringLiteral("chkKcBj"));
+        cmdDelBj->setObjectName(QStringLiteral("cmdDelBj"));
+    } else {
+        frame = fr;
+        PlaceTw(fr, 7440, 60, 7335, 7335);
+        caption(fr, QStringLiteral("简码"), 150, 360, 360, 180);
+        txtJm = new QLineEdit(fr);
+        PlaceTw(txtJm, 540, 300, 915, 300);
+        caption(fr, QStringLiteral("教师"), 1650, 360, 360, 180);
+        cmbJs = new QComboBox(fr);
+        PlaceTw(cmbJs, 2010, 300, 1485, 300);
+        chkBj = new QCheckBox(QStringLiteral("显示班级"), fr);
+        PlaceTw(chkBj, 3690, 330, 1035, 285);
+        chkKcJs = new QCheckBox(QStringLiteral("显示课程"), fr);
+        PlaceTw(chkKcJs, 4830, 330, 1065, 285);
+        cmdDeljs = new QPushButton(QStringLiteral("删除"), fr);
+        PlaceTw(cmdDeljs, 6090, 270, 1125, 345);
+        txtJm->setObjectName(QStringLiteral("txtJm"));
+        cmbJs->setObjectName(QStringLiteral("cmbJs"));
+        chkBj->setObjectName(QStringLiteral("chkBj"));
+        chkKcJs->setObjectName(QStringLiteral("chkKcJs"));
+        cmdDeljs->setObjectName(QStringLiteral("cmdDeljs"));
+    }
+    for (QCheckBox* c : {cls ? chkJs : chkBj, cls ? chkKcBj : chkKcJs}) c->setChecked(true);
+
+    // period column, cell area
+    QFrame* fra = band(fr, cls ? "FraBj" : "FraJs", cls ? 60 : 30, 1020, 945, 6255, 0xFF8080);
+    QFrame* cells = band(fr, cls ? "NFraBj" : "NFraJs", cls ? 1020 : 960, cls ? 1050 : 1020, 6345,
+                         cls ? 6255 : 6285, 0xFFC0C0);
+    fraHeightTw_[k] = 6255;
+    (cls ? FraBj : FraJs) = fra;
+    (cls ? NFraBj : NFraJs) = cells;
+
+    // heading band with its corner box, weekday headings and lines
+    QFrame* head = band(fr, cls ? "Frame2" : "Frame4", cls ? 60 : 30, 660, cls ? 7230 : 7245, 465, 0xFF8080);
+    QFrame* corner = band(head, cls ? "Frame5" : "Frame6", 0, 0, 945, 465, 0xFF8080);
+    new LineItem(corner, 30, 120, 900, 420, vcolor::WindowText);
+    caption(corner, QStringLiteral("星期"), 540, 150, 375, 195, 0xFFFF00);
+    caption(corner, QStringLiteral("课节"), 30, 240, 375, 195, 0xFFFF00);
+    for (int x : {1830, 2730, 3630, 4530, 5430, 6330}) new LineItem(head, x, 420, x, 90, vcolor::WindowText);
+    const char* days[] = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
+    const int dayX[] = {1170, 2040, 2955, 3825, 4725, 5640, 6570};
+    for (int d = 0; d < 7; ++d) caption(head, QString::fromUtf8(days[d]), dayX[d], 240, 540, 180, 0x80FFFF);
+
+    // element 0 of the cell arrays, the period labels and the lines
+    for (int d = 1; d <= 7; ++d) {
+        GridCell* c = newCell(cls, d, 0);
+        c->SetTw(30 + 900 * (d - 1), 120, 885, 735);
+        c->show();
+    }
+    QLabel* lab = caption(fra, QStringLiteral("第一节"), 60, 390, 840, 180, 0x80FFFF);
+    lab->setObjectName((cls ? QStringLiteral("Lab") : QStringLiteral("LabJs")) + QStringLiteral("(0)"));
+    lab->setProperty("TopTw", 390);
+    (cls ? Lab : LabJs).push_back(lab);
+    auto* line = new LineItem(fra, 30, 810, 930, 810, vcolor::WindowFrame);
+    line->setObjectName((cls ? QStringLiteral("L") : QStringLiteral("LJs")) + QStringLiteral("(0)"));
+    (cls ? L : LJs).push_back(line);
+
+    // drag-animation buttons
+    auto ghost = [&](const char* name, int l, int t) {
+        auto* b = new QPushButton(cells);
+        b->setObjectName(QString::fromLatin1(name));
+        setBack(b, 0xFFC0C0);
+        PlaceTw(b, l, t, 1215, 1035);
+        b->setAttribute(Qt::WA_TransparentForMouseEvents);
+        b->hide();
+        return b;
+    };
+    if (cls) {
+        eBj = ghost("eBj", 360, 900);
+        cBj = ghost("cBj", 3030, 300);
+    } else {
+        CJs = ghost("CJs", 330, 1110);
+        eJs = ghost("eJs", 3030, 300);
+    }
+    head->raise();
+}
+
+GridCell* Verdalis::newCell(bool cls, int d, int index) {
+    QWidget* area = cls ? NFraBj : NFraJs;
+    auto* c = new GridCell(area, cls, d, index);
+    const QString base = cls ? QStringLiteral("cmd%1").arg(d)
+                             : (d == 2 ? QStringLiteral("cmdJS2") : QStringLiteral("cmdJs%1").arg(d));
+    c->setObjectName(base + QStringLiteral("(%1)").arg(index));
+    std::vector<GridCell*>& col = column(cls, d);
+    if (col.empty()) {
+        c->SetBackColor(cls ? vcolor::White : vcolor::WindowBackground);
+        c->SetForeColor(vcolor::WindowText);
+    } else {
+        // a new element copies element 0 and starts invisible
+        GridCell* e0 = col.front();
+        c->SetTw(e0->LeftTw(), e0->TopTw(), e0->WidthTw(), e0->HeightTw());
+        c->SetBackColor(e0->BackColor());
+        c->SetForeColor(e0->ForeColor());
+        c->SetCaption(e0->Caption());
+        c->SetTag(e0->Tag());
+        c->hide();
+    }
+    c->installEventFilter(this);
+    col.push_back(c);
+    return c;
+}
+
+void Verdalis::placeBelow(GridCell* now, GridCell* previous) {
+    now->show();
+    now->SetTw(previous->LeftTw(), previous->TopTw() + previous->HeightTw() + 20, now->WidthTw(), now->HeightTw());
+}
+
+QString Verdalis::PeriodNumeral(int n) {
+    static const char* const names[] = {"一", "二", "三", "四", "五", "六", "七",
+                                        "八", "九", "十", "十一", "十二", "十三", "十四"};
+    if (n >= 1 && n <= 14) return QString::fromUtf8(names[n - 1]);
+    return QString::number(n);
+}
+
+void Verdalis::BuildGrids() {
+    Kjs = adjust::PeriodsPerDay(*DB_Conn, S_DataType, S_Xn, S_Xq, S_PkName);
+    for (bool cls : {true, false}) {
+        std::vector<QLabel*>& labs = cls ? Lab : LabJs;
+        std::vector<LineItem*>& lines = cls ? L : LJs;
+        if (Kjs <= 0) {
+            labs[0]->hide();
+            for (int d = 1; d <= 7; ++d) column(cls, d)[0]->hide();
+            continue;
+        }
+        labs[0]->show();
+        for (int d = 1; d <= 7; ++d) column(cls, d)[0]->show();
+        const int fraH = fraHeightTw_[cls ? 0 : 1];
+        const int h = (fraH - 200) / Kjs;
+        for (int d = 1; d <= 7; ++d) {
+            GridCell* c = column(cls, d)[0];
+            c->SetTw(c->LeftTw(), c->TopTw(), c->WidthTw(), h);
+        }
+        const int labTop = fraH / (2 * Kjs);
+        labs[0]->move(labs[0]->x(), ui::Tw(labTop));
+        labs[0]->setProperty("TopTw", labTop);
+        GridCell* first = column(cls, 1)[0];
+        lines[0]->SetPoints(lines[0]->X1(), first->TopTw() + first->HeightTw() + 89, lines[0]->X2(),
+                            first->TopTw() + first->HeightTw() + 89);
+        for (int i = 1; i < Kjs; ++i) {
+            for (int d = 1; d <= 7; ++d) {
+                GridCell* c = newCell(cls, d, i);
+                placeBelow(c, column(cls, d)[i - 1]);
+            }
+            GridCell* row = column(cls, 1)[i];
+            QWidget* fra = cls ? FraBj : FraJs;
+            auto* lab = new QLabel(QStringLiteral("第") + PeriodNumeral(i + 1) + QStringLiteral("节"), fra);
+            lab->setObjectName((cls ? QStringLiteral("Lab(%1)") : QStringLiteral("LabJs(%1)")).arg(i));
+            lab->setAlignment(Qt::AlignCenter);
+            lab->setPalette(labs[0]->palette());
+            lab->setGeometry(labs[0]->geometry());
+            const int top = row->TopTw() + row->HeightTw() / 2;
+            lab->move(labs[0]->x(), ui::Tw(top));
+            lab->setProperty("TopTw", top);
+            lab->show();
+            labs.push_back(lab);
+            GridCell* prev = column(cls, 1)[i - 1];
+            const int y = prev->TopTw() + prev->HeightTw() + 89;
+            auto* line = new LineItem(fra, lines[0]->X1(), y, lines[0]->X2(), y, vcolor::WindowFrame);
+            line->setObjectName((cls ? QStringLiteral("L(%1)") : QStringLiteral("LJs(%1)")).arg(i));
+            line->show();
+            lines.push_back(line);
+        }
+    }
+}
+
+void Verdalis::ClearGrid(const QString& kind) {
+    const bool cls = isClass(kind);
+    for (int d = 1; d <= 7; ++d)
+        for (GridCell* c : column(cls, d)) {
+            c->SetCaption(QString());
+            c->SetTag(QString());
+        }
+}
+
+// ---- binding ---------------------------------------------------------------------------
+QVariant Verdalis::QvIni(db::Connection* conn, const QString& xn, const QString& xq, const QString& pkName,
+                         QObject* form, qint16 dataType) {
+    S_DataType = dataType;
+    DB_Conn = conn;
+    S_Xn = xn;
+    S_Xq = xq;
+    S_PkName = pkName;
+    if (!DB_Conn || !DB_Conn->IsOpen()) throw std::runtime_error("没有打开的数据库连接");
+    S_XnId = adjust::FindModelId(*DB_Conn, S_Xn, S_Xq, S_PkName);
+    PlanSql = adjust::PlanSql(S_DataType, S_XnId);
+    auto* host = qobject_cast<QWidget*>(form);
+    if (form && !host) throw std::runtime_error("宿主对象不是窗口");
+    S_Form = host;
+    setupPlanColumns(lstBj);
+    setupPlanColumns(lstJs);
+    DragArmed = true;
+    BuildGrids();
+    fillCombo(QStringLiteral("级别"), QStringLiteral("info_bj"), QStringLiteral(" 1=1 "), {}, cmbJb,
+              QStringLiteral("级别"));
+    fillCombo(QStringLiteral("id,班级"), QStringLiteral("info_bj"), QStringLiteral(" 1=1 "), {}, cmbBj,
+              QStringLiteral("班级"));
+    fillCombo(QStringLiteral("id,简码,姓名"), QStringLiteral("info_js"), QStringLiteral(" 1=1 "), {}, cmbJs,
+              QStringLiteral("姓名"));
+    return QVariant();
+}
+
+// ---- host locking and errors ----------------------------------------------------------
+void Verdalis::lockHost() {
+    if (!S_Form) return;
+    S_Form->setCursor(Qt::WaitCursor);
+    S_Form->setEnabled(false);
+}
+
+void Verdalis::unlockHost() {
+    if (!S_Form) return;
+    S_Form->setEnabled(true);
+    S_Form->unsetCursor();
+}
+
+void Verdalis::trap(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (...) {
+        ui::MsgBox(ui::ExceptionText(std::current_exception()), ui::vbInformation, QStringLiteral("警告"));
+    }
+}
+
+// ---- selection -------------------------------------------------------------------------
+void Verdalis::fillCombo(const QString& fields, const QString& table, const QString& condition,
+                         const db::Params& params, QComboBox* box, const QString& orderField) {
+    db::Recordset rs = adjust::ComboRows(*DB_Conn, fields, table, condition, params, orderField);
+    const QSignalBlocker block(box);
+    box->clear();
+    const QString name = box->objectName();
+    if (name.compare(QStringLiteral("cmbBj"), Qt::CaseInsensitive) == 0) {
+        BjIds.clear();
+        for (; !rs.Eof(); rs.MoveNext()) {
+            box->addItem(rs.Fields(1).toString());
+            BjIds << rs.Fields(0).toString();
+        }
+    } else if (name.compare(QStringLiteral("cmbJs"), Qt::CaseInsensitive) == 0) {
+        JsIds.clear();
+        JsJm.clear();
+        for (; !rs.Eof(); rs.MoveNext()) {
+            box->addItem(rs.Fields(2).toString());
+            JsIds << rs.Fields(0).toString();
+            JsJm.push_back(rs.Fields(1).Value());
+        }
+    } else {
+        for (; !rs.Eof(); rs.MoveNext()) box->addItem(rs.Fields(0).toString());
+        box->addItem(QString());
+    }
+    box->setCurrentIndex(-1);
+}
+
+// Makes item index the selection of box; when that changes the selection, the
+// box's own pick handling runs once. False when it was selected already.
+bool Verdalis::selectItem(QComboBox* box, int index) {
+    if (box->currentIndex() == index) return false;
+    {
+        const QSignalBlocker block(box);
+        box->setCurrentIndex(index);
+    }
+    if (box == cmbBj) cmbBjClick();
+    else if (box == cmbJs) cmbJsClick();
+    else if (box == cmbJb) cmbJbClick();
+    else if (box == cmbNj) cmbNjClick();
+    return true;
+}
+
+void Verdalis::cmbJbClick() {
+    const QString j = cmbJb->currentText();
+    if (j.isEmpty())
+        fillCombo(QStringLiteral("年级"), QStringLiteral("info_bj"), QStringLiteral(" 1=1 "), {}, cmbNj,
+                  QStringLiteral("年级"));
+    else
+        fillCombo(QStringLiteral("年级"), QStringLiteral("info_bj"), QStringLiteral("级别=?"), {j}, cmbNj,
+                  QStringLiteral("年级"));
+}
+
+void Verdalis::cmbNjClick() {
+    const QString j = cmbJb->currentText(), n = cmbNj->currentText();
+    QString cond = j.isEmpty() ? QStringLiteral(" 1=1 ") : QStringLiteral("级别=?");
+    cond += n.isEmpty() ? QStringLiteral(" and 1=1 ") : QStringLiteral(" and 年级=?");
+    db::Params params;
+    if (!j.isEmpty()) params.push_back(j);
+    if (!n.isEmpty()) params.push_back(n);
+    fillCombo(QStringLiteral("id,班级"), QStringLiteral("info_bj"), cond, params, cmbBj, QStringLiteral("班级"));
+}
+
+QString Verdalis::selectedId(bool cls) const {
+    const QComboBox* box = cls ? cmbBj : cmbJs;
+    const QStringList& ids = cls ? BjIds : JsIds;
+    const int i = box->currentIndex();
+    if (i < 0 || i >= ids.size())
+        throw std::out_of_range(cls ? "没有选择班级" : "没有选择教师");
+    return ids[i];
+}
+
+void Verdalis::cmbBjClick() {
+    PaintGrid(kClass, QString::number(vcolor::White), QStringLiteral("0"), QStringLiteral("0"));
+    LoadTimetable(kClass);
+    LoadPlanList(lstBj, selectedId(true));
+}
+
+void Verdalis::cmbJsClick() {
+    PaintGrid(kTeacher, QString::number(vcolor::White), QStringLiteral("0"), QStringLiteral("0"));
+    LoadTimetable(kTeacher);
+    LoadPlanList(lstJs, selectedId(false));
+}
+
+void Verdalis::txtJmEnter() {
+    const QString code = txtJm->text();
+    for (size_t i = 0; i < JsJm.size(); ++i) {
+        if (JsJm[i].isNull()) continue;
+        if (JsJm[i].toString().compare(code, Qt::CaseInsensitive) == 0) {
+            selectItem(cmbJs, static_cast<int>(i));
+            return;
+        }
+    }
+}
+
+// ---- loading and painting ---------------------------------------------------------------
+void Verdalis::LoadTimetable(const QString& kind) {
+    const bool cls = isClass(kind);
+    lockHost();
+    int outside = 0;
+    try {
+        const QString id = selectedId(cls);
+        db::Recordset rs = adjust::WeekLessons(*DB_Conn, S_XnId, cls, id);
+        ClearGrid(kind);
+        const bool first = (cls ? chkJs : chkBj)->isChecked();
+        const bool course = (cls ? chkKcBj : chkKcJs)->isChecked();
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QString cap;
+            if (first) cap += rs.Fields(cls ? QStringLiteral("姓名") : QStringLiteral("班级")).toString() + kCrLf;
+            if (course) cap += rs.Fields(QStringLiteral("课程简称")).toString();
+            const QString tag = rs.Fields(QStringLiteral("kcb_id")).toString() + kTab +
+                                rs.Fields(QStringLiteral("bj_id")).toString() + kTab +
+                                rs.Fields(QStringLiteral("js_id")).toString() + kTab +
+                                rs.Fields(QStringLiteral("kc_id")).toString();
+            const int64_t d = rs.Fields(QStringLiteral("星期")).toInt();
+            const int64_t p = rs.Fields(QStringLiteral("课节")).toInt();
+            if (d < 1 || d > 7) {
+                ++outside;
+                continue;
+            }
+            std::vector<GridCell*>& col = column(cls, static_cast<int>(d));
+            if (p < 1 || p > static_cast<int64_t>(col.size()) || Kjs <= 0) {
+                ++outside;
+                continue;
+            }
+            col[p - 1]->SetCaption(cap);
+            col[p - 1]->SetTag(tag);
+        }
+    } catch (...) {
+        ui::MsgBox(ui::ExceptionText(std::current_exception()), ui::vbInformation, QStringLiteral("警告"));
+        unlockHost();
+        return;
+    }
+    unlockHost();
+    if (outside > 0)
+        ui::MsgBox(QStringLiteral("有 %1 节课排在本周课表之外（星期或课节超出范围），未能显示。").arg(outside),
+                   ui::vbInformation, QStringLiteral("提示"));
+}
+
+void Verdalis::PaintGrid(const QString& kind, const QString& backColour, const QString& markId,
+                         const QString& markColour) {
+    const bool cls = isClass(kind);
+    const int part = cls ? 2 : 1;
+    for (int d = 1; d <= 7; ++d)
+        for (GridCell* c : column(cls, d)) {
+            c->SetBackColor(colourText(backColour));
+            if (c->Tag().isEmpty())
+                c->SetForeColor(0);
+            else
+                c->SetForeColor(tagPart(c->Tag(), part) == markId ? colourText(markColour) : 0);
+            c->setToolTip(QString());
+        }
+}
+
+// ---- plan lists ---------------------------------------------------------------------------
+void Verdalis::setupPlanColumns(ui::ListView* list) {
+    const QStringList headers = {QStringLiteral("课程名"), QStringLiteral("班级"),   QStringLiteral("教师姓名"),
+                                 QStringLiteral("剩余课时"), QStringLiteral("教研组"), QStringLiteral("级别"),
+                                 QStringLiteral("年级"),   QStringLiteral("每周课时")};
+    for (const QString& h : headers) list->AddColumn(h);
+}
+
+void Verdalis::LoadPlanList(ui::ListView* list, const QString& id) {
+    db::Recordset rs = adjust::PlanRows(*DB_Conn, PlanSql, list == lstBj, id);
+    list->ClearItems();
+    for (; !rs.Eof(); rs.MoveNext()) {
+        ui::ListItem* it = list->AddItem(rs.Fields(QStringLiteral("课程名")).toString());
+        ui::ListView::SetTag(it, rs.Fields(QStringLiteral("id")).toString() + kTab +
+                                     rs.Fields(QStringLiteral("bj_id")).toString() + kTab +
+                                     rs.Fields(QStringLiteral("js_id")).toString() + kTab +
+                                     rs.Fields(QStringLiteral("kc_id")).toString());
+        const QString tip = adjust::PlanSummary(rs);
+        for (int c = 1; c < list->ColumnCount(); ++c)
+            list->SetSubItem(it, c, rs.Fields(planKeys_.value(c)).toString());
+        for (int c = 0; c < list->ColumnCount(); ++c) it->setToolTip(c, tip);
+    }
+}
+
+void Verdalis::planItemClick(ui::ListView* list) {
+    ui::ListItem* it = list->SelectedItem();
+    if (!it) return;
+    if (db::Val(ui::ListView::SubItem(it, 3)) == 0) return;
+    const bool cls = list == lstBj;
+    const QRect fb = FrajxjhBj->geometry(), fj = Frajxjhjs->geometry();
+    const int h = txtHelp->height();
+    if (cls)
+        txtHelp->setGeometry(fb.width(), fb.y() + ui::Tw(300), fb.width(), h);
+    else
+        txtHelp->setGeometry(fb.x(), fj.y() + ui::Tw(300), fj.width(), h);
+    txtHelp->setPlainText(it->toolTip(0));
+    txtHelp->show();
+    txtHelp->raise();
+    DragArmed = false;
+    const QStringList parts = tagParts(ui::ListView::TagText(it));
+    AnalyseLesson(parts.value(1), parts.value(2), std::nullopt, cls ? kClass : kTeacher, nullptr);
+}
+
+// ---- position analysis ---------------------------------------------------------------------
+void Verdalis::AnalyseLesson(const QString& c, const QString& t, const std::optional<adjust::Slot>& slot,
+                             const QString& kind, GridCell* cell) {
+    const bool cls = isClass(kind);
+    lockHost();
+    try {
+        QString key;
+        if (cell) key = cell->Tag();
+        else {
+            ui::ListItem* it = (cls ? lstBj : lstJs)->SelectedItem();
+            if (!it) throw std::runtime_error("没有选择教学计划");
+            key = ui::ListView::TagText(it);
+        }
+        const QString k = tagParts(key).last();
+        const QString m = S_XnId;
+        db::Recordset blocking = adjust::BlockingLessons(*DB_Conn, m, c, t, slot);
+        PaintGrid(kind, QString::number(vcolor::Usable), cls ? t : c, QString::number(vcolor::Red));
+
+        struct Rule {
+            adjust::Restriction which;
+            QString id;
+            QString reason;
+            bool replaces;
+        };
+        const Rule rules[] = {
+            {adjust::Restriction::Teacher, t, QStringLiteral("[教师]已在此课节被设定不能排课"), true},
+            {adjust::Restriction::Class, c, QStringLiteral("[该班级]已在此课节被设定不能排课"), false},
+            {adjust::Restriction::Course, k, QStringLiteral("[该课程]已在此课节被设定不能排课"), false},
+        };
+        for (const Rule& r : rules) {
+            const std::optional<QString> text = adjust::RestrictionText(*DB_Conn, r.which, r.id, m);
+            if (!text) continue;
+            for (const sys::ForbiddenDay& day : sys::ParseForbiddenPeriods(*text)) {
+                if (day.weekday < 1 || day.weekday > 7) continue;
+                std::vector<GridCell*>& col = column(cls, day.weekday);
+                for (size_t i = 0; i < col.size(); ++i) {
+                    if (!sys::PeriodListHas(day.periodList, static_cast<int>(i) + 1)) continue;
+                    GridCell* x = col[i];
+                    x->SetBackColor(vcolor::Restricted);
+                    if (r.replaces) x->setToolTip(r.reason);
+                    else if (!x->toolTip().contains(r.reason))
+                        x->setToolTip(x->toolTip() + QStringLiteral(" / ") + r.reason);
+                }
+            }
+        }
+
+        if (cls)
+            PaintGrid(kTeacher, QString::number(vcolor::White), c, QString::number(vcolor::Purple));
+        else
+            PaintGrid(kClass, QString::number(vcolor::White), t, QString::number(vcolor::Purple));
+
+        for (; !blocking.Eof(); blocking.MoveNext()) {
+            const int64_t d = blocking.Fields(QStringLiteral("星期")).toInt();
+            const int64_t p = blocking.Fields(QStringLiteral("课节")).toInt();
+            if (d < 1 || d > 7) continue;
+            std::vector<GridCell*>& col = column(cls, static_cast<int>(d));
+            if (p < 1 || p > static_cast<int64_t>(col.size()) || Kjs <= 0) continue; // outside the week
+            col[p - 1]->SetBackColor(vcolor::White);
+        }
+        if (cell) cell->SetBackColor(vcolor::Analysed);
+    } catch (...) {
+        ui::MsgBox(ui::ExceptionText(std::current_exception()), ui::vbInformation, QStringLiteral("警告"));
+    }
+    unlockHost();
+}
+
+// ---- cell clicks and counterparts ----------------------------------------------------------------
+void Verdalis::CellClick(GridCell* cell) {
+    if (cell->Tag().isEmpty()) return;
+    const QStringList parts = tagParts(cell->Tag());
+    const bool cls = cell->ClassGrid();
+    AnalyseLesson(parts.value(1), parts.value(2), adjust::Slot{cell->Weekday(), cell->Index() + 1},
+                  cls ? kClass : kTeacher, cell);
+    trap([&] { SelectCounterpart(cell, cls ? cmbJs : cmbBj, cls ? kTeacher : kClass); });
+    DragArmed = true;
+}
+
+void Verdalis::SelectCounterpart(GridCell* cell, QComboBox* combo, const QString& kind) {
+    if (!cell || cell->Tag().isEmpty()) return;
+    if (!isClass(kind)) {
+        const QString id = tagPart(cell->Tag(), 2);
+        const int k = JsIds.indexOf(id);
+        if (k < 0) return;
+        selectItem(combo, k);
+        LoadTimetable(kTeacher);
+        return;
+    }
+    const QString id = tagPart(cell->Tag(), 1);
+    int k = BjIds.indexOf(id);
+    if (k < 0) {
+        fillCombo(QStringLiteral("id,班级"), QStringLiteral("info_bj"), QStringLiteral(" 1=1 "), {}, cmbBj,
+                  QStringLiteral("班级"));
+        k = BjIds.indexOf(id);
+        if (k < 0) return; // the class row is gone: the class grid stays as it was
+    }
+    selectItem(combo, k);
+    LoadTimetable(kClass);
+}
+
+// ---- drag and drop -----------------------------------------------------------------------------
+void Verdalis::CellDragOver(GridCell* cell) {
+    if (!DragArmed) return;
+    DragSrc = cell;
+    DragArmed = false;
+}
+
+void Verdalis::CellDragDrop(GridCell* cell) { HandleDrop(cell, cell->ClassGrid() ? kClass : kTeacher); }
+
+void Verdalis::HandleDrop(GridCell* target, const QString& kind) {
+    const bool cls = isClass(kind);
+    QPointer<Verdalis> self(this);
+    lockHost();
+    bool moving = false;
+    try {
+        const qint64 back = target->BackColor();
+        const bool usable = back == vcolor::Usable || back == vcolor::Restricted;
+        if (usable && !DragSrc) {
+            insertLesson(target, cls);
+        } else if (!DragSrc) {
+            // nothing to drop
+        } else if (DragSrc == target) {
+            DragArmed = true;
+            DragSrc = nullptr;
+        } else if (DragSrc->BackColor() == vcolor::Analysed && usable && DragSrc->ClassGrid() == cls &&
+                   !DragSrc->Tag().isEmpty()) {
+            moving = true;
+            moveLesson(target, cls);
+        } else {
+            DragArmed = true;
+            DragSrc = nullptr;
+        }
+    } catch (...) {
+        const QString text = ui::ExceptionText(std::current_exception());
+        if (!self) return;
+        for (QPushButton* g : {cBj, eBj, CJs, eJs}) g->hide();
+        unlockHost();
+        if (moving) reloadAfterFailure();
+        ui::MsgBox(text, ui::vbInformation, QStringLiteral("警告"));
+        return;
+    }
+    if (self) unlockHost();
+}
+
+bool Verdalis::pause(int ms) {
+    QPointer<Verdalis> self(this);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
+        if (!self) return false;
+        if (t.elapsed() < ms) QThread::msleep(1);
+    }
+    return true;
+}
+
+void Verdalis::insertLesson(GridCell* target, bool cls) {
+    ui::ListView* list = cls ? lstBj : lstJs;
+    QPushButton* ghost = cls ? cBj : CJs;
+    ui::ListItem* it = list->SelectedItem();
+    if (!it) throw std::runtime_error("没有选择要排入的教学计划");
+    const QString ghostCaption =
+        cls ? ui::ListView::SubItem(it, 2) + kCrLf + ui::ListView::SubItem(it, 1)
+            : ui::ListView::Text(it) + kCrLf + ui::ListView::SubItem(it, 1);
+    const QStringList parts = tagParts(ui::ListView::TagText(it));
+    if (parts.size() < 4) throw std::runtime_error("教学计划的标识不完整");
+    QString newId;
+    try {
+        newId = adjust::InsertLesson(*DB_Conn, parts[0], adjust::Slot{target->Weekday(), target->Index() + 1});
+    } catch (const adjust::Refusal& r) {
+        unlockHost();
+        ui::MsgBox(r.text(), ui::vbInformation, QStringLiteral("提示"));
+        return;
+    }
+    target->SetTag(newId + kTab + parts[1] + kTab + parts[2] + kTab + parts[3]);
+    list->SetSubItem(it, 3, db::NumberText(db::Val(ui::ListView::SubItem(it, 3)) - 1));
+
+    QString shown = ghostCaption;
+    ghost->setText(shown.remove(QChar('\r')));
+    const int tl = target->LeftTw(), tt = target->TopTw(), tw = target->WidthTw(), th = target->HeightTw();
+    ghost->show();
+    ghost->raise();
+    for (int s = 5; s <= 20; s += 2) {
+        const int h = th * s / 20;
+        const int top = tt + th / 2 - (th / 2) * s / 20;
+        ghost->setGeometry(ui::Tw(tl), ui::Tw(top), ui::Tw(tw), std::max(1, ui::Tw(h)));
+        if (!pause(20)) return;
+    }
+    PaintGrid(cls ? kClass : kTeacher, QString::number(vcolor::White), QStringLiteral("0"), QStringLiteral("0"));
+    target->SetBackColor(vcolor::Changed);
+    target->SetCaption(ghostCaption);
+    if (cls) {
+        SelectCounterpart(target, cmbJs, kTeacher);
+        if (cmbJs->currentIndex() >= 0) LoadPlanList(lstJs, selectedId(false));
+    } else {
+        SelectCounterpart(target, cmbBj, kClass);
+        if (cmbBj->currentIndex() >= 0) LoadPlanList(lstBj, selectedId(true));
+    }
+    DragArmed = true;
+    ghost->hide();
+}
+
+void Verdalis::moveLesson(GridCell* target, bool cls) {
+    GridCell* src = DragSrc;
+    QPushButton* g1 = cls ? cBj : CJs;
+    QPushButton* g2 = cls ? eBj : eJs;
+    auto dress = [](QPushButton* g, GridCell* c) {
+        g->setGeometry(c->geometry());
+        QString t = c->Caption();
+        g->setText(t.remove(QChar('\r')));
+        g->show();
+        g->raise();
+    };
+    dress(g1, src);
+    dress(g2, target);
+    const int sl = src->LeftTw(), st = src->TopTw(), dl = target->LeftTw(), dt = target->TopTw();
+    for (int s = 0; s <= 100; s += 5) {
+        g1->move(ui::Tw(sl + (dl - sl) * s / 100), ui::Tw(st + (dt - st) * s / 100));
+        g2->move(ui::Tw(dl + (sl - dl) * s / 100), ui::Tw(dt + (st - dt) * s / 100));
+        if (!pause(10)) return;
+    }
+    g1->hide();
+    g2->hide();
+    const QString srcKcb = tagPart(src->Tag(), 0), srcClass = tagPart(src->Tag(), 1);
+    const QString dstKcb = target->Tag().isEmpty() ? QString() : tagPart(target->Tag(), 0);
+    adjust::MoveLessons(*DB_Conn, S_XnId, srcKcb, srcClass, adjust::Slot{src->Weekday(), src->Index() + 1}, dstKcb,
+                        adjust::Slot{target->Weekday(), target->Index() + 1});
+    const QString cap = src->Caption(), tag = src->Tag();
+    src->SetCaption(target->Caption());
+    target->SetCaption(cap);
+    src->SetTag(target->Tag());
+    target->SetTag(tag);
+    PaintGrid(cls ? kClass : kTeacher, QString::number(vcolor::White), QStringLiteral("0"), QStringLiteral("0"));
+    src->SetBackColor(vcolor::Changed);
+    target->SetBackColor(vcolor::Changed);
+    if (cls) SelectCounterpart(target, cmbJs, kTeacher);
+    else SelectCounterpart(target, cmbBj, kClass);
+    DragArmed = true;
+    DragSrc = nullptr;
+}
+
+// After a failed move the grids show the database again.
+void Verdalis::reloadAfterFailure() {
+    for (bool cls : {true, false}) {
+        if ((cls ? cmbBj : cmbJs)->currentIndex() < 0) continue;
+        PaintGrid(cls ? kClass : kTeacher, QString::number(vcolor::White), QStringLiteral("0"), QStringLiteral("0"));
+        LoadTimetable(cls ? kClass : kTeacher);
+    }
+}
+
+// ---- deletion ---------------------------------------------------------------------------------
+void Verdalis::deleteAnalysed(bool cls) {
+    GridCell* found = nullptr;
+    for (int d = 1; d <= 7 && !found; ++d)
+        for (GridCell* c : column(cls, d))
+            if (c->BackColor() == vcolor::Analysed) {
+                found = c;
+                break;
+            }
+    if (found) {
+        const int64_t n = adjust::DeleteLesson(*DB_Conn, tagPart(found->Tag(), 0));
+        found->SetTag(QString());
+        found->SetCaption(QString());
+        ClearGrid(cls ? kTeacher : kClass);
+        if (cmbJs->currentIndex() >= 0) LoadPlanList(lstJs, selectedId(false));
+        if (cmbBj->currentIndex() >= 0) LoadPlanList(lstBj, selectedId(true));
+        if (n == 0)
+            ui::MsgBox(QStringLiteral("这节课已不在课表中，没有删除任何记录。"), ui::vbInformation,
+                       QStringLiteral("提示"));
+    }
+    PaintGrid(cls ? kClass : kTeacher, QString::number(vcolor::White), QStringLiteral("0"), QStringLiteral("0"));
+}
+
+// ---- mouse and keys --------------------------------------------------------------------------------
+GridCell* Verdalis::cellAt(const QPoint& globalPos) const {
+    for (const auto& grid : cells_)
+        for (const auto& col : grid)
+            for (GridCell* c : col)
+                if (c->isVisible() && c->rect().contains(c->mapFromGlobal(globalPos))) return c;
+    return nullptr;
+}
+
+bool Verdalis::eventFilter(QObject* watched, QEvent* e) {
+    if (txtJm && watched == txtJm && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) trap([&] { txtJmEnter(); });
+        return false; // the key goes on to the box
+    }
+    if (txtHelp && watched == txtHelp->viewport() && e->type() == QEvent::MouseButtonPress) {
+        txtHelp->hide();
+        return true;
+    }
+    auto* cell = qobject_cast<GridCell*>(watched);
+    if (!cell) return QWidget::eventFilter(watched, e);
+    switch (e->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() == Qt::RightButton) {
+            rightPressed_ = cell;
+        } else if (m->button() == Qt::LeftButton) {
+            // a drag starts at once, with the source as the first cell passed over
+            dragging_ = true;
+            hover_ = cell;
+            cell->grabMouse(Qt::DragMoveCursor);
+            trap([&] { CellDragOver(cell); });
+        }
+        return true;
+    }
+    case QEvent::MouseMove: {
+        if (!dragging_) return false;
+        auto* m = static_cast<QMouseEvent*>(e);
+        GridCell* over = cellAt(m->globalPosition().toPoint());
+        if (over && over != hover_) {
+            hover_ = over;
+            trap([&] { CellDragOver(over); });
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() == Qt::RightButton) {
+            const bool same = rightPressed_ == cell;
+            rightPressed_ = nullptr;
+            if (same) trap([&] { CellClick(cell); });
+            return true;
+        }
+        if (m->button() != Qt::LeftButton || !dragging_) return true;
+        dragging_ = false;
+        if (QWidget* g = QWidget::mouseGrabber()) g->releaseMouse();
+        GridCell* target = cellAt(m->globalPosition().toPoint());
+        if (!target) return true; // released outside the cells: nothing is dropped
+        if (target != hover_) trap([&] { CellDragOver(target); });
+        hover_ = nullptr;
+        CellDragDrop(target);
+        return true;
+    }
+    default: break;
+    }
+    return QWidget::eventFilter(watched, e);
+}

@@ -1,0 +1,213 @@
+#pragma once
+// The adjustment control Verdalis: the week of one class (left) and of one
+// teacher (right) with their remaining plan rows; a right click on a lesson
+// shows where it may go, a left-button drag moves or swaps it, a click on a
+// plan item and then on a usable cell places one of its lessons, and the 删除
+// buttons remove the analysed lesson. Every change is written to kcb at once.
+#include "AdjustData.h"
+#include "VerdalisInterface.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace ui {
+class ListView;
+}
+
+// Colours of the control, 0xBBGGRR.
+namespace vcolor {
+constexpr qint64 White = 0xFFFFFF;
+constexpr qint64 Usable = 0xFAE8DC;
+constexpr qint64 Restricted = 0xFF80FF;
+constexpr qint64 Analysed = 0xBDF00F;
+constexpr qint64 Changed = 0xFFC0C0;
+constexpr qint64 Red = 0xFF;
+constexpr qint64 Purple = 0xC000C0;
+constexpr qint64 WindowBackground = 0x80000005;
+constexpr qint64 WindowText = 0x80000008;
+constexpr qint64 WindowFrame = 0x80000009;
+} // namespace vcolor
+
+// A control placed in twips inside its frame.
+void PlaceTw(QWidget* w, int left, int top, int width, int height);
+
+// One cell of a week grid: a label that keeps its lesson key (Tag), its
+// caption and its colours as state.
+class GridCell : public QLabel {
+    Q_OBJECT
+    Q_PROPERTY(qint64 BackColor READ BackColor)
+    Q_PROPERTY(qint64 ForeColor READ ForeColor)
+    Q_PROPERTY(QString Tag READ Tag)
+    Q_PROPERTY(QString Caption READ Caption)
+    Q_PROPERTY(int Weekday READ Weekday)
+    Q_PROPERTY(int Index READ Index)
+    Q_PROPERTY(bool ClassGrid READ ClassGrid)
+    Q_PROPERTY(int LeftTw READ LeftTw)
+    Q_PROPERTY(int TopTw READ TopTw)
+    Q_PROPERTY(int WidthTw READ WidthTw)
+    Q_PROPERTY(int HeightTw READ HeightTw)
+public:
+    GridCell(QWidget* parent, bool classGrid, int weekday, int index);
+
+    qint64 BackColor() const { return back_; }
+    qint64 ForeColor() const { return fore_; }
+    void SetBackColor(qint64 c);
+    void SetForeColor(qint64 c);
+    const QString& Tag() const { return tag_; }
+    void SetTag(const QString& t) { tag_ = t; }
+    const QString& Caption() const { return caption_; }
+    void SetCaption(const QString& c);
+    int Weekday() const { return weekday_; }
+    int Index() const { return index_; }
+    bool ClassGrid() const { return classGrid_; }
+
+    int LeftTw() const { return l_; }
+    int TopTw() const { return t_; }
+    int WidthTw() const { return w_; }
+    int HeightTw() const { return h_; }
+    void SetTw(int left, int top, int width, int height);
+
+private:
+    bool classGrid_;
+    int weekday_, index_;
+    qint64 back_ = vcolor::White, fore_ = vcolor::WindowText;
+    QString tag_, caption_;
+    int l_ = 0, t_ = 0, w_ = 0, h_ = 0;
+};
+
+// A straight line between two points of its parent, in twips.
+class LineItem : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int Y1 READ Y1)
+    Q_PROPERTY(int Y2 READ Y2)
+public:
+    LineItem(QWidget* parent, int x1, int y1, int x2, int y2, qint64 colour);
+    void SetPoints(int x1, int y1, int x2, int y2);
+    int X1() const { return x1_; }
+    int Y1() const { return y1_; }
+    int X2() const { return x2_; }
+    int Y2() const { return y2_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    int x1_, y1_, x2_, y2_;
+    qint64 colour_;
+};
+
+class Verdalis : public QWidget, public _Verdalis {
+    Q_OBJECT
+    Q_INTERFACES(_Verdalis)
+public:
+    explicit Verdalis(QWidget* parent = nullptr);
+    ~Verdalis() override;
+    static int LiveInstances();
+
+    // ---- _Verdalis -------------------------------------------------------------
+    Q_INVOKABLE QString CreateGUID() override;
+    Q_INVOKABLE QString CreateGUIDEx() override;
+    Q_INVOKABLE QVariant QvIni(db::Connection* DB_Conn, const QString& S_Xn, const QString& S_Xq,
+                               const QString& S_PkName, QObject* S_Form, qint16 S_DataType) override;
+
+    // ---- the routines of the control ------------------------------------------------
+    void BuildGrids();
+    static QString PeriodNumeral(int n);
+    void ClearGrid(const QString& kind);
+    void PaintGrid(const QString& kind, const QString& backColour, const QString& markId, const QString& markColour);
+    void LoadTimetable(const QString& kind);
+    void LoadPlanList(ui::ListView* list, const QString& id);
+    void AnalyseLesson(const QString& classId, const QString& teacherId, const std::optional<adjust::Slot>& slot,
+                       const QString& kind, GridCell* cell);
+    void SelectCounterpart(GridCell* cell, QComboBox* combo, const QString& kind);
+    void CellClick(GridCell* cell);
+    void CellDragOver(GridCell* cell);
+    void CellDragDrop(GridCell* cell);
+    void HandleDrop(GridCell* target, const QString& kind);
+
+private:
+    // surface
+    void buildSurface();
+    void buildSide(bool classSide);
+    void placeBelow(GridCell* now, GridCell* previous);
+    std::vector<GridCell*>& column(bool classGrid, int weekday) { return cells_[classGrid ? 0 : 1][weekday - 1]; }
+    GridCell* newCell(bool classGrid, int weekday, int index);
+    GridCell* cellAt(const QPoint& globalPos) const;
+
+    // selection
+    void fillCombo(const QString& fields, const QString& table, const QString& condition, const db::Params& params,
+                   QComboBox* box, const QString& orderField);
+    bool selectItem(QComboBox* box, int index);
+    void cmbJbClick();
+    void cmbNjClick();
+    void cmbBjClick();
+    void cmbJsClick();
+    void txtJmEnter();
+    QString selectedId(bool classSide) const;
+
+    // plan lists
+    void setupPlanColumns(ui::ListView* list);
+    void planItemClick(ui::ListView* list);
+
+    // drops and deletion
+    void insertLesson(GridCell* target, bool classGrid);
+    void moveLesson(GridCell* target, bool classGrid);
+    void deleteAnalysed(bool classGrid);
+    bool pause(int ms);
+    void reloadAfterFailure();
+
+    // host locking and error reporting
+    void lockHost();
+    void unlockHost();
+    void trap(const std::function<void()>& f);
+    static bool isClass(const QString& kind) { return kind == QStringLiteral("班级"); }
+
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+public:
+    // members shared by the routines (names as the control's design has them)
+    db::Connection* DB_Conn = nullptr;
+    QString S_Xn, S_Xq, S_PkName, S_XnId, PlanSql;
+    QPointer<QWidget> S_Form;
+    qint16 S_DataType = 0;
+    QStringList BjIds, JsIds;
+    std::vector<db::Variant> JsJm;
+    bool DragArmed = false;
+    QPointer<GridCell> DragSrc;
+    int Kjs = 0;
+
+    // controls
+    QGroupBox *Frame1 = nullptr, *frame = nullptr, *FrajxjhBj = nullptr, *Frajxjhjs = nullptr;
+    QComboBox *cmbJb = nullptr, *cmbNj = nullptr, *cmbBj = nullptr, *cmbJs = nullptr;
+    QLineEdit* txtJm = nullptr;
+    QCheckBox *chkJs = nullptr, *chkKcBj = nullptr, *chkBj = nullptr, *chkKcJs = nullptr;
+    QPushButton *cmdDelBj = nullptr, *cmdDeljs = nullptr;
+    QFrame *FraBj = nullptr, *FraJs = nullptr, *NFraBj = nullptr, *NFraJs = nullptr;
+    QPushButton *cBj = nullptr, *eBj = nullptr, *CJs = nullptr, *eJs = nullptr;
+    ui::ListView *lstBj = nullptr, *lstJs = nullptr;
+    QPlainTextEdit* txtHelp = nullptr;
+    std::vector<QLabel*> Lab, LabJs;
+    std::vector<LineItem*> L, LJs;
+
+private:
+    std::array<std::array<std::vector<GridCell*>, 7>, 2> cells_;
+    QStringList planKeys_;
+    int fraHeightTw_[2] = {6255, 6255};
+    // the drag in progress: pressed on a cell, the cell last passed over
+    bool dragging_ = false;
+    QPointer<GridCell> hover_;
+    QPointer<GridCell> rightPressed_;
+    int locks_ = 0;
+};

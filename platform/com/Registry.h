@@ -1,0 +1,91 @@
+#pragma once
+// The registration store of control libraries: which library serves a class
+// id, under which ProgID, with which type library and interfaces. It stands
+// in for the system registry of the platform the program was designed on.
+//
+// The store is one text file. Its location is the setting "ClassRegistry"
+// of the settings file (relative to the program's folder), by default
+// "classes.reg" in the program's folder; SetRegistryPath overrides both.
+//
+// A library is only ever registered and loaded from the program's own folder:
+// an entry whose library path is relative or lies elsewhere is refused.
+#include <QString>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace com {
+
+// Results of the library entry points, in the manner of the classic codes.
+enum Result : int {
+    Ok = 0,
+    False = 1,
+    Fail = -1,
+    NoInterface = -2,
+    ClassNotAvailable = -3,
+};
+
+// The interface id of a library's class factory (com::ClassFactory).
+inline constexpr const char* ClassFactoryIid = "{00000001-0000-0000-C000-000000000046}";
+
+class ComError : public std::runtime_error {
+public:
+    explicit ComError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
+};
+
+struct ClassEntry {
+    QString clsid;          // "{3FFCC596-...}"
+    QString progId;         // "Lumeko.Verdalis"
+    QString library;        // absolute path of the shared library
+    QString typeLib;        // type library id
+    QString typeLibName;    // type library name
+    QString iid;            // default interface id
+    QString eventIid;       // event interface id
+    QString version;        // "1.0"
+};
+
+// ---- the store ----------------------------------------------------------------
+QString RegistryPath();
+void SetRegistryPath(const QString& path); // "" returns to the setting / default
+
+std::vector<ClassEntry> RegisteredClasses();
+// The entry of a class id (letter case ignored), none when not registered.
+std::optional<ClassEntry> FindClass(const QString& clsid);
+std::optional<ClassEntry> FindProgId(const QString& progId);
+
+// Writes (or replaces) the entry of e.clsid. Throws ComError when the library
+// path is refused or the store cannot be written.
+void RegisterClass(const ClassEntry& e);
+// Removes the entry; false when there was none. Throws ComError when the
+// store cannot be written.
+bool UnregisterClass(const QString& clsid);
+
+// Empty when the path may be loaded; otherwise the reason it is refused.
+QString LibraryPathRefusal(const QString& path);
+
+// ---- libraries --------------------------------------------------------------------
+// The absolute path of the shared library that holds the given address
+// (a library calls this with the address of one of its own functions).
+QString LibraryPathOf(const void* address);
+
+// Loads a library (kept loaded for the life of the process) and returns the
+// address of one of its symbols; throws ComError with a clear text when the
+// path is refused, the file is missing or not a loadable library, or the
+// symbol is missing.
+void* LibrarySymbol(const QString& path, const char* symbol);
+
+// The text of the last failure inside a library entry point, which returns
+// only a code: the entry point stores it, the caller reads it.
+void SetLastError(const QString& text);
+QString LastError();
+
+// What the classic regsvr tool does: loads the library and calls its
+// DllRegisterServer or DllUnregisterServer. Throws ComError on failure.
+void RegisterServer(const QString& libraryPath);
+void UnregisterServer(const QString& libraryPath);
+
+} // namespace com

@@ -1,0 +1,192 @@
+#pragma once
+// The adjustment control as the program meets it: the library copied into a
+// program folder, registered in that folder's store, created by class id and
+// bound with QvIni late-bound. A small school: two classes, two teachers,
+// three plan rows, a few lessons, restrictions on one teacher and one class.
+#include "Globals.h"
+#include "TestDb.h"
+#include "VerdalisInterface.h"
+#include "com/Control.h"
+#include "com/Registry.h"
+#include "sys/Guid.h"
+#include "sys/System.h"
+#include "ui/MsgBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace adjtest {
+
+// A program folder for the whole test program, holding a copy of the library.
+inline const QString& ProgramFolder() {
+    static QTemporaryDir dir;
+    static bool copied = false;
+    if (!copied) {
+        QFile::copy(QStringLiteral(VERDALIS_LIB), dir.path() + "/libverdalis.so");
+        copied = true;
+    }
+    static const QString path = QFileInfo(dir.path()).canonicalFilePath();
+    return path;
+}
+inline QString LibraryCopy() { return ProgramFolder() + "/libverdalis.so"; }
+
+// The ids of the small school.
+struct School {
+    QString xn, c1, c2, t1, t2, k1, k2, k3, p1, p2, p3;
+    QString l11, l23, l12, l13; // lessons: P1 at (1,1) and (2,3), P2 at (1,2), P3 at (1,3)
+};
+
+inline QString AddLesson(const QString& plan, int day, int period) {
+    const QString id = CreateGUIDEx();
+    Cnn.Execute("insert into kcb (id,jxjh_id,星期,课节) values (?,?,?,?)", {id, plan, day, period});
+    return id;
+}
+
+inline School MakeSchool(int morning = 4, int afternoon = 4, int evening = 0) {
+    School s;
+    s.xn = CreateGUIDEx();
+    Cnn.Execute("insert into sz_xn (id,学年,学期,排课名称,开学时间,放假时间) values (?,?,?,?,?,?)",
+                {s.xn, "2026-2027", "1", "测试课表", "2026-09-01", "2027-01-20"});
+    for (int d = 1; d <= 5; ++d)
+        Cnn.Execute("insert into sz_xn_rq (id,xn_id,上课日期,上午,下午,晚上) values (?,?,?,?,?,?)",
+                    {CreateGUIDEx(), s.xn, QString::number(d), morning, afternoon, evening});
+    auto cls = [](const char* name, const char* jb, const char* nj) {
+        const QString id = CreateGUIDEx();
+        Cnn.Execute("insert into info_bj (id,班级,级别,年级,文理类型) values (?,?,?,?,?)",
+                    {id, QString::fromUtf8(name), QString::fromUtf8(jb), QString::fromUtf8(nj), "理"});
+        return id;
+    };
+    s.c1 = cls("高一(1)班", "高中", "1");
+    s.c2 = cls("初一(2)班", "初中", "1");
+    auto teacher = [](const char* name, const char* code, const char* group) {
+        const QString id = CreateGUIDEx();
+        Cnn.Execute("insert into info_js (id,姓名,简码,教研组) values (?,?,?,?)",
+                    {id, QString::fromUtf8(name), QString::fromUtf8(code), QString::fromUtf8(group)});
+        return id;
+    };
+    s.t1 = teacher("张老师", "ZLS", "语文组");
+    s.t2 = teacher("李老师", "LLS", "数学组");
+    auto course = [](const char* name, const char* shortName) {
+        const QString id = CreateGUIDEx();
+        Cnn.Execute("insert into info_kc (id,课程名,课程简称) values (?,?,?)",
+                    {id, QString::fromUtf8(name), QString::fromUtf8(shortName)});
+        return id;
+    };
+    s.k1 = course("语文", "语");
+    s.k2 = course("数学", "数");
+    s.k3 = course("英语", "英");
+    auto plan = [&](const QString& c, const QString& k, const QString& t, int n) {
+        const QString id = CreateGUIDEx();
+        Cnn.Execute("insert into info_jxjh (id,kc_id,bj_id,js_id,xn_id,每周课时) values (?,?,?,?,?,?)",
+                    {id, k, c, t, s.xn, n});
+        return id;
+    };
+    s.p1 = plan(s.c1, s.k1, s.t1, 3);
+    s.p2 = plan(s.c1, s.k2, s.t2, 2);
+    s.p3 = plan(s.c2, s.k3, s.t1, 2);
+    s.l11 = AddLesson(s.p1, 1, 1);
+    s.l23 = AddLesson(s.p1, 2, 3);
+    s.l12 = AddLesson(s.p2, 1, 2);
+    s.l13 = AddLesson(s.p3, 1, 3);
+    // the teacher may not teach on Wednesday 1 and 2; the class not on Wednesday 2 and Friday 8
+    Cnn.Execute("insert into sz_js (id,js_id,xn_id,不排课节,是否连排) values (?,?,?,?,?)",
+                {CreateGUIDEx(), s.t1, s.xn, "3:1\t2/", 1});
+    Cnn.Execute("insert into sz_bj (id,bj_id,xn_id,不排课节) values (?,?,?,?)",
+                {CreateGUIDEx(), s.c1, s.xn, "3:2/5:8/"});
+    S_Xn = "2026-2027";
+    S_Xq = "1";
+    S_PkName = "测试课表";
+    XnId = s.xn;
+    return s;
+}
+
+inline void Register() {
+    sys::SetProgramDir(ProgramFolder());
+    com::SetRegistryPath(ProgramFolder() + "/classes.reg");
+    if (!com::FindClass(verdalis::ClassId)) com::RegisterServer(LibraryCopy());
+}
+
+// A host window with the control created by class id and bound to the school.
+class ControlTest : public testdb::DbTest {
+protected:
+    void SetUp() override {
+        testdb::DbTest::SetUp();
+        Register();
+        school = MakeSchool();
+    }
+    void TearDown() override {
+        host.reset();
+        com::SetRegistryPath(QString());
+        testdb::DbTest::TearDown();
+    }
+
+    // Creates and binds the control; the host is shown so mouse events reach it.
+    QWidget* Bind() {
+        host = std::make_unique<QWidget>();
+        host->resize(1000, 640);
+        ctl = com::CreateControl(verdalis::ClassId, host.get());
+        host->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+        const QVariant r = com::Invoke(ctl, "QvIni",
+                                       {QVariant::fromValue(&Cnn), S_Xn, S_Xq, S_PkName,
+                                        QVariant::fromValue<QObject*>(host.get()), 1});
+        EXPECT_FALSE(r.isValid());
+        return ctl;
+    }
+
+    template <class T> T* Child(const QString& name) const { return ctl->findChild<T*>(name); }
+    QLabel* Cell(bool classGrid, int day, int period) const {
+        const QString base = classGrid ? QStringLiteral("cmd%1").arg(day)
+                                       : (day == 2 ? QStringLiteral("cmdJS2") : QStringLiteral("cmdJs%1").arg(day));
+        return Child<QLabel>(base + QStringLiteral("(%1)").arg(period - 1));
+    }
+    static qint64 Back(QLabel* c) { return c->property("BackColor").toLongLong(); }
+    static qint64 Fore(QLabel* c) { return c->property("ForeColor").toLongLong(); }
+    static QString Tag(QLabel* c) { return c->property("Tag").toString(); }
+    static QString Caption(QLabel* c) { return c->property("Caption").toString(); }
+
+    // A pick in a combo box as the user makes it.
+    void Pick(const QString& combo, const QString& text) {
+        auto* box = Child<QComboBox>(combo);
+        ASSERT_NE(box, nullptr);
+        const int i = box->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+    }
+    void PickClass1() { Pick("cmbBj", QStringLiteral("高一(1)班")); }
+    void PickTeacher1() { Pick("cmbJs", QStringLiteral("张老师")); }
+
+    void RightClick(QLabel* c) { QTest::mouseClick(c, Qt::RightButton); }
+    void LeftClick(QLabel* c) { QTest::mouseClick(c, Qt::LeftButton); }
+    void Drag(QLabel* from, QLabel* to) {
+        QTest::mousePress(from, Qt::LeftButton);
+        QTest::mouseMove(to);
+        QTest::mouseRelease(to, Qt::LeftButton);
+    }
+    QTreeWidget* List(bool classList) const {
+        return Child<QTreeWidget>(classList ? QStringLiteral("lstBj") : QStringLiteral("lstJs"));
+    }
+    void ClickPlan(bool classList, int row) {
+        QTreeWidget* l = List(classList);
+        QTreeWidgetItem* it = l->topLevelItem(row);
+        ASSERT_NE(it, nullptr);
+        const QRect r = l->visualItemRect(it);
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    int64_t KcbCount() { return Cnn.Scalar("select count(*) from kcb").toInt(); }
+
+    School school;
+    std::unique_ptr<QWidget> host;
+    QWidget* ctl = nullptr;
+};
+
+} // namespace adjtest
