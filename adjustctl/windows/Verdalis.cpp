@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -965,7 +966,7 @@ bool Verdalis::eventFilter(QObject* watched, QEvent* e) {
             // a drag starts at once, with the source as the first cell passed over
             dragging_ = true;
             hover_ = cell;
-            cell->grabMouse(Qt::DragMoveCursor);
+            if (QGuiApplication::platformName() != QLatin1String("offscreen")) cell->grabMouse(Qt::DragMoveCursor);
             trap([&] { CellDragOver(cell); });
         }
         return true;
