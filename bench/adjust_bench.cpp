@@ -1,0 +1,132 @@
+// The adjustment control on a generated school of 60 classes / 2 400
+// lessons: picking a class (its week and its plan list), the position
+// analysis of a plan item, and a right click on a lesson (the analysis and
+// the counterpart teacher's week). The control is created by class id from a
+// copy of the library, as the program creates it.
+#include "Globals.h"
+#include "InitDb.h"
+#include "SchoolGen.h"
+#include "com/Control.h"
+#include "com/Registry.h"
+#include "sys/System.h"
+#include "ui/MsgBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+// Places every lesson of the model greedily in the first slot where its
+// class and its teacher are free.
+int FillTimetable(db::Connection& cnn, const QString& xnId, int days, int periods) {
+    db::Recordset rs = cnn.Query("select id, bj_id, js_id, 每周课时 from info_jxjh where xn_id=? order by bj_id, kc_id",
+                                 {xnId});
+    QSet<QString> busy;
+    int placed = 0;
+    cnn.Transaction([&] {
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString id = rs.Fields(0).toString(), bj = rs.Fields(1).toString(), js = rs.Fields(2).toString();
+            int left = static_cast<int>(rs.Fields(3).toInt());
+            for (int d = 1; d <= days && left > 0; ++d)
+                for (int p = 1; p <= periods && left > 0; ++p) {
+                    const QString slot = QStringLiteral("|%1|%2").arg(d).arg(p);
+                    if (busy.contains(bj + slot) || busy.contains(js + slot)) continue;
+                    busy << bj + slot << js + slot;
+                    cnn.Execute("insert into kcb (id,jxjh_id,星期,课节) values (?,?,?,?)", {CreateGUIDEx(), id, d, p});
+                    --left;
+                    ++placed;
+                }
+        }
+    });
+    return placed;
+}
+
+struct Setup {
+    QTemporaryDir tmp;
+    std::unique_ptr<QWidget> host;
+    QWidget* ctl = nullptr;
+    int lessons = 0;
+
+    Setup() {
+        sys::SetProgramDir(tmp.path());
+        const QString path = tmp.path() + "/qv_nb";
+        db::Connection::Create(path, "benchkey", SchemaSql());
+        Cnn.Open(db::Connection::MakeConnectionString(path, "benchkey"));
+        schoolgen::SchoolShape shape;
+        shape.classes = 60;
+        const schoolgen::School s = schoolgen::Make(Cnn, shape);
+        lessons = FillTimetable(Cnn, s.xnId, shape.days, shape.morning + shape.afternoon + shape.evening);
+        S_Xn = "2026-2027";
+        S_Xq = "1";
+        S_PkName = Cnn.Scalar("select 排课名称 from sz_xn where id=?", {s.xnId}).toString();
+        QFile::copy(QStringLiteral(VERDALIS_LIB), tmp.path() + "/libverdalis.so");
+        com::RegisterServer(tmp.path() + "/libverdalis.so");
+        host = std::make_unique<QWidget>();
+        ctl = com::CreateControl("{3FFCC596-6C7C-491B-9C62-BEA449494D27}", host.get());
+        host->show();
+        com::Invoke(ctl, "QvIni",
+                    {QVariant::fromValue(&Cnn), S_Xn, S_Xq, S_PkName, QVariant::fromValue<QObject*>(host.get()), 1});
+    }
+    ~Setup() {
+        host.reset();
+        Cnn.Close();
+        sys::SetProgramDir(QString());
+    }
+    void PickClass(int i) {
+        auto* box = ctl->findChild<QComboBox*>("cmbBj");
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+    }
+};
+
+void BM_PickClass(benchmark::State& state) {
+    Setup s;
+    int i = 0;
+    for (auto _ : state) s.PickClass(i++ % 60);
+    state.counters["lessons"] = s.lessons;
+}
+BENCHMARK(BM_PickClass)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_AnalysePlanItem(benchmark::State& state) {
+    Setup s;
+    s.PickClass(7);
+    auto* list = s.ctl->findChild<QTreeWidget*>("lstBj");
+    // a plan row with lessons left, or the first one with one lesson freed
+    if (list->topLevelItemCount() == 0) {
+        Cnn.Execute("delete from kcb where id=(select min(kcb.id) from kcb join info_jxjh on kcb.jxjh_id=info_jxjh.id "
+                    "join info_bj on info_bj.id=info_jxjh.bj_id where 班级=?)",
+                    {s.ctl->findChild<QComboBox*>("cmbBj")->currentText()});
+        s.PickClass(7);
+    }
+    QTreeWidgetItem* it = list->topLevelItem(0);
+    for (auto _ : state) QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(it).center());
+    state.counters["lessons"] = s.lessons;
+}
+BENCHMARK(BM_AnalysePlanItem)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_RightClickLesson(benchmark::State& state) {
+    Setup s;
+    s.PickClass(7);
+    QLabel* cell = s.ctl->findChild<QLabel*>("cmd3(2)");
+    for (auto _ : state) QTest::mouseClick(cell, Qt::RightButton);
+    state.counters["lessons"] = s.lessons;
+}
+BENCHMARK(BM_RightClickLesson)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::msgtest::Enable(); // no box ever waits for an answer
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
