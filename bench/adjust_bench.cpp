@@ -8,12 +8,14 @@
 #include "SchoolGen.h"
 #include "com/Control.h"
 #include "com/Registry.h"
+#include "db/Recordset.h"
 #include "sys/System.h"
 #include "ui/MsgBox.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QSet>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
