@@ -175,12 +175,18 @@ protected:
     QTreeWidget* List(bool classList) const {
         return Child<QTreeWidget>(classList ? QStringLiteral("lstBj") : QStringLiteral("lstJs"));
     }
-    void ClickPlan(bool classList, int row) {
+    QTreeWidgetItem* PlanItem(bool classList, const QString& course) const {
         QTreeWidget* l = List(classList);
-        QTreeWidgetItem* it = l->topLevelItem(row);
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            if (l->topLevelItem(i)->text(0) == course) return l->topLevelItem(i);
+        return nullptr;
+    }
+    // A click on the plan item of that course, as the user makes it.
+    void ClickPlanItem(bool classList, const QString& course) {
+        QTreeWidget* l = List(classList);
+        QTreeWidgetItem* it = PlanItem(classList, course);
         ASSERT_NE(it, nullptr);
-        const QRect r = l->visualItemRect(it);
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(it).center());
     }
     int64_t KcbCount() { return Cnn.Scalar("select count(*) from kcb").toInt(); }
 

@@ -35,18 +35,6 @@ protected:
                 EXPECT_EQ(Cell(cls, d, p)->toolTip(), tip);
             }
     }
-    QTreeWidgetItem* PlanItem(bool cls, const QString& course) {
-        QTreeWidget* l = List(cls);
-        for (int i = 0; i < l->topLevelItemCount(); ++i)
-            if (l->topLevelItem(i)->text(0) == course) return l->topLevelItem(i);
-        return nullptr;
-    }
-    void ClickPlanItem(bool cls, const QString& course) {
-        QTreeWidget* l = List(cls);
-        QTreeWidgetItem* it = PlanItem(cls, course);
-        ASSERT_NE(it, nullptr);
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(it).center());
-    }
 };
 
 TEST_F(AnalysisTest, PickingAClassLoadsItsWeekAndItsRemainingPlanRows) {

@@ -32,18 +32,6 @@ protected:
                 if (!listed) EXPECT_EQ(Back(Cell(cls, d, p)), 0xFFFFFF) << d << "," << p;
             }
     }
-    QTreeWidgetItem* PlanItem(bool cls, const QString& course) {
-        QTreeWidget* l = List(cls);
-        for (int i = 0; i < l->topLevelItemCount(); ++i)
-            if (l->topLevelItem(i)->text(0) == course) return l->topLevelItem(i);
-        return nullptr;
-    }
-    void ClickPlanItem(bool cls, const QString& course) {
-        QTreeWidget* l = List(cls);
-        QTreeWidgetItem* it = PlanItem(cls, course);
-        ASSERT_NE(it, nullptr);
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(it).center());
-    }
     // No class and no teacher has two lessons in one slot of the model.
     void ExpectNoDoubleBooking() {
         for (const char* who : {"bj_id", "js_id"}) {
