@@ -74,9 +74,13 @@ QVariant Invoke(QObject* control, const char* method, const QVariantList& args) 
         bool ok = true;
         for (int a = 0; a < args.size() && ok; ++a) ok = fit(args[a], m.parameterMetaType(a), conv[a]);
         if (!ok) continue;
+        std::array<QByteArray, 10> names; // the type names must outlive the call
         std::array<QGenericArgument, 10> ga;
-        for (int a = 0; a < args.size(); ++a)
-            ga[a] = QGenericArgument(m.parameterTypeName(a).constData(), conv[a].constData());
+        for (int a = 0; a < args.size(); ++a) {
+            names[a] = m.parameterTypeName(a);
+            ga[a] = QGenericArgument(names[a].constData(), conv[a].constData());
+        }
+        const QByteArray returnType = m.typeName();
         const QMetaType rt = m.returnMetaType();
         QVariant ret;
         bool called = false;
@@ -84,11 +88,11 @@ QVariant Invoke(QObject* control, const char* method, const QVariantList& args) 
             called = m.invoke(control, Qt::DirectConnection, ga[0], ga[1], ga[2], ga[3], ga[4], ga[5], ga[6], ga[7],
                               ga[8], ga[9]);
         } else if (rt.id() == QMetaType::QVariant) {
-            called = m.invoke(control, Qt::DirectConnection, QGenericReturnArgument(m.typeName(), &ret), ga[0], ga[1],
+            called = m.invoke(control, Qt::DirectConnection, QGenericReturnArgument(returnType.constData(), &ret), ga[0], ga[1],
                               ga[2], ga[3], ga[4], ga[5], ga[6], ga[7], ga[8], ga[9]);
         } else {
             ret = QVariant(rt);
-            called = m.invoke(control, Qt::DirectConnection, QGenericReturnArgument(m.typeName(), ret.data()), ga[0],
+            called = m.invoke(control, Qt::DirectConnection, QGenericReturnArgument(returnType.constData(), ret.data()), ga[0],
                               ga[1], ga[2], ga[3], ga[4], ga[5], ga[6], ga[7], ga[8], ga[9]);
         }
         if (!called) throw ComError(QStringLiteral("无法调用方法 %1").arg(QString::fromLatin1(method)));
