@@ -33,22 +33,17 @@ QString ChkToBpkj(const PeriodGrid& grid) {
 
 void BpkjToChk(const QString& text, PeriodGrid& grid) {
     grid.TickAll();
-    QString t = text.trimmed();
-    if (t.isEmpty()) return;
-    t.chop(1); // the closing "/"
-    const QStringList pieces = t.split(QChar('/'));
-    for (const QString& piece : pieces) {
-        if (piece.size() < 2 || piece.at(1) != QChar(':')) continue;
-        const int d = piece.at(0).digitValue();
-        if (d < 1 || d > 7) continue;
+    if (text.trimmed().isEmpty()) return;
+    for (int d = 1; d <= 7; ++d) {
+        const QString day = QString::number(d);
+        if (!text.contains(day + QChar(':'))) continue; // no segment: the header stays ticked
         auto& row = grid.days[d - 1];
-        const QStringList periods = piece.mid(2).split(QChar('\t'));
-        for (const QString& p : periods)
-            for (PeriodBox& b : row)
-                if (b.caption == p) b.ticked = false;
         int unticked = 0;
-        for (const PeriodBox& b : row)
-            if (!b.ticked) ++unticked;
+        for (PeriodBox& b : row)
+            if (BpkjForbids(text, day, b.caption)) {
+                b.ticked = false;
+                ++unticked;
+            }
         grid.header[d - 1] = unticked != static_cast<int>(row.size());
     }
 }
@@ -89,23 +84,39 @@ const TableInfo& infoOf(RestrictionTable t) {
 
 } // namespace
 
+bool RestrictionNeutral(const std::vector<RestrictionField>& others) {
+    for (const RestrictionField& f : others) {
+        const QString v = f.value.toString().trimmed();
+        if (f.name == QStringLiteral("优先级")) {
+            if (!v.isEmpty() && db::Val(v) != 1000) return false;
+        } else if (!v.isEmpty() && db::Val(v) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 SaveResult SaveRestriction(db::Connection& cnn, RestrictionTable table, const QString& entityId,
                            const QString& xnId, const QString& bpkj, const std::vector<RestrictionField>& others) {
     const TableInfo& info = infoOf(table);
     // Only the table's own column names ever reach the statement text.
-    QStringList names;
     for (const RestrictionField& f : others) {
         bool known = false;
         for (const char* n : info.fields)
             if (f.name == QString::fromUtf8(n)) known = true;
         if (!known) throw std::invalid_argument(("unknown restriction field " + f.name).toStdString());
-        names << f.name;
     }
     const QString tbl = QString::fromUtf8(info.table);
     const QString key = QString::fromUtf8(info.key);
 
-    db::Recordset rs = cnn.Query(QStringLiteral("select id from %1 where %2=? and xn_id=?").arg(tbl, key),
-                                 {entityId, xnId});
+    // the first row by insertion order is the one the scheduler reads
+    db::Recordset rs = cnn.Query(
+        QStringLiteral("select id from %1 where %2=? and xn_id=? order by rowid").arg(tbl, key), {entityId, xnId});
+    if (bpkj.isEmpty() && RestrictionNeutral(others)) {
+        if (rs.RecordCount() == 0) return SaveResult::Skipped;
+        cnn.Execute(QStringLiteral("delete from %1 where %2=? and xn_id=?").arg(tbl, key), {entityId, xnId});
+        return SaveResult::Deleted;
+    }
     if (rs.RecordCount() == 0) {
         QStringList cols{QStringLiteral("id"), key, QStringLiteral("xn_id"), QStringLiteral("不排课节")};
         db::Params vals{CreateGUIDEx(), entityId, xnId, bpkj};
@@ -118,12 +129,7 @@ SaveResult SaveRestriction(db::Connection& cnn, RestrictionTable table, const QS
                     vals);
         return SaveResult::Inserted;
     }
-    if (rs.RecordCount() > 1) return SaveResult::Skipped;
     const QString id = rs["id"].toString();
-    if (bpkj.isEmpty()) {
-        cnn.Execute(QStringLiteral("delete from %1 where id=?").arg(tbl), {id});
-        return SaveResult::Deleted;
-    }
     QStringList sets{QStringLiteral("不排课节=?")};
     db::Params vals{bpkj};
     for (const RestrictionField& f : others) {

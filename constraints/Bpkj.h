@@ -30,8 +30,12 @@ struct PeriodGrid {
 // Encodes the unticked boxes of the grid; every box ticked gives "".
 QString ChkToBpkj(const PeriodGrid& grid);
 
-// Resets the grid to all ticked, then unticks every (weekday, period) the
-// text lists; a row header is unticked when every box of its row is.
+// Resets the grid to all ticked, then unticks every box whose period the
+// text forbids on its weekday, read exactly as the scheduler's slot reading
+// reads it (so a text without its closing "/" or with a weekday named twice
+// shows what the scheduler obeys). The header of a weekday the text names is
+// unticked when every box of its row is unticked (also when the row has no
+// boxes); the other headers stay ticked.
 void BpkjToChk(const QString& text, PeriodGrid& grid);
 
 // The slot reading: true when the text forbids period p on weekday d (both
@@ -55,9 +59,18 @@ struct RestrictionField {
 
 enum class SaveResult { Inserted, Updated, Deleted, Skipped };
 
+// True when the fields hold nothing that restricts: 同时排班数 and 连上节数
+// empty or 0, 优先级 empty or 1000, 是否连排 0, lpjs and lpcs 0 (a field not
+// given counts as neutral).
+bool RestrictionNeutral(const std::vector<RestrictionField>& others);
+
 // The save rule of one plan row, class, teacher or course in a model:
-// no row -> insert (also with an empty text); one row -> update it when the
-// text is not empty, delete it when it is; two or more rows -> write nothing.
+// - an empty text with neutral fields means "no restriction": the rows of the
+//   entity in the model are deleted (Deleted), or nothing is written when
+//   there are none (Skipped), so saving the same state twice stores the same;
+// - otherwise the first row (the one every reader uses) is updated with the
+//   text and the fields (Updated), or a row is inserted when there is none
+//   (Inserted).
 // Field names other than the table's own are refused (std::invalid_argument).
 SaveResult SaveRestriction(db::Connection& cnn, RestrictionTable table, const QString& entityId,
                            const QString& xnId, const QString& bpkj,

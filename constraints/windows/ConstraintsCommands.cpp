@@ -1,4 +1,26 @@
 // Registers the main window's commands whose windows live in this folder.
 #include "Commands.h"
+#include "Globals.h"
+#include "WindowCommands.h"
+#include "frmJbSz.h"
+#include "frmSZ.h"
+#include "ui/Forms.h"
 
-void RegisterConstraintsCommands() {}
+void RegisterConstraintsCommands() {
+    // 上课日期设置: the page is set only when a model was chosen already, and
+    // the tab procedure is not run
+    RegisterCommand(QStringLiteral("M_Jbsz"), [] {
+        const bool chosen = ModelChosen();
+        if (!chosen && !XnCheck()) return;
+        frmJbSz& f = ui::Instance<frmJbSz>();
+        if (chosen)
+            OpenPageOnly(&f, 0);
+        else
+            ShowModeless(&f);
+    });
+    RegisterPageCommand(QStringLiteral("M_Qw"), [] { return &ui::Instance<frmJbSz>(); }, 1, true);
+    // 学科限定, 教师限定, 班级限定: the restrictions window on its tab
+    RegisterPageCommand(QStringLiteral("M_Xk"), [] { return &ui::Instance<frmSZ>(); }, 0, true);
+    RegisterPageCommand(QStringLiteral("M_Jsxd"), [] { return &ui::Instance<frmSZ>(); }, 1, true);
+    RegisterPageCommand(QStringLiteral("M_BjSz"), [] { return &ui::Instance<frmSZ>(); }, 2, true);
+}

@@ -105,22 +105,41 @@ TEST(Bpkj, ChangedMorningCountRenamesNothing) {
 
 class RestrictionSave : public testdb::DbTest {};
 
-TEST_F(RestrictionSave, InsertUpdateDeleteAndSkip) {
+TEST_F(RestrictionSave, EmptyTextWithNeutralFieldsMeansNoRow) {
     const QString xn = "{00000000-0000-0000-0000-0000000000aa}";
     const QString kc = "{00000000-0000-0000-0000-0000000000c1}";
     auto rows = [&] {
         return Cnn.Query("select 不排课节, 同时排班数, 连上节数 from sz_kc where kc_id=? and xn_id=?", {kc, xn});
     };
-    // no row: insert, also with an empty text
-    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Course, kc, xn, "", {{"同时排班数", 2}, {"连上节数", 0}}),
-              SaveResult::Inserted);
-    db::Recordset rs = rows();
-    ASSERT_EQ(rs.RecordCount(), 1);
-    EXPECT_EQ(rs[0].toString(), "");
-    EXPECT_EQ(rs[1].toInt(), 2);
-    // an all-ticked grid saved again deletes the row with its other fields
-    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Course, kc, xn, "", {{"同时排班数", 5}}), SaveResult::Deleted);
+    // a limit is kept with an empty text, and saving it again changes nothing
+    for (SaveResult want : {SaveResult::Inserted, SaveResult::Updated}) {
+        EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Course, kc, xn, "", {{"同时排班数", 2}, {"连上节数", 0}}), want);
+        db::Recordset rs = rows();
+        ASSERT_EQ(rs.RecordCount(), 1);
+        EXPECT_EQ(rs[0].toString(), "");
+        EXPECT_EQ(rs[1].toInt(), 2);
+    }
+    // nothing restricting: the row goes, and a second save stores the same (no row)
+    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Course, kc, xn, "", {{"同时排班数", 0}, {"优先级", "1000"}}),
+              SaveResult::Deleted);
     EXPECT_EQ(rows().RecordCount(), 0);
+    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Course, kc, xn, "", {{"同时排班数", ""}, {"优先级", ""}}),
+              SaveResult::Skipped);
+    EXPECT_EQ(rows().RecordCount(), 0);
+}
+
+TEST(RestrictionNeutrality, FieldsThatRestrictNothing) {
+    struct Case {
+        const char* name;
+        db::Variant value;
+        bool neutral;
+    } cases[] = {{"同时排班数", 0, true},  {"同时排班数", "", true},    {"同时排班数", db::Variant(), true},
+                 {"同时排班数", 3, false}, {"连上节数", "2", false},    {"优先级", "1000", true},
+                 {"优先级", "", true},     {"优先级", 5, false},        {"是否连排", 0, true},
+                 {"是否连排", 1, false},   {"lpjs", 0, true},          {"lpjs", 1, false},
+                 {"lpcs", 2, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(RestrictionNeutral({{QString::fromUtf8(c.name), c.value}}), c.neutral) << c.name;
 }
 
 TEST_F(RestrictionSave, Rules) {
@@ -139,18 +158,22 @@ TEST_F(RestrictionSave, Rules) {
     EXPECT_EQ(rs[1].toString(), "2:3/");
     EXPECT_EQ(rs[2].toInt(), 0);
     // another model is a different key
-    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, other, "", {}), SaveResult::Inserted);
-    // empty text deletes the one row with its other fields
-    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, xn, "", {{"是否连排", 1}}), SaveResult::Deleted);
+    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, other, "4:1/", {}), SaveResult::Inserted);
+    // an empty text keeps a row whose 课节连排 is ticked, and deletes it when unticked
+    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, xn, "", {{"是否连排", 1}}), SaveResult::Updated);
+    EXPECT_EQ(count(xn), 1);
+    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, xn, "", {{"是否连排", 0}}), SaveResult::Deleted);
     EXPECT_EQ(count(xn), 0);
     EXPECT_EQ(count(other), 1);
-    // two rows: nothing written
+    // two rows: the first (the one the scheduler reads) is updated
     Cnn.Execute("insert into sz_js (id, js_id, xn_id, 不排课节, 是否连排) values ('a', ?, ?, '1:1/', 0)", {js, xn});
     Cnn.Execute("insert into sz_js (id, js_id, xn_id, 不排课节, 是否连排) values ('b', ?, ?, '1:2/', 0)", {js, xn});
-    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, xn, "", {}), SaveResult::Skipped);
-    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, xn, "3:3/", {}), SaveResult::Skipped);
-    EXPECT_EQ(count(xn), 2);
-    EXPECT_EQ(Cnn.Scalar("select count(*) from sz_js where 不排课节='3:3/'").toInt(), 0);
+    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, xn, "3:3/", {}), SaveResult::Updated);
+    EXPECT_EQ(Cnn.Scalar("select 不排课节 from sz_js where id='a'").toString(), "3:3/");
+    EXPECT_EQ(Cnn.Scalar("select 不排课节 from sz_js where id='b'").toString(), "1:2/");
+    // and "no restriction" removes them all, so no older row comes forward
+    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, xn, "", {}), SaveResult::Deleted);
+    EXPECT_EQ(count(xn), 0);
     // plan rows and classes
     EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Plan, "p1", xn, "1:1/", {{"lpjs", 2}, {"lpcs", 1}}),
               SaveResult::Inserted);

@@ -1,0 +1,176 @@
+#include "KjGridModel.h"
+
+#include "db/Recordset.h"
+
+#include <algorithm>
+
+namespace kj {
+
+QString PartTag(Part p) {
+    switch (p) {
+    case Part::Morning: return QStringLiteral("上午");
+    case Part::Afternoon: return QStringLiteral("下午");
+    case Part::Evening: break;
+    }
+    return QStringLiteral("晚上");
+}
+
+std::vector<DayCounts> ReadDays(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name) {
+    std::vector<DayCounts> out;
+    db::Recordset rs = cnn.Query(
+        QStringLiteral("select r.上课日期, r.上午, r.下午, r.晚上 from sz_xn_rq r "
+                       "where r.xn_id = (select id from sz_xn where 学年=? and 学期=? and 排课名称=? "
+                       "order by rowid limit 1) order by r.上课日期, r.rowid"),
+        {xn, xq, name});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        DayCounts d;
+        d.day = static_cast<int>(db::Val(rs[0].toString()));
+        if (db::Val(rs[0].toString()) != d.day) d.day = 0; // "1.5" is no weekday
+        d.m = std::max<int>(0, static_cast<int>(rs[1].toInt()));
+        d.a = std::max<int>(0, static_cast<int>(rs[2].toInt()));
+        d.e = std::max<int>(0, static_cast<int>(rs[3].toInt()));
+        out.push_back(d);
+    }
+    return out;
+}
+
+namespace {
+
+Geometry restrictionGeometry() {
+    Geometry g;
+    g.frameWidth = 9675;
+    g.morningLeft = 510 + 525 + 99; // after the hidden template
+    g.afternoonOffset = 497;
+    g.eveningOffset = 2076;
+    g.rightMargin = 9675 - (9675 - 2076 + 3 * 624 - 99); // three evening boxes fit
+    g.rowTop = {720, 1155, 1590, 2025, 2460, 2865, 3330};
+    for (int i = 0; i < 7; ++i) g.headerTop[i] = 690 + 435 * i;
+    g.lineTop = {990, 1410, 1890, 2280, 2730, 3180};
+    g.lineLeft = 210;
+    g.lineWidth = 9225;
+    g.band = {60, 330, 9525, 315};
+    g.zz = {240, 390, 1035, 225};
+    g.sw = {1470, 360, 1035, 225};
+    g.xw = {4620, 390, 1035, 225};
+    g.ws = {8460, 420, 1035, 225};
+    return g;
+}
+
+} // namespace
+
+Geometry SubjectGeometry() { return restrictionGeometry(); }
+Geometry TeacherGeometry() { return restrictionGeometry(); }
+Geometry ClassGeometry() {
+    Geometry g = restrictionGeometry();
+    g.rowTop[4] = 2430; // the class grid's Friday row
+    return g;
+}
+
+Geometry PlanGeometry() {
+    Geometry g;
+    g.frameWidth = 12495;
+    g.morningLeft = 1470;
+    g.afternoonOffset = 697;
+    g.eveningOffset = 2576;
+    g.rightMargin = 12495 - (12495 - 2576 + 4 * 624 - 99); // four evening boxes fit
+    g.rowTop = {750, 1140, 1590, 2010, 2460, 2910, 3330};
+    g.headerTop = {690, 1125, 1560, 1995, 2430, 2865, 3300};
+    g.lineTop = {990, 1410, 1890, 2280, 2730, 3180};
+    g.lineLeft = 210;
+    g.lineWidth = 12075;
+    g.band = {60, 330, 12315, 315};
+    g.zz = {240, 390, 1035, 225};
+    g.sw = {1470, 360, 1035, 225};
+    g.xw = {5520, 330, 1035, 225};
+    g.ws = {10170, 390, 1035, 225};
+    g.templateLeft = -1; // no template boxes
+    return g;
+}
+
+KjGridModel::KjGridModel(Geometry g, bool wholeWeekTicked) : geo_(std::move(g)), wholeWeek_(wholeWeekTicked) {
+    grid_.header.fill(false); // unticked until the first reset
+    layout({});
+}
+
+void KjGridModel::Clear() {
+    for (int d = 0; d < 7; ++d) {
+        grid_.days[d].clear();
+        place_[d].clear();
+    }
+    layout({});
+}
+
+void KjGridModel::layout(const std::vector<DayCounts>& days) {
+    const double pitch = geo_.boxWidth + geo_.gap;
+    int maxM = 0, maxA = 0, maxE = 0;
+    for (const DayCounts& d : days) {
+        if (d.day < 1 || d.day > 7) continue;
+        maxM = std::max(maxM, d.m);
+        maxA = std::max(maxA, d.a);
+        maxE = std::max(maxE, d.e);
+    }
+    afternoonLeft_ = std::max(geo_.frameWidth / 2 - geo_.afternoonOffset, geo_.morningLeft + maxM * pitch);
+    eveningLeft_ = std::max(geo_.frameWidth - geo_.eveningOffset, afternoonLeft_ + maxA * pitch);
+    width_ = std::max(geo_.frameWidth, eveningLeft_ + maxE * pitch - geo_.gap + geo_.rightMargin);
+}
+
+void KjGridModel::Build(const std::vector<DayCounts>& days) {
+    Clear();
+    layout(days);
+    const double pitch = geo_.boxWidth + geo_.gap;
+    for (const DayCounts& d : days) {
+        if (d.day < 1 || d.day > 7) continue;
+        auto& boxes = grid_.days[d.day - 1];
+        auto& places = place_[d.day - 1];
+        boxes.clear(); // a second row for one weekday replaces the first
+        places.clear();
+        const std::array<std::pair<int, double>, 3> parts{
+            std::pair{d.m, geo_.morningLeft}, {d.a, afternoonLeft_}, {d.e, eveningLeft_}};
+        for (int p = 0; p < 3; ++p)
+            for (int i = 0; i < parts[p].first; ++i) {
+                boxes.push_back(PeriodBox{QString::number(boxes.size() + 1), true});
+                places.push_back(Place{PartTag(static_cast<Part>(p)), parts[p].second + i * pitch});
+            }
+    }
+}
+
+int KjGridModel::Count(int d) const { return d >= 1 && d <= 7 ? static_cast<int>(grid_.days[d - 1].size()) : 0; }
+QString KjGridModel::Caption(int d, int k) const { return grid_.days[d - 1][k - 1].caption; }
+QString KjGridModel::Tag(int d, int k) const { return place_[d - 1][k - 1].tag; }
+double KjGridModel::Left(int d, int k) const { return place_[d - 1][k - 1].left; }
+bool KjGridModel::Ticked(int d, int k) const { return grid_.days[d - 1][k - 1].ticked; }
+void KjGridModel::SetTicked(int d, int k, bool on) { grid_.days[d - 1][k - 1].ticked = on; }
+
+void KjGridModel::SetHeader(int d, bool on) {
+    if (grid_.header[d - 1] == on) return; // no change, no click
+    grid_.header[d - 1] = on;
+    RowToggle(d);
+}
+
+void KjGridModel::RowToggle(int d) {
+    for (PeriodBox& b : grid_.days[d - 1]) b.ticked = grid_.header[d - 1];
+}
+
+void KjGridModel::PartToggle(Part p, bool on) {
+    part_[static_cast<int>(p)] = on;
+    const QString tag = PartTag(p);
+    for (int d = 0; d < 7; ++d)
+        for (size_t k = 0; k < place_[d].size(); ++k)
+            if (place_[d][k].tag == tag) grid_.days[d][k].ticked = on;
+}
+
+void KjGridModel::WholeWeekToggle(bool on) {
+    wholeWeek_ = on;
+    for (int d = 1; d <= 7; ++d) {
+        grid_.header[d - 1] = on;
+        RowToggle(d);
+    }
+}
+
+void KjGridModel::Reset() { grid_.TickAll(); }
+
+QString KjGridModel::Encode() const { return ChkToBpkj(grid_); }
+
+void KjGridModel::Decode(const QString& text) { BpkjToChk(text, grid_); }
+
+} // namespace kj

@@ -1,0 +1,61 @@
+#pragma once
+// The restrictions of courses, teachers and classes in a model (sz_kc, sz_js,
+// sz_bj) as the restrictions window shows and saves them: one entity at a
+// time, found by its id.
+#include "Bpkj.h"
+#include "db/Connection.h"
+
+#include <QString>
+#include <optional>
+
+namespace restriction {
+
+enum class Entity { Course = 0, Teacher = 1, Class = 2 };
+
+// The entity of a tab: 0 course, 1 teacher, anything else class.
+Entity EntityOfTab(int tab);
+QString MasterTable(Entity e);   // info_kc, info_js, info_bj
+QString SettingTable(Entity e);  // sz_kc, sz_js, sz_bj
+RestrictionTable TableOf(Entity e);
+QString TabCaption(Entity e);    // 学科设置, 教师设置, 班级设置
+QString SelectFirstText(Entity e); // 请先选择学科!, 请先选择教师!, 请先选择班级!
+QString ClearQuestion(Entity e);   // 真的要清空全部…设置数据么？
+
+// The further fields of the window (course: 同时排班数, 连上节数, 优先级;
+// teacher: 课节连排).
+struct Fields {
+    QString tongshi = QStringLiteral("0");   // 同时排班数
+    QString lianshang = QStringLiteral("0"); // 连上节数
+    QString youxian;                         // 优先级 as shown (the priority rule keeps it a number)
+    bool lianpai = false;                    // 是否连排
+};
+
+// A stored restriction: its text and further fields.
+struct Stored {
+    QString bpkj;
+    Fields fields;
+};
+
+// The first row of the entity in the model (the one the scheduler reads).
+// NULL fields read as empty text (是否连排 as unticked).
+std::optional<Stored> ReadStored(db::Connection& cnn, Entity e, const QString& entityId, const QString& xnId);
+
+// What the fields show for an entity without a row.
+Fields EmptyFields(Entity e);
+
+// The priority rule of the box 优先级: the number its text begins with, and
+// "1000" for 0 (an empty text, letters, "00" and "-" are 0).
+QString PriorityText(const QString& text);
+
+// Course limits must be empty or a whole number of 0 or more.
+bool FieldsValid(Entity e, const Fields& f);
+
+// Saves the restriction of one entity with the save rule of Bpkj.h.
+// The priority is stored as the priority rule gives it.
+SaveResult SaveEntity(db::Connection& cnn, Entity e, const QString& entityId, const QString& xnId,
+                      const QString& bpkj, const Fields& f);
+
+// Deletes every row of the entity's setting table, of every model.
+void ClearAll(db::Connection& cnn, Entity e);
+
+} // namespace restriction

@@ -1,0 +1,136 @@
+#include "WeekStructure.h"
+
+#include "Helpers.h"
+#include "db/Recordset.h"
+
+namespace week {
+
+Week ProposedWeek() {
+    Week w;
+    for (int i = 0; i < 7; ++i) {
+        w[i].taught = i < 5;
+        w[i].sw = i < 6 ? QStringLiteral("4") : QStringLiteral("0");
+        w[i].xw = i < 5 ? QStringLiteral("4") : QStringLiteral("0");
+        w[i].ws = i < 5 ? QStringLiteral("1") : QStringLiteral("0");
+    }
+    return w;
+}
+
+bool IsCount(const QString& text, int max) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 9) return false;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return t.toInt() <= max;
+}
+
+bool IsCountOrEmpty(const QString& text) {
+    return text.trimmed().isEmpty() || IsCount(text, 999999999);
+}
+
+QStringList ModelIds(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name) {
+    QStringList ids;
+    db::Recordset rs = cnn.Query(
+        QStringLiteral("select id from sz_xn where 学年=? and 学期=? and 排课名称=? order by rowid"), {xn, xq, name});
+    for (; !rs.Eof(); rs.MoveNext()) ids << rs[0].toString();
+    return ids;
+}
+
+QString FirstModelId(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name) {
+    const QStringList ids = ModelIds(cnn, xn, xq, name);
+    return ids.isEmpty() ? QString() : ids.first();
+}
+
+std::vector<StoredDay> ReadWeek(db::Connection& cnn, const QString& xnId) {
+    std::vector<StoredDay> out;
+    db::Recordset rs = cnn.Query(
+        QStringLiteral("select 上课日期, 上午, 下午, 晚上 from sz_xn_rq where xn_id=? order by 上课日期, rowid"), {xnId});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString t = rs[0].toString().trimmed();
+        if (t.size() != 1 || t[0] < QLatin1Char('1') || t[0] > QLatin1Char('7')) continue;
+        out.push_back(StoredDay{t.toInt(), rs[1].toString(), rs[2].toString(), rs[3].toString()});
+    }
+    return out;
+}
+
+void ApplyStored(Week& w, const std::vector<StoredDay>& rows) {
+    if (rows.empty()) return;
+    for (DayLine& l : w) l.taught = false;
+    for (const StoredDay& r : rows) {
+        DayLine& l = w[r.day - 1];
+        l.taught = true;
+        l.sw = r.sw;
+        l.xw = r.xw;
+        l.ws = r.ws;
+    }
+}
+
+WeekSave SaveWeek(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name, const Week& w) {
+    WeekSave out;
+    bool any = false;
+    for (const DayLine& l : w) any = any || l.taught;
+    if (!any) return out; // NoDay
+    for (int i = 0; i < 7; ++i) {
+        if (!w[i].taught) continue;
+        const QString parts[3] = {w[i].sw, w[i].xw, w[i].ws};
+        for (int p = 0; p < 3; ++p)
+            if (!IsCount(parts[p])) {
+                out.status = WeekSave::Invalid;
+                out.day = i;
+                out.part = p;
+                return out;
+            }
+    }
+    const QStringList ids = ModelIds(cnn, xn, xq, name);
+    if (ids.size() != 1) {
+        out.status = WeekSave::NoModel;
+        return out;
+    }
+    const QString xnId = ids.first();
+    cnn.Transaction([&] {
+        const bool had = cnn.Scalar(QStringLiteral("select count(*) from sz_xn_rq where xn_id=?"), {xnId}).toInt() > 0;
+        cnn.Execute(QStringLiteral("delete from sz_xn_rq where xn_id=?"), {xnId});
+        for (int i = 0; i < 7; ++i) {
+            if (!w[i].taught) continue;
+            cnn.Execute(QStringLiteral("insert into sz_xn_rq (id, xn_id, 上课日期, 上午, 下午, 晚上) values (?,?,?,?,?,?)"),
+                        {CreateGUIDEx(), xnId, QString::number(i + 1), w[i].sw.trimmed().toInt(),
+                         w[i].xw.trimmed().toInt(), w[i].ws.trimmed().toInt()});
+        }
+        out.status = had ? WeekSave::Updated : WeekSave::Added;
+    });
+    return out;
+}
+
+std::optional<Expect> ReadExpect(db::Connection& cnn, const QString& xnId) {
+    db::Recordset rs = cnn.Query(
+        QStringLiteral("select 文科, 理科, 是否隔天安排, 是否连排, 节数 from sz_qw where xn_id=? order by rowid limit 1"),
+        {xnId});
+    if (rs.Eof()) return std::nullopt;
+    Expect e;
+    e.wenke = rs[0].toString();
+    e.like = rs[1].toString();
+    e.getian = rs[2].toInt() != 0;
+    e.lianpai = rs[3].toInt() != 0;
+    e.jieshu = rs[4].toString();
+    return e;
+}
+
+ExpectSave SaveExpect(db::Connection& cnn, const QString& xnId, const Expect& e) {
+    if (!IsCount(e.jieshu, 999999999)) return ExpectSave::Invalid;
+    const db::Params vals{e.wenke, e.like, e.getian ? 1 : 0, e.lianpai ? 1 : 0, e.jieshu.trimmed().toInt()};
+    const db::Variant first =
+        cnn.Scalar(QStringLiteral("select id from sz_qw where xn_id=? order by rowid limit 1"), {xnId});
+    if (!first.isNull()) {
+        db::Params p = vals;
+        p.push_back(first);
+        cnn.Execute(QStringLiteral("update sz_qw set 文科=?, 理科=?, 是否隔天安排=?, 是否连排=?, 节数=? where id=?"), p);
+        return ExpectSave::Updated;
+    }
+    db::Params p{CreateGUIDEx(), xnId};
+    p.insert(p.end(), vals.begin(), vals.end());
+    cnn.Execute(QStringLiteral("insert into sz_qw (id, xn_id, 文科, 理科, 是否隔天安排, 是否连排, 节数) values (?,?,?,?,?,?,?)"),
+                p);
+    return ExpectSave::Added;
+}
+
+} // namespace week

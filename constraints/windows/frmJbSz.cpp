@@ -1,0 +1,255 @@
+#include "frmJbSz.h"
+
+#include "Globals.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+
+using kit::Place;
+
+namespace {
+const char* kDays[] = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
+constexpr int kRowTop = 330, kRowStep = 420;
+} // namespace
+
+frmJbSz::frmJbSz() {
+    setObjectName(QStringLiteral("frmJbSz"));
+    setWindowTitle(QStringLiteral("基本设置"));
+    setFixedSize(ui::Tw(9300), ui::Tw(5160));
+    SSTab1 = Place(new QTabWidget(this), "SSTab1", 120, 120, 9060, 4260);
+    auto* p0 = new QWidget(SSTab1);
+    auto* p1 = new QWidget(SSTab1);
+    buildDays(p0);
+    buildExpect(p1);
+    SSTab1->addTab(p0, QStringLiteral("上课日期设置"));
+    SSTab1->addTab(p1, QStringLiteral("期望条件"));
+    Cmdok = Place(new QPushButton(QStringLiteral("确定"), this), "Cmdok", 6360, 4530, 1200, 420);
+    cmdClose = Place(new QPushButton(QStringLiteral("取消"), this), "cmdClose", 7800, 4530, 1200, 420);
+
+    connect(Cmdok, &QPushButton::clicked, this, [this] { Cmdok_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int) {
+        const int prev = shownTab_;
+        shownTab_ = SSTab1->currentIndex();
+        SSTab1_Click(prev);
+    });
+    kit::Trap([this] { load(); });
+}
+
+void frmJbSz::buildDays(QWidget* page) {
+    struct L {
+        QLabel** caption;
+        const char* captionName;
+        const char* text;
+        QLabel** value;
+        const char* valueName;
+    } rows[] = {{&Label1, "Label1", "学    年:", &LblXn, "LblXn"},   {&Label2, "Label2", "学    期:", &LblXq, "LblXq"},
+                {&Label5, "Label5", "排课名称:", &LblName, "LblName"}, {&Label3, "Label3", "开学时间", &Labstart, "Labstart"},
+                {&Label4, "Label4", "放假时间", &LabEnd, "LabEnd"}};
+    int top = 300;
+    for (const L& r : rows) {
+        *r.caption = Place(new QLabel(QString::fromUtf8(r.text), page), r.captionName, 180, top, 1100, 270);
+        *r.value = Place(new QLabel(page), r.valueName, 1300, top, 1900, 270);
+        top += 480;
+    }
+    Lab = Place(new QLabel(QStringLiteral("提取状态"), page), "Lab", 180, top + 120, 3000, 270);
+
+    Frame1 = Place(new QGroupBox(QStringLiteral("选择上课日期"), page), "Frame1", 3300, 90, 1500, 3600);
+    Frame2 = Place(new QGroupBox(QStringLiteral("上午节数 "), page), "Frame2", 4860, 90, 1300, 3600);
+    Frame3 = Place(new QGroupBox(QStringLiteral("下午节数"), page), "Frame3", 6220, 90, 1300, 3600);
+    Frame6 = Place(new QGroupBox(QStringLiteral("晚上节数"), page), "Frame6", 7580, 90, 1300, 3600);
+    for (int i = 0; i < 7; ++i) {
+        const int t = kRowTop + i * kRowStep;
+        chkRq[i] = Place(new QCheckBox(QString::fromUtf8(kDays[i]), Frame1), "chkRq", 240, t, 1140, 300);
+        chkRq[i]->setProperty("Index", i);
+        chkRq[i]->setProperty("Tag", QString::number(i + 1));
+        auto box = [&](QGroupBox* f, const char* name) {
+            auto* e = Place(new QLineEdit(f), name, 240, t - 15, 820, 330);
+            e->setProperty("Index", i);
+            e->setAlignment(Qt::AlignCenter);
+            return e;
+        };
+        txtSw[i] = box(Frame2, "txtSw");
+        txtXw[i] = box(Frame3, "txtXw");
+        txtWs[i] = box(Frame6, "txtWs");
+    }
+    showWeek(week::ProposedWeek());
+}
+
+void frmJbSz::buildExpect(QWidget* page) {
+    Frame7 = Place(new QGroupBox(QStringLiteral("理科课程"), page), "Frame7", 360, 240, 3900, 1800);
+    Frame5 = Place(new QGroupBox(QStringLiteral("文科课程"), page), "Frame5", 4680, 240, 3900, 1800);
+    for (int i = 0; i < 3; ++i) {
+        OptLk[i] = Place(new QRadioButton(week::kPlacementChoices[i], Frame7), "OptLk", 360, 360 + i * 450, 3300, 330);
+        OptWk[i] = Place(new QRadioButton(week::kPlacementChoices[i], Frame5), "OptWk", 360, 360 + i * 450, 3300, 330);
+        OptLk[i]->setProperty("Index", i);
+        OptWk[i]->setProperty("Index", i);
+    }
+    Chk[0] = Place(new QCheckBox(QStringLiteral("同班级同课程尽量隔天安排"), page), "Chk", 480, 2280, 4200, 330);
+    Chk[1] = Place(new QCheckBox(QStringLiteral("连排课程不能上、下午安排"), page), "Chk", 480, 2730, 4200, 330);
+    Chk[0]->setProperty("Index", 0);
+    Chk[1]->setProperty("Index", 1);
+    Label7 = Place(new QLabel(QStringLiteral("教师一天内不能安排超过"), page), "Label7", 480, 3240, 3000, 300);
+    txtJs = Place(new QLineEdit(page), "txtJs", 3500, 3200, 700, 330);
+    txtJs->setAlignment(Qt::AlignCenter);
+    Label6 = Place(new QLabel(QStringLiteral("节"), page), "Label6", 4300, 3240, 400, 300);
+    // the proposed expectations
+    OptLk[2]->setChecked(true);
+    OptWk[2]->setChecked(true);
+    txtJs->setText(QStringLiteral("2"));
+}
+
+void frmJbSz::SetPage(int page) {
+    const QSignalBlocker block(SSTab1);
+    SSTab1->setCurrentIndex(page);
+    shownTab_ = page;
+}
+
+week::Week frmJbSz::shownWeek() const {
+    week::Week w;
+    for (int i = 0; i < 7; ++i) w[i] = {chkRq[i]->isChecked(), txtSw[i]->text(), txtXw[i]->text(), txtWs[i]->text()};
+    return w;
+}
+
+void frmJbSz::showWeek(const week::Week& w) {
+    for (int i = 0; i < 7; ++i) {
+        chkRq[i]->setChecked(w[i].taught);
+        txtSw[i]->setText(w[i].sw);
+        txtXw[i]->setText(w[i].xw);
+        txtWs[i]->setText(w[i].ws);
+    }
+}
+
+void frmJbSz::load() {
+    shown_ = kit::ModelKey::Current();
+    LblXn->setText(S_Xn);
+    LblXq->setText(S_Xq);
+    LblName->setText(S_PkName);
+    Labstart->setText(S_Kxsj);
+    LabEnd->setText(S_Fjsj);
+    LoadRq();
+    loadExpect();
+}
+
+void frmJbSz::LoadRq() {
+    const QString xnId = week::FirstModelId(Cnn, LblXn->text(), LblXq->text(), LblName->text());
+    const std::vector<week::StoredDay> rows = week::ReadWeek(Cnn, xnId);
+    QPalette p = Lab->palette();
+    if (rows.empty()) {
+        Lab->setText(QStringLiteral("提取失败"));
+        p.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    } else {
+        Lab->setText(QStringLiteral("提取完成"));
+        p.setColor(QPalette::WindowText, palette().color(QPalette::Highlight));
+    }
+    Lab->setPalette(p);
+    week::Week w = shownWeek();
+    week::ApplyStored(w, rows);
+    showWeek(w);
+}
+
+void frmJbSz::loadExpect() {
+    const QString xnId = week::FirstModelId(Cnn, S_Xn, S_Xq, S_PkName);
+    if (xnId.isEmpty()) throw std::runtime_error(kit::kModelMissing.toStdString());
+    const std::optional<week::Expect> e = week::ReadExpect(Cnn, xnId);
+    if (!e) return; // the tab keeps what it shows
+    txtJs->setText(e->jieshu);
+    Chk[0]->setChecked(e->getian);
+    Chk[1]->setChecked(e->lianpai);
+    for (int i = 0; i < 3; ++i) {
+        if (OptLk[i]->text() == e->like) OptLk[i]->setChecked(true);
+        if (OptWk[i]->text() == e->wenke) OptWk[i]->setChecked(true);
+    }
+}
+
+bool frmJbSz::followModel() {
+    if (kit::ModelKey::Current() == shown_) return false;
+    showWeek(week::ProposedWeek());
+    for (QRadioButton* o : {OptLk[2], OptWk[2]}) o->setChecked(true);
+    Chk[0]->setChecked(false);
+    Chk[1]->setChecked(false);
+    txtJs->setText(QStringLiteral("2"));
+    load();
+    return true;
+}
+
+void frmJbSz::SSTab1_Click(int PreviousTab) {
+    Q_UNUSED(PreviousTab);
+    kit::Trap([this] {
+        if (followModel()) return; // the new model is loaded whole
+        if (SSTab1->currentIndex() == 1) loadExpect();
+    });
+}
+
+void frmJbSz::Cmdok_Click() {
+    kit::Trap([this] {
+        if (followModel()) {
+            ui::MsgBox(kit::kModelChanged, ui::vbInformation, kit::kTip);
+            return;
+        }
+        if (SSTab1->currentIndex() == 0)
+            saveDays();
+        else
+            saveExpect();
+    });
+}
+
+void frmJbSz::saveDays() {
+    const week::WeekSave r = week::SaveWeek(Cnn, LblXn->text(), LblXq->text(), LblName->text(), shownWeek());
+    switch (r.status) {
+    case week::WeekSave::NoDay:
+        ui::MsgBox(QStringLiteral("请先选中上课日期!"), ui::vbInformation, kit::kTip);
+        return;
+    case week::WeekSave::Invalid: {
+        QLineEdit* box = (r.part == 0 ? txtSw : r.part == 1 ? txtXw : txtWs)[r.day];
+        ui::MsgBox(week::kInvalidData, ui::vbInformation, kit::kTip);
+        box->setFocus();
+        box->selectAll();
+        return;
+    }
+    case week::WeekSave::NoModel:
+        ui::MsgBox(kit::kModelMissing, ui::vbInformation, kit::kWarn);
+        return;
+    case week::WeekSave::Added: ui::MsgBox(QStringLiteral("添加成功"), ui::vbInformation, kit::kTip); break;
+    case week::WeekSave::Updated: ui::MsgBox(QStringLiteral("更新成功"), ui::vbInformation, kit::kTip); break;
+    }
+    LoadRq();
+}
+
+void frmJbSz::saveExpect() {
+    week::Expect e;
+    e.like.clear();
+    e.wenke.clear();
+    for (int i = 0; i < 3; ++i) {
+        if (OptLk[i]->isChecked()) e.like = OptLk[i]->text();
+        if (OptWk[i]->isChecked()) e.wenke = OptWk[i]->text();
+    }
+    e.getian = Chk[0]->isChecked();
+    e.lianpai = Chk[1]->isChecked();
+    e.jieshu = txtJs->text();
+    const QString xnId = week::FirstModelId(Cnn, S_Xn, S_Xq, S_PkName);
+    if (xnId.isEmpty()) {
+        ui::MsgBox(kit::kModelMissing, ui::vbInformation, kit::kWarn);
+        return;
+    }
+    switch (week::SaveExpect(Cnn, xnId, e)) {
+    case week::ExpectSave::Invalid:
+        ui::MsgBox(week::kInvalidData, ui::vbInformation, kit::kTip);
+        txtJs->setFocus();
+        txtJs->selectAll();
+        return;
+    case week::ExpectSave::Added: ui::MsgBox(QStringLiteral("添加成功"), ui::vbInformation, kit::kTip); return;
+    case week::ExpectSave::Updated: ui::MsgBox(QStringLiteral("更新成功"), ui::vbInformation, kit::kTip); return;
+    }
+}
+
+void frmJbSz::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) kit::Trap([this] { followModel(); });
+}
+
+void frmJbSz::closeEvent(QCloseEvent* e) {
+    // a closed window is discarded: the next opening loads it afresh
+    e->accept();
+    deleteLater();
+}

@@ -1,0 +1,61 @@
+#pragma once
+// 基本设置: the teaching weekdays of a model with their morning, afternoon
+// and evening period counts (tab 上课日期设置) and the expectation conditions
+// of the scheduler (tab 期望条件).
+#include "WeekStructure.h"
+#include "WindowCommands.h"
+#include "WindowKit.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QWidget>
+#include <array>
+
+class frmJbSz : public QWidget, public TabbedWindow {
+    Q_OBJECT
+public:
+    frmJbSz();
+
+    QTabWidget* SSTab1;
+    QPushButton *Cmdok, *cmdClose;
+    // tab 0
+    QLabel *Label1, *LblXn, *Label2, *LblXq, *Label5, *LblName, *Label3, *Labstart, *Label4, *LabEnd, *Lab;
+    QGroupBox *Frame1, *Frame2, *Frame3, *Frame6;
+    std::array<QCheckBox*, 7> chkRq{};
+    std::array<QLineEdit*, 7> txtSw{}, txtXw{}, txtWs{};
+    // tab 1
+    QGroupBox *Frame7, *Frame5;
+    std::array<QRadioButton*, 3> OptLk{}, OptWk{};
+    std::array<QCheckBox*, 2> Chk{};
+    QLabel *Label7, *Label6;
+    QLineEdit* txtJs;
+
+    // The tab procedure: on tab 1 the expectations of the model are loaded again.
+    void SSTab1_Click(int PreviousTab);
+    void SetPage(int page) override;
+    void TabClick(int previousTab) override { SSTab1_Click(previousTab); }
+    void Cmdok_Click();
+
+protected:
+    void closeEvent(QCloseEvent* e) override; // closing unloads the window
+    void changeEvent(QEvent* e) override;     // activation: follow the current model
+
+private:
+    void buildDays(QWidget* page);
+    void buildExpect(QWidget* page);
+    void load();          // labels, weekdays and expectations of the current model
+    void LoadRq();        // the weekday rows of the model shown
+    void loadExpect();    // step B
+    bool followModel();   // reloads when the current model is another one; true then
+    void saveDays();
+    void saveExpect();
+    week::Week shownWeek() const;
+    void showWeek(const week::Week& w);
+    kit::ModelKey shown_;
+    int shownTab_ = 0;
+};

@@ -1,0 +1,295 @@
+#include "frmSZ.h"
+
+#include "Globals.h"
+#include "ListFill.h"
+#include "LstSearch.h"
+#include "WeekStructure.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+
+using kit::Place;
+using restriction::Entity;
+
+namespace {
+
+// page layout (twips, inside a tab page)
+constexpr int kListTop = 60, kListHeight = 2900;
+constexpr int kPageWidth = 9735;
+constexpr int kScrollRoom = 270; // below the grid, for the sideways scroll bar of a widened grid
+
+KjNames namesOf(Entity e) {
+    switch (e) {
+    case Entity::Course:
+        return {"fraKj", "Label1", "chkXkxq", "chkXk", "chkxkZZ", "chkxkSW", "chkxkxW", "chkxkWs",
+                {"Frame2", "Frame3", "Frame4", "Frame5", "Frame6", "Frame8"}};
+    case Entity::Teacher:
+        return {"Frajs", "Label7", "chkjsxq", "chkJs", "chkjsZZ", "chkjsSW", "chkjsxW", "chkjsWs",
+                {"Frame20", "Frame21", "Frame22", "Frame23", "Frame24", "Frame25"}};
+    case Entity::Class: break;
+    }
+    return {"Frabj", "Label4", "chkBjxq", "chkBj", "chkBjZZ", "chkBjSW", "chkBjxW", "chkBjWs",
+            {"Frame12", "Frame13", "Frame14", "Frame15", "Frame16", "Frame17"}};
+}
+
+int gridTop(Entity e) { return e == Entity::Course ? 3030 : 3060; }
+
+} // namespace
+
+frmSZ::frmSZ() {
+    setObjectName(QStringLiteral("frmSZ"));
+    setWindowTitle(QStringLiteral("设置"));
+    const int pageHeight = 3060 + 3675 + kScrollRoom + 480;
+    setMinimumSize(ui::Tw(kPageWidth + 360), ui::Tw(pageHeight + 450 + 780));
+    resize(minimumSize());
+    SSTab1 = Place(new QTabWidget(this), "SSTab1", 120, 90, kPageWidth + 120, pageHeight + 450);
+    for (Entity e : {Entity::Course, Entity::Teacher, Entity::Class})
+        SSTab1->addTab(buildPage(e), restriction::TabCaption(e));
+
+    const int by = pageHeight + 450 + 240;
+    Cmdok = Place(new QPushButton(QStringLiteral("确定"), this), "Cmdok", 4200, by, 1200, 420);
+    cmdClear = Place(new QPushButton(QStringLiteral("清空数据"), this), "cmdClear", 5520, by, 1200, 420);
+    cmdRef = Place(new QPushButton(QStringLiteral("刷新"), this), "cmdRef", 6840, by, 1200, 420);
+    cmdClose = Place(new QPushButton(QStringLiteral("关闭"), this), "cmdClose", 8160, by, 1200, 420);
+
+    connect(Cmdok, &QPushButton::clicked, this, [this] { Cmdok_Click(); });
+    connect(cmdClear, &QPushButton::clicked, this, [this] { cmdClear_Click(); });
+    connect(cmdRef, &QPushButton::clicked, this, [this] { cmdRef_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
+    connect(txtYsj, &QLineEdit::textChanged, this, [this](const QString& t) {
+        const QString v = restriction::PriorityText(t);
+        if (v != t) txtYsj->setText(v); // raises the change once more; the rule keeps its own result
+    });
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int) {
+        const int prev = shownTab_;
+        shownTab_ = SSTab1->currentIndex();
+        SSTab1_Click(prev);
+    });
+    shown_ = kit::ModelKey::Current();
+}
+
+QWidget* frmSZ::buildPage(Entity e) {
+    auto* page = new QWidget(SSTab1);
+    static const char* frameCaption[] = {"选择设置课程", "选择设置教师", "选择设置班级"};
+    auto* fra = Place(new QGroupBox(QString::fromUtf8(frameCaption[static_cast<int>(e)]), page), nullptr, 30, kListTop,
+                      9675, kListHeight);
+    auto* list = new ui::ListView(fra);
+    list->SetMultiSelect(true);
+    connect(list, &ui::ListView::ItemClick, this, [this, e](ui::ListItem*) { List_Click(e); });
+    connect(list, &ui::ListView::ColumnClick, this, [list](int c) { LstSort(list, c); });
+
+    const QColor back = e == Entity::Teacher ? QColor(239, 244, 252) : page->palette().color(QPalette::Light);
+    auto* grid = new KjGrid(namesOf(e), e == Entity::Course   ? kj::SubjectGeometry()
+                                        : e == Entity::Teacher ? kj::TeacherGeometry()
+                                                               : kj::ClassGeometry(),
+                            e == Entity::Course, back);
+    QScrollArea* area = KjGridArea(grid, page);
+    Place(area, nullptr, 30, gridTop(e), 9675, 3675 + kScrollRoom);
+    const int below = gridTop(e) + 3675 + kScrollRoom + 30;
+
+    switch (e) {
+    case Entity::Course:
+        fraXk = fra;
+        fra->setObjectName(QStringLiteral("fraXk"));
+        lstXk = Place(list, "lstXk", 120, 300, 9435, kListHeight - 420);
+        kjXk = grid;
+        lblBs = Place(new QLabel(QStringLiteral("同时最多安排上课班数"), page), "lblBs", 120, below + 60, 2100, 300);
+        txtBs = Place(new QLineEdit(QStringLiteral("0"), page), "txtBs", 2240, below, 700, 360);
+        lblLsJs = Place(new QLabel(QStringLiteral("每次连上节数"), page), "lblLsJs", 3360, below + 60, 1400, 300);
+        txtLsJs = Place(new QLineEdit(QStringLiteral("0"), page), "txtLsJs", 4780, below, 700, 360);
+        lblYsj = Place(new QLabel(QStringLiteral("排课优先级"), page), "lblYsj", 5880, below + 60, 1200, 300);
+        txtYsj = Place(new QLineEdit(page), "txtYsj", 7100, below, 900, 360);
+        break;
+    case Entity::Teacher:
+        fraJs = fra;
+        fra->setObjectName(QStringLiteral("fraJs"));
+        TrvJs = Place(new ui::TreeView(fra), "TrvJs", 120, 300, 2700, kListHeight - 420);
+        LstJs = Place(list, "LstJs", 2880, 300, 6675, kListHeight - 420);
+        kjJs = grid;
+        chkJsLp = Place(new QCheckBox(QStringLiteral("课节连排"), page), "chkJsLp", 240, below + 30, 1500, 300);
+        trvJs_ = std::make_unique<CategoryTree>(
+            TrvJs, QStringLiteral("info_js"), QStringList{QStringLiteral("职务级别"), QStringLiteral("职称")},
+            [this](const QString& tag) { viewlst(tag, QStringLiteral("info_js"), LstJs); });
+        break;
+    case Entity::Class:
+        fraBj = fra;
+        fra->setObjectName(QStringLiteral("fraBj"));
+        TrvBj = Place(new ui::TreeView(fra), "TrvBj", 120, 300, 2700, kListHeight - 420);
+        LstBj = Place(list, "LstBj", 2880, 300, 6675, kListHeight - 420);
+        kjBj = grid;
+        trvBj_ = std::make_unique<CategoryTree>(
+            TrvBj, QStringLiteral("info_bj"),
+            QStringList{QStringLiteral("级别"), QStringLiteral("分类"), QStringLiteral("年级"), QStringLiteral("文理类型")},
+            [this](const QString& tag) { viewlst(tag, QStringLiteral("info_bj"), LstBj); });
+        break;
+    }
+    return page;
+}
+
+ui::ListView* frmSZ::ListOf(Entity e) const {
+    return e == Entity::Course ? lstXk : e == Entity::Teacher ? LstJs : LstBj;
+}
+
+KjGrid* frmSZ::GridOf(Entity e) const { return e == Entity::Course ? kjXk : e == Entity::Teacher ? kjJs : kjBj; }
+
+void frmSZ::SetPage(int page) {
+    const QSignalBlocker block(SSTab1);
+    SSTab1->setCurrentIndex(page);
+    shownTab_ = page;
+}
+
+void frmSZ::IniLstTitle(Entity e) {
+    ::IniLstTitle(ListOf(e), restriction::MasterTable(e));
+    GridOf(e)->Build(kj::ReadDays(Cnn, shown_.xn, shown_.xq, shown_.name));
+}
+
+void frmSZ::loadTab(Entity e) {
+    const int i = static_cast<int>(e);
+    if (loaded_[i]) return;
+    IniLstTitle(e);
+    switch (e) {
+    case Entity::Course: viewlst(QStringLiteral(" 1=1 "), QStringLiteral("info_kc"), lstXk); break;
+    case Entity::Teacher: trvJs_->Rebuild(); break;
+    case Entity::Class: trvBj_->Rebuild(); break;
+    }
+    loaded_[i] = true;
+}
+
+void frmSZ::SSTab1_Click(int PreviousTab) {
+    Q_UNUSED(PreviousTab);
+    setWindowTitle(restriction::TabCaption(current()));
+    kit::Trap([this] {
+        followModel();
+        loadTab(current());
+    });
+}
+
+bool frmSZ::followModel() {
+    if (kit::ModelKey::Current() == shown_) return false;
+    shown_ = kit::ModelKey::Current();
+    for (Entity e : {Entity::Course, Entity::Teacher, Entity::Class}) {
+        GridOf(e)->ClearBoxes();
+        ListOf(e)->ClearItems();
+        loaded_[static_cast<int>(e)] = false;
+    }
+    TrvJs->Clear();
+    TrvBj->Clear();
+    loadTab(current());
+    return true;
+}
+
+restriction::Fields frmSZ::shownFields(Entity e) const {
+    restriction::Fields f;
+    if (e == Entity::Course) {
+        f.tongshi = txtBs->text();
+        f.lianshang = txtLsJs->text();
+        f.youxian = txtYsj->text();
+    } else if (e == Entity::Teacher) {
+        f.lianpai = chkJsLp->isChecked();
+    }
+    return f;
+}
+
+void frmSZ::showFields(Entity e, const restriction::Fields& f) {
+    if (e == Entity::Course) {
+        txtBs->setText(f.tongshi);
+        txtLsJs->setText(f.lianshang);
+        txtYsj->setText(f.youxian);
+    } else if (e == Entity::Teacher) {
+        chkJsLp->setChecked(f.lianpai);
+    }
+}
+
+void frmSZ::List_Click(Entity e) {
+    kit::Trap([this, e] {
+        if (followModel()) return; // the list of the old model is gone
+        ui::ListView* list = ListOf(e);
+        if (list->Count() == 0) {
+            if (e != Entity::Course)
+                ui::MsgBox(restriction::SelectFirstText(e), ui::vbExclamation, kit::kTip);
+            return;
+        }
+        ui::ListItem* it = list->SelectedItem();
+        if (!it) return;
+        const QString xnId = week::FirstModelId(Cnn, shown_.xn, shown_.xq, shown_.name);
+        if (xnId.isEmpty()) throw std::runtime_error(kit::kModelMissing.toStdString());
+        const std::optional<restriction::Stored> s =
+            restriction::ReadStored(Cnn, e, ui::ListView::TagText(it), xnId);
+        KjGrid* grid = GridOf(e);
+        grid->Reset();
+        if (!s) {
+            showFields(e, restriction::EmptyFields(e));
+            return;
+        }
+        showFields(e, s->fields);
+        if (!s->bpkj.isEmpty()) grid->Decode(s->bpkj);
+    });
+}
+
+void frmSZ::Cmdok_Click() {
+    kit::Trap([this] {
+        if (followModel()) {
+            ui::MsgBox(kit::kModelChanged, ui::vbInformation, kit::kTip);
+            return;
+        }
+        const Entity e = current();
+        ui::ListView* list = ListOf(e);
+        if (list->Count() == 0) {
+            ui::MsgBox(restriction::SelectFirstText(e), ui::vbExclamation, kit::kTip);
+            return;
+        }
+        const restriction::Fields f = shownFields(e);
+        if (!restriction::FieldsValid(e, f)) {
+            ui::MsgBox(week::kInvalidData, ui::vbInformation, kit::kTip);
+            QLineEdit* bad = week::IsCountOrEmpty(f.tongshi) ? txtLsJs : txtBs;
+            bad->setFocus();
+            bad->selectAll();
+            return;
+        }
+        if (e == Entity::Course && txtYsj->text().isEmpty()) txtYsj->setText(QStringLiteral("1000"));
+        const QList<ui::ListItem*> selected = list->SelectedItems();
+        if (!selected.isEmpty()) {
+            const QString xnId = week::FirstModelId(Cnn, shown_.xn, shown_.xq, shown_.name);
+            if (xnId.isEmpty()) {
+                ui::MsgBox(kit::kModelMissing, ui::vbInformation, kit::kWarn);
+                return;
+            }
+            const QString bpkj = GridOf(e)->Encode();
+            Cnn.Transaction([&] {
+                for (ui::ListItem* it : selected)
+                    restriction::SaveEntity(Cnn, e, ui::ListView::TagText(it), xnId, bpkj, shownFields(e));
+            });
+        }
+        ui::MsgBox(QStringLiteral("操作成功"), ui::vbInformation, kit::kTip);
+    });
+}
+
+void frmSZ::cmdClear_Click() {
+    kit::Trap([this] {
+        const Entity e = current();
+        if (ui::MsgBox(restriction::ClearQuestion(e), ui::vbYesNo | ui::vbQuestion, QStringLiteral("敬告")) != ui::vbYes)
+            return;
+        restriction::ClearAll(Cnn, e);
+        ui::MsgBox(QStringLiteral("清空完成"), ui::vbInformation, QStringLiteral("完成"));
+    });
+}
+
+void frmSZ::cmdRef_Click() {
+    kit::Trap([this] {
+        const Entity e = current();
+        GridOf(e)->ClearBoxes();
+        loaded_[static_cast<int>(e)] = false;
+        SSTab1_Click(SSTab1->currentIndex());
+    });
+}
+
+void frmSZ::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) kit::Trap([this] { followModel(); });
+}
+
+void frmSZ::closeEvent(QCloseEvent* e) {
+    // a closed window is discarded: the next opening loads it afresh
+    e->accept();
+    deleteLater();
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The restrictions of courses (学科设置), teachers (教师设置) and classes
+// (班级设置) in the current model: each tab has its list (with a category
+// tree for teachers and classes) and a period grid; a course also has its
+// limits and priority, a teacher the flag 课节连排.
+#include "KjGrid.h"
+#include "Restrictions.h"
+#include "Trv.h"
+#include "WindowCommands.h"
+#include "WindowKit.h"
+#include "ui/ListView.h"
+#include "ui/TreeView.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class frmSZ : public QWidget, public TabbedWindow {
+    Q_OBJECT
+public:
+    frmSZ();
+
+    QTabWidget* SSTab1;
+    QPushButton *Cmdok, *cmdClear, *cmdRef, *cmdClose;
+    // tab 0: courses
+    QGroupBox* fraXk;
+    ui::ListView* lstXk;
+    KjGrid* kjXk; // frame fraKj
+    QLabel *lblBs, *lblLsJs, *lblYsj;
+    QLineEdit *txtBs, *txtLsJs, *txtYsj;
+    // tab 1: teachers
+    QGroupBox* fraJs;
+    ui::TreeView* TrvJs;
+    ui::ListView* LstJs;
+    KjGrid* kjJs; // frame Frajs
+    QCheckBox* chkJsLp;
+    // tab 2: classes
+    QGroupBox* fraBj;
+    ui::TreeView* TrvBj;
+    ui::ListView* LstBj;
+    KjGrid* kjBj; // frame Frabj
+
+    // The tab procedure: the caption follows the tab; a tab is loaded at its
+    // first visit (and again after 刷新).
+    void SSTab1_Click(int PreviousTab);
+    void SetPage(int page) override;
+    void TabClick(int previousTab) override { SSTab1_Click(previousTab); }
+
+    void List_Click(restriction::Entity e); // shows the stored restriction of the selected item
+    void Cmdok_Click();
+    void cmdClear_Click();
+    void cmdRef_Click();
+
+    bool Loaded(restriction::Entity e) const { return loaded_[static_cast<int>(e)]; }
+    ui::ListView* ListOf(restriction::Entity e) const;
+    KjGrid* GridOf(restriction::Entity e) const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    QWidget* buildPage(restriction::Entity e);
+    void IniLstTitle(restriction::Entity e);
+    void loadTab(restriction::Entity e);
+    bool followModel();
+    restriction::Fields shownFields(restriction::Entity e) const;
+    void showFields(restriction::Entity e, const restriction::Fields& f);
+    restriction::Entity current() const { return restriction::EntityOfTab(SSTab1->currentIndex()); }
+
+    std::array<bool, 3> loaded_{false, false, false};
+    std::unique_ptr<CategoryTree> trvJs_, trvBj_;
+    kit::ModelKey shown_;
+    int shownTab_ = 0;
+};
