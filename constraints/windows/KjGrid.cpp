@@ -104,7 +104,6 @@ void KjGrid::ClearBoxes() {
 }
 
 void KjGrid::Build(const std::vector<kj::DayCounts>& days) {
-    const double before = model_.Width();
     for (auto& row : boxes_) {
         for (QCheckBox* c : row) delete c;
         row.clear();
@@ -132,7 +131,6 @@ void KjGrid::Build(const std::vector<kj::DayCounts>& days) {
         }
     layoutFixed();
     Sync();
-    if (model_.Width() != before) emit Widened();
 }
 
 QCheckBox* KjGrid::Box(int d, int k) const {

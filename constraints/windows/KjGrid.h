@@ -58,10 +58,6 @@ public:
     // Shows the model's states on the check boxes.
     void Sync();
 
-signals:
-    // The frame's width changed with a build (the window may make room).
-    void Widened();
-
 private:
     void place(QWidget* w, double left, int top, int width, int height);
     void layoutFixed();
