@@ -1,7 +1,8 @@
 #pragma once
-// What the constraint windows share: the trap around every handler a user
-// triggers, twip placement, the model a window shows, and the message texts.
+// What the constraint windows share: twip placement, the model a window
+// shows, and the message texts. Handlers run through ui::Guard.
 #include "ui/Forms.h"
+#include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
 #include <QString>
@@ -18,10 +19,6 @@ inline const QString kModelChanged =
     QStringLiteral("当前排课模型已更改，窗口已重新载入新模型的数据，请核对后再保存。");
 // Told when the model a window shows is not found exactly once.
 inline const QString kModelMissing = QStringLiteral("找不到当前排课模型（或有多个同名模型），未保存任何数据。");
-
-// Runs a handler; an error's text is shown in a box titled "警告" with the
-// given icon, and the handler ends there (what was committed stays).
-void Trap(const std::function<void()>& f, int icon = ui::vbInformation);
 
 // Places a control in twips, relative to its container.
 template <class W> W* Place(W* w, const char* name, double l, double t, double wd, double h) {

@@ -33,7 +33,7 @@ frmJbSz::frmJbSz() {
         shownTab_ = SSTab1->currentIndex();
         SSTab1_Click(prev);
     });
-    kit::Trap([this] { load(); });
+    ui::Guard([this] { load(); });
 }
 
 void frmJbSz::buildDays(QWidget* page) {
@@ -175,14 +175,14 @@ bool frmJbSz::followModel() {
 
 void frmJbSz::SSTab1_Click(int PreviousTab) {
     Q_UNUSED(PreviousTab);
-    kit::Trap([this] {
+    ui::Guard([this] {
         if (followModel()) return; // the new model is loaded whole
         if (SSTab1->currentIndex() == 1) loadExpect();
     });
 }
 
 void frmJbSz::Cmdok_Click() {
-    kit::Trap([this] {
+    ui::Guard([this] {
         if (followModel()) {
             ui::MsgBox(kit::kModelChanged, ui::vbInformation, kit::kTip);
             return;
@@ -245,7 +245,7 @@ void frmJbSz::saveExpect() {
 
 void frmJbSz::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) kit::Trap([this] { followModel(); });
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) ui::Guard([this] { followModel(); });
 }
 
 void frmJbSz::closeEvent(QCloseEvent* e) {

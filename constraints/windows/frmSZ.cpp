@@ -158,7 +158,7 @@ void frmSZ::loadTab(Entity e) {
 void frmSZ::SSTab1_Click(int PreviousTab) {
     Q_UNUSED(PreviousTab);
     setWindowTitle(restriction::TabCaption(current()));
-    kit::Trap([this] {
+    ui::Guard([this] {
         followModel();
         loadTab(current());
     });
@@ -201,7 +201,7 @@ void frmSZ::showFields(Entity e, const restriction::Fields& f) {
 }
 
 void frmSZ::List_Click(Entity e) {
-    kit::Trap([this, e] {
+    ui::Guard([this, e] {
         if (followModel()) return; // the list of the old model is gone
         ui::ListView* list = ListOf(e);
         if (list->Count() == 0) {
@@ -227,7 +227,7 @@ void frmSZ::List_Click(Entity e) {
 }
 
 void frmSZ::Cmdok_Click() {
-    kit::Trap([this] {
+    ui::Guard([this] {
         if (followModel()) {
             ui::MsgBox(kit::kModelChanged, ui::vbInformation, kit::kTip);
             return;
@@ -265,7 +265,7 @@ void frmSZ::Cmdok_Click() {
 }
 
 void frmSZ::cmdClear_Click() {
-    kit::Trap([this] {
+    ui::Guard([this] {
         const Entity e = current();
         if (ui::MsgBox(restriction::ClearQuestion(e), ui::vbYesNo | ui::vbQuestion, QStringLiteral("敬告")) != ui::vbYes)
             return;
@@ -275,7 +275,7 @@ void frmSZ::cmdClear_Click() {
 }
 
 void frmSZ::cmdRef_Click() {
-    kit::Trap([this] {
+    ui::Guard([this] {
         const Entity e = current();
         GridOf(e)->ClearBoxes();
         loaded_[static_cast<int>(e)] = false;
@@ -285,7 +285,7 @@ void frmSZ::cmdRef_Click() {
 
 void frmSZ::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) kit::Trap([this] { followModel(); });
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) ui::Guard([this] { followModel(); });
 }
 
 void frmSZ::closeEvent(QCloseEvent* e) {
