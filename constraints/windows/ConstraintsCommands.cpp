@@ -3,6 +3,7 @@
 #include "Globals.h"
 #include "WindowCommands.h"
 #include "frmJbSz.h"
+#include "frmJxjhSz.h"
 #include "frmSZ.h"
 #include "ui/Forms.h"
 
@@ -23,4 +24,6 @@ void RegisterConstraintsCommands() {
     RegisterPageCommand(QStringLiteral("M_Xk"), [] { return &ui::Instance<frmSZ>(); }, 0, true);
     RegisterPageCommand(QStringLiteral("M_Jsxd"), [] { return &ui::Instance<frmSZ>(); }, 1, true);
     RegisterPageCommand(QStringLiteral("M_BjSz"), [] { return &ui::Instance<frmSZ>(); }, 2, true);
+    // 教学计划限定: the plan-row restrictions window
+    RegisterCommand(QStringLiteral("M_Kcxd"), [] { ShowModeless(&ui::Instance<frmJxjhSz>()); }, true);
 }

@@ -1,0 +1,63 @@
+#pragma once
+// The restriction of single plan rows (sz_jxjh): the plan query of a model,
+// the stored restriction of one plan row, its consecutive-block values, and
+// the find-next rule of the plan list.
+#include "Bpkj.h"
+#include "db/Connection.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace plan {
+
+// The derived table "tem" of the model's plan rows with the columns id, 班级,
+// 课程名, 教师姓名, 级别, 年级, 文理类型, 分类, 每周课时 (a row whose class,
+// course or teacher is gone stays, with those columns empty).
+QString JxjhSql(const QString& xnId);
+
+// The consecutive-block boxes: empty is 0, otherwise a whole number of 0 or
+// more; anything else is refused (nullopt).
+std::optional<int> LpValue(const QString& text);
+
+struct Stored {
+    QString bpkj;
+    QString lpjs, lpcs; // as text, empty for an empty field
+};
+// The first stored row of the plan row in the model, if any.
+std::optional<Stored> ReadStored(db::Connection& cnn, const QString& jxjhId, const QString& xnId);
+
+// Saves one plan row's restriction with the save rule of Bpkj.h (lpjs and lpcs
+// both 0 with an empty text means "no restriction").
+SaveResult SaveRow(db::Connection& cnn, const QString& jxjhId, const QString& xnId, const QString& bpkj, int lpjs,
+                   int lpcs);
+
+// Deletes the plan-row restrictions of every model.
+void ClearAll(db::Connection& cnn);
+
+// ---- find next ------------------------------------------------------------------------
+// One list row: its text (first column) and its sub-items (columns 2, 3, ...).
+struct FindRow {
+    QString text;
+    QStringList subs;
+};
+
+struct FindOutcome {
+    bool acted = false;       // false: no row was selected, nothing happens
+    std::vector<int> select;  // rows (0-based) added to the selection, in order
+    int findPos = 0;          // FindPos afterwards
+};
+
+// The find-next button: column is the search column's text ("" none), text
+// the search text, headers the list's column captions.
+// - the first column: from row FindPos (1-based; 0 or beyond the end means 1)
+//   the first row whose text begins with the search text; FindPos then moves
+//   one row on (back to 1 after the last row), found or not;
+// - no column: the first row from the top one of whose sub-items begins with it;
+// - another column: every row whose cell matches text + "*" (Like, letters
+//   compared upper-cased) is added to the selection.
+FindOutcome FindNext(const std::vector<FindRow>& rows, const QStringList& headers, const QString& column,
+                     const QString& text, int findPos, bool anySelected);
+
+} // namespace plan

@@ -1,0 +1,218 @@
+#include "frmJxjhSz.h"
+
+#include "Globals.h"
+#include "ListFill.h"
+#include "ListSearch.h"
+#include "LstSearch.h"
+#include "PlanRestrictions.h"
+#include "WeekStructure.h"
+#include "db/Recordset.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+
+using kit::Place;
+
+namespace {
+constexpr int kScrollRoom = 270; // below the grid, for the sideways scroll bar of a widened grid
+const QStringList kLevels{QStringLiteral("分类"), QStringLiteral("级别"), QStringLiteral("年级"),
+                          QStringLiteral("文理类型")};
+} // namespace
+
+frmJxjhSz::frmJxjhSz() {
+    setObjectName(QStringLiteral("frmJxjhSz"));
+    setWindowTitle(QStringLiteral("排课设置"));
+    const int bottom = 4710 + 3675 + kScrollRoom + 90;
+    setMinimumSize(ui::Tw(12615), ui::Tw(bottom + 600));
+    resize(minimumSize());
+
+    Frame7 = Place(new QGroupBox(QStringLiteral("选择设置计划"), this), "Frame7", 60, 60, 12495, 4560);
+    TrvKc = Place(new ui::TreeView(Frame7), "TrvKc", 120, 300, 3000, 4140);
+    cmbFil = Place(new QComboBox(Frame7), "cmbFil", 3240, 300, 1800, 330);
+    cmbFil->setEditable(false);
+    txtFil = Place(new QLineEdit(Frame7), "txtFil", 5100, 300, 2700, 330);
+    cmdDw = Place(new QPushButton(QStringLiteral("↓↓"), Frame7), "cmdDw", 7860, 285, 600, 360);
+    cmdRef = Place(new QPushButton(QStringLiteral("刷新"), Frame7), "cmdRef", 8580, 285, 900, 360);
+    cmdFind = Place(new QPushButton(QStringLiteral("查找"), Frame7), "cmdFind", 9540, 285, 900, 360);
+    lstKc = Place(new ui::ListView(Frame7), "lstKc", 3240, 750, 9135, 3690);
+    lstKc->SetMultiSelect(true);
+
+    kj = new KjGrid({"fraKj", "Label1", "chkxq", "Chk", "chkZZ", "chkSW", "chkXw", "chkWs",
+                     {"Frame1", "Frame2", "Frame3", "Frame4", "Frame5", "Frame6"}},
+                    kj::PlanGeometry(), false, palette().color(QPalette::Light));
+    Place(KjGridArea(kj, this), nullptr, 60, 4710, 12495, 3675 + kScrollRoom);
+
+    lblLpJs = Place(new QLabel(QStringLiteral("每次连排节数"), this), "lblLpJs", 240, bottom + 60, 1300, 300);
+    txtLpJs = Place(new QLineEdit(QStringLiteral("0"), this), "txtLpJs", 1560, bottom, 700, 360);
+    lbllpcs = Place(new QLabel(QStringLiteral("每周连排次数"), this), "lbllpcs", 2640, bottom + 60, 1300, 300);
+    txtlpcs = Place(new QLineEdit(QStringLiteral("0"), this), "txtlpcs", 3960, bottom, 700, 360);
+    cmdClear = Place(new QPushButton(QStringLiteral("清空所有数据"), this), "cmdClear", 7680, bottom - 30, 1500, 420);
+    Cmdok = Place(new QPushButton(QStringLiteral("确定"), this), "Cmdok", 9360, bottom - 30, 1400, 420);
+    cmdClose = Place(new QPushButton(QStringLiteral("关闭"), this), "cmdClose", 10920, bottom - 30, 1400, 420);
+
+    // the tree's levels load from the plan query of the model shown
+    connect(TrvKc, &ui::TreeView::Expand, this, [this](ui::TreeNode* n) { TrvExpand(TrvKc, kLevels, JxjhSql, n); });
+    connect(TrvKc, &ui::TreeView::NodeClick, this, [this](ui::TreeNode* n) {
+        if (n && !ui::TreeView::Key(n).isEmpty()) viewlst(ui::TreeView::Tag(n), JxjhSql, lstKc);
+    });
+    connect(lstKc, &ui::ListView::ItemClick, this, [this](ui::ListItem*) { lstKc_Click(); });
+    connect(lstKc, &ui::ListView::ColumnClick, this, [this](int c) {
+        if (lstKc->Count() > 0) LstSort(lstKc, c);
+    });
+    connect(cmbFil, &QComboBox::activated, this, [this](int) { FindPos = 0; });
+    connect(txtFil, &QLineEdit::textChanged, this, [this](const QString&) { txtFil_Change(); });
+    connect(cmdDw, &QPushButton::clicked, this, [this] { cmdDw_Click(); });
+    connect(cmdFind, &QPushButton::clicked, this, [this] { cmdDw_Click(); });
+    connect(cmdRef, &QPushButton::clicked, this, [this] { cmdRef_Click(); });
+    connect(Cmdok, &QPushButton::clicked, this, [this] { Cmdok_Click(); });
+    connect(cmdClear, &QPushButton::clicked, this, [this] { cmdClear_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
+    setUp();
+}
+
+void frmJxjhSz::setUp() {
+    shown_ = kit::ModelKey::Current();
+    xnId_.clear();
+    JxjhSql.clear();
+    ui::Guard(
+        [this] {
+            xnId_ = week::FirstModelId(Cnn, shown_.xn, shown_.xq, shown_.name);
+            if (xnId_.isEmpty()) throw std::runtime_error(kit::kModelMissing.toStdString());
+            JxjhSql = plan::JxjhSql(xnId_);
+            IniLstTitle();
+            loadTree();
+        });
+}
+
+void frmJxjhSz::loadTree() {
+    // the first level: the 分类 of the model's plan rows
+    IniTrv(TrvKc, kLevels[0], JxjhSql, kLevels[0], true, false, nullptr, 0);
+}
+
+void frmJxjhSz::IniLstTitle() {
+    ui::Guard([this] {
+        db::Recordset rs = Cnn.Query(QStringLiteral("select * from ") + JxjhSql + QStringLiteral(" limit 1"));
+        lstKc->ClearColumns();
+        cmbFil->clear();
+        for (int i = 1; i < rs.FieldCount(); ++i) {
+            cmbFil->addItem(rs.FieldName(i));
+            lstKc->AddColumn(rs.FieldName(i));
+        }
+        cmbFil->setCurrentIndex(-1);
+        kj->Build(kj::ReadDays(Cnn, shown_.xn, shown_.xq, shown_.name));
+    });
+}
+
+bool frmJxjhSz::followModel() {
+    if (kit::ModelKey::Current() == shown_) return false;
+    lstKc->ClearItems();
+    TrvKc->Clear();
+    setUp();
+    return true;
+}
+
+void frmJxjhSz::lstKc_Click() {
+    ui::Guard([this] {
+        if (followModel()) return; // the rows of the old model are gone
+        if (lstKc->Count() == 0) {
+            ui::MsgBox(QStringLiteral("请先选择分类!"), ui::vbExclamation, kit::kTip);
+            return;
+        }
+        ui::ListItem* it = lstKc->currentItem();
+        if (!it) return;
+        const std::optional<plan::Stored> s = plan::ReadStored(Cnn, ui::ListView::TagText(it), xnId_);
+        txtLpJs->setText(s ? s->lpjs : QStringLiteral("0"));
+        txtlpcs->setText(s ? s->lpcs : QStringLiteral("0"));
+        kj->Reset();
+        if (s && !s->bpkj.isEmpty()) kj->Decode(s->bpkj);
+    });
+}
+
+void frmJxjhSz::Cmdok_Click() {
+    ui::Guard([this] {
+        if (followModel()) {
+            ui::MsgBox(kit::kModelChanged, ui::vbInformation, kit::kTip);
+            return;
+        }
+        if (lstKc->Count() == 0) {
+            ui::MsgBox(QStringLiteral("请先选择学科!"), ui::vbExclamation, kit::kTip);
+            return;
+        }
+        const std::optional<int> lpjs = plan::LpValue(txtLpJs->text());
+        const std::optional<int> lpcs = plan::LpValue(txtlpcs->text());
+        if (!lpjs || !lpcs) {
+            ui::MsgBox(week::kInvalidData, ui::vbInformation, kit::kTip);
+            QLineEdit* bad = lpjs ? txtlpcs : txtLpJs;
+            bad->setFocus();
+            bad->selectAll();
+            return;
+        }
+        const QList<ui::ListItem*> selected = lstKc->SelectedItems();
+        if (!selected.isEmpty()) {
+            const QString bpkj = kj->Encode();
+            Cnn.Transaction([&] {
+                for (ui::ListItem* it : selected) plan::SaveRow(Cnn, ui::ListView::TagText(it), xnId_, bpkj, *lpjs, *lpcs);
+            });
+        }
+        ui::MsgBox(QStringLiteral("操作成功"), ui::vbInformation, kit::kTip);
+    });
+}
+
+void frmJxjhSz::cmdClear_Click() {
+    ui::Guard([this] {
+        if (ui::MsgBox(QStringLiteral("真的要清空全部数据么？"), ui::vbYesNo | ui::vbQuestion, QStringLiteral("敬告")) !=
+            ui::vbYes)
+            return;
+        plan::ClearAll(Cnn);
+        ui::MsgBox(QStringLiteral("清空完成"), ui::vbInformation, QStringLiteral("完成"));
+    });
+}
+
+void frmJxjhSz::cmdRef_Click() {
+    ui::Guard([this] {
+        if (followModel()) return;
+        IniLstTitle();
+        loadTree();
+    });
+}
+
+void frmJxjhSz::cmdDw_Click() {
+    ui::Guard([this] {
+        std::vector<plan::FindRow> rows;
+        for (int i = 0; i < lstKc->Count(); ++i) {
+            plan::FindRow r{ui::ListView::Text(lstKc->Item(i)), {}};
+            for (int k = 1; k < lstKc->ColumnCount(); ++k) r.subs << ui::ListView::SubItem(lstKc->Item(i), k);
+            rows.push_back(r);
+        }
+        QStringList headers;
+        for (int k = 0; k < lstKc->ColumnCount(); ++k) headers << lstKc->ColumnCaption(k);
+        const plan::FindOutcome o = plan::FindNext(rows, headers, cmbFil->currentText(), txtFil->text(), FindPos,
+                                                   !lstKc->SelectedItems().isEmpty());
+        if (!o.acted) return;
+        FindPos = o.findPos;
+        for (int i : o.select) {
+            lstKc->Item(i)->setSelected(true);
+            lstKc->scrollToItem(lstKc->Item(i));
+        }
+        lstKc->setFocus();
+    });
+}
+
+void frmJxjhSz::txtFil_Change() {
+    ui::Guard([this] {
+        LstSearchRow row{lstKc, cmbFil, txtFil, FindPos};
+        LstFilter(row);
+        FindPos = row.FindPos;
+    });
+}
+
+void frmJxjhSz::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) ui::Guard([this] { followModel(); });
+}
+
+void frmJxjhSz::closeEvent(QCloseEvent* e) {
+    // a closed window is discarded: the next opening loads it afresh
+    e->accept();
+    deleteLater();
+}

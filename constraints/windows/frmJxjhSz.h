@@ -1,0 +1,57 @@
+#pragma once
+// 排课设置: the restriction of single teaching-plan rows of the current model:
+// the periods a row must not be placed in (the period grid) and its
+// consecutive blocks (每次连排节数, 每周连排次数).
+#include "KjGrid.h"
+#include "Trv.h"
+#include "WindowKit.h"
+#include "ui/ListView.h"
+#include "ui/TreeView.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QWidget>
+#include <memory>
+
+class frmJxjhSz : public QWidget {
+    Q_OBJECT
+public:
+    frmJxjhSz();
+
+    QGroupBox* Frame7;
+    ui::TreeView* TrvKc;
+    ui::ListView* lstKc;
+    QComboBox* cmbFil;
+    QLineEdit* txtFil;
+    QPushButton *cmdDw, *cmdRef, *cmdFind;
+    KjGrid* kj; // frame fraKj
+    QLabel *lblLpJs, *lbllpcs;
+    QLineEdit *txtLpJs, *txtlpcs;
+    QPushButton *cmdClear, *Cmdok, *cmdClose;
+
+    QString JxjhSql;  // the plan rows of the model shown
+    int FindPos = 0;  // find position of the list
+
+    void IniLstTitle();  // list headers, search combo and grid
+    void lstKc_Click();  // shows the stored restriction of the row clicked
+    void cmdDw_Click();  // find next
+    void Cmdok_Click();  // saves for every selected row
+    void cmdClear_Click();
+    void cmdRef_Click();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void setUp();         // the window's set-up for the current model
+    bool followModel();   // set up again when the current model is another one; true then
+    void txtFil_Change();
+    void loadTree();
+    kit::ModelKey shown_;
+    QString xnId_;
+};
