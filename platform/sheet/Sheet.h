@@ -1,0 +1,147 @@
+#pragma once
+// The spreadsheet the print and export sheets are laid out on: one active
+// worksheet of cells with values, fonts, alignments and thin borders, merged
+// ranges, row heights (points) and column widths (characters), a selection,
+// fitting of the column widths and the control's visibility. No widgets:
+// the layout code fills it without a window, the sheet view shows it and
+// the .xlsx writer saves it.
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace sheet {
+
+// Alignment constants as the spreadsheet's object model numbers them.
+constexpr int xlGeneral = 1;
+constexpr int xlLeft = -4131;
+constexpr int xlCenter = -4108;
+constexpr int xlRight = -4152;
+constexpr int xlTop = -4160;
+constexpr int xlBottom = -4107;
+
+// The initial workbook: font "宋体" 11, general number format.
+extern const QString DefaultFontName;
+constexpr double DefaultFontSize = 11.0;
+constexpr double DefaultRowHeight = 14.25;   // points: what the default font needs
+constexpr double DefaultColumnWidth = 8.43;  // characters
+
+// Border edges of a cell.
+enum Edge : unsigned { EdgeLeft = 1, EdgeTop = 2, EdgeRight = 4, EdgeBottom = 8, AllEdges = 15 };
+
+struct Format {
+    bool bold = false;
+    double size = DefaultFontSize;
+    int hAlign = xlGeneral;
+    int vAlign = xlBottom;
+    unsigned borders = 0; // Edge bits, thin continuous lines
+    bool operator==(const Format& o) const = default;
+};
+
+struct Cell {
+    QVariant value; // invalid = empty; numbers stay numbers
+    Format format;
+};
+
+struct Area {
+    int r1 = 1, c1 = 1, r2 = 1, c2 = 1;
+    bool contains(int r, int c) const { return r >= r1 && r <= r2 && c >= c1 && c <= c2; }
+    bool intersects(const Area& o) const { return r1 <= o.r2 && o.r1 <= r2 && c1 <= o.c2 && o.c1 <= c2; }
+    bool single() const { return r1 == r2 && c1 == c2; }
+    bool operator==(const Area& o) const = default;
+};
+
+// Text width in character units: CJK and other full-width characters count
+// double, everything else single.
+double TextUnits(const QString& s);
+// A cell value as the sheet shows it ("" for empty; whole numbers without ".0").
+QString DisplayText(const QVariant& v);
+
+class Sheet;
+
+// A range of the active worksheet: cells, a block, or whole rows. Every
+// setter applies to each cell of the range (to whole rows: to the row's
+// cells and to cells written into it later).
+class Range {
+public:
+    Range(Sheet* s, const Area& a, bool wholeRows) : s_(s), a_(a), rows_(wholeRows) {}
+    const Area& area() const { return a_; }
+    bool wholeRows() const { return rows_; }
+
+    Range& SetValue(const QVariant& v);
+    Range& Merge();
+    Range& SetBold(bool on);
+    Range& SetFontSize(double points);
+    Range& SetHorizontalAlignment(int a);
+    Range& SetVerticalAlignment(int a);
+    Range& SetBorders(); // a continuous thin line on every cell edge
+    Range& SetRowHeight(double points);
+    Range& SetColumnWidth(double characters);
+    Range& Select();
+
+private:
+    Sheet* s_;
+    Area a_;
+    bool rows_;
+};
+
+class Sheet {
+public:
+    Sheet() = default;
+    Sheet(const Sheet&) = delete;
+    Sheet& operator=(const Sheet&) = delete;
+
+    // ---- the object model the layouts use --------------------------------------
+    void Clear(); // contents, formats, merges, heights, widths; selection back to A1
+    Range Cells(int row, int col);
+    Range RangeOf(int r1, int c1, int r2, int c2);
+    Range Rows(int r1, int r2);
+    Range Rows(int r) { return Rows(r, r); }
+    Range Selection();
+    void AutoFitColumns(); // fits every used column's width to its contents
+    void SetVisible(bool on);
+    bool Visible() const { return visible_; }
+
+    // ---- reading it back -------------------------------------------------------------
+    const Cell* At(int row, int col) const;
+    QVariant Value(int row, int col) const;
+    QString Text(int row, int col) const { return DisplayText(Value(row, col)); }
+    Format FormatAt(int row, int col) const; // of an empty cell: its row's format
+    const std::map<int, std::map<int, Cell>>& CellRows() const { return cells_; }
+    const std::vector<Area>& Merges() const { return merges_; }
+    const Area* MergeAt(int row, int col) const;
+    int UsedRows() const;     // last row with a cell, a height or a row format
+    int UsedColumns() const;  // last column with a cell or a width
+    bool HasRowFormat(int row) const { return rowFormats_.count(row) != 0; }
+    Format RowFormat(int row) const;
+    double RowHeight(int row) const;        // set height, or -1 when the row sizes itself
+    double ColumnWidth(int col) const;      // set width, or the default
+    bool ColumnWidthSet(int col) const { return widths_.count(col) != 0; }
+    // The height a row shows with: its set height, else what its largest font needs.
+    double EffectiveRowHeight(int row) const;
+    const Area& SelectedArea() const { return selection_; }
+
+    // Told after every change while the sheet is visible, and when it is shown or hidden.
+    void SetListener(std::function<void()> f) { listener_ = std::move(f); }
+
+private:
+    friend class Range;
+    Cell& cell(int r, int c);
+    template <class F> void eachCell(const Range& r, F f);
+    void changed();
+
+    std::map<int, std::map<int, Cell>> cells_;
+    std::map<int, Format> rowFormats_;
+    std::map<int, double> heights_;
+    std::map<int, double> widths_;
+    std::vector<Area> merges_;
+    Area selection_;
+    bool visible_ = true;
+    std::function<void()> listener_;
+};
+
+// Spreadsheet column name of a 1-based column number: 1 -> A, 27 -> AA.
+QString ColumnName(int col);
+
+} // namespace sheet

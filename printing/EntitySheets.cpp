@@ -1,0 +1,144 @@
+#include "EntitySheets.h"
+
+#include "db/Recordset.h"
+
+#include <algorithm>
+
+namespace printing {
+
+namespace {
+
+using sheet::xlCenter;
+
+struct BlockKind {
+    QString titleWord, idColumn;
+    bool teacherCells; // lesson cells name the class (teacher sheet) or the teacher (class sheet)
+};
+
+BlockFill viewBlocks(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std::vector<ListEntry>& items,
+                     Progress& bar, const BlockKind& k) {
+    const int periods = BlockPeriods(cnn, xnId);
+    if (periods < 0) return BlockFill::NoWeekdays;
+    const auto& xq = WeekdayNames();
+
+    s.SetVisible(false);
+    s.Clear();
+    bar.SetMax(int(items.size()));
+    bar.SetValue(0);
+
+    const QString sql = QStringLiteral("select * from ") + TbKb() + QStringLiteral(" where ") + k.idColumn +
+                        QStringLiteral("=? and not (星期 is null)");
+    int b = 0;
+    for (const ListEntry& item : items) {
+        bar.Step();
+        if (!item.checked) continue;
+
+        s.Cells(b + 1, 2).SetValue(item.text + k.titleWord);
+        s.RangeOf(b + 1, 2, b + 1, 9).Merge();
+        s.Rows(b + 1, b + 2).SetBold(true);
+        s.Rows(b + 1).SetFontSize(21);
+        s.Cells(b + 1, 2).SetHorizontalAlignment(xlCenter).SetVerticalAlignment(xlCenter);
+
+        for (int p = 1; p <= periods; ++p) s.Cells(b + 2 + p, 2).SetValue(QStringLiteral("第%1节").arg(p));
+        s.Rows(b + 2, b + 12).SetFontSize(9);
+        s.RangeOf(b + 2, 2, b + 12, 2).SetHorizontalAlignment(xlCenter).SetVerticalAlignment(xlCenter);
+        for (int w = 0; w < 7; ++w)
+            s.Cells(b + 2, w + 3).SetValue(xq[w]).SetHorizontalAlignment(xlCenter).SetVerticalAlignment(xlCenter);
+
+        db::Recordset rs = cnn.Query(sql, {xnId, item.id});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (rs["姓名"].toString().isEmpty()) continue;
+            const int day = int(rs["星期"].toInt()), period = int(rs["课节"].toInt());
+            if (day < 1 || day > 7 || period < 1 || period > periods) continue; // outside this block
+            const QString other = (k.teacherCells ? rs["班级"] : rs["姓名"]).toString();
+            s.Cells(b + 2 + period, 2 + day).SetValue(rs["课程名"].toString() + '(' + other + ')');
+        }
+
+        s.RangeOf(b + 2, 2, b + periods + 2, 9).SetBorders();
+        s.RangeOf(b + 2, 2, b + periods + 2, 9).Select();
+        s.Selection().SetRowHeight(35).SetColumnWidth(12);
+        s.RangeOf(b + 2, 2, b + 12, 2).Select();
+        s.Selection().SetBold(true);
+        s.Cells(b + 2, 2).SetValue(QStringLiteral("课节") + '/' + QStringLiteral("星期"));
+        b += periods + 4;
+    }
+
+    bar.SetValue(0);
+    s.SetVisible(true);
+    return BlockFill::Done;
+}
+
+} // namespace
+
+int BlockPeriods(db::Connection& cnn, const QString& xnId) {
+    db::Recordset rs = cnn.Query(
+        "select cint(ifnull(上午,0)) as a,cint(ifnull(下午,0)) as b,cint(ifnull(晚上,0)) as c,"
+        "cint(ifnull(上午,0))+cint(ifnull(下午,0))+cint(ifnull(晚上,0)) as d from sz_xn_rq where xn_id=?",
+        {xnId});
+    if (rs.Eof()) return -1;
+    int p = 0;
+    for (; !rs.Eof(); rs.MoveNext()) p = std::max(p, int(rs["d"].toInt()));
+    return p;
+}
+
+BlockFill ViewJs(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std::vector<ListEntry>& items,
+                 Progress& bar) {
+    return viewBlocks(cnn, s, xnId, items, bar, BlockKind{QStringLiteral("任课表"), QStringLiteral("js_id"), true});
+}
+
+BlockFill ViewBj(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std::vector<ListEntry>& items,
+                 Progress& bar) {
+    return viewBlocks(cnn, s, xnId, items, bar, BlockKind{QStringLiteral("课程表"), QStringLiteral("bj_id"), false});
+}
+
+void ViewKc(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std::vector<CourseItem>& courses,
+            Progress& bar) {
+    static const QStringList headings{QStringLiteral("级别"), QStringLiteral("年级"), QStringLiteral("班级"),
+                                      QStringLiteral("教师姓名"), QStringLiteral("星期"), QStringLiteral("课节")};
+    static const QStringList fields{QStringLiteral("级别"), QStringLiteral("年级"), QStringLiteral("班级"),
+                                    QStringLiteral("姓名"), QStringLiteral("星期"), QStringLiteral("课节")};
+    s.SetVisible(false);
+    s.Clear();
+    bar.SetMax(int(courses.size()) + 10);
+    bar.SetValue(0);
+
+    const QString sql = QStringLiteral("select 级别,年级,班级,姓名,星期,课节 from ") + TbKb() +
+                        QStringLiteral(" where 课程名=? and not (星期 is null)  order by 姓名,星期,课节,级别,年级,班级");
+    int b = 0;
+    for (const CourseItem& course : courses) {
+        bar.Step();
+        s.Cells(b + 1, 2).SetValue(course.text);
+        s.RangeOf(b + 1, 2, b + 1, 7).Merge();
+        s.Rows(b + 1, b + 2).SetBold(true);
+        s.Rows(b + 1).SetFontSize(20);
+        s.Cells(b + 1, 2).SetHorizontalAlignment(xlCenter);
+        for (int c = 0; c < headings.size(); ++c) s.Cells(b + 2, c + 2).SetValue(headings[c]);
+        s.Rows(b + 2).SetFontSize(13);
+        for (int c = 2; c <= 7; ++c) {
+            bar.Step();
+            s.Cells(b + 2, c).SetHorizontalAlignment(xlCenter);
+        }
+
+        db::Recordset rs = cnn.Query(sql, {xnId, course.name});
+        int j = 0;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            ++j;
+            if (rs["级别"].toString().isEmpty()) continue; // the row stays empty
+            for (int c = 0; c < fields.size(); ++c)
+                s.Cells(b + 2 + j, c + 2).SetValue(CellValue(rs[fields[c]])).SetHorizontalAlignment(xlCenter);
+        }
+        s.AutoFitColumns();
+        s.RangeOf(b + 2, 2, b + 2 + j, 7).SetBorders();
+        // The block's rows are at least 15 high and its columns at least 8 wide.
+        for (int r = b + 2; r <= b + 2 + j; ++r)
+            s.Rows(r).SetRowHeight(std::max(15.0, s.EffectiveRowHeight(r)));
+        for (int c = 2; c <= 7; ++c)
+            if (s.ColumnWidth(c) < 8) s.RangeOf(b + 2, c, b + 2, c).SetColumnWidth(8);
+        b += j + 4;
+    }
+
+    bar.SetValue(0);
+    s.SetVisible(true);
+}
+
+} // namespace printing

@@ -1,0 +1,31 @@
+#pragma once
+// The sheets of the 分类打印 window: one week block per checked teacher
+// (任课表) or class (课程表), periods down and 星期一 … 星期日 across, and one
+// lesson list per checked course.
+#include "PrintData.h"
+#include "sheet/Sheet.h"
+
+#include <vector>
+
+namespace printing {
+
+// Periods per block: the largest daily total of the model's weekdays; -1
+// when the model has no weekday row.
+int BlockPeriods(db::Connection& cnn, const QString& xnId);
+
+enum class BlockFill { Done, NoWeekdays };
+
+// ViewJs: a block per checked item of the teacher list, in the list's order
+// (every item, checked or not, is one progress step). NoWeekdays leaves
+// the sheet as it was; the window says "您还未设置上课日期".
+BlockFill ViewJs(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std::vector<ListEntry>& items,
+                 Progress& bar);
+// ViewBj: the same for the class list.
+BlockFill ViewBj(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std::vector<ListEntry>& items,
+                 Progress& bar);
+
+// ViewKc: a lesson list per checked course, in the order given.
+void ViewKc(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std::vector<CourseItem>& courses,
+            Progress& bar);
+
+} // namespace printing

@@ -1,0 +1,100 @@
+#include "PrintPage.h"
+
+#include "ListFill.h"
+#include "ui/MsgBox.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace printing {
+
+PrintPage AddPrintPage(QTabWidget* tabs, const QString& caption, const QString& labelText,
+                       const QString& listHeading, QWidget* window) {
+    PrintPage p;
+    auto* page = new QWidget(tabs);
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(6, 6, 6, 6);
+
+    auto* side = new QVBoxLayout();
+    p.label = new QLabel(labelText, page);
+    p.list = new ui::ListView(page);
+    p.list->SetCheckboxes(true);
+    p.list->AddColumn(listHeading, 200);
+    p.list->header()->setStretchLastSection(true);
+    p.checkAll = new QCheckBox(QStringLiteral("全部选中"), page);
+    p.show = new QPushButton(QStringLiteral("显示数据"), page);
+    p.output = new QPushButton(QStringLiteral("结果输出"), page);
+    p.close = new QPushButton(QStringLiteral("退出"), page);
+    side->addWidget(p.label);
+    side->addWidget(p.list, 1);
+    side->addWidget(p.checkAll);
+    side->addWidget(p.show);
+    side->addWidget(p.output);
+    side->addWidget(p.close);
+
+    auto* sideBox = new QWidget(page);
+    sideBox->setLayout(side);
+    side->setContentsMargins(0, 0, 0, 0);
+    sideBox->setFixedWidth(230);
+    row->addWidget(sideBox);
+
+    p.sheet = new sheet::SheetView(page);
+    row->addWidget(p.sheet, 1);
+    tabs->addTab(page, caption);
+
+    ui::ListView* list = p.list;
+    QObject::connect(p.checkAll, &QCheckBox::toggled, list,
+                     [list](bool on) { CheckAllItems(on ? 1 : 0, list); });
+    sheet::SheetView* view = p.sheet;
+    QObject::connect(p.output, &QPushButton::clicked, view, [view] { view->Export(); });
+    QObject::connect(p.close, &QPushButton::clicked, window, [window] { window->close(); });
+    return p;
+}
+
+void FillList(ui::ListView* list, const std::vector<ListEntry>& entries) {
+    list->ClearItems();
+    for (const ListEntry& e : entries) list->AddItem(e.text, e.id);
+}
+
+std::vector<ListEntry> ListEntries(const ui::ListView* list) {
+    std::vector<ListEntry> out;
+    for (int i = 0; i < list->Count(); ++i) {
+        const ui::ListItem* it = list->Item(i);
+        out.push_back(ListEntry{ui::ListView::TagText(it), ui::ListView::Text(it), ui::ListView::Checked(it)});
+    }
+    return out;
+}
+
+QStringList CheckedIds(const ui::ListView* list) {
+    QStringList ids;
+    for (const ListEntry& e : ListEntries(list))
+        if (e.checked) ids << e.id;
+    return ids;
+}
+
+void BindProgress(Progress& p, QProgressBar* bar) {
+    p.SetListener([bar](int max, int value) {
+        bar->setMaximum(std::max(max, 0));
+        bar->setValue(std::clamp(value, 0, std::max(max, 0)));
+    });
+}
+
+void RunTrapped(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbInformation, QStringLiteral("警告"));
+    }
+}
+
+QSize PrintWindowSize(const QWidget* w) {
+    QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    const QRect a = s ? s->availableGeometry() : QRect(0, 0, 1280, 800);
+    return QSize(std::min(1180, a.width() - 60), std::min(760, a.height() - 60));
+}
+
+} // namespace printing

@@ -1,0 +1,52 @@
+#pragma once
+// One page of a print window: a check list of classes, teachers or courses
+// with its label and 全部选中 box, the buttons 显示数据, 结果输出 and 退出,
+// and the page's sheet; plus the window plumbing both print windows share.
+#include "PrintData.h"
+#include "sheet/SheetView.h"
+#include "ui/ListView.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <functional>
+#include <vector>
+
+namespace printing {
+
+struct PrintPage {
+    QLabel* label = nullptr;
+    ui::ListView* list = nullptr;
+    QCheckBox* checkAll = nullptr;
+    QPushButton* show = nullptr;   // 显示数据
+    QPushButton* output = nullptr; // 结果输出
+    QPushButton* close = nullptr;  // 退出
+    sheet::SheetView* sheet = nullptr;
+};
+
+// Adds a page with its controls to the tab control; the 全部选中 box checks
+// or unchecks the list, 结果输出 runs the sheet's output command, 退出 closes
+// the window.
+PrintPage AddPrintPage(QTabWidget* tabs, const QString& caption, const QString& labelText,
+                       const QString& listHeading, QWidget* window);
+
+// Refills a check list from entries (text, id as tag), all unchecked.
+void FillList(ui::ListView* list, const std::vector<ListEntry>& entries);
+// The list's items in their current order, with their checked state.
+std::vector<ListEntry> ListEntries(const ui::ListView* list);
+// The tags of the checked items, in list order.
+QStringList CheckedIds(const ui::ListView* list);
+
+// Shows a progress bar's state.
+void BindProgress(Progress& p, QProgressBar* bar);
+
+// Runs a button's work: an error stops it and its text is shown (information
+// icon, title "警告"); what was laid out so far stays.
+void RunTrapped(const std::function<void()>& work);
+
+// The size a print window opens with on the screen it is shown on.
+QSize PrintWindowSize(const QWidget* w);
+
+} // namespace printing

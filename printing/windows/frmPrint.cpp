@@ -1,0 +1,144 @@
+#include "frmPrint.h"
+
+#include "Globals.h"
+#include "StatSheets.h"
+#include "ui/MsgBox.h"
+
+#include <QCloseEvent>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+using namespace printing;
+
+namespace {
+ModelInfo currentModel() { return ModelInfo{XnId, S_Xn, S_Xq}; }
+
+const QString kNoClass = QStringLiteral("至少选择一个班级");
+const QString kNoTeacher = QStringLiteral("至少选择一个教师");
+} // namespace
+
+frmPrint::frmPrint() {
+    setObjectName(QStringLiteral("frmPrint"));
+    setWindowTitle(QStringLiteral("课表打印"));
+    auto* lay = new QVBoxLayout(this);
+    SSTab1 = new QTabWidget(this);
+    PBar = new QProgressBar(this);
+    PBar->setTextVisible(false);
+    PBar->setMaximumHeight(14);
+    lay->addWidget(SSTab1, 1);
+    lay->addWidget(PBar);
+    BindProgress(Bar, PBar);
+
+    pages_[0] = AddPrintPage(SSTab1, QStringLiteral("班级综合课表"), QStringLiteral("选择班级"), QStringLiteral("班级"), this);
+    pages_[1] = AddPrintPage(SSTab1, QStringLiteral("教师综合课表"), QStringLiteral("选择教师"), QStringLiteral("教师"), this);
+    pages_[2] = AddPrintPage(SSTab1, QStringLiteral("教师课时统计"), QStringLiteral("选择教师"), QStringLiteral("教师"), this);
+    pages_[3] = AddPrintPage(SSTab1, QStringLiteral("班级课时统计"), QStringLiteral("选择班级"), QStringLiteral("班级"), this);
+
+    auto bind = [](const PrintPage& p, QLabel*& lab, ui::ListView*& lst, QCheckBox*& chk, QPushButton*& show,
+                   QPushButton*& res, QPushButton*& close, sheet::SheetView*& spd) {
+        lab = p.label;
+        lst = p.list;
+        chk = p.checkAll;
+        show = p.show;
+        res = p.output;
+        close = p.close;
+        spd = p.sheet;
+    };
+    bind(pages_[0], LabBj, LstXzBj, ChkAllBj, BtnBjShow, BtnBjRes, BtnBjClose, SpdBj);
+    bind(pages_[1], LabJs, LstXzJs, ChkAllJs, BtnJsShow, BtnJsRes, BtnJsClose, SpdJs);
+    bind(pages_[2], Label1, LstJsTj, ChkJsTj, NiceButton1, BtnJsTjShow, BtnJsTjClose, SpdJsTj);
+    bind(pages_[3], Label2, LstBjTj, ChkBjTj, NiceButton2, BtnBjTjRes, BtnBjTjClose, SpdBjTj);
+    LstXzBj->setObjectName(QStringLiteral("LstXzBj"));
+    LstXzJs->setObjectName(QStringLiteral("LstXzJs"));
+    LstJsTj->setObjectName(QStringLiteral("LstJsTj"));
+    LstBjTj->setObjectName(QStringLiteral("LstBjTj"));
+
+    connect(BtnBjShow, &QPushButton::clicked, this, &frmPrint::BtnBjShow_Click);
+    connect(BtnJsShow, &QPushButton::clicked, this, &frmPrint::BtnJsShow_Click);
+    connect(NiceButton1, &QPushButton::clicked, this, &frmPrint::NiceButton1_Click);
+    connect(NiceButton2, &QPushButton::clicked, this, &frmPrint::NiceButton2_Click);
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int) {
+        const int prev = shownTab_;
+        shownTab_ = SSTab1->currentIndex();
+        SSTab1_Click(prev);
+    });
+    resize(PrintWindowSize(this));
+    // no load code: the lists fill when a page is shown
+}
+
+void frmPrint::SetPage(int page) {
+    const QSignalBlocker block(SSTab1);
+    SSTab1->setCurrentIndex(page);
+    shownTab_ = SSTab1->currentIndex();
+}
+
+void frmPrint::SSTab1_Click(int PreviousTab) {
+    Q_UNUSED(PreviousTab);
+    const int p = SSTab1->currentIndex();
+    if (p < 0 || p > 3) return;
+    const bool classes = p == 0 || p == 3;
+    RunTrapped([&] {
+        const PrintPage& page = pages_[p];
+        FillList(page.list, ReadList(Cnn, classes ? ClassListQuery() : TeacherListQuery(), XnId));
+        page.sheet->ActiveSheet().Clear();
+        page.checkAll->setChecked(false);
+    });
+}
+
+bool frmPrint::GetKjs() {
+    const PeriodCounts c = printing::GetKjs(Cnn, XnId);
+    SwMax = c.swMax;
+    XwMax = c.xwMax;
+    WsMax = c.wsMax;
+    Kjs = c.kjs;
+    if (!c.hasWeekdays) {
+        ui::MsgBox(QStringLiteral("您可能还未设置上课时间"), ui::vbInformation, QStringLiteral("提示"));
+        return false;
+    }
+    return true;
+}
+
+void frmPrint::showCombined(bool classes) {
+    RunTrapped([&] {
+        if (!GetKjs()) return;
+        if (Kjs <= 0) return; // no period on any day: nothing to lay out
+        QStringList& sel = classes ? BjSel : JsSel;
+        sel = CheckedIds(classes ? LstXzBj : LstXzJs);
+        if (sel.isEmpty()) {
+            ui::MsgBox(classes ? kNoClass : kNoTeacher, ui::vbCritical, QStringLiteral("警告"));
+            return;
+        }
+        const PeriodCounts counts{true, SwMax, XwMax, WsMax, Kjs};
+        if (classes)
+            ViewBjZhKb(Cnn, SpdBj->ActiveSheet(), currentModel(), counts, BjSel, Bar);
+        else
+            ViewJsZhKb(Cnn, SpdJs->ActiveSheet(), currentModel(), counts, JsSel, Bar);
+    });
+}
+
+void frmPrint::showStatistics(bool classes) {
+    ui::ListView* list = classes ? LstBjTj : LstJsTj;
+    const QStringList ids = CheckedIds(list);
+    TjWhere = printing::TjWhere(classes ? QStringLiteral("bj_id") : QStringLiteral("js_id"), ids);
+    JsSel = ids;
+    if (ids.isEmpty()) {
+        ui::MsgBox(classes ? kNoClass : kNoTeacher, ui::vbCritical, QStringLiteral("警告"));
+        return;
+    }
+    RunTrapped([&] {
+        if (classes)
+            ViewBjTj(Cnn, SpdBjTj->ActiveSheet(), currentModel(), TjWhere, Bar);
+        else
+            ViewJsTj(Cnn, SpdJsTj->ActiveSheet(), currentModel(), TjWhere, Bar);
+    });
+}
+
+void frmPrint::BtnBjShow_Click() { showCombined(true); }
+void frmPrint::BtnJsShow_Click() { showCombined(false); }
+void frmPrint::NiceButton1_Click() { showStatistics(false); }
+void frmPrint::NiceButton2_Click() { showStatistics(true); }
+
+void frmPrint::closeEvent(QCloseEvent* e) {
+    e->accept();
+    deleteLater();
+}

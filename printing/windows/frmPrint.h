@@ -1,0 +1,71 @@
+#pragma once
+// 课表打印: the combined class and teacher timetables and the teacher and
+// class lesson statistics of the current model, each on its own page with a
+// check list and a sheet that 结果输出 saves.
+#include "CombinedSheets.h"
+#include "PrintPage.h"
+#include "WindowCommands.h"
+
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QWidget>
+#include <array>
+
+class frmPrint : public QWidget, public TabbedWindow {
+    Q_OBJECT
+public:
+    frmPrint();
+
+    QTabWidget* SSTab1;
+    QProgressBar* PBar;
+    // page 0 班级综合课表
+    QLabel* LabBj;
+    ui::ListView* LstXzBj;
+    QCheckBox* ChkAllBj;
+    QPushButton *BtnBjShow, *BtnBjRes, *BtnBjClose;
+    sheet::SheetView* SpdBj;
+    // page 1 教师综合课表
+    QLabel* LabJs;
+    ui::ListView* LstXzJs;
+    QCheckBox* ChkAllJs;
+    QPushButton *BtnJsShow, *BtnJsRes, *BtnJsClose;
+    sheet::SheetView* SpdJs;
+    // page 2 教师课时统计
+    QLabel* Label1;
+    ui::ListView* LstJsTj;
+    QCheckBox* ChkJsTj;
+    QPushButton *NiceButton1, *BtnJsTjShow, *BtnJsTjClose;
+    sheet::SheetView* SpdJsTj;
+    // page 3 班级课时统计
+    QLabel* Label2;
+    ui::ListView* LstBjTj;
+    QCheckBox* ChkBjTj;
+    QPushButton *NiceButton2, *BtnBjTjRes, *BtnBjTjClose;
+    sheet::SheetView* SpdBjTj;
+
+    // window values
+    int Kjs = 0, SwMax = 0, XwMax = 0, WsMax = 0;
+    QStringList BjSel, JsSel;
+    QString TjWhere;
+    printing::Progress Bar;
+
+    // The tab procedure: refreshes the page shown (list refilled, unchecked; sheet cleared).
+    void SSTab1_Click(int PreviousTab);
+    void SetPage(int page) override;
+    void TabClick(int previousTab) override { SSTab1_Click(previousTab); }
+
+    void BtnBjShow_Click();
+    void BtnJsShow_Click();
+    void NiceButton1_Click();
+    void NiceButton2_Click();
+
+protected:
+    void closeEvent(QCloseEvent* e) override; // closing unloads the window
+
+private:
+    bool GetKjs(); // false when the model has no weekdays (after the message)
+    void showCombined(bool classes);
+    void showStatistics(bool classes);
+    std::array<printing::PrintPage, 4> pages_;
+    int shownTab_ = 0;
+};

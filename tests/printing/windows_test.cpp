@@ -1,0 +1,252 @@
+// The print windows: menu commands on their pages behind the model guard,
+// the check lists, the warnings, 全部选中, the page refresh, the sheets the
+// buttons lay out and the output command writing the workbook.
+#include "Commands.h"
+#include "PrintFixture.h"
+#include "frmDocPrint.h"
+#include "frmPrint.h"
+#include "ui/Forms.h"
+#include "ui/MsgBox.h"
+
+#include <QFile>
+#include <QTest>
+
+void RegisterPrintingCommands();
+
+namespace {
+
+using printtest::PrintTest;
+
+class PrintWindows : public PrintTest {
+protected:
+    void SetUp() override {
+        PrintTest::SetUp();
+        ClearCommands();
+        RegisterPrintingCommands();
+        Week(5, 4, 3, 1);
+        yw = Course("语文", "语文组");
+        sx = Course("数学", "数学组");
+        zs = Teacher("张三", "语文组");
+        ls = Teacher("李四", "数学组");
+        c1 = Class("1班");
+        c2 = Class("2班");
+        const QString a = Plan(c1, yw, zs, 6), b = Plan(c2, sx, ls, 8);
+        Lessons(a, 5);
+        Lessons(b, 8);
+        Class("3班"); // no lesson: listed nowhere
+    }
+    void TearDown() override {
+        sheet::SetSavePathChooser(nullptr);
+        SetModelGuard(nullptr);
+        ClearCommands();
+        PrintTest::TearDown();
+    }
+    static QStringList texts(const ui::ListView* l) {
+        QStringList t;
+        for (int i = 0; i < l->Count(); ++i) t << ui::ListView::Text(l->Item(i));
+        return t;
+    }
+    static void checkAll(ui::ListView* l) {
+        for (int i = 0; i < l->Count(); ++i) ui::ListView::SetChecked(l->Item(i), true);
+    }
+    QString yw, sx, zs, ls, c1, c2;
+};
+
+TEST_F(PrintWindows, MenuItemsOpenTheirPages) {
+    struct Case {
+        const char* menu;
+        bool doc;
+        int page;
+    };
+    const Case cases[] = {{"M_PzhBj", false, 0}, {"M_PzhJs", false, 1}, {"M_Sjs", false, 2}, {"M_SBj", false, 3},
+                          {"M_Pkc", true, 0},    {"M_PjsFl", true, 1},  {"M_PbjFl", true, 2}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(RunCommand(c.menu)) << c.menu;
+        QTabWidget* tabs = c.doc ? ui::Instance<frmDocPrint>().SSTab1 : ui::Instance<frmPrint>().SSTab1;
+        EXPECT_EQ(tabs->currentIndex(), c.page) << c.menu;
+        EXPECT_TRUE(tabs->window()->isVisible());
+    }
+    frmPrint& p = ui::Instance<frmPrint>();
+    EXPECT_EQ(p.windowTitle(), QStringLiteral("课表打印"));
+    const QStringList tabs{"班级综合课表", "教师综合课表", "教师课时统计", "班级课时统计"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(p.SSTab1->tabText(i), tabs[i]);
+    frmDocPrint& d = ui::Instance<frmDocPrint>();
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("分类打印"));
+    const QStringList dtabs{"按课程打印", "按教师分类打印", "按班级分类打印"};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(d.SSTab1->tabText(i), dtabs[i]);
+    EXPECT_EQ(p.LabBj->text(), QStringLiteral("选择班级"));
+    EXPECT_EQ(p.Label1->text(), QStringLiteral("选择教师"));
+    EXPECT_EQ(d.Label1->text(), QStringLiteral("选择课程"));
+    EXPECT_EQ(p.ChkAllBj->text(), QStringLiteral("全部选中"));
+    EXPECT_EQ(p.NiceButton1->text(), QStringLiteral("显示数据"));
+    EXPECT_EQ(p.BtnJsTjShow->text(), QStringLiteral("结果输出"));
+    EXPECT_EQ(p.BtnBjTjClose->text(), QStringLiteral("退出"));
+    EXPECT_EQ(d.LstXzKc->ColumnCaption(0), QStringLiteral("课程名"));
+    EXPECT_EQ(p.LstXzJs->ColumnCaption(0), QStringLiteral("教师"));
+}
+
+TEST_F(PrintWindows, TheModelGuardComesFirst) {
+    S_Xn.clear();
+    int asked = 0;
+    SetModelGuard([&] {
+        ++asked;
+        return false; // the chooser was cancelled
+    });
+    EXPECT_FALSE(RunCommand("M_PzhBj"));
+    EXPECT_FALSE(RunCommand("M_PbjFl"));
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(PrintWindows, ListsHoldWhatHasLessons) {
+    ASSERT_TRUE(RunCommand("M_PzhBj"));
+    frmPrint& p = ui::Instance<frmPrint>();
+    EXPECT_EQ(texts(p.LstXzBj), (QStringList{"初中 1年级 1班", "初中 1年级 2班"}));
+    EXPECT_EQ(ui::ListView::TagText(p.LstXzBj->Item(0)), c1);
+    p.SSTab1->setCurrentIndex(1);
+    EXPECT_EQ(texts(p.LstXzJs), (QStringList{"数学组 李四", "语文组 张三"}));
+    ASSERT_TRUE(RunCommand("M_Pkc"));
+    frmDocPrint& d = ui::Instance<frmDocPrint>();
+    EXPECT_EQ(texts(d.LstXzKc), (QStringList{"数学组 数学", "语文组 语文"}));
+}
+
+TEST_F(PrintWindows, WarningsWhenNothingIsChecked) {
+    struct Case {
+        const char* menu;
+        std::function<void()> press;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"M_PzhBj", [] { ui::Instance<frmPrint>().BtnBjShow->click(); }, "至少选择一个班级"},
+        {"M_PzhJs", [] { ui::Instance<frmPrint>().BtnJsShow->click(); }, "至少选择一个教师"},
+        {"M_Sjs", [] { ui::Instance<frmPrint>().NiceButton1->click(); }, "至少选择一个教师"},
+        {"M_SBj", [] { ui::Instance<frmPrint>().NiceButton2->click(); }, "至少选择一个班级"},
+        {"M_Pkc", [] { ui::Instance<frmDocPrint>().BtnKcShow->click(); }, "至少选择一个课程"},
+        {"M_PjsFl", [] { ui::Instance<frmDocPrint>().BtnJsShow->click(); }, "至少选择一个教师"},
+        {"M_PbjFl", [] { ui::Instance<frmDocPrint>().BtnBjShow->click(); }, "至少选择一个班级"},
+    };
+    for (const Case& c : cases) {
+        ui::msgtest::Clear();
+        ASSERT_TRUE(RunCommand(c.menu));
+        c.press();
+        ASSERT_EQ(ui::msgtest::Shown().size(), 1u) << c.menu;
+        EXPECT_EQ(ui::msgtest::Shown()[0].text, QString::fromUtf8(c.text));
+        EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbCritical);
+        EXPECT_EQ(ui::msgtest::Shown()[0].title, QStringLiteral("警告"));
+    }
+}
+
+TEST_F(PrintWindows, CheckAllAndPageRefresh) {
+    ASSERT_TRUE(RunCommand("M_SBj"));
+    frmPrint& p = ui::Instance<frmPrint>();
+    p.ChkBjTj->setChecked(true);
+    EXPECT_EQ(p.LstBjTj->CheckedItems().size(), 2);
+    p.NiceButton2->click();
+    EXPECT_EQ(p.SpdBjTj->ActiveSheet().Text(3, 2), QStringLiteral("1班"));
+    EXPECT_EQ(p.TjWhere, " bj_id='" + c1 + "' or bj_id='" + c2 + "'");
+    EXPECT_EQ(p.JsSel.size(), 2);
+    p.ChkBjTj->setChecked(false);
+    EXPECT_TRUE(p.LstBjTj->CheckedItems().isEmpty());
+    checkAll(p.LstBjTj);
+    // leaving the page and coming back: a fresh unchecked list and an empty sheet
+    p.SSTab1->setCurrentIndex(0);
+    p.SSTab1->setCurrentIndex(3);
+    EXPECT_TRUE(p.LstBjTj->CheckedItems().isEmpty());
+    EXPECT_EQ(p.LstBjTj->Count(), 2);
+    EXPECT_EQ(p.SpdBjTj->ActiveSheet().UsedRows(), 0);
+    EXPECT_FALSE(p.ChkBjTj->isChecked());
+}
+
+TEST_F(PrintWindows, CombinedSheetShownAndWritten) {
+    ASSERT_TRUE(RunCommand("M_PzhBj"));
+    frmPrint& p = ui::Instance<frmPrint>();
+    checkAll(p.LstXzBj);
+    p.BtnBjShow->click();
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+    EXPECT_EQ(p.Kjs, 8);
+    EXPECT_EQ(p.BjSel, (QStringList{c1, c2}));
+    const sheet::Sheet& s = p.SpdBj->ActiveSheet();
+    EXPECT_EQ(s.Text(1, 1), QStringLiteral("2005-2006学年 第1学期--班级综合课表"));
+    EXPECT_EQ(s.Text(5, 2), QStringLiteral("语文(张三)"));
+    EXPECT_TRUE(p.SpdBj->isVisibleTo(&p));
+    QApplication::processEvents();
+    EXPECT_EQ(p.SpdBj->model()->data(p.SpdBj->model()->index(4, 1)).toString(), QStringLiteral("语文(张三)"));
+    EXPECT_EQ(p.SpdBj->columnSpan(0, 0), 57);
+
+    const QString path = dir() + "/班级综合课表.xlsx";
+    sheet::SetSavePathChooser([&](QWidget*) { return dir() + "/班级综合课表"; }); // the extension is added
+    p.BtnBjRes->click();
+    ASSERT_TRUE(QFile::exists(path));
+    const xlsxread::Book b = xlsxread::Read(path);
+    EXPECT_EQ(b.text("B5"), QStringLiteral("语文(张三)"));
+    EXPECT_TRUE(b.merges.contains("A1:BE1"));
+
+    sheet::SetSavePathChooser([&](QWidget*) { return dir() + "/no such folder/x.xlsx"; });
+    p.BtnBjRes->click();
+    ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+    EXPECT_EQ(ui::msgtest::Shown()[0].title, QStringLiteral("警告"));
+    sheet::SetSavePathChooser([&](QWidget*) { return QString(); }); // cancelled: nothing happens
+    p.BtnBjRes->click();
+    EXPECT_EQ(ui::msgtest::Shown().size(), 1u);
+}
+
+TEST_F(PrintWindows, PeriodCountsDecideWhetherASheetIsMade) {
+    ASSERT_TRUE(RunCommand("M_PzhJs"));
+    frmPrint& p = ui::Instance<frmPrint>();
+    checkAll(p.LstXzJs);
+    // afternoon-only days still give a sheet
+    Cnn.Execute("update sz_xn_rq set 上午=0, 下午=4, 晚上=0");
+    p.BtnJsShow->click();
+    EXPECT_EQ(p.SwMax, 0);
+    EXPECT_EQ(p.Kjs, 4);
+    EXPECT_EQ(p.SpdJs->ActiveSheet().Text(3, 2), QStringLiteral("下午"));
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+    // no period at all: nothing, without a message
+    p.SpdJs->ActiveSheet().Clear();
+    Cnn.Execute("update sz_xn_rq set 下午=0");
+    p.BtnJsShow->click();
+    EXPECT_EQ(p.SpdJs->ActiveSheet().UsedRows(), 0);
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+    // no weekday rows: the message, no sheet
+    Cnn.Execute("delete from sz_xn_rq");
+    p.BtnJsShow->click();
+    ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+    EXPECT_EQ(ui::msgtest::Shown()[0].text, QStringLiteral("您可能还未设置上课时间"));
+    EXPECT_EQ(ui::msgtest::Shown()[0].title, QStringLiteral("提示"));
+    EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbInformation);
+    EXPECT_EQ(p.SpdJs->ActiveSheet().UsedRows(), 0);
+}
+
+TEST_F(PrintWindows, ADatabaseErrorIsShownAndTheWindowStays) {
+    ASSERT_TRUE(RunCommand("M_PzhBj"));
+    frmPrint& p = ui::Instance<frmPrint>();
+    checkAll(p.LstXzBj);
+    Cnn.Execute("drop table kcb");
+    p.BtnBjShow->click();
+    ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+    EXPECT_EQ(ui::msgtest::Shown()[0].title, QStringLiteral("警告"));
+    EXPECT_TRUE(p.isVisible());
+}
+
+TEST_F(PrintWindows, ExitUnloadsTheWindow) {
+    ASSERT_TRUE(RunCommand("M_PzhBj"));
+    QPointer<frmPrint> p = &ui::Instance<frmPrint>();
+    checkAll(p->LstXzBj);
+    p->BtnBjClose->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(p.isNull());
+    ASSERT_TRUE(RunCommand("M_PzhBj"));
+    EXPECT_TRUE(ui::Instance<frmPrint>().LstXzBj->CheckedItems().isEmpty());
+}
+
+TEST_F(PrintWindows, DocListsSortByAHeaderClick) {
+    ASSERT_TRUE(RunCommand("M_PjsFl"));
+    frmDocPrint& d = ui::Instance<frmDocPrint>();
+    EXPECT_EQ(texts(d.LstXzJs), (QStringList{"数学组 李四", "语文组 张三"}));
+    d.LstXzJs->ClickColumn(0);
+    d.LstXzJs->ClickColumn(0);
+    const QStringList once = texts(d.LstXzJs);
+    d.LstXzJs->ClickColumn(0);
+    EXPECT_EQ(texts(d.LstXzJs), (QStringList{once[1], once[0]}));
+}
+
+} // namespace
