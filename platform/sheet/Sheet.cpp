@@ -186,7 +186,7 @@ void Sheet::AutoFitColumns() {
             if (t.isEmpty()) continue;
             double w = TextUnits(t) * cl.format.size / DefaultFontSize;
             if (cl.format.bold) w *= 1.1;
-            w += 1.0;
+            w += 1.5; // the cell's margins
             need[c] = std::max(need[c], std::round(w * 100) / 100);
         }
     }

@@ -6,15 +6,27 @@
 #include <QAbstractTableModel>
 #include <QFileDialog>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace sheet {
 
 namespace {
+
+// The sheet's font, with CJK families to fall back on where 宋体 is missing.
+QFont sheetFont(double size, bool bold) {
+    QFont f;
+    f.setFamilies({DefaultFontName, QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei"),
+                   QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC")});
+    f.setPointSizeF(size);
+    f.setBold(bold);
+    return f;
+}
 
 SavePathChooser& chooser() {
     static SavePathChooser f;
@@ -57,10 +69,7 @@ public:
             return DisplayText(s_.Value(r, c));
         case Qt::FontRole: {
             const Format f = s_.FormatAt(r, c);
-            QFont font(DefaultFontName);
-            font.setPointSizeF(f.size);
-            font.setBold(f.bold);
-            return font;
+            return sheetFont(f.size, f.bold);
         }
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(alignmentOf(s_.FormatAt(r, c), s_.Value(r, c)));
@@ -82,24 +91,51 @@ private:
 };
 
 namespace {
-// Paints the thin borders of a cell (of a merged cell: around the whole area).
+// Paints a cell with its light grid line on the right and at the bottom, in
+// black where the cell or its neighbour there has a border; the top and left
+// edges belong to the neighbours above and to the left (the first row and
+// column draw their own).
 class BorderDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit BorderDelegate(QTableView* view) : QStyledItemDelegate(view), view_(view) {}
     void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& i) const override {
         QStyledItemDelegate::paint(p, opt, i);
-        const unsigned b = i.data(Qt::UserRole).toUInt();
-        if (!b) return;
+        const int row = i.row(), col = i.column();
+        const int rs = std::max(1, view_->rowSpan(row, col)), cs = std::max(1, view_->columnSpan(row, col));
+        const unsigned own = edges(row, col);
+        const QRect r = opt.rect;
+        const bool right = (own & EdgeRight) || (edges(row, col + cs) & EdgeLeft);
+        const bool bottom = (own & EdgeBottom) || (edges(row + rs, col) & EdgeTop);
         p->save();
+        p->setPen(QPen(right ? Qt::black : grid(), 1));
+        p->drawLine(r.topRight(), r.bottomRight());
+        p->setPen(QPen(bottom ? Qt::black : grid(), 1));
+        p->drawLine(r.bottomLeft(), r.bottomRight());
         p->setPen(QPen(Qt::black, 1));
-        const QRect r = opt.rect.adjusted(0, 0, -1, -1);
-        if (b & EdgeLeft) p->drawLine(r.topLeft(), r.bottomLeft());
-        if (b & EdgeTop) p->drawLine(r.topLeft(), r.topRight());
-        if (b & EdgeRight) p->drawLine(r.topRight(), r.bottomRight());
-        if (b & EdgeBottom) p->drawLine(r.bottomLeft(), r.bottomRight());
+        if (col == 0 && (own & EdgeLeft)) p->drawLine(r.topLeft(), r.bottomLeft());
+        if (row == 0 && (own & EdgeTop)) p->drawLine(r.topLeft(), r.topRight());
         p->restore();
     }
+
+private:
+    unsigned edges(int row, int col) const {
+        const QModelIndex n = view_->model()->index(row, col);
+        return n.isValid() ? n.data(Qt::UserRole).toUInt() : 0u;
+    }
+    static QColor grid() { return QColor(0xd4, 0xd4, 0xd4); }
+    QTableView* view_;
 };
+
+// Pixels of one character unit of the sheet's default font: a digit, or
+// half a CJK character when that is wider.
+int unitPixels() {
+    static int px = 0;
+    if (!px) {
+        const QFontMetrics fm(sheetFont(DefaultFontSize, false));
+        px = std::max({7, fm.horizontalAdvance(QLatin1Char('0')), (fm.horizontalAdvance(QChar(0x56FD)) + 1) / 2});
+    }
+    return px;
+}
 } // namespace
 
 SheetView::SheetView(QWidget* parent) : QTableView(parent) {
@@ -109,7 +145,8 @@ SheetView::SheetView(QWidget* parent) : QTableView(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setWordWrap(false);
-    setStyleSheet(QStringLiteral("QTableView { background: white; gridline-color: #d4d4d4; }"));
+    setShowGrid(false); // the delegate draws the grid with the borders
+    setStyleSheet(QStringLiteral("QTableView { background: white; }"));
     horizontalHeader()->setMinimumSectionSize(4);
     verticalHeader()->setMinimumSectionSize(4);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -126,8 +163,8 @@ SheetView::~SheetView() { sheet_.SetListener({}); }
 int SheetView::RowPixels(double points) { return std::max(1, int(std::lround(points * 96.0 / 72.0))); }
 
 int SheetView::ColumnPixels(double characters) {
-    // Seven pixels per character of the default font, plus the cell margin.
-    return std::max(4, int(std::lround(characters * 7.0 + 5.0)));
+    // Characters of the default font, plus the cell margin.
+    return std::max(4, int(std::lround(characters * unitPixels() + 5.0)));
 }
 
 void SheetView::scheduleRefresh() {

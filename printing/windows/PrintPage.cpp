@@ -94,7 +94,9 @@ void RunTrapped(const std::function<void()>& work) {
 QSize PrintWindowSize(const QWidget* w) {
     QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     const QRect a = s ? s->availableGeometry() : QRect(0, 0, 1280, 800);
-    return QSize(std::min(1180, a.width() - 60), std::min(760, a.height() - 60));
+    // Most of the screen: the sheets are wide.
+    return QSize(std::min(a.width() - 40, std::max(1000, a.width() * 88 / 100)),
+                 std::min(a.height() - 40, std::max(660, a.height() * 88 / 100)));
 }
 
 } // namespace printing

@@ -55,7 +55,8 @@ struct Book {
     QString border(const QString& ref) const { return cell(ref).value("border").toString(); }
     QString halign(const QString& ref) const { return cell(ref).value("h").toString(); }
     QString valign(const QString& ref) const { return cell(ref).value("va").toString(); }
-    double rowHeight(int r) const { return rows.value(QString::number(r)).toDouble(-1); }
+    // Row height in points; a row without its own height has the workbook's default, 15.
+    double rowHeight(int r) const { return rows.value(QString::number(r)).toDouble(15); }
     // Column width in characters as the spreadsheet shows it (the file adds the cell padding).
     double colWidth(const QString& c) const {
         const double w = cols.value(c).toDouble(-1);
