@@ -1,0 +1,122 @@
+// The print sheets on the generated school of 60 classes / 2 400 lessons:
+// the combined class timetable laid out and written to .xlsx, and one week
+// block per class for all 60 classes laid out and written.
+#include "CombinedSheets.h"
+#include "EntitySheets.h"
+#include "InitDb.h"
+#include "SchoolGen.h"
+#include "StatSheets.h"
+#include "db/Recordset.h"
+#include "sheet/XlsxWriter.h"
+#include "sys/System.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+// One school for every benchmark: each class's plan rows placed one lesson
+// after the other over its 5 × 8 slots, so every class has 40 lessons.
+struct School {
+    QTemporaryDir tmp;
+    db::Connection cnn;
+    schoolgen::School s;
+    printing::PeriodCounts periods;
+    std::vector<printing::ListEntry> classes;
+    QStringList classIds;
+
+    School() {
+        sys::SetProgramDir(tmp.path());
+        const QString path = tmp.path() + "/qv_nb";
+        db::Connection::Create(path, "benchkey", SchemaSql());
+        cnn.Open(db::Connection::MakeConnectionString(path, "benchkey"));
+        schoolgen::SchoolShape shape;
+        shape.classes = 60;
+        s = schoolgen::Make(cnn, shape);
+        cnn.Transaction([&] {
+            db::Recordset rs = cnn.Query("select id,bj_id,每周课时 from info_jxjh where xn_id=? order by bj_id,kc_id",
+                                         {s.xnId});
+            QString cls;
+            int slot = 0;
+            for (; !rs.Eof(); rs.MoveNext()) {
+                if (rs["bj_id"].toString() != cls) {
+                    cls = rs["bj_id"].toString();
+                    slot = 0;
+                }
+                for (int i = 0; i < rs["每周课时"].toInt(); ++i, ++slot)
+                    cnn.Execute("insert into kcb (id,jxjh_id,星期,课节) values (?,?,?,?)",
+                                {CreateGUIDEx(), rs["id"].toString(), 1 + slot / 8, 1 + slot % 8});
+            }
+        });
+        periods = printing::GetKjs(cnn, s.xnId);
+        classes = printing::ReadList(cnn, printing::ClassListQuery(), s.xnId);
+        for (printing::ListEntry& e : classes) {
+            e.checked = true;
+            classIds << e.id;
+        }
+    }
+    printing::ModelInfo model() const { return printing::ModelInfo{s.xnId, "2026-2027", "1"}; }
+};
+
+School& school() {
+    static std::unique_ptr<School> s = std::make_unique<School>();
+    return *s;
+}
+
+void BM_CombinedClassSheetLayout(benchmark::State& state) {
+    School& sc = school();
+    printing::Progress bar;
+    for (auto _ : state) {
+        sheet::Sheet s;
+        printing::ViewBjZhKb(sc.cnn, s, sc.model(), sc.periods, sc.classIds, bar);
+        benchmark::DoNotOptimize(s.UsedRows());
+    }
+    state.counters["classes"] = sc.classIds.size();
+    state.counters["lessons"] = double(sc.cnn.Scalar("select count(*) from kcb").toInt());
+}
+BENCHMARK(BM_CombinedClassSheetLayout)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_CombinedClassSheetWrite(benchmark::State& state) {
+    School& sc = school();
+    printing::Progress bar;
+    sheet::Sheet s;
+    printing::ViewBjZhKb(sc.cnn, s, sc.model(), sc.periods, sc.classIds, bar);
+    const QString path = sc.tmp.path() + "/combined.xlsx";
+    for (auto _ : state) sheet::WriteXlsx(s, path);
+}
+BENCHMARK(BM_CombinedClassSheetWrite)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_PerClassSheetsLayoutAndWrite(benchmark::State& state) {
+    School& sc = school();
+    printing::Progress bar;
+    const QString path = sc.tmp.path() + "/classes.xlsx";
+    for (auto _ : state) {
+        sheet::Sheet s;
+        printing::ViewBj(sc.cnn, s, sc.s.xnId, sc.classes, bar);
+        sheet::WriteXlsx(s, path);
+    }
+}
+BENCHMARK(BM_PerClassSheetsLayoutAndWrite)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_ClassStatisticsLayout(benchmark::State& state) {
+    School& sc = school();
+    printing::Progress bar;
+    const QString where = printing::TjWhere("bj_id", sc.classIds);
+    for (auto _ : state) {
+        sheet::Sheet s;
+        printing::ViewBjTj(sc.cnn, s, sc.model(), where, bar);
+        benchmark::DoNotOptimize(s.UsedRows());
+    }
+}
+BENCHMARK(BM_ClassStatisticsLayout)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
