@@ -6,6 +6,7 @@
 // Repeatable: everything follows from the seed.
 #include "Helpers.h"
 #include "db/Connection.h"
+#include "db/Recordset.h"
 
 #include <QString>
 #include <QStringList>
@@ -137,6 +138,23 @@ inline School Make(db::Connection& cnn, const SchoolShape& shape) {
         s.teachers = teacherNo;
     });
     return s;
+}
+
+// Places every lesson of the school's plan: each class's lessons fill its
+// week in plan order, `periods` to a day, one lesson per slot.
+inline void PlaceInPlanOrder(db::Connection& cnn, const QString& xnId, int periods) {
+    cnn.Transaction([&] {
+        db::Recordset rs =
+            cnn.Query("select id, bj_id, 每周课时 from info_jxjh where xn_id=? order by bj_id, rowid", {xnId});
+        QString cls;
+        int slot = 0;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (rs[1].toString() != cls) cls = rs[1].toString(), slot = 0;
+            for (int k = 0; k < rs[2].toInt(); ++k, ++slot)
+                cnn.Execute("insert into kcb (id, jxjh_id, 星期, 课节) values (?,?,?,?)",
+                            {CreateGUIDEx(), rs[0], slot / periods + 1, slot % periods + 1});
+        }
+    });
 }
 
 } // namespace schoolgen

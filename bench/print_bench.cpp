@@ -6,7 +6,6 @@
 #include "InitDb.h"
 #include "SchoolGen.h"
 #include "StatSheets.h"
-#include "db/Recordset.h"
 #include "sheet/XlsxWriter.h"
 #include "sys/System.h"
 
@@ -17,8 +16,8 @@
 
 namespace {
 
-// One school for every benchmark: each class's plan rows placed one lesson
-// after the other over its 5 × 8 slots, so every class has 40 lessons.
+// One school for every benchmark, every lesson placed: each class's 40
+// lessons fill its 5 × 8 slots.
 struct School {
     QTemporaryDir tmp;
     db::Connection cnn;
@@ -35,21 +34,7 @@ struct School {
         schoolgen::SchoolShape shape;
         shape.classes = 60;
         s = schoolgen::Make(cnn, shape);
-        cnn.Transaction([&] {
-            db::Recordset rs = cnn.Query("select id,bj_id,每周课时 from info_jxjh where xn_id=? order by bj_id,kc_id",
-                                         {s.xnId});
-            QString cls;
-            int slot = 0;
-            for (; !rs.Eof(); rs.MoveNext()) {
-                if (rs["bj_id"].toString() != cls) {
-                    cls = rs["bj_id"].toString();
-                    slot = 0;
-                }
-                for (int i = 0; i < rs["每周课时"].toInt(); ++i, ++slot)
-                    cnn.Execute("insert into kcb (id,jxjh_id,星期,课节) values (?,?,?,?)",
-                                {CreateGUIDEx(), rs["id"].toString(), 1 + slot / 8, 1 + slot % 8});
-            }
-        });
+        schoolgen::PlaceInPlanOrder(cnn, s.xnId, shape.morning + shape.afternoon + shape.evening);
         periods = printing::GetKjs(cnn, s.xnId);
         classes = printing::ReadList(cnn, printing::ClassListQuery(), s.xnId);
         for (printing::ListEntry& e : classes) {

@@ -94,15 +94,9 @@ PeriodCounts GetKjs(db::Connection& cnn, const QString& xnId) {
     return p;
 }
 
-QString SqlLiteral(const QString& s) {
-    QString q = s;
-    q.replace('\'', QStringLiteral("''"));
-    return '\'' + q + '\'';
-}
-
 QString TjWhere(const QString& column, const QStringList& ids) {
     QString w;
-    for (const QString& id : ids) w += QStringLiteral(" or ") + column + '=' + SqlLiteral(id);
+    for (const QString& id : ids) w += QStringLiteral(" or ") + column + '=' + db::QuoteText(id);
     return w.mid(3); // without the leading " or", keeping its blank
 }
 

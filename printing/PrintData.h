@@ -61,9 +61,6 @@ PeriodCounts GetKjs(db::Connection& cnn, const QString& xnId);
 // the ids as quoted literals ("" for no id).
 QString TjWhere(const QString& column, const QStringList& ids);
 
-// A text as a quoted SQL literal: '…' with every ' doubled.
-QString SqlLiteral(const QString& s);
-
 // The progress bar of a print window: a maximum and a value that a step
 // never takes past the maximum. The window listens to show it.
 class Progress {

@@ -1,7 +1,6 @@
 #include "SheetView.h"
 
 #include "XlsxWriter.h"
-#include "ui/MsgBox.h"
 
 #include <QAbstractTableModel>
 #include <QFileDialog>
@@ -193,12 +192,7 @@ bool SheetView::Export() {
                                             QStringLiteral("Excel 工作簿 (*.xlsx)"));
     if (path.isEmpty()) return false; // cancelled
     if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) path += QStringLiteral(".xlsx");
-    try {
-        WriteXlsx(sheet_, path);
-    } catch (const WriteError& e) {
-        ui::MsgBox(e.text(), ui::vbInformation, QStringLiteral("警告"));
-        return false;
-    }
+    WriteXlsx(sheet_, path);
     return true;
 }
 

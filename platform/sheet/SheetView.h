@@ -25,8 +25,9 @@ public:
     Sheet& ActiveSheet() { return sheet_; }
     const Sheet& ActiveSheet() const { return sheet_; }
 
-    // The output command: a save dialog, then the workbook is written. An
-    // error is shown in a message box titled "警告". True when a file was written.
+    // The output command: a save dialog, then the workbook is written; a
+    // failed write throws WriteError (its caller's error guard shows it).
+    // True when a file was written, false when the dialog was cancelled.
     bool Export();
     // Writes the workbook without asking (throws WriteError).
     void ExportTo(const QString& path) const;

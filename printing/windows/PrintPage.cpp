@@ -1,7 +1,7 @@
 #include "PrintPage.h"
 
 #include "ListFill.h"
-#include "ui/MsgBox.h"
+#include "ui/Guard.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -47,11 +47,10 @@ PrintPage AddPrintPage(QTabWidget* tabs, const QString& caption, const QString& 
     tabs->addTab(page, caption);
 
     ui::ListView* list = p.list;
-    QObject::connect(p.checkAll, &QCheckBox::toggled, list,
-                     [list](bool on) { CheckAllItems(on ? 1 : 0, list); });
+    ui::OnSignal(p.checkAll, &QCheckBox::toggled, list, [list](bool on) { CheckAllItems(on ? 1 : 0, list); });
     sheet::SheetView* view = p.sheet;
-    QObject::connect(p.output, &QPushButton::clicked, view, [view] { view->Export(); });
-    QObject::connect(p.close, &QPushButton::clicked, window, [window] { window->close(); });
+    ui::OnSignal(p.output, &QPushButton::clicked, view, [view] { view->Export(); });
+    ui::OnSignal(p.close, &QPushButton::clicked, window, [window] { window->close(); });
     return p;
 }
 
@@ -81,14 +80,6 @@ void BindProgress(Progress& p, QProgressBar* bar) {
         bar->setMaximum(std::max(max, 0));
         bar->setValue(std::clamp(value, 0, std::max(max, 0)));
     });
-}
-
-void RunTrapped(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbInformation, QStringLiteral("警告"));
-    }
 }
 
 QSize PrintWindowSize(const QWidget* w) {

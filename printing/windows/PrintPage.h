@@ -28,7 +28,7 @@ struct PrintPage {
 
 // Adds a page with its controls to the tab control; the 全部选中 box checks
 // or unchecks the list, 结果输出 runs the sheet's output command, 退出 closes
-// the window.
+// the window (each through the program's error guard).
 PrintPage AddPrintPage(QTabWidget* tabs, const QString& caption, const QString& labelText,
                        const QString& listHeading, QWidget* window);
 
@@ -41,10 +41,6 @@ QStringList CheckedIds(const ui::ListView* list);
 
 // Shows a progress bar's state.
 void BindProgress(Progress& p, QProgressBar* bar);
-
-// Runs a button's work: an error stops it and its text is shown (information
-// icon, title "警告"); what was laid out so far stays.
-void RunTrapped(const std::function<void()>& work);
 
 // The size a print window opens with on the screen it is shown on.
 QSize PrintWindowSize(const QWidget* w);

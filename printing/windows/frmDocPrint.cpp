@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "LstSearch.h"
+#include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
 #include <QCloseEvent>
@@ -41,11 +42,11 @@ frmDocPrint::frmDocPrint() {
     bind(pages_[2], LabBj, LstXzBj, ChkAllBj, BtnBjShow, BtnBjRes, BtnBjClose, SpdBj);
 
     for (ui::ListView* l : {LstXzKc, LstXzJs, LstXzBj})
-        connect(l, &ui::ListView::ColumnClick, this, [l](int column) { LstSort(l, column); });
-    connect(BtnKcShow, &QPushButton::clicked, this, &frmDocPrint::BtnKcShow_Click);
-    connect(BtnJsShow, &QPushButton::clicked, this, &frmDocPrint::BtnJsShow_Click);
-    connect(BtnBjShow, &QPushButton::clicked, this, &frmDocPrint::BtnBjShow_Click);
-    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int) {
+        ui::OnSignal(l, &ui::ListView::ColumnClick, this, [l](int column) { LstSort(l, column); });
+    ui::OnSignal(BtnKcShow, &QPushButton::clicked, this, [this] { BtnKcShow_Click(); });
+    ui::OnSignal(BtnJsShow, &QPushButton::clicked, this, [this] { BtnJsShow_Click(); });
+    ui::OnSignal(BtnBjShow, &QPushButton::clicked, this, [this] { BtnBjShow_Click(); });
+    ui::OnSignal(SSTab1, &QTabWidget::currentChanged, this, [this](int) {
         const int prev = shownTab_;
         shownTab_ = SSTab1->currentIndex();
         SSTab1_Click(prev);
@@ -63,16 +64,14 @@ void frmDocPrint::SSTab1_Click(int PreviousTab) {
     Q_UNUSED(PreviousTab);
     const int p = SSTab1->currentIndex();
     if (p < 0 || p > 2) return;
-    RunTrapped([&] {
-        const PrintPage& page = pages_[p];
-        if (p == 0) {
-            ShowKc();
-        } else {
-            FillList(page.list, ReadList(Cnn, p == 2 ? ClassListQuery() : TeacherListQuery(), XnId));
-            page.checkAll->setChecked(false);
-        }
-        page.sheet->ActiveSheet().Clear();
-    });
+    const PrintPage& page = pages_[p];
+    if (p == 0) {
+        ShowKc();
+    } else {
+        FillList(page.list, ReadList(Cnn, p == 2 ? ClassListQuery() : TeacherListQuery(), XnId));
+        page.checkAll->setChecked(false);
+    }
+    page.sheet->ActiveSheet().Clear();
 }
 
 void frmDocPrint::ShowKc() {
@@ -96,7 +95,7 @@ void frmDocPrint::BtnKcShow_Click() {
         ui::MsgBox(QStringLiteral("至少选择一个课程"), ui::vbCritical, QStringLiteral("警告"));
         return;
     }
-    RunTrapped([&] { ViewKc(Cnn, SpdKc->ActiveSheet(), XnId, courses, Bar); });
+    ViewKc(Cnn, SpdKc->ActiveSheet(), XnId, courses, Bar);
 }
 
 void frmDocPrint::showBlocks(bool classes) {
@@ -106,13 +105,11 @@ void frmDocPrint::showBlocks(bool classes) {
                    QStringLiteral("警告"));
         return;
     }
-    RunTrapped([&] {
-        sheet::Sheet& s = (classes ? SpdBj : SpdJs)->ActiveSheet();
-        const BlockFill r = classes ? ViewBj(Cnn, s, XnId, ListEntries(list), Bar)
-                                    : ViewJs(Cnn, s, XnId, ListEntries(list), Bar);
-        if (r == BlockFill::NoWeekdays)
-            ui::MsgBox(QStringLiteral("您还未设置上课日期"), ui::vbInformation, QStringLiteral("提示"));
-    });
+    sheet::Sheet& s = (classes ? SpdBj : SpdJs)->ActiveSheet();
+    const BlockFill r = classes ? ViewBj(Cnn, s, XnId, ListEntries(list), Bar)
+                                : ViewJs(Cnn, s, XnId, ListEntries(list), Bar);
+    if (r == BlockFill::NoWeekdays)
+        ui::MsgBox(QStringLiteral("您还未设置上课日期"), ui::vbInformation, QStringLiteral("提示"));
 }
 
 void frmDocPrint::BtnJsShow_Click() { showBlocks(false); }

@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "StatSheets.h"
+#include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
 #include <QCloseEvent>
@@ -53,11 +54,11 @@ frmPrint::frmPrint() {
     LstJsTj->setObjectName(QStringLiteral("LstJsTj"));
     LstBjTj->setObjectName(QStringLiteral("LstBjTj"));
 
-    connect(BtnBjShow, &QPushButton::clicked, this, &frmPrint::BtnBjShow_Click);
-    connect(BtnJsShow, &QPushButton::clicked, this, &frmPrint::BtnJsShow_Click);
-    connect(NiceButton1, &QPushButton::clicked, this, &frmPrint::NiceButton1_Click);
-    connect(NiceButton2, &QPushButton::clicked, this, &frmPrint::NiceButton2_Click);
-    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int) {
+    ui::OnSignal(BtnBjShow, &QPushButton::clicked, this, [this] { BtnBjShow_Click(); });
+    ui::OnSignal(BtnJsShow, &QPushButton::clicked, this, [this] { BtnJsShow_Click(); });
+    ui::OnSignal(NiceButton1, &QPushButton::clicked, this, [this] { NiceButton1_Click(); });
+    ui::OnSignal(NiceButton2, &QPushButton::clicked, this, [this] { NiceButton2_Click(); });
+    ui::OnSignal(SSTab1, &QTabWidget::currentChanged, this, [this](int) {
         const int prev = shownTab_;
         shownTab_ = SSTab1->currentIndex();
         SSTab1_Click(prev);
@@ -77,12 +78,10 @@ void frmPrint::SSTab1_Click(int PreviousTab) {
     const int p = SSTab1->currentIndex();
     if (p < 0 || p > 3) return;
     const bool classes = p == 0 || p == 3;
-    RunTrapped([&] {
-        const PrintPage& page = pages_[p];
-        FillList(page.list, ReadList(Cnn, classes ? ClassListQuery() : TeacherListQuery(), XnId));
-        page.sheet->ActiveSheet().Clear();
-        page.checkAll->setChecked(false);
-    });
+    const PrintPage& page = pages_[p];
+    FillList(page.list, ReadList(Cnn, classes ? ClassListQuery() : TeacherListQuery(), XnId));
+    page.sheet->ActiveSheet().Clear();
+    page.checkAll->setChecked(false);
 }
 
 bool frmPrint::GetKjs() {
@@ -99,21 +98,19 @@ bool frmPrint::GetKjs() {
 }
 
 void frmPrint::showCombined(bool classes) {
-    RunTrapped([&] {
-        if (!GetKjs()) return;
-        if (Kjs <= 0) return; // no period on any day: nothing to lay out
-        QStringList& sel = classes ? BjSel : JsSel;
-        sel = CheckedIds(classes ? LstXzBj : LstXzJs);
-        if (sel.isEmpty()) {
-            ui::MsgBox(classes ? kNoClass : kNoTeacher, ui::vbCritical, QStringLiteral("警告"));
-            return;
-        }
-        const PeriodCounts counts{true, SwMax, XwMax, WsMax, Kjs};
-        if (classes)
-            ViewBjZhKb(Cnn, SpdBj->ActiveSheet(), currentModel(), counts, BjSel, Bar);
-        else
-            ViewJsZhKb(Cnn, SpdJs->ActiveSheet(), currentModel(), counts, JsSel, Bar);
-    });
+    if (!GetKjs()) return;
+    if (Kjs <= 0) return; // no period on any day: nothing to lay out
+    QStringList& sel = classes ? BjSel : JsSel;
+    sel = CheckedIds(classes ? LstXzBj : LstXzJs);
+    if (sel.isEmpty()) {
+        ui::MsgBox(classes ? kNoClass : kNoTeacher, ui::vbCritical, QStringLiteral("警告"));
+        return;
+    }
+    const PeriodCounts counts{true, SwMax, XwMax, WsMax, Kjs};
+    if (classes)
+        ViewBjZhKb(Cnn, SpdBj->ActiveSheet(), currentModel(), counts, BjSel, Bar);
+    else
+        ViewJsZhKb(Cnn, SpdJs->ActiveSheet(), currentModel(), counts, JsSel, Bar);
 }
 
 void frmPrint::showStatistics(bool classes) {
@@ -125,12 +122,10 @@ void frmPrint::showStatistics(bool classes) {
         ui::MsgBox(classes ? kNoClass : kNoTeacher, ui::vbCritical, QStringLiteral("警告"));
         return;
     }
-    RunTrapped([&] {
-        if (classes)
-            ViewBjTj(Cnn, SpdBjTj->ActiveSheet(), currentModel(), TjWhere, Bar);
-        else
-            ViewJsTj(Cnn, SpdJsTj->ActiveSheet(), currentModel(), TjWhere, Bar);
-    });
+    if (classes)
+        ViewBjTj(Cnn, SpdBjTj->ActiveSheet(), currentModel(), TjWhere, Bar);
+    else
+        ViewJsTj(Cnn, SpdJsTj->ActiveSheet(), currentModel(), TjWhere, Bar);
 }
 
 void frmPrint::BtnBjShow_Click() { showCombined(true); }
