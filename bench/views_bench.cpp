@@ -34,21 +34,9 @@ struct PlacedSchool {
         Cnn.Open(db::Connection::MakeConnectionString(path, "benchkey"));
         schoolgen::SchoolShape shape;
         school = schoolgen::Make(Cnn, shape);
-        const int periods = shape.morning + shape.afternoon + shape.evening;
-        Cnn.Transaction([&] {
-            // grades as the class tree expects them
-            Cnn.Execute("update info_bj set 年级 = case 年级 when '高一' then '1' when '高二' then '2' else '3' end");
-            db::Recordset rs = Cnn.Query("select id, bj_id, 每周课时 from info_jxjh where xn_id=? order by bj_id, rowid",
-                                         {school.xnId});
-            QString cls;
-            int slot = 0;
-            for (; !rs.Eof(); rs.MoveNext()) {
-                if (rs[1].toString() != cls) cls = rs[1].toString(), slot = 0;
-                for (int k = 0; k < rs[2].toInt(); ++k, ++slot)
-                    Cnn.Execute("insert into kcb (id, jxjh_id, 星期, 课节) values (?,?,?,?)",
-                                {CreateGUIDEx(), rs[0], slot / periods + 1, slot % periods + 1});
-            }
-        });
+        // grades as the class tree expects them
+        Cnn.Execute("update info_bj set 年级 = case 年级 when '高一' then '1' when '高二' then '2' else '3' end");
+        schoolgen::PlaceInPlanOrder(Cnn, school.xnId, shape.morning + shape.afternoon + shape.evening);
         XnId = school.xnId;
         S_Xn = "2026-2027";
         S_Xq = "1";

@@ -72,43 +72,19 @@ Range& Range::Merge() {
     return *this;
 }
 
-Range& Range::SetBold(bool on) {
-    s_->eachCell(*this, [&](Cell& c) { c.format.bold = on; });
+template <class T> Range& Range::setFormat(T Format::*member, T value) {
+    s_->eachCell(*this, [&](Cell& c) { c.format.*member = value; });
     if (rows_)
-        for (int r = a_.r1; r <= a_.r2; ++r) s_->rowFormats_[r].bold = on;
+        for (int r = a_.r1; r <= a_.r2; ++r) s_->rowFormats_[r].*member = value;
     s_->changed();
     return *this;
 }
 
-Range& Range::SetFontSize(double points) {
-    s_->eachCell(*this, [&](Cell& c) { c.format.size = points; });
-    if (rows_)
-        for (int r = a_.r1; r <= a_.r2; ++r) s_->rowFormats_[r].size = points;
-    s_->changed();
-    return *this;
-}
-
-Range& Range::SetHorizontalAlignment(int a) {
-    s_->eachCell(*this, [&](Cell& c) { c.format.hAlign = a; });
-    if (rows_)
-        for (int r = a_.r1; r <= a_.r2; ++r) s_->rowFormats_[r].hAlign = a;
-    s_->changed();
-    return *this;
-}
-
-Range& Range::SetVerticalAlignment(int a) {
-    s_->eachCell(*this, [&](Cell& c) { c.format.vAlign = a; });
-    if (rows_)
-        for (int r = a_.r1; r <= a_.r2; ++r) s_->rowFormats_[r].vAlign = a;
-    s_->changed();
-    return *this;
-}
-
-Range& Range::SetBorders() {
-    s_->eachCell(*this, [&](Cell& c) { c.format.borders = AllEdges; });
-    s_->changed();
-    return *this;
-}
+Range& Range::SetBold(bool on) { return setFormat(&Format::bold, on); }
+Range& Range::SetFontSize(double points) { return setFormat(&Format::size, points); }
+Range& Range::SetHorizontalAlignment(int a) { return setFormat(&Format::hAlign, a); }
+Range& Range::SetVerticalAlignment(int a) { return setFormat(&Format::vAlign, a); }
+Range& Range::SetBorders() { return setFormat(&Format::borders, unsigned(AllEdges)); }
 
 Range& Range::SetRowHeight(double points) {
     for (int r = a_.r1; r <= a_.r2; ++r) s_->heights_[r] = points;

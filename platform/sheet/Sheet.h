@@ -81,6 +81,8 @@ public:
     Range& Select();
 
 private:
+    // Sets one format member on every cell of the range (and on whole rows' formats).
+    template <class T> Range& setFormat(T Format::*member, T value);
     Sheet* s_;
     Area a_;
     bool rows_;

@@ -3,10 +3,12 @@
 #include "ListFill.h"
 #include "ui/Guard.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -54,6 +56,17 @@ PrintPage AddPrintPage(QTabWidget* tabs, const QString& caption, const QString& 
     return p;
 }
 
+void BindPage(const PrintPage& p, QLabel*& label, ui::ListView*& list, QCheckBox*& checkAll, QPushButton*& show,
+              QPushButton*& output, QPushButton*& close, sheet::SheetView*& sheet) {
+    label = p.label;
+    list = p.list;
+    checkAll = p.checkAll;
+    show = p.show;
+    output = p.output;
+    close = p.close;
+    sheet = p.sheet;
+}
+
 void FillList(ui::ListView* list, const std::vector<ListEntry>& entries) {
     list->ClearItems();
     for (const ListEntry& e : entries) list->AddItem(e.text, e.id);
@@ -88,6 +101,39 @@ QSize PrintWindowSize(const QWidget* w) {
     // Most of the screen: the sheets are wide.
     return QSize(std::min(a.width() - 40, std::max(1000, a.width() * 88 / 100)),
                  std::min(a.height() - 40, std::max(660, a.height() * 88 / 100)));
+}
+
+PrintWindow::PrintWindow(const QString& name, const QString& caption, const std::vector<PageDef>& pages) {
+    setObjectName(name);
+    setWindowTitle(caption);
+    auto* lay = new QVBoxLayout(this);
+    SSTab1 = new QTabWidget(this);
+    PBar = new QProgressBar(this);
+    PBar->setTextVisible(false);
+    PBar->setMaximumHeight(14);
+    lay->addWidget(SSTab1, 1);
+    lay->addWidget(PBar);
+    BindProgress(Bar, PBar);
+    for (const PageDef& d : pages) pages_.push_back(AddPrintPage(SSTab1, d.caption, d.label, d.heading, this));
+    ui::OnSignal(SSTab1, &QTabWidget::currentChanged, this, [this](int) {
+        const int prev = shownTab_;
+        shownTab_ = SSTab1->currentIndex();
+        SSTab1_Click(prev);
+    });
+    resize(PrintWindowSize(this));
+    // no load code: the lists fill when a page is shown
+}
+
+void PrintWindow::SetPage(int page) {
+    const QSignalBlocker block(SSTab1);
+    SSTab1->setCurrentIndex(page);
+    shownTab_ = SSTab1->currentIndex();
+}
+
+void PrintWindow::closeEvent(QCloseEvent* e) {
+    // a closed window is discarded: the next opening loads it afresh
+    e->accept();
+    deleteLater();
 }
 
 } // namespace printing

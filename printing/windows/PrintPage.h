@@ -3,6 +3,7 @@
 // with its label and 全部选中 box, the buttons 显示数据, 结果输出 and 退出,
 // and the page's sheet; plus the window plumbing both print windows share.
 #include "PrintData.h"
+#include "WindowCommands.h"
 #include "sheet/SheetView.h"
 #include "ui/ListView.h"
 
@@ -26,6 +27,10 @@ struct PrintPage {
     sheet::SheetView* sheet = nullptr;
 };
 
+// Hands the page's controls to the window's named members.
+void BindPage(const PrintPage& p, QLabel*& label, ui::ListView*& list, QCheckBox*& checkAll, QPushButton*& show,
+              QPushButton*& output, QPushButton*& close, sheet::SheetView*& sheet);
+
 // Adds a page with its controls to the tab control; the 全部选中 box checks
 // or unchecks the list, 结果输出 runs the sheet's output command, 退出 closes
 // the window (each through the program's error guard).
@@ -44,5 +49,33 @@ void BindProgress(Progress& p, QProgressBar* bar);
 
 // The size a print window opens with on the screen it is shown on.
 QSize PrintWindowSize(const QWidget* w);
+
+// What both print windows are made of: the tab control SSTab1 with one page
+// per sheet above the shared progress bar PBar. A change of page runs the
+// window's tab procedure; closing the window unloads it.
+class PrintWindow : public QWidget, public TabbedWindow {
+public:
+    struct PageDef {
+        QString caption, label, heading;
+    };
+    PrintWindow(const QString& name, const QString& caption, const std::vector<PageDef>& pages);
+
+    QTabWidget* SSTab1;
+    QProgressBar* PBar;
+    Progress Bar;
+
+    // The tab procedure: refreshes the page shown.
+    virtual void SSTab1_Click(int PreviousTab) = 0;
+    void SetPage(int page) override;
+    void TabClick(int previousTab) override { SSTab1_Click(previousTab); }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    const PrintPage& page(int i) const { return pages_[size_t(i)]; }
+
+private:
+    std::vector<PrintPage> pages_;
+    int shownTab_ = 0;
+};
 
 } // namespace printing

@@ -4,20 +4,12 @@
 // that 结果输出 saves.
 #include "EntitySheets.h"
 #include "PrintPage.h"
-#include "WindowCommands.h"
 
-#include <QProgressBar>
-#include <QTabWidget>
-#include <QWidget>
-#include <array>
-
-class frmDocPrint : public QWidget, public TabbedWindow {
+class frmDocPrint : public printing::PrintWindow {
     Q_OBJECT
 public:
     frmDocPrint();
 
-    QTabWidget* SSTab1;
-    QProgressBar* PBar;
     // page 0 按课程打印
     QLabel* Label1;
     ui::ListView* LstXzKc;
@@ -39,11 +31,9 @@ public:
 
     // window values: the checked course texts and one more, empty element
     QStringList KcSel;
-    printing::Progress Bar;
 
-    void SSTab1_Click(int PreviousTab);
-    void SetPage(int page) override;
-    void TabClick(int previousTab) override { SSTab1_Click(previousTab); }
+    // The tab procedure: refreshes the page shown.
+    void SSTab1_Click(int PreviousTab) override;
 
     void ShowKc();
     void GetKcName(ui::ListView* list);
@@ -51,11 +41,6 @@ public:
     void BtnJsShow_Click();
     void BtnBjShow_Click();
 
-protected:
-    void closeEvent(QCloseEvent* e) override; // closing unloads the window
-
 private:
     void showBlocks(bool classes);
-    std::array<printing::PrintPage, 3> pages_;
-    int shownTab_ = 0;
 };

@@ -5,9 +5,6 @@
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
-#include <QCloseEvent>
-#include <QSignalBlocker>
-#include <QVBoxLayout>
 
 using namespace printing;
 
@@ -18,59 +15,24 @@ const QString kNoClass = QStringLiteral("至少选择一个班级");
 const QString kNoTeacher = QStringLiteral("至少选择一个教师");
 } // namespace
 
-frmPrint::frmPrint() {
-    setObjectName(QStringLiteral("frmPrint"));
-    setWindowTitle(QStringLiteral("课表打印"));
-    auto* lay = new QVBoxLayout(this);
-    SSTab1 = new QTabWidget(this);
-    PBar = new QProgressBar(this);
-    PBar->setTextVisible(false);
-    PBar->setMaximumHeight(14);
-    lay->addWidget(SSTab1, 1);
-    lay->addWidget(PBar);
-    BindProgress(Bar, PBar);
-
-    pages_[0] = AddPrintPage(SSTab1, QStringLiteral("班级综合课表"), QStringLiteral("选择班级"), QStringLiteral("班级"), this);
-    pages_[1] = AddPrintPage(SSTab1, QStringLiteral("教师综合课表"), QStringLiteral("选择教师"), QStringLiteral("教师"), this);
-    pages_[2] = AddPrintPage(SSTab1, QStringLiteral("教师课时统计"), QStringLiteral("选择教师"), QStringLiteral("教师"), this);
-    pages_[3] = AddPrintPage(SSTab1, QStringLiteral("班级课时统计"), QStringLiteral("选择班级"), QStringLiteral("班级"), this);
-
-    auto bind = [](const PrintPage& p, QLabel*& lab, ui::ListView*& lst, QCheckBox*& chk, QPushButton*& show,
-                   QPushButton*& res, QPushButton*& close, sheet::SheetView*& spd) {
-        lab = p.label;
-        lst = p.list;
-        chk = p.checkAll;
-        show = p.show;
-        res = p.output;
-        close = p.close;
-        spd = p.sheet;
-    };
-    bind(pages_[0], LabBj, LstXzBj, ChkAllBj, BtnBjShow, BtnBjRes, BtnBjClose, SpdBj);
-    bind(pages_[1], LabJs, LstXzJs, ChkAllJs, BtnJsShow, BtnJsRes, BtnJsClose, SpdJs);
-    bind(pages_[2], Label1, LstJsTj, ChkJsTj, NiceButton1, BtnJsTjShow, BtnJsTjClose, SpdJsTj);
-    bind(pages_[3], Label2, LstBjTj, ChkBjTj, NiceButton2, BtnBjTjRes, BtnBjTjClose, SpdBjTj);
+frmPrint::frmPrint()
+    : PrintWindow(QStringLiteral("frmPrint"), QStringLiteral("课表打印"),
+                  {{QStringLiteral("班级综合课表"), QStringLiteral("选择班级"), QStringLiteral("班级")},
+                   {QStringLiteral("教师综合课表"), QStringLiteral("选择教师"), QStringLiteral("教师")},
+                   {QStringLiteral("教师课时统计"), QStringLiteral("选择教师"), QStringLiteral("教师")},
+                   {QStringLiteral("班级课时统计"), QStringLiteral("选择班级"), QStringLiteral("班级")}}) {
+    BindPage(page(0), LabBj, LstXzBj, ChkAllBj, BtnBjShow, BtnBjRes, BtnBjClose, SpdBj);
+    BindPage(page(1), LabJs, LstXzJs, ChkAllJs, BtnJsShow, BtnJsRes, BtnJsClose, SpdJs);
+    BindPage(page(2), Label1, LstJsTj, ChkJsTj, NiceButton1, BtnJsTjShow, BtnJsTjClose, SpdJsTj);
+    BindPage(page(3), Label2, LstBjTj, ChkBjTj, NiceButton2, BtnBjTjRes, BtnBjTjClose, SpdBjTj);
     LstXzBj->setObjectName(QStringLiteral("LstXzBj"));
     LstXzJs->setObjectName(QStringLiteral("LstXzJs"));
     LstJsTj->setObjectName(QStringLiteral("LstJsTj"));
     LstBjTj->setObjectName(QStringLiteral("LstBjTj"));
-
     ui::OnSignal(BtnBjShow, &QPushButton::clicked, this, [this] { BtnBjShow_Click(); });
     ui::OnSignal(BtnJsShow, &QPushButton::clicked, this, [this] { BtnJsShow_Click(); });
     ui::OnSignal(NiceButton1, &QPushButton::clicked, this, [this] { NiceButton1_Click(); });
     ui::OnSignal(NiceButton2, &QPushButton::clicked, this, [this] { NiceButton2_Click(); });
-    ui::OnSignal(SSTab1, &QTabWidget::currentChanged, this, [this](int) {
-        const int prev = shownTab_;
-        shownTab_ = SSTab1->currentIndex();
-        SSTab1_Click(prev);
-    });
-    resize(PrintWindowSize(this));
-    // no load code: the lists fill when a page is shown
-}
-
-void frmPrint::SetPage(int page) {
-    const QSignalBlocker block(SSTab1);
-    SSTab1->setCurrentIndex(page);
-    shownTab_ = SSTab1->currentIndex();
 }
 
 void frmPrint::SSTab1_Click(int PreviousTab) {
@@ -78,10 +40,10 @@ void frmPrint::SSTab1_Click(int PreviousTab) {
     const int p = SSTab1->currentIndex();
     if (p < 0 || p > 3) return;
     const bool classes = p == 0 || p == 3;
-    const PrintPage& page = pages_[p];
-    FillList(page.list, ReadList(Cnn, classes ? ClassListQuery() : TeacherListQuery(), XnId));
-    page.sheet->ActiveSheet().Clear();
-    page.checkAll->setChecked(false);
+    const PrintPage& shown = page(p);
+    FillList(shown.list, ReadList(Cnn, classes ? ClassListQuery() : TeacherListQuery(), XnId));
+    shown.sheet->ActiveSheet().Clear();
+    shown.checkAll->setChecked(false);
 }
 
 bool frmPrint::GetKjs() {
@@ -132,8 +94,3 @@ void frmPrint::BtnBjShow_Click() { showCombined(true); }
 void frmPrint::BtnJsShow_Click() { showCombined(false); }
 void frmPrint::NiceButton1_Click() { showStatistics(false); }
 void frmPrint::NiceButton2_Click() { showStatistics(true); }
-
-void frmPrint::closeEvent(QCloseEvent* e) {
-    e->accept();
-    deleteLater();
-}

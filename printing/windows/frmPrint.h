@@ -4,20 +4,12 @@
 // check list and a sheet that 结果输出 saves.
 #include "CombinedSheets.h"
 #include "PrintPage.h"
-#include "WindowCommands.h"
 
-#include <QProgressBar>
-#include <QTabWidget>
-#include <QWidget>
-#include <array>
-
-class frmPrint : public QWidget, public TabbedWindow {
+class frmPrint : public printing::PrintWindow {
     Q_OBJECT
 public:
     frmPrint();
 
-    QTabWidget* SSTab1;
-    QProgressBar* PBar;
     // page 0 班级综合课表
     QLabel* LabBj;
     ui::ListView* LstXzBj;
@@ -47,25 +39,17 @@ public:
     int Kjs = 0, SwMax = 0, XwMax = 0, WsMax = 0;
     QStringList BjSel, JsSel;
     QString TjWhere;
-    printing::Progress Bar;
 
     // The tab procedure: refreshes the page shown (list refilled, unchecked; sheet cleared).
-    void SSTab1_Click(int PreviousTab);
-    void SetPage(int page) override;
-    void TabClick(int previousTab) override { SSTab1_Click(previousTab); }
+    void SSTab1_Click(int PreviousTab) override;
 
     void BtnBjShow_Click();
     void BtnJsShow_Click();
     void NiceButton1_Click();
     void NiceButton2_Click();
 
-protected:
-    void closeEvent(QCloseEvent* e) override; // closing unloads the window
-
 private:
     bool GetKjs(); // false when the model has no weekdays (after the message)
     void showCombined(bool classes);
     void showStatistics(bool classes);
-    std::array<printing::PrintPage, 4> pages_;
-    int shownTab_ = 0;
 };

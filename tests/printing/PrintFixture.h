@@ -68,6 +68,19 @@ protected:
         for (int i = 0; i < n; ++i) Lesson(plan, 1 + i / 8, firstPeriod + i % 8);
     }
 
+    // The courses 语文 and 数学 of 语文组 and 数学组, their teachers 张三 and
+    // 李四, and two classes of 初中 1年级.
+    void TwoOfEach(const QString& class1 = QStringLiteral("1班"), const QString& class2 = QStringLiteral("2班"),
+                   const QString& fl1 = QStringLiteral("普通"), const QString& fl2 = QStringLiteral("普通")) {
+        yw = Course("语文", "语文组");
+        sx = Course("数学", "数学组");
+        zs = Teacher("张三", "语文组");
+        ls = Teacher("李四", "数学组");
+        c1 = Class(class1, "初中", "1", QString(), fl1);
+        c2 = Class(class2, "初中", "1", QString(), fl2);
+    }
+    QString yw, sx, zs, ls, c1, c2;
+
     xlsxread::Book Written(const sheet::Sheet& s, const QString& name = QStringLiteral("out.xlsx")) {
         const QString path = dir() + '/' + name;
         sheet::WriteXlsx(s, path);

@@ -14,12 +14,7 @@ protected:
     void SetUp() override {
         PrintTest::SetUp();
         Week(5, 4, 3, 1);
-        yw = Course("语文", "语文组");
-        sx = Course("数学", "数学组");
-        zs = Teacher("张三", "语文组");
-        ls = Teacher("李四", "数学组");
-        c1 = Class("1班");
-        c2 = Class("2班");
+        TwoOfEach();
         p1 = Plan(c1, yw, zs, 6);
         p2 = Plan(c1, sx, ls, 6);
         p3 = Plan(c2, yw, zs, 6);
@@ -29,7 +24,7 @@ protected:
     }
     ModelInfo model() const { return ModelInfo{XnId, S_Xn, S_Xq}; }
 
-    QString yw, sx, zs, ls, c1, c2, p1, p2, p3;
+    QString p1, p2, p3;
     sheet::Sheet s;
 };
 

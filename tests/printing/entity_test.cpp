@@ -14,12 +14,7 @@ protected:
         PrintTest::SetUp();
         Weekday(1, 4, 4, 1); // nine periods on the longest day
         Weekday(6, 4, 0, 0);
-        yw = Course("语文", "语文组");
-        sx = Course("数学", "数学组");
-        zs = Teacher("张三", "语文组");
-        ls = Teacher("李四", "数学组");
-        c1 = Class("初一1班");
-        c2 = Class("初一2班");
+        TwoOfEach("初一1班", "初一2班");
         a = Plan(c1, yw, zs, 3);
         b = Plan(c2, sx, ls, 3);
         Lesson(a, 1, 1);
@@ -29,7 +24,7 @@ protected:
     std::vector<ListEntry> teachers(bool first = true, bool second = true) const {
         return {ListEntry{zs, QStringLiteral("语文组 张三"), first}, ListEntry{ls, QStringLiteral("数学组 李四"), second}};
     }
-    QString yw, sx, zs, ls, c1, c2, a, b;
+    QString a, b;
     sheet::Sheet s;
 };
 

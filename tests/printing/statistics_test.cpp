@@ -35,12 +35,7 @@ protected:
     void SetUp() override {
         PrintTest::SetUp();
         Week(5, 4, 4, 0);
-        yw = Course("语文", "语文组");
-        sx = Course("数学", "数学组");
-        zs = Teacher("张三", "语文组");
-        ls = Teacher("李四", "数学组");
-        c1 = Class("1班", "初中", "1", "", "A");
-        c2 = Class("2班", "初中", "1", "", "B");
+        TwoOfEach("1班", "2班", "A", "B");
         // 1班: 6 planned, 5 placed; 2班: 8 planned, 8 placed
         const QString a = Plan(c1, yw, zs, 4), b = Plan(c1, sx, ls, 2);
         Lessons(a, 4);
@@ -50,7 +45,6 @@ protected:
         Lessons(d, 4, 5);
     }
     ModelInfo model() const { return ModelInfo{XnId, S_Xn, S_Xq}; }
-    QString yw, sx, zs, ls, c1, c2;
     sheet::Sheet s;
 };
 

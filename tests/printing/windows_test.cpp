@@ -24,12 +24,7 @@ protected:
         ClearCommands();
         RegisterPrintingCommands();
         Week(5, 4, 3, 1);
-        yw = Course("语文", "语文组");
-        sx = Course("数学", "数学组");
-        zs = Teacher("张三", "语文组");
-        ls = Teacher("李四", "数学组");
-        c1 = Class("1班");
-        c2 = Class("2班");
+        TwoOfEach();
         const QString a = Plan(c1, yw, zs, 6), b = Plan(c2, sx, ls, 8);
         Lessons(a, 5);
         Lessons(b, 8);
@@ -49,7 +44,6 @@ protected:
     static void checkAll(ui::ListView* l) {
         for (int i = 0; i < l->Count(); ++i) ui::ListView::SetChecked(l->Item(i), true);
     }
-    QString yw, sx, zs, ls, c1, c2;
 };
 
 TEST_F(PrintWindows, MenuItemsOpenTheirPages) {
