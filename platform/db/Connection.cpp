@@ -430,7 +430,7 @@ void Connection::Create(const QString& path, const QString& password, const QStr
     if (orc != SQLITE_OK)
         throw DbError(DbError::Kind::Unreadable, QStringLiteral("无法创建数据库文件“%1”：%2").arg(pathText(path), sqliteText(raw)));
     const QByteArray key = password.toUtf8();
-    int rc = sqlite3_key(raw, key.constData(), key.size());
+    int rc = key.isEmpty() ? SQLITE_OK : sqlite3_key(raw, key.constData(), key.size()); // none: a plain file
     char* err = nullptr;
     const QByteArray sql = schemaSql.toUtf8();
     if (rc == SQLITE_OK) rc = sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, &err);

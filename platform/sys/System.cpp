@@ -10,7 +10,10 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <random>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace sys {
 
@@ -79,9 +82,15 @@ bool WriteSetting(const QString& key, const QString& value, const QString& dir) 
 SettingsState SettingsFileState(const QString& dir) {
     const QString path = SettingsPath(dir);
     const QFileInfo fi(path);
+    const QByteArray folder = QFile::encodeName(fi.absolutePath());
+    if (::faccessat(AT_FDCWD, folder.constData(), X_OK, AT_EACCESS) != 0 && errno == EACCES)
+        return SettingsState::NoPermission;
     if (!fi.exists()) return SettingsState::Missing;
+    if (fi.isDir()) return SettingsState::Unreadable;
+    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK, AT_EACCESS) != 0)
+        return errno == EACCES ? SettingsState::NoPermission : SettingsState::Unreadable;
     QFile f(path);
-    if (fi.isDir() || !f.open(QIODevice::ReadOnly)) return SettingsState::Unreadable;
+    if (!f.open(QIODevice::ReadOnly)) return SettingsState::Unreadable;
     return SettingsState::Ok;
 }
 

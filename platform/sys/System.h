@@ -23,7 +23,7 @@ QString Setting(const QString& key, const QString& fallback = QString());
 bool WriteSetting(const QString& key, const QString& value, const QString& dir = QString());
 
 // The state of the settings file, for messages that say what is wrong with it.
-enum class SettingsState { Ok, Missing, Unreadable };
+enum class SettingsState { Ok, Missing, NoPermission, Unreadable };
 SettingsState SettingsFileState(const QString& dir = QString());
 
 // ---- errors the program goes on after ----------------------------------------------

@@ -23,6 +23,8 @@ QString SettingsProblem() {
     case sys::SettingsState::Missing:
         return QStringLiteral("找不到设置文件“%1”，无法取得数据库密码。请用安装工具 tolvane-initdb 建立数据库。")
             .arg(conf);
+    case sys::SettingsState::NoPermission:
+        return QStringLiteral("没有权限读取设置文件“%1”，无法取得数据库密码。").arg(conf);
     case sys::SettingsState::Unreadable:
         return QStringLiteral("无法读取设置文件“%1”，无法取得数据库密码。").arg(conf);
     case sys::SettingsState::Ok: break;

@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -70,6 +71,23 @@ TEST_F(DbLayer, ConnectionStringNamesOurEngine) {
     EXPECT_EQ(cs.password, "abc");
     EXPECT_THROW(db::ConnectionString::parse("provider=microsoft.jet.oledb.4.0;data source=x"), DbError);
     EXPECT_THROW(db::ConnectionString::parse("provider=sqlcipher"), DbError);
+}
+
+TEST_F(DbLayer, ConnectionStringValuesMayHoldSemicolonsEqualsAndQuotes) {
+    const QString folder = dir() + "/a;b=c 'd\"";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString password = "k=1;\"x\"; y";
+    testdb::CreateDatabase(folder, password);
+    const QString cs = Connection::MakeConnectionString(folder + "/qv_nb", password);
+    const auto parsed = db::ConnectionString::parse(cs);
+    EXPECT_EQ(parsed.dataSource, folder + "/qv_nb");
+    EXPECT_EQ(parsed.password, password);
+    Connection c;
+    c.Open(cs);
+    EXPECT_TRUE(c.IsOpen());
+    EXPECT_EQ(db::ConnectionString::parse("data source='it''s';database password=a=b").dataSource, "it's");
+    EXPECT_EQ(db::ConnectionString::parse("data source=x;database password=a=b").password, "a=b");
+    EXPECT_THROW(db::ConnectionString::parse("data source=\"open"), DbError);
 }
 
 TEST_F(DbLayer, ParametersKeepQuotesChineseAndNulls) {

@@ -1,6 +1,9 @@
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
 
+#include "sys/System.h"
+
+#include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -75,4 +78,44 @@ TEST(UntrappedErrors, ExceptionFromAHandlerShowsItsTextTitledTolvane) {
     msgtest::Clear();
     Guard([] { throw std::runtime_error("x"); });
     EXPECT_EQ(msgtest::LastText(), "x");
+}
+
+// A button's handler connected through OnSignal: its error is shown titled
+// "警告", the operation stops there and the next click runs again.
+TEST(HandlerErrors, ShownAsWarningAndTheNextClickRunsAgain) {
+    msgtest::Clear();
+    QPushButton b;
+    int runs = 0;
+    OnSignal(&b, &QPushButton::clicked, &b, [&] {
+        ++runs;
+        throw std::runtime_error("database is locked");
+    });
+    b.click();
+    b.click();
+    EXPECT_EQ(runs, 2);
+    ASSERT_EQ(msgtest::Shown().size(), 2u);
+    EXPECT_EQ(msgtest::Shown()[0].text, "database is locked");
+    EXPECT_EQ(msgtest::Shown()[0].title, "警告");
+    // a window's own title, and handlers that take the signal's arguments
+    msgtest::Clear();
+    QComboBox c;
+    c.addItems({"a", "b"});
+    int seen = -1;
+    OnSignal(&c, &QComboBox::currentIndexChanged, &c, [&](int i) {
+        seen = i;
+        throw std::runtime_error("bad");
+    }, "警告！");
+    c.setCurrentIndex(1);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(msgtest::Shown().back().title, "警告！");
+}
+
+TEST(HandlerErrors, IgnoredErrorsGoToStandardErrorWithTheirContext) {
+    msgtest::Clear();
+    sys::ClearLoggedErrors();
+    EXPECT_FALSE(GuardQuiet("工具栏按钮 M_Zw", [] { throw std::runtime_error("no such table: e_userqx"); }));
+    EXPECT_TRUE(msgtest::Shown().empty());
+    ASSERT_EQ(sys::LoggedErrors().size(), 1);
+    EXPECT_EQ(sys::LoggedErrors()[0], "工具栏按钮 M_Zw: no such table: e_userqx");
+    EXPECT_TRUE(GuardQuiet("x", [] {}));
 }

@@ -7,9 +7,13 @@
 #include "sys/System.h"
 #include "ui/MsgBox.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTreeWidget>
+#include <functional>
+#include <unistd.h>
 
 class Foundation : public testdb::DbTest {};
 
@@ -113,4 +117,152 @@ TEST_F(Foundation, MainFailsWhenTheFileIsMissing) {
     EXPECT_NE(Main(), 0);
     ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
     EXPECT_TRUE(ui::msgtest::Shown()[0].text.contains("找不到"));
+}
+
+namespace {
+// Runs f as an ordinary user when the tests run as root, so that file
+// permissions count.
+void AsOrdinaryUser(const std::function<void()>& f) {
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::setegid(65534), 0);
+        ASSERT_EQ(::seteuid(65534), 0);
+    }
+    f();
+    if (root) {
+        ASSERT_EQ(::seteuid(0), 0);
+        ASSERT_EQ(::setegid(0), 0);
+    }
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& b) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(b);
+}
+} // namespace
+
+// Every reason a start cannot open the database gets its own message, opens
+// nothing, shows no window and leaves the database file as it was.
+TEST_F(Foundation, StartRefusalsSayWhatIsWrongAndLeaveTheFileAsItWas) {
+    Cnn.Close();
+    db::Connection::SetDefaultBusyTimeout(100);
+    const QString good = dir() + "/good";
+    ASSERT_TRUE(QFile::copy(dbPath(), good));
+    {
+        db::Connection c; // a few rows, so the file spans several pages
+        c.Open(db::Connection::MakeConnectionString(good, testdb::kPassword));
+        for (int i = 0; i < 200; ++i)
+            c.Execute("insert into info_js (id, 姓名) values (?, ?)", {QString::number(i), QString(200, QChar(u'张'))});
+    }
+    db::Connection holder; // another program that holds the file
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        const char* message;
+        bool unprivileged = false;
+        std::function<void()> release = [] {};
+    };
+    const QString p = dbPath();
+    const Case cases[] = {
+        {"no settings file", [&] { QFile::remove(sys::SettingsPath(dir())); }, "找不到设置文件"},
+        {"settings unreadable",
+         [&] {
+             QFile::remove(sys::SettingsPath(dir()));
+             QDir(dir()).mkdir("tolvane.conf");
+         },
+         "无法读取设置文件"},
+        {"no password in the settings", [&] { writeBytes(sys::SettingsPath(dir()), "HomePage=x\n"); },
+         "没有数据库密码"},
+        {"no database", [&] { QFile::remove(p); }, "找不到数据库文件"},
+        {"wrong password", [&] { sys::WriteSetting("DatabasePassword", "another", dir()); },
+         "数据库密码错误或数据库文件已损坏"},
+        {"first page overwritten",
+         [&] {
+             QByteArray b = bytesOf(good);
+             b.replace(0, 4096, QByteArray(4096, '\0'));
+             writeBytes(p, b);
+         },
+         "数据库密码错误或数据库文件已损坏"},
+        {"truncated", [&] { writeBytes(p, bytesOf(good).left(3 * 4096 + 100)); }, "已损坏"},
+        {"plain SQLite file",
+         [&] {
+             QFile::remove(p);
+             db::Connection::Create(p, QString(), "create table t (x);");
+         },
+         "没有加密"},
+        {"empty file", [&] { writeBytes(p, QByteArray()); }, "空文件"},
+        {"no tables",
+         [&] {
+             QFile::remove(p);
+             db::Connection::Create(p, testdb::kPassword, "create table t (x); drop table t;");
+         },
+         "没有任何数据表"},
+        {"in use by another program",
+         [&] {
+             holder.Open(db::Connection::MakeConnectionString(p, testdb::kPassword));
+             holder.Execute("PRAGMA locking_mode=EXCLUSIVE");
+             holder.Execute("BEGIN EXCLUSIVE");
+         },
+         "正被其他程序使用", false, [&] { holder.Close(); }},
+        {"file without permission",
+         [&] {
+             QFile::setPermissions(dir(), QFileDevice::Permissions(0x7777));
+             ::chown(QFile::encodeName(sys::SettingsPath(dir())).constData(), 65534, 65534);
+         },
+         "没有权限读写数据库文件", true},
+        {"folder without permission to write",
+         [&] {
+             QFile::setPermissions(dir(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                              QFileDevice::ExeOther);
+             ::chown(QFile::encodeName(sys::SettingsPath(dir())).constData(), 65534, 65534);
+             ::chown(QFile::encodeName(p).constData(), 65534, 65534);
+         },
+         "没有权限在数据库所在的文件夹", true},
+        {"folder without permission", [&] { QFile::setPermissions(dir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner); },
+         "没有权限读取设置文件", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // a fresh program folder for every case
+        QFile::setPermissions(dir(), QFileDevice::Permissions(0x7700));
+        QFile::remove(p);
+        QFile::remove(sys::SettingsPath(dir()));
+        QDir(dir()).rmdir("tolvane.conf");
+        ASSERT_TRUE(QFile::copy(good, p));
+        sys::WriteSetting("DatabasePassword", testdb::kPassword, dir());
+        c.arrange();
+        const bool existed = QFile::exists(p);
+        const QByteArray before = bytesOf(p);
+        ui::msgtest::Clear();
+        bool started = false;
+        static bool* startedFlag;
+        startedFlag = &started;
+        SetStartupWindows([] { *startedFlag = true; });
+        int rc = 0;
+        if (c.unprivileged)
+            AsOrdinaryUser([&] { rc = Main(); });
+        else
+            rc = Main();
+        SetStartupWindows(nullptr);
+        c.release();
+        EXPECT_NE(rc, 0);
+        EXPECT_FALSE(started);
+        EXPECT_FALSE(Cnn.IsOpen());
+        ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+        const QString shown = ui::msgtest::Shown()[0].text;
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.message))) << shown.toStdString();
+        EXPECT_EQ(ui::msgtest::Shown()[0].title, "Tolvane");
+        if (shown.contains("数据库文件")) EXPECT_TRUE(shown.contains(p)) << shown.toStdString();
+        EXPECT_EQ(QFile::exists(p), existed);
+        EXPECT_TRUE(bytesOf(p) == before) << "the file was written";
+        Cnn.Close();
+    }
+    QFile::setPermissions(dir(), QFileDevice::Permissions(0x7700));
+    db::Connection::SetDefaultBusyTimeout(5000);
 }
