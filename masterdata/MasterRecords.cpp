@@ -1,6 +1,7 @@
 #include "MasterRecords.h"
 
 #include "Helpers.h"
+#include "ListRows.h"
 #include "db/Variant.h"
 
 double LeadingNumber(const QString& text) {
@@ -12,7 +13,7 @@ double LeadingNumber(const QString& text) {
 }
 
 namespace {
-std::optional<Refusal> refuse(const QString& msg, const QString& focus = QString()) { return Refusal{msg, focus}; }
+sys::Status refuse(const QString& msg, const QString& focus = QString()) { return sys::Status::Refused(msg, focus); }
 db::Variant rsValue(const QString& rs) {
     const double v = LeadingNumber(rs);
     if (v == static_cast<double>(static_cast<int64_t>(v))) return db::Variant(static_cast<int64_t>(v));
@@ -20,27 +21,27 @@ db::Variant rsValue(const QString& rs) {
 }
 } // namespace
 
-std::optional<Refusal> CheckClassAdd(const ClassRecord& r) {
+sys::Status CheckClassAdd(const ClassRecord& r) {
     if (r.bj.isEmpty()) return refuse(QStringLiteral("请填写班级名称!"), QStringLiteral("txtBjName"));
     if (r.jb.isEmpty()) return refuse(QStringLiteral("请选择级别!"));
     if (r.nj.isEmpty()) return refuse(QStringLiteral("请选择年级!"));
     if (r.fl.isEmpty()) return refuse(QStringLiteral("请选择分类!"));
     if (r.rs.isEmpty()) return refuse(QStringLiteral("请填写人数"), QStringLiteral("txtBjRs"));
-    return std::nullopt;
+    return {};
 }
 
-std::optional<Refusal> CheckTeacherAdd(const TeacherRecord& r) {
+sys::Status CheckTeacherAdd(const TeacherRecord& r) {
     if (r.name.isEmpty()) return refuse(QStringLiteral("教师姓名不能为空,请填写!"), QStringLiteral("txtJsName"));
     if (r.zwjb.isEmpty()) return refuse(QStringLiteral("请选择职务级别!"));
     if (r.zc.isEmpty()) return refuse(QStringLiteral("请选择职称!"));
     if (r.jyz.isEmpty()) return refuse(QStringLiteral("请选择教研组!"));
-    return std::nullopt;
+    return {};
 }
 
-std::optional<Refusal> CheckCourseAdd(const CourseRecord& r) {
+sys::Status CheckCourseAdd(const CourseRecord& r) {
     if (r.name.isEmpty()) return refuse(QStringLiteral("请填写课程名称"), QStringLiteral("txtKcName"));
     if (r.jyz.isEmpty()) return refuse(QStringLiteral("请选择教研组"));
-    return std::nullopt;
+    return {};
 }
 
 bool ClassUpdateComplete(const ClassRecord& r, bool wllxRequired) {
@@ -100,16 +101,78 @@ void UpdateCourse(db::Connection& cnn, const QString& id, const CourseRecord& r)
                 {r.name, r.jc, r.jm, r.jyz, id});
 }
 
-namespace {
-QString checkedTable(const QString& table) {
-    if (table == u"info_bj" || table == u"info_js" || table == u"info_kc") return table;
-    throw std::invalid_argument("not a master table");
+QString MasterTableName(MasterTable t) {
+    switch (t) {
+    case MasterTable::Classes: return QStringLiteral("info_bj");
+    case MasterTable::Teachers: return QStringLiteral("info_js");
+    case MasterTable::Courses: break;
+    }
+    return QStringLiteral("info_kc");
 }
+
+namespace {
+ClassRecord classOf(const QStringList& v) {
+    return ClassRecord{v.value(0), v.value(1), v.value(2), v.value(3), v.value(4), v.value(5), v.value(6), v.value(7)};
+}
+TeacherRecord teacherOf(const QStringList& v) {
+    return TeacherRecord{v.value(0), v.value(1), v.value(2), v.value(3), v.value(4)};
+}
+CourseRecord courseOf(const QStringList& v) { return CourseRecord{v.value(0), v.value(1), v.value(2), v.value(3)}; }
 } // namespace
 
-void DeleteMasterRow(db::Connection& cnn, const QString& table, const QString& id) {
-    cnn.Execute(QStringLiteral("delete from %1 where id = ?").arg(checkedTable(table)), {id});
+sys::Status CheckMasterAdd(MasterTable t, const QStringList& v) {
+    switch (t) {
+    case MasterTable::Classes: {
+        const ClassRecord r = classOf(v);
+        const sys::Status checked = CheckClassAdd(r);
+        if (checked && r.bj == kPlaceholderText) return sys::Status::Refused(QString()); // never stored as a class
+        return checked;
+    }
+    case MasterTable::Teachers: return CheckTeacherAdd(teacherOf(v));
+    case MasterTable::Courses: break;
+    }
+    return CheckCourseAdd(courseOf(v));
 }
-void ClearMasterTable(db::Connection& cnn, const QString& table) {
-    cnn.Execute(QStringLiteral("delete from %1").arg(checkedTable(table)));
+
+bool MasterUpdateComplete(MasterTable t, const QStringList& v, bool wllxRequired) {
+    switch (t) {
+    case MasterTable::Classes: return ClassUpdateComplete(classOf(v), wllxRequired);
+    case MasterTable::Teachers: return TeacherUpdateComplete(teacherOf(v));
+    case MasterTable::Courses: break;
+    }
+    return CourseUpdateComplete(courseOf(v));
+}
+
+bool MasterExists(db::Connection& cnn, MasterTable t, const QStringList& v, const QString& exceptId) {
+    switch (t) {
+    case MasterTable::Classes: return ClassExists(cnn, classOf(v), exceptId);
+    case MasterTable::Teachers: return TeacherExists(cnn, v.value(0), exceptId);
+    case MasterTable::Courses: break;
+    }
+    return CourseExists(cnn, v.value(0), exceptId);
+}
+
+QString InsertMaster(db::Connection& cnn, MasterTable t, const QStringList& v) {
+    switch (t) {
+    case MasterTable::Classes: return InsertClass(cnn, classOf(v));
+    case MasterTable::Teachers: return InsertTeacher(cnn, teacherOf(v));
+    case MasterTable::Courses: break;
+    }
+    return InsertCourse(cnn, courseOf(v));
+}
+
+void UpdateMaster(db::Connection& cnn, MasterTable t, const QString& id, const QStringList& v) {
+    switch (t) {
+    case MasterTable::Classes: return UpdateClass(cnn, id, classOf(v));
+    case MasterTable::Teachers: return UpdateTeacher(cnn, id, teacherOf(v));
+    case MasterTable::Courses: break;
+    }
+    UpdateCourse(cnn, id, courseOf(v));
+}
+
+void DeleteMasterRow(db::Connection& cnn, MasterTable t, const QString& id) {
+    cnn.Execute(QStringLiteral("delete from %1 where id = ?").arg(MasterTableName(t)), {id});
+}
+void ClearMasterTable(db::Connection& cnn, MasterTable t) {
+    cnn.Execute(QStringLiteral("delete from %1").arg(MasterTableName(t)));
 }

@@ -3,9 +3,10 @@
 // fields, uniqueness rules and the statements that add, change, delete and
 // clear them. Values always reach SQL as parameters.
 #include "db/Connection.h"
+#include "sys/Result.h"
 
 #include <QString>
-#include <optional>
+#include <QStringList>
 
 struct ClassRecord {
     QString bj, jb, nj, wllx, fl, jc, jm, rs; // 班级 级别 年级 文理类型 分类 简称 简码 人数 (as typed)
@@ -17,22 +18,16 @@ struct CourseRecord {
     QString name, jc, jm, jyz; // 课程名 课程简称 简码 教研组
 };
 
-// A refusal: the message to show (empty: refuse silently) and the name of
-// the edit box that takes the focus (empty: none).
-struct Refusal {
-    QString message;
-    QString focus;
-};
-
 // The number a pupil-count text begins with: digits with an optional sign,
 // decimal point and exponent, blanks, tabs and line feeds skipped wherever
 // they stand; 0 when the text does not begin with a number.
 double LeadingNumber(const QString& text);
 
-// Required fields on add, in check order, with the message of the first empty one.
-std::optional<Refusal> CheckClassAdd(const ClassRecord& r);
-std::optional<Refusal> CheckTeacherAdd(const TeacherRecord& r);
-std::optional<Refusal> CheckCourseAdd(const CourseRecord& r);
+// Required fields on add, in check order: Refused with the message of the
+// first empty one and the edit box that takes the focus.
+sys::Status CheckClassAdd(const ClassRecord& r);
+sys::Status CheckTeacherAdd(const TeacherRecord& r);
+sys::Status CheckCourseAdd(const CourseRecord& r);
 // Required fields on change: true when all are filled (an empty one stops
 // the change without a message). wllxRequired: the selected row has a 文理类型.
 bool ClassUpdateComplete(const ClassRecord& r, bool wllxRequired);
@@ -53,6 +48,20 @@ void UpdateClass(db::Connection& cnn, const QString& id, const ClassRecord& r);
 void UpdateTeacher(db::Connection& cnn, const QString& id, const TeacherRecord& r);
 void UpdateCourse(db::Connection& cnn, const QString& id, const CourseRecord& r);
 
-// table is one of info_bj, info_js, info_kc.
-void DeleteMasterRow(db::Connection& cnn, const QString& table, const QString& id);
-void ClearMasterTable(db::Connection& cnn, const QString& table);
+// ---- the three tables alike ----------------------------------------------------
+// The master-data window runs one set of handlers over the three tables; a
+// row's values come in the order of the table's columns after the id (the
+// order of its record list and of the records above).
+enum class MasterTable { Classes, Teachers, Courses };
+QString MasterTableName(MasterTable t); // info_bj, info_js, info_kc
+
+// As the Check*Add above; a class named as a list's placeholder row is
+// refused without a word.
+sys::Status CheckMasterAdd(MasterTable t, const QStringList& values);
+// wllxRequired counts for classes only.
+bool MasterUpdateComplete(MasterTable t, const QStringList& values, bool wllxRequired);
+bool MasterExists(db::Connection& cnn, MasterTable t, const QStringList& values, const QString& exceptId = QString());
+QString InsertMaster(db::Connection& cnn, MasterTable t, const QStringList& values);
+void UpdateMaster(db::Connection& cnn, MasterTable t, const QString& id, const QStringList& values);
+void DeleteMasterRow(db::Connection& cnn, MasterTable t, const QString& id);
+void ClearMasterTable(db::Connection& cnn, MasterTable t);

@@ -2,7 +2,7 @@
 
 #include "Helpers.h"
 #include "MasterRecords.h"
-#include "db/Recordset.h"
+#include "ListRows.h"
 
 PlanView PlanRowsSql(const QString& xnId) {
     return PlanView{
@@ -63,10 +63,48 @@ bool ValidWeeklyLessons(const QString& text) {
     return ok && n >= 1;
 }
 
-std::optional<QString> CheckPlanRows(const std::vector<PlanSaveRow>& rows) {
+sys::Status CheckPlanRows(const std::vector<PlanSaveRow>& rows) {
     for (const PlanSaveRow& r : rows)
-        if (r.jsName.isEmpty() || r.mzks.isEmpty()) return QStringLiteral("教师或课时必需添写完整");
-    return std::nullopt;
+        if (r.jsName.isEmpty() || r.mzks.isEmpty()) return sys::Status::Refused(QStringLiteral("教师或课时必需添写完整"));
+    return {};
+}
+
+QStringList PlanColumns(db::Connection& cnn, const QString& xnId) {
+    const PlanView v = PlanRowsSql(xnId);
+    return ListColumns(cnn, v.sql, v.params).mid(3); // after bj_id, js_id and kc_id
+}
+
+db::Recordset AllCourses(db::Connection& cnn) { return ListRows(cnn, QStringLiteral("info_kc"), QStringLiteral("1=1")); }
+
+std::vector<TeacherChoice> PlanTeachers(db::Connection& cnn, TeacherFilter filter, const QString& value) {
+    QString where;
+    db::Params params;
+    if (filter == TeacherFilter::Group) where = QStringLiteral("教研组 = ?");
+    if (filter == TeacherFilter::Code) where = QStringLiteral("简码 = ?");
+    if (where.isEmpty())
+        where = QStringLiteral("1=1");
+    else
+        params.push_back(value);
+    db::Recordset rs = ListRows(cnn, QStringLiteral("info_js"), where, params);
+    std::vector<TeacherChoice> out;
+    for (; !rs.Eof(); rs.MoveNext())
+        out.push_back({rs[QStringLiteral("id")].toString(), rs[QStringLiteral("姓名")].toString(),
+                       rs[QStringLiteral("简码")].toString()});
+    return out;
+}
+
+QStringList TeacherGroups(db::Connection& cnn) {
+    QStringList out;
+    for (db::Recordset rs = cnn.Query(QStringLiteral("select distinct 教研组 from info_js")); !rs.Eof(); rs.MoveNext())
+        out << rs[0].toString();
+    return out;
+}
+
+void DeletePlanRows(db::Connection& cnn, const QStringList& ids) {
+    cnn.Transaction([&] {
+        for (const QString& id : ids)
+            if (!id.isEmpty()) cnn.Execute(QStringLiteral("delete from info_jxjh where id = ?"), {id});
+    });
 }
 
 bool SavePlanRows(db::Connection& cnn, const QString& xnId, std::vector<PlanSaveRow>& rows) {

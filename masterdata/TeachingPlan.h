@@ -2,10 +2,11 @@
 // The teaching plan of a model (info_jxjh): the plan view every listing and
 // total runs over, the listing itself, the weekly totals and the saving of
 // the rows the plan window holds. No widgets here.
-#include "db/Connection.h"
+#include "db/Recordset.h"
+#include "sys/Result.h"
 
 #include <QString>
-#include <optional>
+#include <QStringList>
 #include <vector>
 
 // The plan rows of one model as a derived table "(select ...) tem" with the
@@ -37,12 +38,31 @@ double TeacherWeeklyTotal(db::Connection& cnn, const QString& xnId, const QStrin
 // 每周课时 typed for the selected rows: a whole number of at least 1.
 bool ValidWeeklyLessons(const QString& text);
 
+// The headers of the plan grid: the view's columns from 班级 on.
+QStringList PlanColumns(db::Connection& cnn, const QString& xnId);
+// Every course, for the course list (all columns, the id first).
+db::Recordset AllCourses(db::Connection& cnn);
+
+// A teacher offered in the plan window's teacher box.
+struct TeacherChoice {
+    QString id, name, jm; // id, 姓名, 简码
+};
+enum class TeacherFilter { All, Group, Code }; // every teacher, of one 教研组, of one 简码
+std::vector<TeacherChoice> PlanTeachers(db::Connection& cnn, TeacherFilter filter = TeacherFilter::All,
+                                        const QString& value = QString());
+// The 教研组 texts of the teachers, each once.
+QStringList TeacherGroups(db::Connection& cnn);
+
+// Deletes the plan rows with these ids, all or none (ids that are empty
+// stand for rows not yet saved and are passed over).
+void DeletePlanRows(db::Connection& cnn, const QStringList& ids);
+
 // One row of the plan grid as 确定 saves it: an empty id means a new row.
 struct PlanSaveRow {
     QString id, kcId, bjId, jsId, jsName, mzks;
 };
-// "教师或课时必需添写完整" when a row lacks its teacher or weekly lessons.
-std::optional<QString> CheckPlanRows(const std::vector<PlanSaveRow>& rows);
+// Refused with "教师或课时必需添写完整" when a row lacks its teacher or weekly lessons.
+sys::Status CheckPlanRows(const std::vector<PlanSaveRow>& rows);
 // Inserts the new rows (giving them their ids) and updates teacher and weekly
 // lessons of the stored ones; returns true when at least one row was inserted.
 bool SavePlanRows(db::Connection& cnn, const QString& xnId, std::vector<PlanSaveRow>& rows);

@@ -6,8 +6,8 @@
 #include "Layout.h"
 #include "ListFill.h"
 #include "MasterRecords.h"
-#include "db/Recordset.h"
 #include "ui/Forms.h"
+#include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
 #include <QCloseEvent>
@@ -94,7 +94,6 @@ void writeRow(ui::ListView* lst, ui::ListItem* it, const QString& text, const QS
     for (int k = 0; k < subs.size(); ++k) lst->SetSubItem(it, k + 1, subs[k]);
 }
 
-void dbError(const std::exception& e) { ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kWarn); }
 
 } // namespace
 
@@ -145,27 +144,19 @@ frmJbxx::frmJbxx() {
         txtKcJc->setText(t);
     });
 
-    connect(LstBj, &ui::ListView::ItemClick, this, [this](ui::ListItem*) { LstBj_Click(); });
-    connect(LstJs, &ui::ListView::ItemClick, this, [this](ui::ListItem*) { LstJs_Click(); });
-    connect(lstKc, &ui::ListView::ItemClick, this, [this](ui::ListItem*) { lstKc_Click(); });
-    // every list sorts by the clicked column, Chinese text in pinyin order
-    for (ui::ListView* l : {LstBj, LstJs, lstKc})
-        connect(l, &ui::ListView::ColumnClick, this, [l](int c) { LstSort(l, c); });
-    connect(cmdBjOk, &QPushButton::clicked, this, [this] { cmdBjOk_Click(); });
-    connect(cmdBjUpd, &QPushButton::clicked, this, [this] { cmdBjUpd_Click(); });
-    connect(cmdBjDel, &QPushButton::clicked, this, [this] { cmdBjDel_Click(); });
-    connect(cmdBJRef, &QPushButton::clicked, this, [this] { cmdBJRef_Click(); });
-    connect(cmdBjClear, &QPushButton::clicked, this, [this] { cmdBjClear_Click(); });
-    connect(cmdjsOk, &QPushButton::clicked, this, [this] { cmdjsOk_Click(); });
-    connect(cmdjsUpd, &QPushButton::clicked, this, [this] { cmdjsUpd_Click(); });
-    connect(cmdjsDel, &QPushButton::clicked, this, [this] { cmdjsDel_Click(); });
-    connect(cmdjsRef, &QPushButton::clicked, this, [this] { cmdjsRef_Click(); });
-    connect(cmdjsClear, &QPushButton::clicked, this, [this] { cmdjsClear_Click(); });
-    connect(cmdkcOk, &QPushButton::clicked, this, [this] { cmdkcOk_Click(); });
-    connect(cmdkcUpd, &QPushButton::clicked, this, [this] { cmdkcUpd_Click(); });
-    connect(cmdkcDel, &QPushButton::clicked, this, [this] { cmdkcDel_Click(); });
-    connect(cmdkcRef, &QPushButton::clicked, this, [this] { cmdkcRef_Click(); });
-    connect(cmdkcClear, &QPushButton::clicked, this, [this] { cmdkcClear_Click(); });
+    // the three pages, in tab order
+    pages_ = {
+        Page{MasterTable::Teachers, LstJs, TrvJs, trvJs_.get(), &JsSearch,
+             {txtJsName, txtJsJm, cmbZc, cmbZwjb, CmbJyz}, {txtJsName},
+             cmdjsOk, cmdjsUpd, cmdjsDel, cmdjsRef, cmdjsClear},
+        Page{MasterTable::Courses, lstKc, nullptr, nullptr, &KcSearch,
+             {txtKcName, txtKcJc, txtKcJm, cmbKcJyz}, {txtKcName},
+             cmdkcOk, cmdkcUpd, cmdkcDel, cmdkcRef, cmdkcClear},
+        Page{MasterTable::Classes, LstBj, TrvBj, trvBj_.get(), &BjSearch,
+             {txtBjName, cmbBjJb, cmbBjNj, cmbBjWlLx, cmbBjFl, txtBjJc, txtBjJm, txtBjRs}, {txtBjName, txtBjRs},
+             cmdBjOk, cmdBjUpd, cmdBjDel, cmdBJRef, cmdBjClear},
+    };
+    for (Page& p : pages_) bindPage(p);
 
     {
         const QSignalBlocker block(Stab);
@@ -247,12 +238,12 @@ void frmJbxx::IniLstTitle() {
         QComboBox* fil;
     };
     for (const L& l : {L{"info_bj", LstBj, cmbBjFil}, L{"info_js", LstJs, cmbJsFil}, L{"info_kc", lstKc, cmbKcFil}}) {
-        db::Recordset rs = Cnn.Query(QStringLiteral("select * from %1 limit 1").arg(QLatin1String(l.table)));
+        const QStringList names = ListColumns(Cnn, QLatin1String(l.table));
         l.lst->ClearColumns();
         l.fil->clear();
-        for (int i = 1; i < rs.FieldCount(); ++i) {
-            l.lst->AddColumn(rs.FieldName(i));
-            l.fil->addItem(rs.FieldName(i));
+        for (const QString& n : names) {
+            l.lst->AddColumn(n);
+            l.fil->addItem(n);
         }
         l.fil->setCurrentIndex(-1);
     }
@@ -282,15 +273,7 @@ void frmJbxx::Stab_Click(int PreviousTab) {
     Q_UNUSED(PreviousTab);
     IniReSize();
     const int tab = Stab->currentIndex();
-    if (tab == 2) {
-        trvBj_->Rebuild();
-        LstBj->ClearItems();
-    } else if (tab != 0) {
-        viewlst(QStringLiteral(" 1=1 "), QStringLiteral("info_kc"), lstKc);
-    } else {
-        trvJs_->Rebuild();
-        LstJs->ClearItems();
-    }
+    listPage(pages_[tab >= 0 && tab < 3 ? tab : 1]);
 }
 
 void frmJbxx::resizeEvent(QResizeEvent* e) {
@@ -342,262 +325,130 @@ bool frmJbxx::confirmDelete(bool all) {
                       ui::vbYesNo | ui::vbInformation, kTitle) == ui::vbYes;
 }
 
-// ---- classes -------------------------------------------------------------------------
+// ---- the commands of every page ---------------------------------------------------
 
 namespace {
-ClassRecord classFields(const frmJbxx& f) {
-    return ClassRecord{f.txtBjName->text(), f.cmbBjJb->currentText(), f.cmbBjNj->currentText(),
-                       f.cmbBjWlLx->currentText(), f.cmbBjFl->currentText(), f.txtBjJc->text(),
-                       f.txtBjJm->text(), f.txtBjRs->text()};
-}
-QStringList classSubs(const ClassRecord& r) { return {r.jb, r.nj, r.wllx, r.fl, r.jc, r.jm, r.rs}; }
-TeacherRecord teacherFields(const frmJbxx& f) {
-    return TeacherRecord{f.txtJsName->text(), f.txtJsJm->text(), f.cmbZc->currentText(), f.cmbZwjb->currentText(),
-                         f.CmbJyz->currentText()};
-}
-QStringList teacherSubs(const TeacherRecord& r) { return {r.jm, r.zc, r.zwjb, r.jyz}; }
-CourseRecord courseFields(const frmJbxx& f) {
-    return CourseRecord{f.txtKcName->text(), f.txtKcJc->text(), f.txtKcJm->text(), f.cmbKcJyz->currentText()};
-}
-QStringList courseSubs(const CourseRecord& r) { return {r.jc, r.jm, r.jyz}; }
-
-void refuse(QWidget* form, const Refusal& r) {
-    ui::MsgBox(r.message, ui::vbInformation, kTitle);
-    if (!r.focus.isEmpty())
-        if (auto* w = form->findChild<QWidget*>(r.focus)) w->setFocus();
+void refuse(QWidget* form, const sys::Status& r) {
+    if (!r.message().isEmpty()) ui::MsgBox(r.message(), ui::vbInformation, kTitle);
+    if (!r.focus().isEmpty())
+        if (auto* w = form->findChild<QWidget*>(r.focus())) w->setFocus();
 }
 } // namespace
 
-void frmJbxx::cmdBjOk_Click() {
-    const ClassRecord r = classFields(*this);
-    if (auto ref = CheckClassAdd(r)) return refuse(this, *ref);
-    QString id;
-    try {
-        if (ClassExists(Cnn, r)) {
-            ui::MsgBox(kDuplicate, ui::vbInformation, kTitle);
-            return;
-        }
-        if (r.bj == kPlaceholderText) return; // never stored as a class
-        id = InsertClass(Cnn, r);
-    } catch (const std::exception& e) {
-        return dbError(e);
-    }
-    writeRow(LstBj, LstBj->AddItem(r.bj, id), r.bj, classSubs(r));
-    txtBjName->clear();
-    txtBjRs->clear();
+frmJbxx::Page& frmJbxx::page(MasterTable t) {
+    for (Page& p : pages_)
+        if (p.table == t) return p;
+    return pages_.front();
 }
 
-void frmJbxx::cmdBjUpd_Click() {
-    ui::ListItem* sel = LstBj->SelectedItem();
+void frmJbxx::bindPage(Page& p) {
+    Page* pp = &p;
+    ui::OnSignal(p.lst, &ui::ListView::ItemClick, this, [this, pp](ui::ListItem*) { RowClick(*pp); });
+    // every list sorts by the clicked column, Chinese text in pinyin order
+    ui::OnSignal(p.lst, &ui::ListView::ColumnClick, this, [pp](int c) { LstSort(pp->lst, c); });
+    ui::OnSignal(p.ok, &QPushButton::clicked, this, [this, pp] { Add(*pp); });
+    ui::OnSignal(p.upd, &QPushButton::clicked, this, [this, pp] { Change(*pp); });
+    ui::OnSignal(p.del, &QPushButton::clicked, this, [this, pp] { Delete(*pp); });
+    ui::OnSignal(p.ref, &QPushButton::clicked, this, [this, pp] { Refresh(*pp); });
+    ui::OnSignal(p.clear, &QPushButton::clicked, this, [this, pp] { ClearAll(*pp); });
+}
+
+// A page with a tree starts from its first level and an empty list; the
+// course page lists every course.
+void frmJbxx::listPage(Page& p) {
+    if (p.tree) {
+        p.tree->Rebuild();
+        p.lst->ClearItems();
+    } else {
+        viewlst(QStringLiteral(" 1=1 "), MasterTableName(p.table), p.lst);
+    }
+}
+
+QStringList frmJbxx::values(const Page& p) const {
+    QStringList v;
+    for (QWidget* w : p.fields) {
+        if (auto* t = qobject_cast<QLineEdit*>(w))
+            v << t->text();
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            v << c->currentText();
+    }
+    return v;
+}
+
+void frmJbxx::emptyBoxes(const Page& p) {
+    for (QLineEdit* t : p.emptied) t->clear();
+}
+
+void frmJbxx::Add(Page& p) {
+    const QStringList v = values(p);
+    if (const sys::Status r = CheckMasterAdd(p.table, v); !r) return refuse(this, r);
+    if (MasterExists(Cnn, p.table, v)) {
+        ui::MsgBox(kDuplicate, ui::vbInformation, kTitle);
+        return;
+    }
+    const QString id = InsertMaster(Cnn, p.table, v);
+    writeRow(p.lst, p.lst->AddItem(v.value(0), id), v.value(0), v.mid(1));
+    emptyBoxes(p);
+}
+
+void frmJbxx::Change(Page& p) {
+    ui::ListItem* sel = p.lst->SelectedItem();
     if (!sel) return;
-    const ClassRecord r = classFields(*this);
-    if (!ClassUpdateComplete(r, !ui::ListView::SubItem(sel, 3).isEmpty())) return;
-    try {
-        if (ClassExists(Cnn, r, ui::ListView::TagText(sel))) {
-            ui::MsgBox(kDuplicate, ui::vbInformation, kTitle);
+    const QStringList v = values(p);
+    // a class that has a 文理类型 keeps one
+    const bool wllxRequired = !ui::ListView::SubItem(sel, 3).isEmpty();
+    if (!MasterUpdateComplete(p.table, v, wllxRequired)) return;
+    const QString id = ui::ListView::TagText(sel);
+    if (MasterExists(Cnn, p.table, v, id)) {
+        ui::MsgBox(kDuplicate, ui::vbInformation, kTitle);
+        return;
+    }
+    UpdateMaster(Cnn, p.table, id, v);
+    writeRow(p.lst, sel, v.value(0), v.mid(1));
+    emptyBoxes(p);
+}
+
+// 删除: asks, deletes the selected row by its id and removes it from the list.
+// When nothing is selected or the database refuses, the edit fields keep what
+// they hold.
+void frmJbxx::Delete(Page& p) {
+    if (confirmDelete(false)) {
+        ui::ListItem* sel = p.lst->SelectedItem();
+        if (!sel) {
+            ui::MsgBox(QStringLiteral("没有选中要删除的记录!"), ui::vbCritical, kWarn);
             return;
         }
-        UpdateClass(Cnn, ui::ListView::TagText(sel), r);
-    } catch (const std::exception& e) {
-        return dbError(e);
+        DeleteMasterRow(Cnn, p.table, ui::ListView::TagText(sel));
+        p.lst->RemoveItem(sel);
     }
-    writeRow(LstBj, sel, r.bj, classSubs(r));
-    txtBjName->clear();
-    txtBjRs->clear();
+    emptyBoxes(p);
 }
 
-// 删除 on a page: asks, deletes the selected row by its id and removes it from
-// the list. False when nothing was selected or the database refused: the edit
-// fields then keep what they hold.
-bool frmJbxx::deleteSelected(ui::ListView* lst, const QString& table) {
-    if (!confirmDelete(false)) return true;
-    ui::ListItem* sel = lst->SelectedItem();
-    if (!sel) {
-        ui::MsgBox(QStringLiteral("没有选中要删除的记录!"), ui::vbCritical, kWarn);
-        return false;
-    }
-    try {
-        DeleteMasterRow(Cnn, table, ui::ListView::TagText(sel));
-    } catch (const std::exception& e) {
-        dbError(e);
-        return false;
-    }
-    lst->RemoveItem(sel);
-    return true;
-}
-
-void frmJbxx::cmdBjDel_Click() {
-    if (!deleteSelected(LstBj, QStringLiteral("info_bj"))) return;
-    txtBjName->clear();
-    txtBjRs->clear();
-}
-
-void frmJbxx::cmdBjClear_Click() {
+void frmJbxx::ClearAll(Page& p) {
     if (confirmDelete(true)) {
-        ClearMasterTable(Cnn, QStringLiteral("info_bj"));
-        LstBj->ClearItems();
-        TrvBj->Clear();
+        ClearMasterTable(Cnn, p.table);
+        p.lst->ClearItems();
+        if (p.trv) p.trv->Clear();
     }
-    txtBjName->clear();
-    txtBjRs->clear();
+    emptyBoxes(p);
 }
 
-void frmJbxx::cmdBJRef_Click() {
-    LstBj->ClearItems();
-    trvBj_->Rebuild();
-    txtBjName->clear();
-    txtBjRs->clear();
+void frmJbxx::Refresh(Page& p) {
+    listPage(p);
+    emptyBoxes(p);
 }
 
-void frmJbxx::LstBj_Click() {
-    ui::ListItem* sel = LstBj->SelectedItem();
+void frmJbxx::RowClick(Page& p) {
+    ui::ListItem* sel = p.lst->SelectedItem();
     if (!sel) return;
-    BjSearch.FindPos = LstBj->IndexOf(sel) + 1;
-    txtBjName->setText(ui::ListView::Text(sel));
-    chooseValue(cmbBjJb, ui::ListView::SubItem(sel, 1));
-    chooseValue(cmbBjNj, ui::ListView::SubItem(sel, 2));
-    chooseValue(cmbBjWlLx, ui::ListView::SubItem(sel, 3));
-    chooseValue(cmbBjFl, ui::ListView::SubItem(sel, 4));
-    txtBjJc->setText(ui::ListView::SubItem(sel, 5));
-    txtBjJm->setText(ui::ListView::SubItem(sel, 6));
-    txtBjRs->setText(ui::ListView::SubItem(sel, 7));
-}
-
-// ---- teachers --------------------------------------------------------------------------
-
-void frmJbxx::cmdjsOk_Click() {
-    const TeacherRecord r = teacherFields(*this);
-    if (auto ref = CheckTeacherAdd(r)) return refuse(this, *ref);
-    QString id;
-    try {
-        if (TeacherExists(Cnn, r.name)) {
-            ui::MsgBox(kDuplicate, ui::vbInformation, kTitle);
-            return;
-        }
-        id = InsertTeacher(Cnn, r);
-    } catch (const std::exception& e) {
-        return dbError(e);
+    p.search->FindPos = p.lst->IndexOf(sel) + 1;
+    for (int k = 0; k < p.fields.size(); ++k) {
+        const QString v = k == 0 ? ui::ListView::Text(sel) : ui::ListView::SubItem(sel, k);
+        if (auto* t = qobject_cast<QLineEdit*>(p.fields[k]))
+            t->setText(v);
+        else if (auto* c = qobject_cast<QComboBox*>(p.fields[k]))
+            chooseValue(c, v);
     }
-    writeRow(LstJs, LstJs->AddItem(r.name, id), r.name, teacherSubs(r));
-    txtJsName->clear();
-}
-
-void frmJbxx::cmdjsUpd_Click() {
-    ui::ListItem* sel = LstJs->SelectedItem();
-    if (!sel) return;
-    const TeacherRecord r = teacherFields(*this);
-    if (!TeacherUpdateComplete(r)) return;
-    try {
-        if (TeacherExists(Cnn, r.name, ui::ListView::TagText(sel))) {
-            ui::MsgBox(kDuplicate, ui::vbInformation, kTitle);
-            return;
-        }
-        UpdateTeacher(Cnn, ui::ListView::TagText(sel), r);
-    } catch (const std::exception& e) {
-        return dbError(e);
-    }
-    writeRow(LstJs, sel, r.name, teacherSubs(r));
-    txtJsName->clear();
-}
-
-void frmJbxx::cmdjsDel_Click() {
-    if (!deleteSelected(LstJs, QStringLiteral("info_js"))) return;
-    txtJsName->clear();
-}
-
-void frmJbxx::cmdjsClear_Click() {
-    if (confirmDelete(true)) {
-        ClearMasterTable(Cnn, QStringLiteral("info_js"));
-        LstJs->ClearItems();
-        TrvJs->Clear();
-    }
-    txtJsName->clear();
-}
-
-void frmJbxx::cmdjsRef_Click() {
-    trvJs_->Rebuild();
-    LstJs->ClearItems();
-    txtJsName->clear();
-}
-
-void frmJbxx::LstJs_Click() {
-    ui::ListItem* sel = LstJs->SelectedItem();
-    if (!sel) return;
-    try {
-        JsSearch.FindPos = LstJs->IndexOf(sel) + 1;
-        txtJsName->setText(ui::ListView::Text(sel));
-        txtJsJm->setText(ui::ListView::SubItem(sel, 1));
-        chooseValue(cmbZc, ui::ListView::SubItem(sel, 2));
-        chooseValue(cmbZwjb, ui::ListView::SubItem(sel, 3));
-        chooseValue(CmbJyz, ui::ListView::SubItem(sel, 4));
-    } catch (const std::exception& e) {
-        dbError(e);
-    }
-}
-
-// ---- courses ---------------------------------------------------------------------------
-
-void frmJbxx::cmdkcOk_Click() {
-    const CourseRecord r = courseFields(*this);
-    if (auto ref = CheckCourseAdd(r)) return refuse(this, *ref);
-    QString id;
-    try {
-        if (CourseExists(Cnn, r.name)) {
-            ui::MsgBox(kDuplicate, ui::vbInformation, kTitle);
-            return;
-        }
-        id = InsertCourse(Cnn, r);
-    } catch (const std::exception& e) {
-        return dbError(e);
-    }
-    writeRow(lstKc, lstKc->AddItem(r.name, id), r.name, courseSubs(r));
-    txtKcName->clear();
-}
-
-void frmJbxx::cmdkcUpd_Click() {
-    ui::ListItem* sel = lstKc->SelectedItem();
-    if (!sel) return;
-    const CourseRecord r = courseFields(*this);
-    if (!CourseUpdateComplete(r)) return;
-    try {
-        if (CourseExists(Cnn, r.name, ui::ListView::TagText(sel))) {
-            ui::MsgBox(kDuplicate, ui::vbInformation, kTitle);
-            return;
-        }
-        UpdateCourse(Cnn, ui::ListView::TagText(sel), r);
-    } catch (const std::exception& e) {
-        return dbError(e);
-    }
-    writeRow(lstKc, sel, r.name, courseSubs(r));
-    txtKcName->clear();
-}
-
-void frmJbxx::cmdkcDel_Click() {
-    if (!deleteSelected(lstKc, QStringLiteral("info_kc"))) return;
-    txtKcName->clear();
-}
-
-void frmJbxx::cmdkcClear_Click() {
-    if (confirmDelete(true)) {
-        ClearMasterTable(Cnn, QStringLiteral("info_kc"));
-        lstKc->ClearItems();
-    }
-    txtKcName->clear();
-}
-
-void frmJbxx::cmdkcRef_Click() {
-    viewlst(QStringLiteral(" 1=1 "), QStringLiteral("info_kc"), lstKc);
-    txtKcName->clear();
-}
-
-void frmJbxx::lstKc_Click() {
-    ui::ListItem* sel = lstKc->SelectedItem();
-    if (!sel) return;
-    KcSearch.FindPos = lstKc->IndexOf(sel) + 1;
-    txtKcName->setText(ui::ListView::Text(sel));
-    txtKcJc->setText(ui::ListView::SubItem(sel, 1));
-    txtKcJm->setText(ui::ListView::SubItem(sel, 2));
-    chooseValue(cmbKcJyz, ui::ListView::SubItem(sel, 3));
 }
 
 void frmJbxx::closeEvent(QCloseEvent* e) {

@@ -4,6 +4,7 @@
 // buttons 添加/修改/删除/刷新/清空; teachers and classes with a category tree.
 #include "WindowCommands.h"
 #include "LstSearch.h"
+#include "MasterRecords.h"
 #include "Trv.h"
 #include "ui/ListView.h"
 #include "ui/TreeView.h"
@@ -17,6 +18,7 @@
 #include <QTabWidget>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 class frmJbxx : public QWidget, public TabbedWindow {
     Q_OBJECT
@@ -67,24 +69,29 @@ public:
     void TabClick(int previousTab) override { Stab_Click(previousTab); }
     void IniReSize();
 
-    void cmdBjOk_Click();
-    void cmdBjUpd_Click();
-    void cmdBjDel_Click();
-    void cmdBjClear_Click();
-    void cmdBJRef_Click();
-    void LstBj_Click();
-    void cmdjsOk_Click();
-    void cmdjsUpd_Click();
-    void cmdjsDel_Click();
-    void cmdjsClear_Click();
-    void cmdjsRef_Click();
-    void LstJs_Click();
-    void cmdkcOk_Click();
-    void cmdkcUpd_Click();
-    void cmdkcDel_Click();
-    void cmdkcClear_Click();
-    void cmdkcRef_Click();
-    void lstKc_Click();
+    // One page of the window as its handlers see it: the table, its record
+    // list with search row and category tree, the edit controls in the
+    // order of the list's columns, the boxes emptied after each command, and
+    // the five command buttons.
+    struct Page {
+        MasterTable table;
+        ui::ListView* lst;
+        ui::TreeView* trv;        // none for courses
+        CategoryTree* tree;       // none for courses
+        LstSearchRow* search;
+        QList<QWidget*> fields;   // QLineEdit or QComboBox, one per list column
+        QList<QLineEdit*> emptied;
+        QPushButton *ok, *upd, *del, *ref, *clear;
+    };
+    Page& page(MasterTable t);
+
+    // The commands of a page: 添加, 修改, 删除, 刷新, 清空 and the row click.
+    void Add(Page& p);
+    void Change(Page& p);
+    void Delete(Page& p);
+    void Refresh(Page& p);
+    void ClearAll(Page& p);
+    void RowClick(Page& p);
 
 protected:
     void closeEvent(QCloseEvent* e) override; // closing unloads the window
@@ -97,8 +104,12 @@ private:
     void IniLstTitle();
     void load();
     bool confirmDelete(bool all);
-    bool deleteSelected(ui::ListView* lst, const QString& table);
+    void bindPage(Page& p);
+    void listPage(Page& p);
+    QStringList values(const Page& p) const;
+    void emptyBoxes(const Page& p);
 
     std::unique_ptr<CategoryTree> trvBj_, trvJs_;
+    std::vector<Page> pages_; // teachers, courses, classes: the tab order
     int shownTab_ = 1;
 };

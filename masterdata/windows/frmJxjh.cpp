@@ -5,8 +5,8 @@
 #include "ListFill.h"
 #include "LstSearch.h"
 #include "TeachingPlan.h"
-#include "db/Recordset.h"
 #include "ui/Forms.h"
+#include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
 #include <QCloseEvent>
@@ -98,22 +98,22 @@ frmJxjh::frmJxjh() {
             viewlst(tag, QStringLiteral("info_bj"), LstBj, ViewlstOption::Checked);
             viewlstJxjh(tag);
         });
-    connect(LstBj, &ui::ListView::ItemClick, this, [this](ui::ListItem* it) {
+    ui::OnSignal(LstBj, &ui::ListView::ItemClick, this, [this](ui::ListItem* it) {
         if (it) viewlstJxjh(QStringLiteral("bj_id = ?"), {ui::ListView::TagText(it)});
     });
-    connect(LstBj, &ui::ListView::ColumnClick, this, [this](int c) { LstSort(LstBj, c); });
-    connect(lstJxjh, &ui::ListView::ColumnClick, this, [this](int c) { LstSort(lstJxjh, c); });
-    connect(NiceButton1, &QPushButton::clicked, this, [this] { NiceButton1_Click(); });
-    connect(cmdJs, &QPushButton::clicked, this, [this] { cmdJs_Click(); });
-    connect(cmdKs, &QPushButton::clicked, this, [this] { cmdKs_Click(); });
-    connect(Cmdok, &QPushButton::clicked, this, [this] { Cmdok_Click(); });
-    connect(cmdDel, &QPushButton::clicked, this, [this] { cmdDel_Click(); });
-    connect(NiceButton2, &QPushButton::clicked, this, [this] { NiceButton2_Click(); });
-    connect(cmbJs, &QComboBox::currentIndexChanged, this, [this](int i) {
+    ui::OnSignal(LstBj, &ui::ListView::ColumnClick, this, [this](int c) { LstSort(LstBj, c); });
+    ui::OnSignal(lstJxjh, &ui::ListView::ColumnClick, this, [this](int c) { LstSort(lstJxjh, c); });
+    ui::OnSignal(NiceButton1, &QPushButton::clicked, this, [this] { NiceButton1_Click(); });
+    ui::OnSignal(cmdJs, &QPushButton::clicked, this, [this] { cmdJs_Click(); });
+    ui::OnSignal(cmdKs, &QPushButton::clicked, this, [this] { cmdKs_Click(); });
+    ui::OnSignal(Cmdok, &QPushButton::clicked, this, [this] { Cmdok_Click(); });
+    ui::OnSignal(cmdDel, &QPushButton::clicked, this, [this] { cmdDel_Click(); });
+    ui::OnSignal(NiceButton2, &QPushButton::clicked, this, [this] { NiceButton2_Click(); });
+    ui::OnSignal(cmbJs, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0) cmbJs_Click();
     });
-    connect(cmdJyz, &QComboBox::activated, this, [this](int) { cmdJyz_Click(); });
-    connect(txtJm, &QLineEdit::returnPressed, this, [this] { txtJm_Enter(); });
+    ui::OnSignal(cmdJyz, &QComboBox::activated, this, [this](int) { cmdJyz_Click(); });
+    ui::OnSignal(txtJm, &QLineEdit::returnPressed, this, [this] { txtJm_Enter(); });
     connect(Res, &Resizer::Resizes, this, [this] { ResResizes(); });
 
     load();
@@ -126,19 +126,11 @@ void frmJxjh::load() {
 }
 
 void frmJxjh::IniLstTitle() {
+    lstJxjh->ClearColumns();
+    for (const QString& c : PlanColumns(Cnn, XnId)) lstJxjh->AddColumn(c);
+    ::IniLstTitle(LstBj, QStringLiteral("info_bj"));
     {
-        const PlanView v = PlanRowsSql(XnId);
-        db::Recordset rs = Cnn.Query(QStringLiteral("select * from ") + v.sql + QStringLiteral(" limit 1"), v.params);
-        lstJxjh->ClearColumns();
-        for (int i = 4; i < rs.FieldCount(); ++i) lstJxjh->AddColumn(rs.FieldName(i));
-    }
-    {
-        db::Recordset rs = Cnn.Query(QStringLiteral("select * from info_bj limit 1"));
-        LstBj->ClearColumns();
-        for (int i = 1; i < rs.FieldCount(); ++i) LstBj->AddColumn(rs.FieldName(i));
-    }
-    {
-        db::Recordset rs = Cnn.Query(QStringLiteral("select  * from info_kc"));
+        db::Recordset rs = AllCourses(Cnn);
         lstKc->ClearColumns();
         for (int i = 1; i < rs.FieldCount(); ++i) lstKc->AddColumn(rs.FieldName(i));
         for (; !rs.Eof(); rs.MoveNext()) {
@@ -147,23 +139,21 @@ void frmJxjh::IniLstTitle() {
                 if (!rs[k].toString().isEmpty()) lstKc->SetSubItem(it, k - 1, rs[k].toString());
         }
     }
-    addTeachers(QString(), {});
+    addTeachers(TeacherFilter::All);
     cmdJyz->clear();
-    db::Recordset rs = Cnn.Query(QStringLiteral("select distinct 教研组 from info_js"));
-    for (; !rs.Eof(); rs.MoveNext()) cmdJyz->addItem(rs[0].toString());
+    cmdJyz->addItems(TeacherGroups(Cnn));
     cmdJyz->setCurrentIndex(-1);
 }
 
 // Refills the teacher combo; each item carries the teacher's id and short code.
-void frmJxjh::addTeachers(const QString& where, const db::Params& params) {
+void frmJxjh::addTeachers(TeacherFilter filter, const QString& value) {
     const QSignalBlocker block(cmbJs);
     cmbJs->clear();
-    db::Recordset rs = Cnn.Query(QStringLiteral("select  * from info_js") + where, params);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        cmbJs->addItem(rs[QStringLiteral("姓名")].toString());
+    for (const TeacherChoice& t : PlanTeachers(Cnn, filter, value)) {
+        cmbJs->addItem(t.name);
         const int i = cmbJs->count() - 1;
-        cmbJs->setItemData(i, rs[QStringLiteral("id")].toString(), Qt::UserRole);
-        cmbJs->setItemData(i, rs[QStringLiteral("简码")].toString(), Qt::UserRole + 1);
+        cmbJs->setItemData(i, t.id, Qt::UserRole);
+        cmbJs->setItemData(i, t.jm, Qt::UserRole + 1);
     }
     cmbJs->setCurrentIndex(-1);
 }
@@ -274,8 +264,8 @@ void frmJxjh::Cmdok_Click() {
         rows.push_back(PlanSaveRow{ui::ListView::TagText(it), cellTag(it, cKc), cellTag(it, cJb), cellTag(it, cJs),
                                    ui::ListView::SubItem(it, cJs), ui::ListView::SubItem(it, cMzks)});
     }
-    if (auto refusal = CheckPlanRows(rows)) {
-        ui::MsgBox(*refusal, ui::vbInformation, kTitle);
+    if (const sys::Status checked = CheckPlanRows(rows); !checked) {
+        ui::MsgBox(checked.message(), ui::vbInformation, kTitle);
         return;
     }
     bool inserted = false;
@@ -297,17 +287,11 @@ void frmJxjh::Cmdok_Click() {
 void frmJxjh::cmdDel_Click() {
     if (ui::MsgBox(QStringLiteral("您真的要删除么？"), ui::vbYesNo | ui::vbQuestion, QStringLiteral("敬告")) != ui::vbYes)
         return;
-    try {
-        for (int i = lstJxjh->Count() - 1; i >= 0; --i) {
-            ui::ListItem* it = lstJxjh->Item(i);
-            if (!it->isSelected()) continue;
-            const QString id = ui::ListView::TagText(it);
-            if (!id.isEmpty()) Cnn.Execute(QStringLiteral("delete from info_jxjh where id = ?"), {id});
-            lstJxjh->RemoveItem(it);
-        }
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("警告"));
-    }
+    const QList<ui::ListItem*> sel = lstJxjh->SelectedItems();
+    QStringList ids;
+    for (ui::ListItem* it : sel) ids << ui::ListView::TagText(it);
+    DeletePlanRows(Cnn, ids); // all or none; an error leaves the grid as it was
+    for (ui::ListItem* it : sel) lstJxjh->RemoveItem(it);
 }
 
 void frmJxjh::NiceButton2_Click() {
@@ -324,7 +308,7 @@ void frmJxjh::cmbJs_Click() {
 }
 
 void frmJxjh::cmdJyz_Click() {
-    addTeachers(QStringLiteral(" where 教研组 = ?"), {cmdJyz->currentText()});
+    addTeachers(TeacherFilter::Group, cmdJyz->currentText());
 }
 
 void frmJxjh::txtJm_Enter() {
@@ -337,7 +321,7 @@ void frmJxjh::txtJm_Enter() {
                 cmbJs->setCurrentIndex(i);
             return;
         }
-    addTeachers(QStringLiteral(" where 简码 = ?"), {code});
+    addTeachers(TeacherFilter::Code, code);
     if (cmbJs->count() > 0) cmbJs->setCurrentIndex(0);
 }
 

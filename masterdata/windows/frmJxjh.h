@@ -3,6 +3,7 @@
 // class list, checked courses, the plan grid, the teacher and weekly-lessons
 // controls and 加入计划/确定/删除/刷新, laid out with two splitters.
 #include "Resizer.h"
+#include "TeachingPlan.h"
 #include "Trv.h"
 #include "db/Connection.h"
 #include "ui/ListView.h"
@@ -79,7 +80,7 @@ protected:
 private:
     void load();
     void IniLstTitle();
-    void addTeachers(const QString& where, const db::Params& params);
+    void addTeachers(TeacherFilter filter, const QString& value = QString());
     void relist();
 
     std::unique_ptr<CategoryTree> tree_;

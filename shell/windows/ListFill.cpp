@@ -9,9 +9,9 @@
 bool IsPlaceholder(const ui::ListItem* it) { return it && ui::ListView::TagText(it) == kPlaceholderTag; }
 
 void IniLstTitle(ui::ListView* SS_Lst, const QString& SS_TBname) {
-    db::Recordset rs = Cnn.Query(QStringLiteral("select * from ") + SS_TBname + QStringLiteral(" limit 1"));
+    const QStringList names = ListColumns(Cnn, SS_TBname);
     SS_Lst->ClearColumns();
-    for (int i = 1; i < rs.FieldCount(); ++i) SS_Lst->AddColumn(rs.FieldName(i));
+    for (const QString& n : names) SS_Lst->AddColumn(n);
 }
 
 void viewlst(const QString& SS_SQL, const QString& S_SQL, ui::ListView* lstinfo, ViewlstOption option) {
@@ -20,7 +20,7 @@ void viewlst(const QString& SS_SQL, const QString& S_SQL, ui::ListView* lstinfo,
         const bool headers = option == ViewlstOption::CodeTable || option == ViewlstOption::ModelEditor ||
                              option == ViewlstOption::HeadersFirst;
         if (headers) IniLstTitle(lstinfo, S_SQL);
-        db::Recordset rs = Cnn.Query(QStringLiteral("select * from ") + S_SQL + QStringLiteral(" where ") + SS_SQL);
+        db::Recordset rs = ListRows(Cnn, S_SQL, SS_SQL);
         lstinfo->ClearItems();
         if (option == ViewlstOption::Checked) lstinfo->SetCheckboxes(true);
         lstinfo->setUpdatesEnabled(false);

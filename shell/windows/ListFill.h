@@ -1,5 +1,6 @@
 #pragma once
 // Record list fillers: a list row per table row, the row id in the item's tag.
+#include "ListRows.h"
 #include "ui/ListView.h"
 
 #include <QString>
@@ -12,9 +13,6 @@ enum class ViewlstOption {
     HeadersFirst,      // headers first, no placeholder
 };
 
-// The tag of the placeholder row.
-inline const QString kPlaceholderTag = QStringLiteral("\t");
-inline const QString kPlaceholderText = QStringLiteral("添加新记录");
 bool IsPlaceholder(const ui::ListItem* it);
 
 // Fills lstinfo from "select * from <S_SQL> where <SS_SQL>"; both are program

@@ -1,0 +1,129 @@
+// A database another program holds locked: the master-data and plan windows
+// say so under "警告", change nothing, and the program and its other windows
+// go on; once the lock is gone the same commands work.
+#include "Commands.h"
+#include "Globals.h"
+#include "ProgramExit.h"
+#include "TestDb.h"
+#include "frmJbxx.h"
+#include "frmJxjh.h"
+#include "frmMain.h"
+#include "ui/Forms.h"
+#include "ui/MsgBox.h"
+
+void RegisterMasterdataCommands();
+
+using ui::ListView;
+
+class LockedDb : public testdb::DbTest {
+protected:
+    void SetUp() override {
+        testdb::DbTest::SetUp();
+        exittest::Enable();
+        exittest::Clear();
+        Cnn.SetBusyTimeout(50);
+        Cnn.Execute("insert into sz_xn values ('{m1}', '2026-2027', '1', '甲', '2026-09-01', '2027-01-20')");
+        S_Xn = "2026-2027";
+        S_Xq = "1";
+        S_PkName = "甲";
+        XnId = "{m1}";
+        Cnn.Execute("insert into info_bj values ('{b1}', '一班', '初中', '1', '', '重点', '一', 'YB', 40)");
+        Cnn.Execute("insert into info_kc values ('{k1}', '语文', '语', 'YW', '语文组')");
+        Cnn.Execute("insert into info_kc values ('{k2}', '数学', '数', 'SX', '数学组')");
+        Cnn.Execute("insert into info_js values ('{t1}', '张三', 'ZS', '教授', '校长', '语文组')");
+        ClearCommands();
+        RegisterMasterdataCommands();
+        main_ = &ui::Instance<frmMain>();
+        main_->show();
+    }
+    void TearDown() override {
+        locker_.Close();
+        exittest::Enable(false);
+        DbTest::TearDown();
+    }
+    // Another program takes the write lock of the file and keeps it.
+    void lock() {
+        locker_.Open(db::Connection::MakeConnectionString(dbPath(), testdb::kPassword));
+        locker_.Execute("BEGIN IMMEDIATE");
+    }
+    void unlock() { locker_.Close(); }
+    // The last box said the file is in use, under "警告".
+    void expectWarning() {
+        ASSERT_FALSE(ui::msgtest::Shown().empty());
+        EXPECT_EQ(ui::msgtest::Shown().back().title, "警告");
+        EXPECT_TRUE(ui::msgtest::LastText().contains("其他程序使用")) << ui::msgtest::LastText().toStdString();
+    }
+    void expectRunning(QWidget* other) {
+        EXPECT_EQ(exittest::Count(), 0);
+        EXPECT_TRUE(main_->isVisible());
+        EXPECT_TRUE(other->isVisible());
+    }
+    int64_t count(const char* table) { return Cnn.Scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt(); }
+
+    db::Connection locker_;
+    frmMain* main_ = nullptr;
+};
+
+TEST_F(LockedDb, MasterDataDeleteAndClearWarnAndKeepEverything) {
+    ASSERT_TRUE(RunCommand("M_Jxjh")); // another window with its own work
+    frmJxjh& plan = ui::Instance<frmJxjh>();
+    ASSERT_TRUE(RunCommand("M_Xkxx"));
+    frmJbxx& f = ui::Instance<frmJbxx>();
+    ASSERT_EQ(f.lstKc->Count(), 2);
+    f.lstKc->SetSelectedItem(f.lstKc->Item(0));
+    f.txtKcName->setText("kept");
+    lock();
+    for (QPushButton* b : {f.cmdkcDel, f.cmdkcClear}) {
+        ui::msgtest::QueueAnswer(ui::vbYes);
+        b->click();
+        expectWarning();
+        EXPECT_EQ(f.lstKc->Count(), 2);
+        EXPECT_EQ(f.txtKcName->text(), "kept");
+        expectRunning(&plan);
+    }
+    unlock();
+    EXPECT_EQ(count("info_kc"), 2);
+    ui::msgtest::QueueAnswer(ui::vbYes);
+    f.cmdkcDel->click();
+    EXPECT_EQ(f.lstKc->Count(), 1);
+    EXPECT_EQ(count("info_kc"), 1);
+    ui::msgtest::QueueAnswer(ui::vbYes);
+    f.cmdkcClear->click();
+    EXPECT_EQ(count("info_kc"), 0);
+}
+
+TEST_F(LockedDb, PlanSaveAndDeleteWarnAndTheGridStays) {
+    ASSERT_TRUE(RunCommand("M_Jsxx"));
+    frmJbxx& other = ui::Instance<frmJbxx>();
+    ASSERT_TRUE(RunCommand("M_Jxjh"));
+    frmJxjh& f = ui::Instance<frmJxjh>();
+    f.TrvBj->ClickNode(f.TrvBj->FindKey("$初中"));
+    for (int i = 0; i < f.lstKc->Count(); ++i) ListView::SetChecked(f.lstKc->Item(i), true);
+    f.NiceButton1->click();
+    ASSERT_EQ(f.lstJxjh->Count(), 2);
+    for (int i = 0; i < f.lstJxjh->Count(); ++i) f.lstJxjh->Item(i)->setSelected(true);
+    f.cmbJs->setCurrentIndex(0);
+    f.cmdJs->click();
+    f.txtMzks->setText("4");
+    f.cmdKs->click();
+    lock();
+    f.Cmdok->click();
+    expectWarning();
+    EXPECT_EQ(f.lstJxjh->Count(), 2);
+    expectRunning(&other);
+    unlock();
+    EXPECT_EQ(count("info_jxjh"), 0);
+    f.Cmdok->click();
+    EXPECT_EQ(ui::msgtest::LastText(), "添加成功!");
+    EXPECT_EQ(count("info_jxjh"), 2);
+    // a delete of both rows under the lock deletes neither
+    lock();
+    for (int i = 0; i < f.lstJxjh->Count(); ++i) f.lstJxjh->Item(i)->setSelected(true);
+    ui::msgtest::QueueAnswer(ui::vbYes);
+    f.cmdDel->click();
+    expectWarning();
+    EXPECT_EQ(f.lstJxjh->Count(), 2);
+    expectRunning(&other);
+    unlock();
+    EXPECT_EQ(count("info_jxjh"), 2);
+}
