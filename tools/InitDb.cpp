@@ -49,37 +49,37 @@ void WriteRightsFile(const QString& path, const QString& password) {
                                           "COLLATE NOCASE);"));
     db::Connection c;
     c.Open(db::Connection::MakeConnectionString(path, password));
-    c.Transaction([&] {
-        for (const RightItem& r : RightItems())
-            c.Execute("INSERT INTO e_userqx (title, detail, contra, modname) VALUES (?,?,?,?)",
-                      {r.title, r.detail, r.contra, QStringLiteral("排课管理")});
-    });
+    c.Transaction([&] { InsertRightItems(c); });
 }
 
-InitDbResult InitDb(const QString& dirIn, const QString& adminName, const QString& adminPassword,
-                    int hashIterations) {
+void InsertRightItems(db::Connection& c) {
+    for (const RightItem& r : RightItems())
+        c.Execute("INSERT INTO e_userqx (title, detail, contra, modname) VALUES (?,?,?,?)",
+                  {r.title, r.detail, r.contra, QStringLiteral("排课管理")});
+}
+
+sys::Status InitDb(const QString& dirIn, const QString& adminName, const QString& adminPassword) {
+    using sys::Status;
     const QString dir = QDir(dirIn).absolutePath();
     const QString dbPath = dir + QStringLiteral("/qv_nb");
     if (QFileInfo::exists(dbPath))
-        return {false, QStringLiteral("数据库“%1”已经存在，没有做任何改动。").arg(dbPath)};
+        return Status::Refused(QStringLiteral("数据库“%1”已经存在，没有做任何改动。").arg(dbPath));
     if (adminName.trimmed().isEmpty() || adminPassword.isEmpty())
-        return {false, QStringLiteral("管理员的用户名和密码都不能为空。")};
-    if (!QDir().mkpath(dir)) return {false, QStringLiteral("无法创建文件夹“%1”。").arg(dir)};
+        return Status::Refused(QStringLiteral("管理员的用户名和密码都不能为空。"));
+    if (!QDir().mkpath(dir)) return Status::Failed(QStringLiteral("无法创建文件夹“%1”。").arg(dir));
 
-    const QString dbPassword = RandomLetters(7);
+    const QString dbPassword = RandomLetters(kDatabaseKeyLetters);
     const QString rightsPassword = RandomLetters(16);
-    const QString hash = sys::HashPassword(adminPassword, hashIterations);
+    const QString hash = sys::HashPassword(adminPassword);
     if (dbPassword.isEmpty() || rightsPassword.isEmpty() || hash.isEmpty())
-        return {false, QStringLiteral("系统无法产生随机数，没有创建数据库。")};
+        return Status::Failed(QStringLiteral("系统无法产生随机数，没有创建数据库。"));
 
     try {
         db::Connection::Create(dbPath, dbPassword, SchemaSql());
         db::Connection c;
         c.Open(db::Connection::MakeConnectionString(dbPath, dbPassword));
         c.Transaction([&] {
-            for (const RightItem& r : RightItems())
-                c.Execute("INSERT INTO e_userqx (title, detail, contra, modname) VALUES (?,?,?,?)",
-                          {r.title, r.detail, r.contra, QStringLiteral("排课管理")});
+            InsertRightItems(c);
             c.Execute("INSERT INTO e_user (name, pwd, qx, admin) VALUES (?,?,?,0)",
                       {adminName.trimmed(), hash, QStringLiteral("排课管理")});
             const db::Variant uid(c.LastInsertRowId());
@@ -106,7 +106,7 @@ InitDbResult InitDb(const QString& dirIn, const QString& adminName, const QStrin
         QFile::remove(dbPath);
         QFile::remove(dbPath + "-wal");
         QFile::remove(dbPath + "-shm");
-        return {false, QString::fromUtf8(e.what())};
+        return Status::Failed(QString::fromUtf8(e.what()));
     }
-    return {true, QStringLiteral("已创建数据库“%1”和管理员“%2”。").arg(dbPath, adminName.trimmed())};
+    return Status::Done({}, QStringLiteral("已创建数据库“%1”和管理员“%2”。").arg(dbPath, adminName.trimmed()));
 }

@@ -73,9 +73,9 @@ int main(int argc, char** argv) {
             else password = a;
         }
     }
-    const InitDbResult r = InitDb(dir, name, password);
-    (r.ok ? std::cout : std::cerr) << r.message.toStdString() << "\n";
-    if (!r.ok) return 1;
+    const sys::Status r = InitDb(dir, name, password);
+    (r.ok() ? std::cout : std::cerr) << r.message().toStdString() << "\n";
+    if (!r.ok()) return 1;
     // the control library of the adjustment window, when it lies in the folder
     const QString control = QDir(dir).absoluteFilePath(QStringLiteral("libverdalis.so"));
     if (QFile::exists(control)) {

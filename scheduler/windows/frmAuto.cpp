@@ -1,5 +1,8 @@
 #include "frmAuto.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include "Globals.h"
 #include "RunSchedule.h"
 #include "Timetable.h"
@@ -248,11 +251,11 @@ void frmAuto::Cmdok_Click() {
     State.IsIdle = false;
     SetControls(false);
     cmdStop->setEnabled(false);
-    QElapsedTimer wait;
-    wait.start();
-    while (wait.elapsed() < WaitMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
+    {
+        // the half-second pause before the run, the window staying responsive
+        QEventLoop pause;
+        QTimer::singleShot(WaitMs, &pause, &QEventLoop::quit);
+        pause.exec();
     }
     RunInputs in;
     in.xnId = XnId;

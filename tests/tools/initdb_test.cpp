@@ -23,11 +23,14 @@ QString settingIn(const QString& dir, const char* key) {
 
 TEST(InitDb, CreatesDatabaseSettingsAdminAndRightsFile) {
     QTemporaryDir tmp;
-    const InitDbResult r = InitDb(tmp.path(), " 管理员甲 ", "black or white", 1000);
-    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    sys::SetPasswordIterations(1000);
+    const sys::Status r = InitDb(tmp.path(), " 管理员甲 ", "black or white");
+    sys::SetPasswordIterations(0);
+    ASSERT_TRUE(r.ok()) << r.message().toStdString();
 
     const QString pw = settingIn(tmp.path(), "DatabasePassword");
-    EXPECT_TRUE(QRegularExpression("^[a-z]{7}$").match(pw).hasMatch()) << pw.toStdString();
+    // at least 128 bits: 26^28 > 2^128
+    EXPECT_TRUE(QRegularExpression("^[a-z]{28,}$").match(pw).hasMatch()) << pw.toStdString();
     EXPECT_EQ(QFileInfo(sys::SettingsPath(tmp.path())).permissions() & 0x0077, 0); // owner only
     EXPECT_EQ(QFile::permissions(sys::SettingsPath(tmp.path())),
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
@@ -59,8 +62,8 @@ TEST(InitDb, CreatesDatabaseSettingsAdminAndRightsFile) {
     EXPECT_THROW(wrong.Open(db::Connection::MakeConnectionString(tmp.path() + "/rights.dat", pw)), db::DbError);
 
     // a second run refuses to touch the existing database
-    const InitDbResult again = InitDb(tmp.path(), "x", "y", 1000);
-    EXPECT_FALSE(again.ok);
+    const sys::Status again = InitDb(tmp.path(), "x", "y");
+    EXPECT_TRUE(again.refused());
     EXPECT_EQ(settingIn(tmp.path(), "DatabasePassword"), pw);
 }
 
