@@ -83,48 +83,59 @@ TEST_F(MainWindow, SloganTypedInOneCharacterPerTickInCyclesOfHundred) {
     EXPECT_EQ(w.PanelText(2), s.left(2));
 }
 
-TEST_F(MainWindow, MenuBarAndToolbarFollowTheTables) {
+// The menus and the toolbar as the design lists them: a top-level menu is
+// "*name|caption", a separator "name|-", an item "name|caption|shortcut".
+TEST_F(MainWindow, MenuBarAndToolbarAreTheDesignedOnes) {
+    const QStringList menus = {
+        "*M_Xt|系统(&S)", "M_User|用户管理|Ctrl+U", "M_XnXq|选择学年学期|", "M_KbFy|课表复用|", "p|-", "M_Close|退出|",
+        "*M_Jbxx|基本信息(&B)", "M_Zw|职务代码信息|Ctrl+Z", "M_Zc|职称代码信息|", "M_Fl|分类代码信息|",
+        "M_Jb|级别代码信息|", "M_Jyz|教研组代码信息|", "eew|-", "M_Jsxx|教师基本信息管理|Ctrl+T",
+        "M_Bjxx|班级信息管理|", "M_Xkxx|学科基本信息管理|", "ees|-", "M_Jxjh|教学计划管理|",
+        "*M_Szxx|设置信息(&U)", "M_PkJh|排课模型设置|", "M_Jbsz|上课日期设置|Ctrl+B", "M_Qw|期望条件设置|", "ss|-",
+        "M_Jsxd|教师限定|", "M_BjSz|班级限定|", "M_Xk|学科限定|Ctrl+K", "ddds|-", "M_Kcxd|教学计划限定|Ctrl+J",
+        "*M_Pk|开始排课(&A)", "M_KsPk|自动排课|Ctrl+A", "ddd|-", "M_KbTz|课表调整|",
+        "*M_Kcb|课程表(&K)", "M_JsZhkb|教师综合课表|Ctrl+W", "M_bjZhkb|班级综合课表|", "ppo|-",
+        "M_ZdJsKb|指定教师课表|Ctrl+V", "M_ZDBjKb|指定班级课表|", "yy|-", "kcbdel|课表校验|",
+        "*M_KbCx|课表查询(&F)", "M_KxJs|空闲教师查询|Ctrl+F", "M_KxBj|空闲班级查询|", "ppo1|-",
+        "M_SkJs|上课教师查询|", "M_SkBj|上课班级查询|Ctrl+R",
+        "*M_Stat|打印与统计(&P)", "M_PzhBj|按班级打印综合课表|Ctrl+P", "M_PzhJs|按教师打印综合课表|",
+        "M_Sjs|教师课时统计|", "M_SBj|班级课时统计|", "wwq|-", "M_Pkc|按课程打印|", "M_PjsFl|按教师分类打印|",
+        "M_PbjFl|按班级分类打印|",
+        "*M_H|帮助(&H)", "M_help|帮助主题|F1", "M_Con|联系我们|", "reww|-", "M_Homepage|访问我们的网站|",
+        "M_about|关于...|",
+    };
     frmMain& w = ui::Instance<frmMain>();
-    const QList<QAction*> tops = w.menuBar()->actions();
-    QStringList topNames, want;
-    for (QAction* a : tops) topNames << a->objectName();
-    for (const MenuEntry& e : MainMenuTable())
-        if (e.kind == MenuEntry::Menu) want << e.name;
-    EXPECT_EQ(topNames, want);
-    EXPECT_EQ(topNames.size(), 8);
-    // each menu's items in order, with captions and shortcuts
-    int menuIndex = -1;
-    QList<QAction*> items;
-    int pos = 0;
-    for (const MenuEntry& e : MainMenuTable()) {
-        if (e.kind == MenuEntry::Menu) {
-            ++menuIndex;
-            EXPECT_EQ(tops[menuIndex]->text(), e.caption);
-            items = tops[menuIndex]->menu()->actions();
-            pos = 0;
-            continue;
-        }
-        ASSERT_LT(pos, items.size()) << e.name.toStdString();
-        QAction* a = items[pos++];
-        EXPECT_EQ(a->objectName(), e.name);
-        EXPECT_EQ(a->isSeparator(), e.kind == MenuEntry::Separator);
-        if (e.kind == MenuEntry::Item) {
-            EXPECT_EQ(a->text(), e.caption);
-            EXPECT_EQ(a->shortcut(), QKeySequence(e.shortcut)) << e.name.toStdString();
-        }
+    QStringList shown;
+    for (QAction* top : w.menuBar()->actions()) {
+        shown << "*" + top->objectName() + "|" + top->text();
+        for (QAction* a : top->menu()->actions())
+            shown << (a->isSeparator() ? a->objectName() + "|-"
+                                       : a->objectName() + "|" + a->text() + "|" +
+                                             a->shortcut().toString(QKeySequence::PortableText));
     }
-    EXPECT_EQ(w.MenuItem("M_help")->shortcut(), QKeySequence(Qt::Key_F1));
-    EXPECT_EQ(w.MenuItem("M_about")->text(), "关于...");
-    // toolbar
-    const QList<QAction*> buttons = w.Toolbar1->actions();
-    ASSERT_EQ(buttons.size(), 18);
-    for (int i = 0; i < 18; ++i) {
-        EXPECT_EQ(buttons[i]->text(), ToolbarTable()[i].caption);
-        EXPECT_EQ(buttons[i]->property(kToolbarKeyProperty).toString(), ToolbarTable()[i].key);
+    EXPECT_EQ(shown, menus);
+
+    // caption, key, tool tip, and the menu item whose command the button runs
+    const QStringList toolbar = {
+        "课表选择|M_XnXq|选择一个课程表|M_XnXq",       "代码管理|M_Zw|代码信息的维护|M_Zw",
+        "基本信息|M_Jsxx|基本信息的维护|M_Jsxx",       "教学计划|M_Jxjh|教学计划的维护|M_Jxjh",
+        "排课模型|M_PkJh|维护课表计划|M_PkJh",         "时间设置|M_Jbsz|对上课时间进行设置|M_Jbsz",
+        "期望设置|M_Qw|对排课的期望条件进行设置|M_Qw", "专项限定|M_Jsxd|对教师、课程、班级进行排课限定|M_Jsxd",
+        "课程限定|M_Xk|对学科进行排课限定|M_Xk",       "班级限定|M_BjSz|对班级进行排课限定|M_BjSz",
+        "计划限定|M_Kcxd|对教学计划进行排课限定|M_Kcxd", "自动排课|M_KsPk|自动化排课|M_KsPk",
+        "课表调整|M_KbTz|课表智能化调整|M_KbTz",       "综合课表|M_JsZhkb|教师综合课表|M_JsZhkb",
+        "指定课表|M_bjZhkb|指定教师综合课表|M_ZdJsKb", "空闲查询|M_Kxjs|空闲教师查询|M_KxJs",
+        "上课查询|M_KxBj|上课教师查询|M_SkJs",         "退出...|M_Close||M_Close",
+    };
+    QStringList buttons;
+    for (QAction* a : w.Toolbar1->actions()) {
+        const QString key = a->property(kToolbarKeyProperty).toString();
+        // a button without a tool tip of its own reports its caption without the dots
+        QString tip = a->toolTip();
+        if (tip == QString(a->text()).remove("...")) tip.clear();
+        buttons << a->text() + "|" + key + "|" + tip + "|" + ToolbarCommand(key);
     }
-    EXPECT_EQ(w.ToolButton("M_Kxjs")->toolTip(), "空闲教师查询");
-    EXPECT_EQ(w.ToolButton("M_KxBj")->toolTip(), "上课教师查询");
-    EXPECT_EQ(ToolbarTable()[17].caption, "退出...");
+    EXPECT_EQ(buttons, toolbar);
 }
 
 TEST_F(MainWindow, ToolbarDispatchesByKeyIgnoringLetterCase) {
