@@ -60,7 +60,7 @@ double TeacherWeeklyTotal(db::Connection& cnn, const QString& xnId, const QStrin
 bool ValidWeeklyLessons(const QString& text) {
     bool ok = false;
     const int n = text.trimmed().toInt(&ok);
-    return ok && n >= 1;
+    return ok && n >= 1 && n <= 99;
 }
 
 sys::Status CheckPlanRows(const std::vector<PlanSaveRow>& rows) {

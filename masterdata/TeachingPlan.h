@@ -35,7 +35,7 @@ double PlanRowsTotal(const std::vector<PlanRow>& rows);
 // The stored weekly total of a teacher in the model (0 without plan rows).
 double TeacherWeeklyTotal(db::Connection& cnn, const QString& xnId, const QString& jsId);
 
-// 每周课时 typed for the selected rows: a whole number of at least 1.
+// 每周课时 typed for the selected rows: a whole number from 1 to 99.
 bool ValidWeeklyLessons(const QString& text);
 
 // The headers of the plan grid: the view's columns from 班级 on.

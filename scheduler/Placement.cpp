@@ -30,6 +30,17 @@ Expectations Expectations::Read(db::Connection& cnn, const QString& xnId) {
     return e;
 }
 
+int TeacherMaximum(const QString& jieshu) {
+    const double v = db::Val(jieshu);
+    if (!(v >= 1)) return 0;
+    return v >= 1e9 ? 1000000000 : static_cast<int>(v);
+}
+
+QString NoDailyMaximumLine() {
+    return QStringLiteral("提示：当前排课模型没有设置教师一天内的最多节数，每位教师每天最多只安排一节课；"
+                          "如需更多，请在“设置信息”菜单的“期望条件设置”中填写“教师一天内不能安排超过”的节数。");
+}
+
 bool CheckSlot(const QString& period, const QString& weekday, const WorkItem& row, bool ignoreTeacher,
                PlaceContext& ctx) {
     RunReport& r = ctx.report;
@@ -143,7 +154,7 @@ void OrderByClass(std::vector<DayEntry>& days, const std::vector<DayCount>& clas
     }
 }
 
-void CloseByTeacher(std::vector<DayEntry>& days, const std::vector<DayCount>& teacherDays, double m) {
+void CloseByTeacher(std::vector<DayEntry>& days, const std::vector<DayCount>& teacherDays, int m) {
     for (const DayCount& c : teacherDays) {
         const int pos = entryOf(days, c.day);
         if (pos >= 0 && c.count >= m) days[pos].closed = true;
@@ -258,7 +269,7 @@ private:
 void PlaceWorkRow(const WorkItem& row, PlaceContext& ctx) {
     RunReport& r = ctx.report;
     Timetable& tt = ctx.timetable;
-    const double m = db::Val(ctx.expectations.jieshu);
+    const int m = TeacherMaximum(ctx.expectations.jieshu);
     const DayPart part = PreferredPart(row[wWllx], ctx.expectations);
     const int L = static_cast<int>(db::Val(row[wSyks]));
     const double lj = db::Val(row[wLj]);

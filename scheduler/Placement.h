@@ -16,6 +16,12 @@ struct Expectations {
     static Expectations Read(db::Connection& cnn, const QString& xnId);
 };
 
+// The teacher maximum m: the whole part of the number 节数 begins with
+// ("2.5" is 2); 0 for an empty text, a text without a number or a negative one.
+int TeacherMaximum(const QString& jieshu);
+// The trace line of a run whose model sets no teacher maximum.
+QString NoDailyMaximumLine();
+
 // Everything one placement works with.
 struct PlaceContext {
     db::Connection& cnn;
@@ -51,7 +57,7 @@ void OrderByRow(std::vector<DayEntry>& days, const std::vector<DayCount>& rowDay
 // By the class's lessons per weekday (count descending, weekday ascending).
 void OrderByClass(std::vector<DayEntry>& days, const std::vector<DayCount>& classDays);
 // Closes the weekdays on which the teacher has m or more lessons.
-void CloseByTeacher(std::vector<DayEntry>& days, const std::vector<DayCount>& teacherDays, double m);
+void CloseByTeacher(std::vector<DayEntry>& days, const std::vector<DayCount>& teacherDays, int m);
 
 // ---- the candidate periods of one weekday ---------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "RunSchedule.h"
 
+#include "RunLock.h"
 #include "db/Recordset.h"
 #include "sys/System.h"
 
@@ -61,33 +62,35 @@ QString readBackSql() {
     return QStringLiteral("select %1 from tem_jxjh order by ord desc, rowid desc").arg(cols.join(','));
 }
 
-// While a run writes its lessons one statement at a time the log of the
-// database is folded into the file at the end of the run instead of every few
-// hundred statements (each lesson still commits on its own).
-class CheckpointScope {
-public:
-    explicit CheckpointScope(db::Connection& c) : c_(c) {
-        old_ = c_.Scalar(QStringLiteral("PRAGMA wal_autocheckpoint")).toInt();
-        c_.Scalar(QStringLiteral("PRAGMA wal_autocheckpoint=20000"));
-    }
-    ~CheckpointScope() {
-        try {
-            c_.Scalar(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(old_ > 0 ? old_ : 1000));
-            c_.Scalar(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
-        } catch (...) {
-        }
-    }
-
-private:
-    db::Connection& c_;
-    int64_t old_ = 1000;
-};
-
-QString round2(double v) { return db::NumberText(static_cast<double>(db::CInt(v * 100.0)) / 100.0); }
+// The rate of part in whole, in percent, rounded to two decimals with halves
+// to the even neighbour, worked out on whole numbers so that exact halves
+// stay halves: the number of hundredths of a percent.
+int64_t hundredthsOfPercent(int64_t part, int64_t whole) {
+    if (whole == 0) return 0;
+    const bool negative = (part < 0) != (whole < 0);
+    const unsigned __int128 num = static_cast<unsigned __int128>(part < 0 ? -part : part) * 10000u;
+    const unsigned __int128 den = static_cast<unsigned __int128>(whole < 0 ? -whole : whole);
+    unsigned __int128 q = num / den;
+    const unsigned __int128 twice = (num % den) * 2;
+    if (twice > den || (twice == den && q % 2 == 1)) ++q;
+    const int64_t v = static_cast<int64_t>(q);
+    return negative ? -v : v;
+}
 
 } // namespace
 
-WorkList BuildWorkList(db::Connection& cnn, const QString& xnId, const QString& where, RunReport& report) {
+int64_t WeekPeriods(const QStringList& dayKjs) {
+    int64_t total = 0;
+    for (const QString& e : dayKjs) {
+        const int tab = e.indexOf(QChar('\t'));
+        const double n = tab < 0 ? 0.0 : db::Val(e.mid(tab + 1));
+        if (n >= 1) total += n >= 1e6 ? 1000000 : static_cast<int64_t>(n);
+    }
+    return total;
+}
+
+WorkList BuildWorkList(db::Connection& cnn, const QString& xnId, const QString& where, int64_t weekPeriods,
+                       RunReport& report) {
     WorkList out;
     cnn.Execute(QStringLiteral("delete from tem_jxjh"));
     report.SetLabel(QStringLiteral("正在生成自动优先排序数据..."));
@@ -108,7 +111,7 @@ WorkList BuildWorkList(db::Connection& cnn, const QString& xnId, const QString& 
             UnplannableRow o;
             o.className = rs["班级"].toString();
             o.courseName = rs["课程名"].toString();
-            o.remaining = static_cast<int>(rs["剩余课时"].toInt());
+            o.remaining = rs["剩余课时"].toInt();
             o.reason = noTeacher && noCourse ? QStringLiteral("没有指定课程和任课教师")
                        : noTeacher          ? QStringLiteral("没有指定任课教师")
                                             : QStringLiteral("没有指定课程");
@@ -143,8 +146,20 @@ WorkList BuildWorkList(db::Connection& cnn, const QString& xnId, const QString& 
             int64_t lpcs = db::Int(rs["lpcs"].toDouble());
             const int64_t lpjs = db::Int(rs["lpjs"].toDouble());
             const int64_t remaining = rs["剩余课时"].toInt();
+            // No plan row asks for more lessons than the week has periods:
+            // what lies beyond them fails at once, as one line.
+            const int64_t listed = std::min(remaining, weekPeriods);
+            if (listed < remaining) {
+                UnplannableRow o;
+                o.className = rs["班级"].toString();
+                o.courseName = rs["课程名"].toString();
+                o.teacherName = rs["姓名"].toString();
+                o.remaining = remaining - listed;
+                o.reason = QStringLiteral("每周课时超过了每周的课节数%1").arg(weekPeriods);
+                out.orphans.push_back(o);
+            }
             const QString js = rs["js_id"].toString(), kc = rs["kc_id"].toString();
-            for (int64_t k = 1; k <= remaining; ++k) {
+            for (int64_t k = 1; k <= listed; ++k) {
                 db::Params vals;
                 vals.reserve(WorkColCount + 1);
                 for (int c = 0; c < WorkColCount; ++c) vals.push_back(rs[c]);
@@ -154,7 +169,7 @@ WorkList BuildWorkList(db::Connection& cnn, const QString& xnId, const QString& 
                 vals.push_back(js + kc + QString::number(k) + QString::number(rot));
                 if (lpcs > 0 && lpjs > 0) {
                     // A block never asks for more lessons than the row has left.
-                    const int64_t len = std::min(lpjs, remaining - k + 1);
+                    const int64_t len = std::min(lpjs, listed - k + 1);
                     k += len - 1;
                     vals[wMzks] = db::Variant(len);
                     vals[wSyks] = db::Variant(len);
@@ -176,6 +191,12 @@ WorkList BuildWorkList(db::Connection& cnn, const QString& xnId, const QString& 
     return out;
 }
 
+QString UnplannableRow::Tail() const {
+    return QStringLiteral("，课程为:") + courseName +
+           (teacherName.isEmpty() ? QString() : QStringLiteral("，任课教师为:") + teacherName) + QStringLiteral("的计划") +
+           reason + QStringLiteral("，排课失败；剩余课时为:") + QString::number(remaining);
+}
+
 QString TimeText(double x) {
     const int64_t h = db::Int(x / 3600.0);
     const int64_t r = db::CInt(x);
@@ -186,19 +207,31 @@ QString TimeText(double x) {
            QString::number(s) + QStringLiteral("秒");
 }
 
-QString Grade(double rate) {
-    if (rate < 40) return QStringLiteral("较差");
-    if (rate < 60) return QStringLiteral("一般");
-    if (rate < 80) return QStringLiteral("较好");
+QString PercentText(int64_t part, int64_t whole) {
+    const int64_t h = hundredthsOfPercent(part, whole);
+    const int64_t a = h < 0 ? -h : h;
+    QString text = (h < 0 ? QStringLiteral("-") : QString()) + QString::number(a / 100);
+    const int64_t frac = a % 100;
+    if (frac != 0)
+        text += frac % 10 == 0 ? QStringLiteral(".%1").arg(frac / 10) : QStringLiteral(".%1").arg(frac, 2, 10, QChar('0'));
+    return text;
+}
+
+QString Grade(int64_t succeeded, int64_t taken) {
+    // succeeded / taken * 100 against 40, 60 and 80, without rounding
+    const auto below = [&](int64_t percent) { return succeeded * 100 < percent * taken; };
+    if (below(40)) return QStringLiteral("较差");
+    if (below(60)) return QStringLiteral("一般");
+    if (below(80)) return QStringLiteral("较好");
     return QStringLiteral("非常棒");
 }
 
 QString RateLine(int total, int taken, int failed) {
-    const double n = taken == 0 ? 1.0 : taken;
-    const double rate = (n - failed) / n * 100.0;
+    const int64_t n = taken == 0 ? 1 : taken; // no work taken counts as all done
     return QStringLiteral("本次排课记录共") + QString::number(total) + QStringLiteral("条，当前完成了") +
            QString::number(taken) + QStringLiteral("条的编排工作，其中有") + QString::number(failed) +
-           QStringLiteral("条编排失败，编排成功率为:") + round2(rate) + QStringLiteral("%，排课质量") + Grade(rate);
+           QStringLiteral("条编排失败，编排成功率为:") + PercentText(n - failed, n) + QStringLiteral("%，排课质量") +
+           Grade(n - failed, n);
 }
 
 QByteArray RunLogBytes(const std::vector<TraceLine>& trace, const QStringList& failures,
@@ -245,11 +278,19 @@ void RunSchedule(db::Connection& cnn, const RunInputs& in, RunState& state, RunR
         report.ShowError(text);
     };
 
+    // One run at a time per database file; a refused run writes nothing.
+    const RunLock lock(cnn.Path());
+    if (!lock.Held()) {
+        report.Trace(lock.Refusal());
+        report.ShowError(lock.Refusal());
+        state.IsIdle = true;
+        report.SetControls(true);
+        return;
+    }
+
     int total = 0, taken = 0;
-    bool completed = false;
+    bool completed = false, began = false;
     try {
-        db::DurabilityScope lowered(cnn);
-        CheckpointScope deferred(cnn);
         db::Recordset days = cnn.Query(
             QStringLiteral("select 上课日期, 上午, 下午, 晚上 from sz_xn_rq where xn_id = ? order by 上课日期"), {in.xnId});
         if (days.Eof()) {
@@ -261,6 +302,13 @@ void RunSchedule(db::Connection& cnn, const RunInputs& in, RunState& state, RunR
             report.SetControls(true);
             return;
         }
+        // The delete, the work list and every placed lesson form one
+        // transaction, committed at the end, at a stop and after an error; a
+        // run that dies half-way leaves the timetable as it was before it.
+        cnn.Begin();
+        began = true;
+        const Expectations qw = Expectations::Read(cnn, in.xnId);
+        if (TeacherMaximum(qw.jieshu) == 0) report.Trace(NoDailyMaximumLine());
         if (opt.rebuild) {
             const QString text = QStringLiteral("正在删除:") + in.xn + QStringLiteral("学年 第") + in.xq +
                                  QStringLiteral("学期您当前指定范围的课程表");
@@ -276,9 +324,9 @@ void RunSchedule(db::Connection& cnn, const RunInputs& in, RunState& state, RunR
         report.SetLabel(QStringLiteral("开始进行排课准备..."));
         report.RepaintLabel();
 
-        WorkList list = BuildWorkList(cnn, in.xnId, in.where, report);
+        WorkList list = BuildWorkList(cnn, in.xnId, in.where, WeekPeriods(state.DayKjs), report);
         std::unique_ptr<Timetable> tt = MakeTimetable(in.mode, cnn, in.xnId);
-        PlaceContext ctx{cnn, opt, state, report, random, *tt, Expectations::Read(cnn, in.xnId)};
+        PlaceContext ctx{cnn, opt, state, report, random, *tt, qw};
 
         total = static_cast<int>(list.items.size() + list.orphans.size());
         report.SetProgressValue(0);
@@ -301,10 +349,8 @@ void RunSchedule(db::Connection& cnn, const RunInputs& in, RunState& state, RunR
         bool stopped = false;
         for (const UnplannableRow& o : list.orphans) {
             ++taken;
-            const QString tail = QStringLiteral("，课程为:") + o.courseName + QStringLiteral("的计划") + o.reason +
-                                 QStringLiteral("，排课失败；剩余课时为:") + QString::number(o.remaining);
-            report.Failure(QStringLiteral("班级:") + o.className + tail);
-            report.Trace(QStringLiteral("排课失败---->班级为") + o.className + tail, TraceColour::Failure);
+            report.Failure(QStringLiteral("班级:") + o.className + o.Tail());
+            report.Trace(QStringLiteral("排课失败---->班级为") + o.className + o.Tail(), TraceColour::Failure);
             if (state.IsIdle) {
                 stopped = true;
                 break;
@@ -331,6 +377,14 @@ void RunSchedule(db::Connection& cnn, const RunInputs& in, RunState& state, RunR
     } catch (...) {
         fail(QStringLiteral("未知错误"));
     }
+    if (began) {
+        // Whatever was placed before a stop or an error stays.
+        try {
+            cnn.Commit();
+        } catch (const std::exception& e) {
+            fail(QString::fromUtf8(e.what()));
+        }
+    }
 
     if (completed) {
         const QDateTime now = in.now ? in.now() : sys::Now();
@@ -348,7 +402,7 @@ void RunSchedule(db::Connection& cnn, const RunInputs& in, RunState& state, RunR
     if (opt.saveLog) {
         try {
             const QByteArray bytes = RunLogBytes(report.TraceLines(), report.Failures(), [&](int i, int n) {
-                report.SetLabel(QStringLiteral("正在保存日志:") + round2(100.0 * i / n) + QStringLiteral("%"));
+                report.SetLabel(QStringLiteral("正在保存日志:") + PercentText(i, n) + QStringLiteral("%"));
             });
             QFile f(RunLogPath());
             if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() ||

@@ -30,10 +30,13 @@ void RunSchedule(db::Connection& cnn, const RunInputs& in, RunState& state, RunR
 
 // ---- pieces of the run, open for tests ------------------------------------------------------
 
-// A plan row with lessons left but without a teacher or a course.
+// Lessons of a plan row that get no work item: the row has no teacher or no
+// course, or asks for more lessons than the week has periods (the rest).
 struct UnplannableRow {
-    QString className, courseName, reason;
-    int remaining = 0;
+    QString className, courseName, teacherName, reason;
+    int64_t remaining = 0;
+    // The failure text after "班级:" + the class name.
+    QString Tail() const;
 };
 
 struct WorkList {
@@ -43,13 +46,20 @@ struct WorkList {
 };
 
 // Empties tem_jxjh, fills it from the model's plan rows with lessons left
-// (within the range), and reads it back in descending ord.
-WorkList BuildWorkList(db::Connection& cnn, const QString& xnId, const QString& where, RunReport& report);
+// (within the range), at most weekPeriods lessons of each plan row, and reads
+// it back in descending ord.
+WorkList BuildWorkList(db::Connection& cnn, const QString& xnId, const QString& where, int64_t weekPeriods,
+                       RunReport& report);
+// The periods of a week: the sum of the day table's period counts.
+int64_t WeekPeriods(const QStringList& dayKjs);
 
 // "h时m分s秒" of a number of seconds.
 QString TimeText(double seconds);
-// The grade of a success rate in percent.
-QString Grade(double rate);
+// part / whole in percent, rounded to two decimals (halves to even) on the
+// exact value, in plain decimal ("58.12", "62.5", "100").
+QString PercentText(int64_t part, int64_t whole);
+// The grade of the success rate succeeded / taken, compared unrounded.
+QString Grade(int64_t succeeded, int64_t taken);
 // "本次排课记录共...": the rate line.
 QString RateLine(int total, int taken, int failed);
 // The run log's bytes: the trace and failure lines framed as the log file holds them, in GBK.

@@ -213,6 +213,17 @@ void Connection::Open(const QString& connectionString) {
     Close();
     const ConnectionString cs = ConnectionString::parse(connectionString);
     const QString path = cs.dataSource;
+    if (path == QLatin1String(":memory:")) {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+        DbHandle h(raw);
+        if (rc != SQLITE_OK)
+            refuse(DbError::Kind::Unreadable, QStringLiteral("无法建立内存数据库：%1").arg(sqliteText(raw)));
+        RegisterSqlFunctions(raw);
+        db_ = std::move(h);
+        path_ = path;
+        return;
+    }
     checkFile(path);
 
     sqlite3* raw = nullptr;
@@ -406,6 +417,35 @@ void Connection::Transaction(const std::function<void()>& work) {
         rollback();
         throw;
     }
+}
+
+void Connection::Begin() {
+    if (!db_) throw DbError(DbError::Kind::NotOpen, QStringLiteral("数据库连接没有打开。"));
+    if (txDepth_ > 0) throw DbError(DbError::Kind::Sql, QStringLiteral("事务已经开始。"));
+    Execute(QStringLiteral("BEGIN IMMEDIATE"));
+    ++txDepth_;
+}
+
+bool Connection::Commit() {
+    if (!db_ || txDepth_ == 0) return false;
+    txDepth_ = 0;
+    if (sqlite3_get_autocommit(db_.get())) return false; // the engine rolled it back
+    try {
+        Execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        Rollback();
+        throw;
+    }
+    return true;
+}
+
+void Connection::Rollback() {
+    txDepth_ = 0;
+    if (!db_ || sqlite3_get_autocommit(db_.get())) return; // nothing open
+    char* err = nullptr;
+    if (sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, &err) != SQLITE_OK)
+        sys::LogError(QStringLiteral("撤销事务"), err ? QString::fromUtf8(err) : sqliteText(db_.get()));
+    if (err) sqlite3_free(err);
 }
 
 void Connection::SetSynchronousFull(bool full) {

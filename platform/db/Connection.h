@@ -83,6 +83,8 @@ public:
     // to a file it refuses. On failure nothing stays open and a DbError says
     // what is wrong: missing, no permission, in use, empty, not encrypted,
     // wrong password or damaged, damaged, without tables, unreadable.
+    // The data source ":memory:" opens an empty database held in memory (for
+    // measurements).
     void Open(const QString& connectionString);
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
@@ -103,6 +105,14 @@ public:
     // back when it throws (the exception goes on to the caller).
     void Transaction(const std::function<void()>& work);
     bool InTransaction() const { return txDepth_ > 0; }
+
+    // A transaction the caller ends itself, for long work that keeps what it
+    // did when it ends early: Begin takes the write lock at once (statements
+    // and Transaction calls until Commit or Rollback belong to it); Commit
+    // returns false when the engine had already rolled it back after an error.
+    void Begin();
+    bool Commit();
+    void Rollback();
 
     // FULL by default; a long run of many single-statement commits may lower
     // it to NORMAL for its duration (see DurabilityScope).

@@ -85,7 +85,8 @@ TEST_F(Jxjh, PlanViewKeepsRowsWhoseCourseOrTeacherIsGone) {
         const char* text;
         bool ok;
     } cases[] = {{"4", true}, {"1", true}, {" 12 ", true}, {"0", false}, {"-2", false},
-                 {"2.5", false}, {"abc", false}, {"4节", false}, {"", false}};
+                 {"2.5", false}, {"abc", false}, {"4节", false}, {"", false},
+                 {"99", true}, {"100", false}, {"2147483647", false}, {"99999999999", false}};
     for (const Case& c : cases) EXPECT_EQ(ValidWeeklyLessons(QString::fromUtf8(c.text)), c.ok) << c.text;
 }
 
@@ -152,7 +153,7 @@ TEST_F(Jxjh, TeacherAndLessonsThenSaveAddsAndUpdates) {
     EXPECT_EQ(ui::msgtest::LastText(), "请选择教师!");
     f.cmdKs->click();
     EXPECT_EQ(ui::msgtest::LastText(), "请填写课时数!");
-    for (const char* bad : {"abc", "0", "2.5"}) {
+    for (const char* bad : {"abc", "0", "2.5", "100", "2147483647"}) {
         f.txtMzks->setText(QString::fromUtf8(bad));
         f.cmdKs->click();
         EXPECT_EQ(ui::msgtest::LastText(), "请输入合法的数据!");

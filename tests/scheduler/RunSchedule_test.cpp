@@ -2,27 +2,56 @@
 
 #include "sys/System.h"
 
+#include <QDir>
 #include <QFile>
+#include <set>
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(RunTexts, TimeGradeAndRate) {
+TEST(RunTexts, TimeAndRateLines) {
     EXPECT_EQ(TimeText(3599.7), "0时0分0秒");
     EXPECT_EQ(TimeText(3725), "1时2分5秒");
     EXPECT_EQ(TimeText(0), "0时0分0秒");
     EXPECT_EQ(TimeText(59.5), "0时1分0秒");
-    EXPECT_EQ(Grade(80), "非常棒");
-    EXPECT_EQ(Grade(79.99), "较好");
-    EXPECT_EQ(Grade(60), "较好");
-    EXPECT_EQ(Grade(59.99), "一般");
-    EXPECT_EQ(Grade(40), "一般");
-    EXPECT_EQ(Grade(39.99), "较差");
     EXPECT_EQ(RateLine(0, 0, 0), "本次排课记录共0条，当前完成了0条的编排工作，其中有0条编排失败，编排成功率为:100%，排课质量非常棒");
     EXPECT_EQ(RateLine(3, 3, 1), "本次排课记录共3条，当前完成了3条的编排工作，其中有1条编排失败，编排成功率为:66.67%，排课质量较好");
     EXPECT_EQ(RateLine(10, 8, 3), "本次排课记录共10条，当前完成了8条的编排工作，其中有3条编排失败，编排成功率为:62.5%，排课质量较好");
     EXPECT_EQ(RateLine(5, 5, 3), "本次排课记录共5条，当前完成了5条的编排工作，其中有3条编排失败，编排成功率为:40%，排课质量一般");
     EXPECT_EQ(RateLine(5, 5, 4), "本次排课记录共5条，当前完成了5条的编排工作，其中有4条编排失败，编排成功率为:20%，排课质量较差");
+}
+
+TEST(RunTexts, RatesRoundHalvesToEvenOnTheExactValue) {
+    struct Case {
+        int64_t part, whole;
+        const char* text;
+    } cases[] = {
+        {93, 160, "58.12"},  // 58.125: the even neighbour below
+        {87, 160, "54.38"},  // 54.375: the even neighbour above
+        {1, 32, "3.12"},     // 3.125
+        {3, 32, "9.38"},     // 9.375
+        {5, 32, "15.62"},    // 15.625
+        {7, 32, "21.88"},    // 21.875
+        {1, 20000, "0"},     // 0.005
+        {3, 20000, "0.02"},  // 0.015
+        {1, 8, "12.5"},      {1, 16, "6.25"},     {1, 3, "33.33"},    {2, 3, "66.67"},
+        {0, 7, "0"},         {7, 7, "100"},       {2, 5, "40"},       {-1, 8, "-12.5"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PercentText(c.part, c.whole), c.text) << c.part << "/" << c.whole;
+
+    EXPECT_EQ(RateLine(160, 160, 67),
+              "本次排课记录共160条，当前完成了160条的编排工作，其中有67条编排失败，编排成功率为:58.12%，排课质量一般");
+    EXPECT_EQ(RateLine(160, 160, 73),
+              "本次排课记录共160条，当前完成了160条的编排工作，其中有73条编排失败，编排成功率为:54.38%，排课质量一般");
+
+    // grades compare the exact rate: 40, 60 and 80 belong to the grade above
+    struct GradeCase {
+        int64_t ok, n;
+        const char* grade;
+    } grades[] = {{4, 5, "非常棒"}, {799999, 1000000, "较好"}, {3, 5, "较好"}, {599999, 1000000, "一般"},
+                  {2, 5, "一般"},   {399999, 1000000, "较差"}, {0, 1, "较差"}, {1, 1, "非常棒"},
+                  {1, 3, "较差"},   {2, 3, "较好"}};
+    for (const GradeCase& g : grades) EXPECT_EQ(Grade(g.ok, g.n), g.grade) << g.ok << "/" << g.n;
 }
 
 TEST(RunTexts, LogBytes) {
@@ -63,7 +92,7 @@ TEST_F(RunTest, WorkListBlocksRotationAndOrder) {
     const QString r3 = AddPlan(kc, bj2, js, 3);
     Cnn.Execute("insert into sz_jxjh (id, jxjh_id, xn_id, 不排课节, lpjs, lpcs) values ('s1', ?, ?, '', 2, 2)", {r5, xn});
     Cnn.Execute("insert into sz_jxjh (id, jxjh_id, xn_id, 不排课节, lpjs, lpcs) values ('s2', ?, ?, '', 2, 2)", {r3, xn});
-    WorkList wl = BuildWorkList(Cnn, xn, "", report);
+    WorkList wl = BuildWorkList(Cnn, xn, "", 40, report);
     EXPECT_EQ(wl.groups, 1);
     const bool r5First = r5 < r3; // within one teacher and course the rows go by ascending id
     // 5 lessons, blocks of 2 twice: k = 1 (2), k = 3 (2), k = 5 (1)
@@ -84,7 +113,7 @@ TEST_F(RunTest, RotationOfTwoRowsAndTextOrder) {
     QString a = AddPlan(kc, bj, js, 3), b = AddPlan(kc, bj2, js, 3);
     if (b < a) std::swap(a, b); // a is taken first
     const QString c = AddPlan(AddCourse("物理"), AddClass("高一(3)班"), AddTeacher("李老师"), 11);
-    WorkList wl = BuildWorkList(Cnn, xn, "", report);
+    WorkList wl = BuildWorkList(Cnn, xn, "", 40, report);
     EXPECT_EQ(OrdsOf(a), QStringList({"31/1", "22/1", "11/1"}));
     EXPECT_EQ(OrdsOf(b), QStringList({"32/1", "21/1", "12/1"}));
     // read back: k=3 of b, k=3 of a, k=2 of a, k=2 of b, k=1 of b, k=1 of a
@@ -108,7 +137,7 @@ TEST_F(RunTest, RestrictionRowsCopiedOnceAndMissingOnesDefaulted) {
     Cnn.Execute("insert into sz_jxjh (id, jxjh_id, xn_id, 不排课节, lpjs, lpcs) values ('p2', ?, ?, '5:6/', 2, 1)", {r, xn});
     // another model's restriction rows do not count
     Cnn.Execute("insert into sz_kc (id, kc_id, xn_id, 不排课节, 同时排班数) values ('k9', ?, 'other', '1:1/', 7)", {kc});
-    WorkList wl = BuildWorkList(Cnn, xn, "", report);
+    WorkList wl = BuildWorkList(Cnn, xn, "", 40, report);
     ASSERT_EQ(wl.items.size(), 2u);
     const WorkItem& w = wl.items[0];
     EXPECT_EQ(w[wJs], "1:1/");
@@ -140,7 +169,7 @@ TEST_F(RunTest, KcbViewHoldsOnlyTheModelsLessons) {
     EXPECT_EQ(rs["jxjh_id"].toString(), r);
     EXPECT_EQ(rs["xn_id"].toString(), xn);
     // a class name with a comma travels through the work list whole
-    WorkList wl = BuildWorkList(Cnn, xn, "", report);
+    WorkList wl = BuildWorkList(Cnn, xn, "", 40, report);
     ASSERT_EQ(wl.items.size(), 1u);
     EXPECT_EQ(wl.items[0][wBjName], "高一(3,4)班");
 }
@@ -150,15 +179,27 @@ TEST_F(RunTest, WholeRunTextsLogAndDurability) {
     SetQw("无限制", "无限制", 4);
     const QString r = AddPlan(kc, bj, js, 3);
     const QString r2 = AddPlan(AddCourse("英语"), bj2, AddTeacher("王老师"), 2);
+    AddLesson(r, 5, 8); // the timetable before the run
+    // While the run works, its delete and lessons are one open transaction:
+    // another connection still sees the timetable as it was.
     struct Probe : RunReport {
         db::Connection* cnn = nullptr;
-        int syncDuringRun = -1;
-        void ProcessEvents() override { syncDuringRun = static_cast<int>(cnn->Scalar("PRAGMA synchronous").toInt()); }
+        db::Connection outside;
+        bool inTransaction = true;
+        std::set<int64_t> seen;
+        void ProcessEvents() override {
+            inTransaction = inTransaction && cnn->InTransaction();
+            seen.insert(outside.Scalar("select count(*) from kcb where 星期 = 5 and 课节 = 8").toInt() * 100 +
+                        outside.Scalar("select count(*) from kcb").toInt());
+        }
     } probe;
     probe.cnn = &Cnn;
+    probe.outside.Open(db::Connection::MakeConnectionString(dbPath(), testdb::kPassword));
     RunSchedule(Cnn, Inputs(), state, probe, random);
-    EXPECT_EQ(probe.syncDuringRun, 1);
-    EXPECT_EQ(Cnn.Scalar("PRAGMA synchronous").toInt(), 2);
+    EXPECT_TRUE(probe.inTransaction);
+    EXPECT_EQ(probe.seen, std::set<int64_t>({101}));
+    EXPECT_FALSE(Cnn.InTransaction());
+    EXPECT_EQ(probe.outside.Scalar("select count(*) from kcb").toInt(), 5);
     EXPECT_EQ(Lessons(r), 3);
     EXPECT_EQ(Lessons(r2), 2);
     EXPECT_TRUE(state.IsIdle);
@@ -208,7 +249,7 @@ TEST_F(RunTest, ContinueTakesOnlyWhatIsLeftAndRangeLimitsDeleteAndList) {
     AddLesson(r, 3, 1);
     AddLesson(full, 1, 1);
     AddLesson(full, 2, 1);
-    WorkList wl = BuildWorkList(Cnn, xn, "", report);
+    WorkList wl = BuildWorkList(Cnn, xn, "", 40, report);
     ASSERT_EQ(wl.items.size(), 1u);
     EXPECT_EQ(wl.items[0][wId], r);
 
@@ -271,14 +312,15 @@ TEST_F(RunTest, StopAfterAnItemAndDuringTheLast) {
 TEST_F(RunTest, FailuresCountInTheRate) {
     AddDays(1, 1, 1, 0);
     SetQw("无限制", "无限制", 4);
-    const QString r = AddPlan(kc, bj, js, 3); // two periods for three lessons
+    const QString r = AddPlan(kc, bj, js, 2);
+    const QString r2 = AddPlan(AddCourse("英语"), bj, AddTeacher("王老师"), 1); // two periods for three lessons
     const QString noTeacher = AddPlan(AddCourse("美术"), bj2, "", 2);
     RunSchedule(Cnn, Inputs(), state, report, random);
-    EXPECT_EQ(Lessons(r), 2);
+    EXPECT_EQ(Lessons(r) + Lessons(r2), 2);
     EXPECT_EQ(Lessons(noTeacher), 0);
-    EXPECT_EQ(report.Failures(),
-              QStringList({"班级:高一(2)班，课程为:美术的计划没有指定任课教师，排课失败；剩余课时为:2",
-                           "班级:高一(1)班，课程为:数学，任课教师为:张老师的计划排课失败；剩余课时为:1"}));
+    ASSERT_EQ(report.Failures().size(), 2);
+    EXPECT_EQ(report.Failures()[0], "班级:高一(2)班，课程为:美术的计划没有指定任课教师，排课失败；剩余课时为:2");
+    EXPECT_TRUE(report.Failures()[1].endsWith("的计划排课失败；剩余课时为:1"));
     EXPECT_EQ(TraceTexts(report).last(),
               "本次排课记录共4条，当前完成了4条的编排工作，其中有2条编排失败，编排成功率为:50%，排课质量一般");
 }

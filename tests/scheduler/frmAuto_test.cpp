@@ -5,6 +5,7 @@
 #include "Commands.h"
 #include "TraceListModel.h"
 #include "frmAuto.h"
+#include "RunLock.h"
 #include "frmFind.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
@@ -157,6 +158,26 @@ TEST_F(AutoWindow, WaitRunStopCloseAndContinue) {
             EXPECT_FALSE(f.isVisible());
         },
         500);
+}
+
+TEST_F(AutoWindow, RunRefusedWhileAnotherRunsOnTheFile) {
+    bool ran = false;
+    Open([&](frmAuto& f) {
+        ran = true;
+        RunLock other(dbPath());
+        ASSERT_TRUE(other.Held());
+        ui::msgtest::Clear();
+        QTest::mouseClick(f.Cmdok, Qt::LeftButton);
+        ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+        EXPECT_EQ(ui::msgtest::Shown()[0].title, "警告");
+        EXPECT_TRUE(ui::msgtest::Shown()[0].text.startsWith("另一个自动排课正在使用这个数据库"));
+        EXPECT_EQ(Placed(keyRows) + Placed(plainRows), 0);
+        EXPECT_TRUE(f.State.IsIdle);
+        EXPECT_FALSE(f.Running());
+        for (QWidget* w : Others(f)) EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_FALSE(QFile::exists(dir() + "/rz.txt"));
+    });
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(AutoWindow, FailureListAndNoWeekdays) {

@@ -1,0 +1,303 @@
+// What a run keeps and what it leaves alone: one transaction per run (a stop,
+// a database error and a killed program), one run at a time per database
+// file, the teacher maximum and its note in the trace, and the bound on the
+// lessons a plan row asks for.
+#include "SchedFixture.h"
+
+#include "RunLock.h"
+#include "sys/System.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <cstdio>
+
+namespace {
+
+class SafetyTest : public SchedTest {
+protected:
+    void SetUp() override {
+        SchedTest::SetUp();
+        AddDays(5);
+    }
+    // Five classes, eight courses, one teacher per course: 160 lessons.
+    void MakeSchool(int lessonsPerRow = 4) {
+        for (int c = 0; c < 5; ++c) classes << AddClass(QString("高一(%1)班").arg(c + 1));
+        for (int k = 0; k < 8; ++k) {
+            const QString kc = AddCourse(QString("课%1").arg(k)), js = AddTeacher(QString("师%1").arg(k));
+            for (const QString& bj : classes) rows << AddPlan(kc, bj, js, lessonsPerRow);
+        }
+    }
+    // The model's timetable as (row, weekday, period, id) texts, sorted.
+    QStringList Timetable(db::Connection& c) {
+        QStringList out;
+        db::Recordset rs = c.Query("select jxjh_id || '/' || 星期 || '/' || 课节 || '/' || id from kcb order by 1");
+        for (; !rs.Eof(); rs.MoveNext()) out << rs[0].toString();
+        return out;
+    }
+    std::unique_ptr<db::Connection> Outside() {
+        auto c = std::make_unique<db::Connection>();
+        c->Open(db::Connection::MakeConnectionString(dbPath(), testdb::kPassword));
+        return c;
+    }
+    QStringList classes, rows;
+    RunState state;
+    RunReport report;
+    ScriptRandom random;
+};
+
+TEST(TeacherMaximum, WholePartOfTheLeadingNumber) {
+    struct Case {
+        const char* text;
+        int m;
+    } cases[] = {{"2.5", 2}, {"2", 2}, {" 3", 3}, {"4节", 4}, {"0.9", 0}, {"0", 0},
+                 {"", 0},    {"abc", 0}, {"-2", 0}, {"12", 12}};
+    for (const Case& c : cases) EXPECT_EQ(TeacherMaximum(QString::fromUtf8(c.text)), c.m) << c.text;
+}
+
+TEST_F(SafetyTest, TeacherMaximumTwoPointFiveAllowsTwoLessonsADay) {
+    SetQw("无限制", "无限制", "2.5");
+    const QString js = AddTeacher("张老师");
+    const QString r = AddPlan(AddCourse("数学"), AddClass("高一(1)班"), js, 12);
+    RunSchedule(Cnn, Inputs(), state, report, random);
+    EXPECT_EQ(Lessons(r), 10); // five days, two a day
+    EXPECT_EQ(Cnn.Scalar("select max(n) from (select count(*) as n from kcb group by 星期)").toInt(), 2);
+    EXPECT_EQ(report.Failures().size(), 2);
+    EXPECT_FALSE(TraceTexts(report).contains(NoDailyMaximumLine()));
+}
+
+TEST_F(SafetyTest, TraceSaysWhenNoDailyMaximumIsSet) {
+    const QString row = AddPlan(AddCourse("数学"), AddClass("高一(1)班"), AddTeacher("张老师"), 6);
+    struct Case {
+        const char* jieshu; // nullptr: no expectation row
+        bool note;
+        int placed;
+    } cases[] = {{nullptr, true, 5}, {"0", true, 5}, {"", true, 5}, {"节", true, 5}, {"1", false, 5}, {"3", false, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.jieshu ? c.jieshu : "no row");
+        Cnn.Execute("delete from sz_qw");
+        if (c.jieshu) SetQw("无限制", "无限制", QString::fromUtf8(c.jieshu));
+        RunReport r;
+        RunSchedule(Cnn, Inputs(), state, r, random);
+        const QStringList t = TraceTexts(r);
+        ASSERT_GE(t.size(), 2);
+        EXPECT_EQ(Lessons(row), c.placed); // the rule stays: no maximum, one lesson a day
+        if (c.note) {
+            // the first line, in the trace's plain colour, before the delete
+            EXPECT_EQ(t[0], NoDailyMaximumLine());
+            EXPECT_EQ(r.TraceLines()[0].colour, TraceColour::Default);
+            EXPECT_FALSE(r.TraceLines()[0].bold);
+            EXPECT_TRUE(t[1].startsWith("正在删除:"));
+            EXPECT_EQ(t.count(NoDailyMaximumLine()), 1);
+        } else {
+            EXPECT_FALSE(t.contains(NoDailyMaximumLine()));
+            EXPECT_TRUE(t[0].startsWith("正在删除:"));
+        }
+    }
+    EXPECT_TRUE(NoDailyMaximumLine().contains("期望条件设置"));
+}
+
+TEST_F(SafetyTest, StoppedRunCommitsWhatItPlaced) {
+    SetQw("无限制", "无限制", 8);
+    MakeSchool();
+    struct StopAt : RunReport {
+        RunState* state = nullptr;
+        int items = 0;
+        void SetLabel(const QString& t) override {
+            RunReport::SetLabel(t);
+            if (t.startsWith("正在编排:") && ++items == 30) state->IsIdle = true;
+        }
+    } stop;
+    stop.state = &state;
+    RunSchedule(Cnn, Inputs(), state, stop, random);
+    EXPECT_FALSE(Cnn.InTransaction());
+    auto outside = Outside();
+    EXPECT_EQ(outside->Scalar("select count(*) from kcb").toInt(), 30);
+    EXPECT_EQ(outside->Scalar("select count(*) from tem_jxjh").toInt(), 160);
+    EXPECT_TRUE(TraceTexts(stop).last().startsWith("本次排课记录共160条，当前完成了30条"));
+}
+
+TEST_F(SafetyTest, DatabaseErrorMidRunCommitsWhatWasPlaced) {
+    SetQw("无限制", "无限制", 8);
+    MakeSchool();
+    AddLesson(rows[0], 1, 1); // the timetable before: deleted by 重新排课
+    // the eighth lesson of the run cannot be written
+    Cnn.Execute("create trigger full_disk before insert on kcb when (select count(*) from kcb) >= 7 "
+                "begin select raise(abort, '磁盘空间不足'); end");
+    RunSchedule(Cnn, Inputs(), state, report, random);
+    ASSERT_EQ(report.Errors().size(), 1);
+    EXPECT_TRUE(report.Errors()[0].contains("磁盘空间不足"));
+    EXPECT_FALSE(Cnn.InTransaction());
+    auto outside = Outside();
+    EXPECT_EQ(outside->Scalar("select count(*) from kcb").toInt(), 7);
+    EXPECT_EQ(outside->Scalar("select count(*) from tem_jxjh").toInt(), 160);
+    const QStringList t = TraceTexts(report);
+    EXPECT_TRUE(t.contains(report.Errors()[0]));
+    EXPECT_TRUE(t.last().startsWith("本次排课记录共160条，当前完成了8条"));
+    EXPECT_TRUE(state.IsIdle);
+    EXPECT_TRUE(report.ControlsEnabled());
+}
+
+TEST_F(SafetyTest, SecondRunOnTheSameFileIsRefused) {
+    SetQw("无限制", "无限制", 8);
+    MakeSchool();
+    AddLesson(rows[0], 1, 1);
+    const QStringList before = Timetable(Cnn);
+
+    // held by another run (this program or another one): refused, nothing written
+    {
+        RunLock other(dbPath());
+        ASSERT_TRUE(other.Held());
+        RunReport refused;
+        RunInputs in = Inputs();
+        RunSchedule(Cnn, in, state, refused, random);
+        ASSERT_EQ(refused.Errors().size(), 1);
+        EXPECT_TRUE(refused.Errors()[0].startsWith("另一个自动排课正在使用这个数据库")) << refused.Errors()[0].toStdString();
+        EXPECT_EQ(TraceTexts(refused), QStringList({refused.Errors()[0]}));
+        EXPECT_TRUE(state.IsIdle);
+        EXPECT_TRUE(refused.ControlsEnabled());
+        EXPECT_EQ(Timetable(Cnn), before);
+        EXPECT_EQ(Cnn.Scalar("select count(*) from tem_jxjh").toInt(), 0);
+        EXPECT_FALSE(QFile::exists(dir() + "/rz.txt"));
+        EXPECT_FALSE(RunLock(dbPath()).Held());
+    }
+
+    // a second run started while one runs, on a connection of its own
+    using Self = std::remove_pointer_t<decltype(this)>;
+    struct Nested : RunReport {
+        Self* t = nullptr;
+        std::unique_ptr<RunReport> second;
+        bool logThen = true;
+        void ProcessEvents() override {
+            if (second) return;
+            second = std::make_unique<RunReport>();
+            auto c = t->Outside();
+            RunState st;
+            ScriptRandom rnd;
+            RunSchedule(*c, t->Inputs(), st, *second, rnd);
+            logThen = QFile::exists(t->dir() + "/rz.txt");
+        }
+    } nested;
+    nested.t = this;
+    RunSchedule(Cnn, Inputs(), state, nested, random);
+    ASSERT_TRUE(nested.second);
+    ASSERT_EQ(nested.second->Errors().size(), 1);
+    EXPECT_TRUE(nested.second->Errors()[0].startsWith("另一个自动排课正在使用这个数据库"));
+    EXPECT_FALSE(nested.logThen);
+    EXPECT_TRUE(nested.Errors().isEmpty());
+    EXPECT_EQ(Cnn.Scalar("select count(*) from kcb").toInt(), 160 - nested.Failures().size());
+    EXPECT_EQ(Cnn.Scalar("select count(*) from tem_jxjh").toInt(), 160);
+    EXPECT_TRUE(RunLock(dbPath()).Held()); // released at the end of the run
+}
+
+// The child half of KilledRunLeavesThePreviousTimetable: a run in a program
+// of its own that says when it is well under way and then goes on slowly.
+TEST(ChildRun, PlacesUntilKilled) {
+    const QString path = qEnvironmentVariable("TOLVANE_CHILD_RUN_DB");
+    if (path.isEmpty()) GTEST_SKIP() << "runs only as the child of KilledRunLeavesThePreviousTimetable";
+    db::Connection c;
+    c.Open(db::Connection::MakeConnectionString(path, testdb::kPassword));
+    struct Slow : RunReport {
+        int events = 0;
+        void ProcessEvents() override {
+            if (++events == 300) {
+                std::fputs("mid-run\n", stdout);
+                std::fflush(stdout);
+            }
+            if (events >= 300) QThread::msleep(2);
+        }
+    } slow;
+    RunInputs in;
+    in.xnId = qEnvironmentVariable("TOLVANE_CHILD_RUN_MODEL");
+    in.xn = "2026-2027";
+    in.xq = "1";
+    in.options.saveLog = false;
+    RunState st;
+    ScriptRandom rnd;
+    RunSchedule(c, in, st, slow, rnd);
+}
+
+TEST_F(SafetyTest, KilledRunLeavesThePreviousTimetable) {
+    SetQw("无限制", "无限制", 8);
+    MakeSchool();
+    RunSchedule(Cnn, Inputs(), state, report, random);
+    const QStringList before = Timetable(Cnn);
+    ASSERT_EQ(before.size(), 160 - report.Failures().size());
+    const QString workBefore = Cnn.Scalar("select group_concat(ord, ',') from (select ord from tem_jxjh order by ord)").toString();
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TOLVANE_CHILD_RUN_DB", dbPath());
+    env.insert("TOLVANE_CHILD_RUN_MODEL", xn);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ChildRun.PlacesUntilKilled"});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    QByteArray out;
+    QElapsedTimer waited;
+    waited.start();
+    while (!out.contains("mid-run") && child.state() == QProcess::Running && waited.elapsed() < 60000) {
+        child.waitForReadyRead(200);
+        out += child.readAllStandardOutput();
+    }
+    ASSERT_TRUE(out.contains("mid-run")) << out.toStdString();
+
+    // while the child runs, a run here is refused and writes nothing
+    RunReport refused;
+    RunSchedule(Cnn, Inputs(), state, refused, random);
+    ASSERT_EQ(refused.Errors().size(), 1);
+    EXPECT_TRUE(refused.Errors()[0].startsWith("另一个自动排课正在使用这个数据库"));
+
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished(10000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+
+    Cnn.Close();
+    auto fresh = Outside();
+    EXPECT_EQ(fresh->Scalar("PRAGMA integrity_check").toString(), "ok");
+    EXPECT_EQ(Timetable(*fresh), before);
+    EXPECT_EQ(fresh->Scalar("select group_concat(ord, ',') from (select ord from tem_jxjh order by ord)").toString(),
+              workBefore);
+    // the lock went with the killed program
+    RunReport again;
+    RunSchedule(*fresh, Inputs(), state, again, random);
+    EXPECT_TRUE(again.Errors().isEmpty());
+    EXPECT_EQ(fresh->Scalar("select count(*) from kcb").toInt(), 160 - again.Failures().size());
+    EXPECT_NE(Timetable(*fresh), before);
+}
+
+TEST_F(SafetyTest, PlanRowNeverAsksForMoreThanTheWeekHolds) {
+    SetQw("无限制", "无限制", 8);
+    const QString bj = AddClass("高一(1)班"), js = AddTeacher("张老师");
+    const QString huge = AddPlan(AddCourse("数学"), bj, js, 2147483647);
+    RunSchedule(Cnn, Inputs(), state, report, random);
+    EXPECT_EQ(Cnn.Scalar("select count(*) from tem_jxjh").toInt(), 40);
+    EXPECT_EQ(Lessons(huge), 40);
+    EXPECT_EQ(report.Failures(),
+              QStringList({"班级:高一(1)班，课程为:数学，任课教师为:张老师的计划每周课时超过了每周的课节数40，"
+                           "排课失败；剩余课时为:2147483607"}));
+    EXPECT_TRUE(TraceTexts(report).last().startsWith("本次排课记录共41条，当前完成了41条的编排工作，其中有1条编排失败"));
+
+    // blocks count their lessons: 45 asked in blocks of two, 40 listed, 5 beyond
+    Cnn.Execute("delete from kcb");
+    Cnn.Execute("update info_jxjh set 每周课时 = 45 where id = ?", {huge});
+    Cnn.Execute("insert into sz_jxjh (id, jxjh_id, xn_id, 不排课节, lpjs, lpcs) values ('p', ?, ?, '', 2, 30)", {huge, xn});
+    RunReport r;
+    WorkList wl = BuildWorkList(Cnn, xn, "", 40, r);
+    int lessons = 0;
+    for (const WorkItem& w : wl.items) lessons += w[wSyks].toInt();
+    EXPECT_EQ(wl.items.size(), 20u);
+    EXPECT_EQ(lessons, 40);
+    ASSERT_EQ(wl.orphans.size(), 1u);
+    EXPECT_EQ(wl.orphans[0].remaining, 5);
+    // a week without periods lists nothing
+    wl = BuildWorkList(Cnn, xn, "", 0, r);
+    EXPECT_TRUE(wl.items.empty());
+    ASSERT_EQ(wl.orphans.size(), 1u);
+    EXPECT_EQ(wl.orphans[0].remaining, 45);
+    EXPECT_EQ(WeekPeriods({"1\t8", "2\t8", "3\t7.5", "4\t", "5"}), 23);
+}
+
+} // namespace
