@@ -380,7 +380,9 @@ void RunSchedule(db::Connection& cnn, const RunInputs& in, RunState& state, RunR
     if (began) {
         // Whatever was placed before a stop or an error stays.
         try {
-            cnn.Commit();
+            if (!cnn.Commit())
+                report.Trace(QStringLiteral("数据库撤销了本次排课写入的全部内容，课程表仍是排课前的样子"),
+                             TraceColour::Failure);
         } catch (const std::exception& e) {
             fail(QString::fromUtf8(e.what()));
         }

@@ -139,6 +139,20 @@ TEST_F(SafetyTest, DatabaseErrorMidRunCommitsWhatWasPlaced) {
     EXPECT_TRUE(t.last().startsWith("本次排课记录共160条，当前完成了8条"));
     EXPECT_TRUE(state.IsIdle);
     EXPECT_TRUE(report.ControlsEnabled());
+
+    // an error after which the database itself undoes the transaction: the
+    // timetable stays as it was before the run, and the trace says so
+    const QStringList before = Timetable(Cnn);
+    Cnn.Execute("drop trigger full_disk");
+    Cnn.Execute("create trigger undone before insert on kcb when (select count(*) from kcb) >= 3 "
+                "begin select raise(rollback, '数据库已损坏'); end");
+    RunReport undone;
+    RunSchedule(Cnn, Inputs(), state, undone, random);
+    ASSERT_EQ(undone.Errors().size(), 1);
+    EXPECT_TRUE(undone.Errors()[0].contains("数据库已损坏"));
+    EXPECT_TRUE(TraceTexts(undone).contains("数据库撤销了本次排课写入的全部内容，课程表仍是排课前的样子"));
+    EXPECT_FALSE(Cnn.InTransaction());
+    EXPECT_EQ(Timetable(*Outside()), before);
 }
 
 TEST_F(SafetyTest, SecondRunOnTheSameFileIsRefused) {
