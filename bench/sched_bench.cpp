@@ -1,12 +1,15 @@
 // A whole scheduling run (重新排课: delete, work list, placement of every
-// lesson with its kcb insert, rate line) on generated schools of 12 to 120
-// classes of 40 lessons each, 5 days x 8 periods.
+// lesson with its kcb insert, commit, rate line) on generated schools of 12
+// to 120 classes of 40 lessons each, 5 days x 8 periods: on the encrypted
+// database file, and the same run on a database held in memory, which shows
+// what the file's writes cost.
 #include "RunSchedule.h"
 #include "SchoolGen.h"
 #include "InitDb.h"
 #include "sys/System.h"
 
 #include <QCoreApplication>
+#include <sqlcipher/sqlite3.h>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <random>
@@ -23,9 +26,19 @@ void BM_SchedulingRun(benchmark::State& state) {
     QTemporaryDir tmp;
     sys::SetProgramDir(tmp.path());
     const QString path = tmp.path() + "/qv_nb";
-    db::Connection::Create(path, "benchkey", SchemaSql());
+    const bool inMemory = state.range(1) != 0;
     db::Connection c;
-    c.Open(db::Connection::MakeConnectionString(path, "benchkey"));
+    if (inMemory) {
+        c.Open(db::Connection::MakeConnectionString(":memory:", QString()));
+        const QByteArray schema = SchemaSql().toUtf8();
+        if (sqlite3_exec(c.Handle(), schema.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            state.SkipWithError("schema");
+            return;
+        }
+    } else {
+        db::Connection::Create(path, "benchkey", SchemaSql());
+        c.Open(db::Connection::MakeConnectionString(path, "benchkey"));
+    }
     schoolgen::SchoolShape shape;
     shape.classes = static_cast<int>(state.range(0));
     shape.seed = 2026;
@@ -34,8 +47,8 @@ void BM_SchedulingRun(benchmark::State& state) {
     in.xnId = school.xnId;
     in.xn = "2026-2027";
     in.xq = "1";
-    in.options.saveLog = state.range(1) != 0;
-    in.mode = state.range(2) ? TimetableMode::Sql : TimetableMode::Memory;
+    in.options.saveLog = state.range(2) != 0;
+    in.mode = state.range(3) ? TimetableMode::Sql : TimetableMode::Memory;
     int64_t placed = 0, items = 0, failed = 0, lines = 0;
     uint64_t seed = 1;
     for (auto _ : state) {
@@ -56,14 +69,20 @@ void BM_SchedulingRun(benchmark::State& state) {
     state.counters["trace_lines"] = static_cast<double>(lines);
     sys::SetProgramDir(QString());
 }
-// args: classes, write rz.txt, answer by queries instead of the index
+// args: classes, in memory instead of the encrypted file, write rz.txt,
+// answer by queries instead of the index
 BENCHMARK(BM_SchedulingRun)
-    ->Args({12, 0, 0})
-    ->Args({24, 0, 0})
-    ->Args({60, 0, 0})
-    ->Args({120, 0, 0})
-    ->Args({60, 1, 0})
-    ->Args({60, 0, 1})
+    ->ArgNames({"classes", "memory", "log", "sql"})
+    ->Args({12, 0, 0, 0})
+    ->Args({12, 1, 0, 0})
+    ->Args({24, 0, 0, 0})
+    ->Args({24, 1, 0, 0})
+    ->Args({60, 0, 0, 0})
+    ->Args({60, 1, 0, 0})
+    ->Args({120, 0, 0, 0})
+    ->Args({120, 1, 0, 0})
+    ->Args({60, 0, 1, 0})
+    ->Args({60, 0, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 

@@ -37,8 +37,7 @@ int TeacherMaximum(const QString& jieshu) {
 }
 
 QString NoDailyMaximumLine() {
-    return QStringLiteral("提示：当前排课模型没有设置教师一天内的最多节数，每位教师每天最多只安排一节课；"
-                          "如需更多，请在“设置信息”菜单的“期望条件设置”中填写“教师一天内不能安排超过”的节数。");
+    return QStringLiteral("未设置教师每天最多节数，每位教师每天只排一节课；可在“期望条件设置”中设置");
 }
 
 bool CheckSlot(const QString& period, const QString& weekday, const WorkItem& row, bool ignoreTeacher,
