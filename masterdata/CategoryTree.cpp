@@ -14,6 +14,13 @@ QString TrvColumn(const QString& name) {
     return c;
 }
 
+QString TrvKeyPart(const QString& value) {
+    QString v = value;
+    v.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    v.replace(QLatin1Char('$'), QStringLiteral("\\d"));
+    return v;
+}
+
 TrvNodeSpec TrvMakeNode(const QString& title, const QString& name, const QString& value, bool first,
                         const QString& parentKey, const QString& parentTag) {
     TrvNodeSpec n;
@@ -23,10 +30,10 @@ TrvNodeSpec TrvMakeNode(const QString& title, const QString& name, const QString
                              ? QStringLiteral("(%1='' or %1 is null)").arg(col)
                              : col + QLatin1Char('=') + TrvQuote(value);
     if (first) {
-        n.key = QLatin1Char('$') + value;
+        n.key = QLatin1Char('$') + TrvKeyPart(value);
         n.tag = term;
     } else {
-        n.key = value + QLatin1Char('$') + parentKey;
+        n.key = TrvKeyPart(value) + QLatin1Char('$') + parentKey;
         n.tag = term + QStringLiteral(" and ") + parentTag;
     }
     return n;

@@ -21,6 +21,11 @@ QString TrvQuote(const QString& value);
 // before its first " as ".
 QString TrvColumn(const QString& name);
 
+// The value as it stands in a node key: "\\" for a backslash and "\\d" for
+// "$", so that the "$" between a value and its parent's key is the first
+// "$" of a key and no two paths give the same key.
+QString TrvKeyPart(const QString& value);
+
 // The node a level's value makes. parentKey/parentTag are empty on the first
 // level. An empty or absent value gives one node whose condition matches both
 // empty text and NULL.

@@ -1,8 +1,5 @@
 #include "ListSearch.h"
 
-#include <QCollator>
-#include <QLocale>
-
 namespace {
 
 // Matches one bracket list at p (pointing after "["); returns the position
@@ -46,42 +43,53 @@ bool validPattern(const QString& pat) {
     return true;
 }
 
-bool match(const QString& s, int i, const QString& pat, int p) {
-    while (p < pat.size()) {
-        const QChar pc = pat[p];
-        if (pc == QLatin1Char('*')) {
+// Matches one token of the pattern (not a star) against c; returns the
+// position after the token, or -1 when the token does not match c.
+int matchToken(const QString& pat, int p, QChar c) {
+    const QChar pc = pat[p];
+    if (pc == QLatin1Char('?')) return p + 1;
+    if (pc == QLatin1Char('#')) return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ? p + 1 : -1;
+    if (pc == QLatin1Char('[')) {
+        bool ok = false;
+        const int after = matchClass(pat, p + 1, c, ok);
+        return after >= 0 && ok ? after : -1;
+    }
+    return c == pc ? p + 1 : -1;
+}
+
+// Every token but "*" takes exactly one character, so the classic
+// back-to-the-last-star walk decides the match in at most
+// text length × pattern length steps.
+bool match(const QString& s, const QString& pat) {
+    int i = 0, p = 0;
+    int starP = -1, starI = 0;
+    while (i < s.size()) {
+        if (p < pat.size() && pat[p] == QLatin1Char('*')) {
             while (p < pat.size() && pat[p] == QLatin1Char('*')) ++p;
-            if (p == pat.size()) return true;
-            for (int k = i; k <= s.size(); ++k)
-                if (match(s, k, pat, p)) return true;
+            starP = p;
+            starI = i;
+            continue;
+        }
+        const int next = p < pat.size() ? matchToken(pat, p, s[i]) : -1;
+        if (next >= 0) {
+            p = next;
+            ++i;
+        } else if (starP >= 0) {
+            p = starP;
+            i = ++starI;
+        } else {
             return false;
         }
-        if (i >= s.size()) return false;
-        const QChar c = s[i];
-        if (pc == QLatin1Char('?')) {
-            ++p;
-        } else if (pc == QLatin1Char('#')) {
-            if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-            ++p;
-        } else if (pc == QLatin1Char('[')) {
-            bool ok = false;
-            const int after = matchClass(pat, p + 1, c, ok);
-            if (after < 0 || !ok) return false;
-            p = after;
-        } else {
-            if (c != pc) return false;
-            ++p;
-        }
-        ++i;
     }
-    return i == s.size();
+    while (p < pat.size() && pat[p] == QLatin1Char('*')) ++p;
+    return p == pat.size();
 }
 
 } // namespace
 
 bool LikeMatch(const QString& text, const QString& pattern) {
     if (!validPattern(pattern)) return false;
-    return match(text, 0, pattern, 0);
+    return match(text, pattern);
 }
 
 bool HasFilterChars(const QString& text) {
@@ -96,15 +104,4 @@ QString StripFilterChars(const QString& text) {
     for (QChar c : text)
         if (!(c == u'=' || c == u'＝' || c == u'+' || c == u'＋')) r += c;
     return r;
-}
-
-int CompareListText(const QString& a, const QString& b) {
-    static const QCollator collator = [] {
-        QCollator c{QLocale(QLocale::Chinese, QLocale::China)};
-        c.setNumericMode(false);
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    const int r = collator.compare(a, b);
-    return r != 0 ? r : QString::compare(a, b);
 }

@@ -2,6 +2,8 @@
 // The text rules of the list search and sorting, without widgets: the
 // pattern matcher of the search box, the cleaning of the filter text and the
 // order in which list texts sort (Chinese by pinyin).
+#include "ListText.h"
+
 #include <QString>
 
 // Pattern match in the manner of the classic Like operator, over the whole
@@ -15,8 +17,3 @@ bool LikeMatch(const QString& text, const QString& pattern);
 // The filter text without "=", "＝", "+" and "＋".
 QString StripFilterChars(const QString& text);
 bool HasFilterChars(const QString& text);
-
-// Compares two list texts the way a Chinese reader orders them (pinyin for
-// Chinese characters, then the usual order of letters and digits; texts, not
-// numbers: "10" before "9"). Negative, zero or positive.
-int CompareListText(const QString& a, const QString& b);

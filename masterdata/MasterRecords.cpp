@@ -14,24 +14,25 @@ double LeadingNumber(const QString& text) {
 
 namespace {
 sys::Status refuse(const QString& msg, const QString& focus = QString()) { return sys::Status::Refused(msg, focus); }
-db::Variant rsValue(const QString& rs) {
-    const double v = LeadingNumber(rs);
-    if (v == static_cast<double>(static_cast<int64_t>(v))) return db::Variant(static_cast<int64_t>(v));
-    return db::Variant(v);
-}
+// The pupil count as stored: the whole number the box holds (the checks
+// before every write refuse anything else).
+db::Variant rsValue(const QString& rs) { return db::Variant(WholeNumber(rs, 0, kMaxPupils).value_or(0)); }
 } // namespace
 
+QString StoredPupilCount(const QString& typed) { return rsValue(typed).toString(); }
+
 sys::Status CheckClassAdd(const ClassRecord& r) {
-    if (r.bj.isEmpty()) return refuse(QStringLiteral("请填写班级名称!"), QStringLiteral("txtBjName"));
+    if (IsBlank(r.bj)) return refuse(QStringLiteral("请填写班级名称!"), QStringLiteral("txtBjName"));
     if (r.jb.isEmpty()) return refuse(QStringLiteral("请选择级别!"));
     if (r.nj.isEmpty()) return refuse(QStringLiteral("请选择年级!"));
     if (r.fl.isEmpty()) return refuse(QStringLiteral("请选择分类!"));
     if (r.rs.isEmpty()) return refuse(QStringLiteral("请填写人数"), QStringLiteral("txtBjRs"));
+    if (!WholeNumber(r.rs, 0, kMaxPupils)) return refuse(kBadNumberText, QStringLiteral("txtBjRs"));
     return {};
 }
 
 sys::Status CheckTeacherAdd(const TeacherRecord& r) {
-    if (r.name.isEmpty()) return refuse(QStringLiteral("教师姓名不能为空,请填写!"), QStringLiteral("txtJsName"));
+    if (IsBlank(r.name)) return refuse(QStringLiteral("教师姓名不能为空,请填写!"), QStringLiteral("txtJsName"));
     if (r.zwjb.isEmpty()) return refuse(QStringLiteral("请选择职务级别!"));
     if (r.zc.isEmpty()) return refuse(QStringLiteral("请选择职称!"));
     if (r.jyz.isEmpty()) return refuse(QStringLiteral("请选择教研组!"));
@@ -39,19 +40,25 @@ sys::Status CheckTeacherAdd(const TeacherRecord& r) {
 }
 
 sys::Status CheckCourseAdd(const CourseRecord& r) {
-    if (r.name.isEmpty()) return refuse(QStringLiteral("请填写课程名称"), QStringLiteral("txtKcName"));
+    if (IsBlank(r.name)) return refuse(QStringLiteral("请填写课程名称"), QStringLiteral("txtKcName"));
     if (r.jyz.isEmpty()) return refuse(QStringLiteral("请选择教研组"));
     return {};
 }
 
 bool ClassUpdateComplete(const ClassRecord& r, bool wllxRequired) {
-    return !(r.bj.isEmpty() || r.jb.isEmpty() || r.nj.isEmpty() || (wllxRequired && r.wllx.isEmpty()) ||
+    return !(IsBlank(r.bj) || r.jb.isEmpty() || r.nj.isEmpty() || (wllxRequired && r.wllx.isEmpty()) ||
              r.fl.isEmpty() || r.jc.isEmpty() || r.jm.isEmpty() || r.rs.isEmpty());
 }
 bool TeacherUpdateComplete(const TeacherRecord& r) {
-    return !(r.name.isEmpty() || r.zwjb.isEmpty() || r.zc.isEmpty() || r.jyz.isEmpty());
+    return !(IsBlank(r.name) || r.zwjb.isEmpty() || r.zc.isEmpty() || r.jyz.isEmpty());
 }
-bool CourseUpdateComplete(const CourseRecord& r) { return !(r.name.isEmpty() || r.jyz.isEmpty()); }
+bool CourseUpdateComplete(const CourseRecord& r) { return !(IsBlank(r.name) || r.jyz.isEmpty()); }
+
+sys::Status CheckClassUpdate(const ClassRecord& r, bool wllxRequired) {
+    if (!ClassUpdateComplete(r, wllxRequired)) return refuse(QString());
+    if (!WholeNumber(r.rs, 0, kMaxPupils)) return refuse(kBadNumberText, QStringLiteral("txtBjRs"));
+    return sys::Status::Done();
+}
 
 bool ClassExists(db::Connection& cnn, const ClassRecord& r, const QString& exceptId) {
     return cnn.Scalar(QStringLiteral("select count(*) from info_bj where 班级 = ? and 年级 = ? and 级别 = ? and id <> ?"),
@@ -132,6 +139,16 @@ sys::Status CheckMasterAdd(MasterTable t, const QStringList& v) {
     case MasterTable::Courses: break;
     }
     return CheckCourseAdd(courseOf(v));
+}
+
+sys::Status CheckMasterUpdate(MasterTable t, const QStringList& v, bool wllxRequired) {
+    if (t == MasterTable::Classes) return CheckClassUpdate(classOf(v), wllxRequired);
+    return MasterUpdateComplete(t, v, wllxRequired) ? sys::Status::Done() : sys::Status::Refused(QString());
+}
+
+QStringList StoredValues(MasterTable t, QStringList v) {
+    if (t == MasterTable::Classes && v.size() > 7) v[7] = StoredPupilCount(v[7]);
+    return v;
 }
 
 bool MasterUpdateComplete(MasterTable t, const QStringList& v, bool wllxRequired) {

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
 struct ClassRecord {
     QString bj, jb, nj, wllx, fl, jc, jm, rs; // 班级 级别 年级 文理类型 分类 简称 简码 人数 (as typed)
@@ -23,14 +24,24 @@ struct CourseRecord {
 // they stand; 0 when the text does not begin with a number.
 double LeadingNumber(const QString& text);
 
+// 人数 is a whole number from 0 to this.
+inline constexpr int64_t kMaxPupils = 32767;
+// The text a list shows for a typed pupil count: the number stored.
+QString StoredPupilCount(const QString& typed);
+
 // Required fields on add, in check order: Refused with the message of the
-// first empty one and the edit box that takes the focus.
+// first empty one and the edit box that takes the focus. A name of blanks
+// only is empty; a 人数 that is no whole number in range is refused with
+// "请输入合法的数据!".
 sys::Status CheckClassAdd(const ClassRecord& r);
 sys::Status CheckTeacherAdd(const TeacherRecord& r);
 sys::Status CheckCourseAdd(const CourseRecord& r);
 // Required fields on change: true when all are filled (an empty one stops
 // the change without a message). wllxRequired: the selected row has a 文理类型.
 bool ClassUpdateComplete(const ClassRecord& r, bool wllxRequired);
+// The class change's checks: an incomplete record is refused silently (an
+// empty message), a 人数 that is no whole number in range with its message.
+sys::Status CheckClassUpdate(const ClassRecord& r, bool wllxRequired);
 bool TeacherUpdateComplete(const TeacherRecord& r);
 bool CourseUpdateComplete(const CourseRecord& r);
 
@@ -60,6 +71,11 @@ QString MasterTableName(MasterTable t); // info_bj, info_js, info_kc
 sys::Status CheckMasterAdd(MasterTable t, const QStringList& values);
 // wllxRequired counts for classes only.
 bool MasterUpdateComplete(MasterTable t, const QStringList& values, bool wllxRequired);
+// The change's checks of a page: MasterUpdateComplete (refused silently), and
+// for classes the pupil count (refused with its message).
+sys::Status CheckMasterUpdate(MasterTable t, const QStringList& values, bool wllxRequired);
+// The values as the list shows them after a write: the stored pupil count.
+QStringList StoredValues(MasterTable t, QStringList values);
 bool MasterExists(db::Connection& cnn, MasterTable t, const QStringList& values, const QString& exceptId = QString());
 QString InsertMaster(db::Connection& cnn, MasterTable t, const QStringList& values);
 void UpdateMaster(db::Connection& cnn, MasterTable t, const QString& id, const QStringList& values);

@@ -80,7 +80,7 @@ std::vector<TeacherChoice> PlanTeachers(db::Connection& cnn, TeacherFilter filte
     QString where;
     db::Params params;
     if (filter == TeacherFilter::Group) where = QStringLiteral("教研组 = ?");
-    if (filter == TeacherFilter::Code) where = QStringLiteral("简码 = ?");
+    if (filter == TeacherFilter::Code) where = QStringLiteral("简码 = ? COLLATE NOCASE"); // letter case ignored
     if (where.isEmpty())
         where = QStringLiteral("1=1");
     else

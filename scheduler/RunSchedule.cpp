@@ -397,7 +397,7 @@ void RunSchedule(db::Connection& cnn, const RunInputs& in, RunState& state, RunR
                      QStringLiteral("]，排课的范围选择的是[") +
                      (in.where.trimmed().isEmpty() ? QStringLiteral("全部计划") : in.where) +
                      QStringLiteral("]，排课的学年为:") + in.xn + QStringLiteral("，学期为:") + in.xq +
-                     QStringLiteral("，排课的时间为:") + now.toString(QStringLiteral("yyyy-MM-dd H:mm:ss")));
+                     QStringLiteral("，排课的时间为:") + sys::GeneralDateTime(now));
     }
     report.Trace(RateLine(total, taken, static_cast<int>(report.Failures().size())));
 
@@ -407,7 +407,7 @@ void RunSchedule(db::Connection& cnn, const RunInputs& in, RunState& state, RunR
                 report.SetLabel(QStringLiteral("正在保存日志:") + PercentText(i, n) + QStringLiteral("%"));
             });
             QFile f(RunLogPath());
-            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() ||
+            if (!sys::OpenPrivateForWriting(f) || f.write(bytes) != bytes.size() ||
                 !f.flush())
                 throw std::runtime_error(
                     (QStringLiteral("无法写入日志文件“%1”：%2").arg(RunLogPath(), f.errorString())).toStdString());

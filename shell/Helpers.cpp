@@ -56,3 +56,18 @@ QString GetPyCode(const QString& s) {
     }
     return r;
 }
+
+bool IsBlank(const QString& s) { return s.trimmed().isEmpty(); }
+
+std::optional<int64_t> WholeNumber(const QString& text, int64_t lo, int64_t hi) {
+    const QString t = text.trimmed();
+    int i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
+    if (i == t.size()) return std::nullopt;
+    for (int k = i; k < t.size(); ++k)
+        if (t[k] < QLatin1Char('0') || t[k] > QLatin1Char('9')) return std::nullopt;
+    bool ok = false;
+    const qlonglong v = t.toLongLong(&ok); // false on overflow
+    if (!ok || v < lo || v > hi) return std::nullopt;
+    return static_cast<int64_t>(v);
+}

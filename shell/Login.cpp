@@ -9,14 +9,21 @@ sys::Result<LoggedUser> CheckLogin(db::Connection& conn, const QString& name, co
                                                  "WHERE qx LIKE '%' || ? || '%' ORDER BY id"),
                                   {module});
     const QString wanted = name.toUpper();
+    QString anyHash; // the cost of a stored hash, for the check of an unknown name
+    bool checked = false;
     for (; !rs.Eof(); rs.MoveNext()) {
+        if (anyHash.isEmpty()) anyHash = rs[QStringLiteral("pwd")].toString();
         if (rs[QStringLiteral("name")].toString().toUpper() != wanted) continue;
+        checked = true;
         if (!sys::VerifyPassword(password, rs[QStringLiteral("pwd")].toString())) continue;
         const db::Variant admin = rs[QStringLiteral("admin")];
         const QString level =
             (!admin.isNull() && admin.toDouble() == 0.0) ? QStringLiteral("管理员") : QStringLiteral("普通用户");
         return sys::Result<LoggedUser>::Done(LoggedUser{rs[QStringLiteral("id")], level, module});
     }
+    // An unknown name costs one verification too, so the time of a refusal
+    // does not tell which names exist.
+    if (!checked) sys::VerifyPassword(password, sys::UnmatchableHash(anyHash));
     return sys::Result<LoggedUser>::Refused(QString());
 }
 

@@ -35,7 +35,8 @@ QStringList SchoolYears(const QDate& today) {
 bool IsDuplicate(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name,
                  const QString& exceptId) {
     const db::Variant n = cnn.Scalar(
-        QStringLiteral("select count(*) from sz_xn where 学年 = ? and 学期 = ? and trim(排课名称) = ? and id <> ?"),
+        QStringLiteral("select count(*) from sz_xn where 学年 = ? and 学期 = ? and trim(排课名称) = ? COLLATE NOCASE "
+                       "and id <> ?"),
         {xn, xq, name.trimmed(), exceptId});
     return n.toInt() > 0;
 }

@@ -64,7 +64,8 @@ SaveResult SaveModel(db::Connection& cnn, EditMode mode, const QString& rowId, c
 // the current model. Returns the number of rows deleted.
 int DeleteModel(db::Connection& cnn, const QString& id);
 
-// True when a model other than exceptId has these three names (names compare trimmed).
+// True when a model other than exceptId has these three names (names compare
+// trimmed and without regard to letter case, as the database compares text).
 bool IsDuplicate(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name,
                  const QString& exceptId = QString());
 

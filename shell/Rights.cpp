@@ -11,8 +11,11 @@ bool ContraNames(const QString& contra, const QString& name) {
     return false;
 }
 
+bool IsRightFree(const QString& name) { return name.compare(QLatin1String("M_Close"), Qt::CaseInsensitive) == 0; }
+
 bool GetRightFor(db::Connection& conn, const QString& name, int64_t user, const QString& module) {
     if (name.isEmpty()) return true; // an unnamed control is named by no item
+    if (IsRightFree(name)) return true;
     // Every item of the module with the user's grant rows beside it (none: Null).
     db::Recordset rs = conn.Query(QStringLiteral("SELECT q.id, q.contra, g.enable FROM e_userqx q "
                                                  "LEFT JOIN e_userqxen g ON g.qxid = q.id AND g.userid = ? "

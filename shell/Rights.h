@@ -17,6 +17,10 @@
 // case ignored, each entry compared as written (no trimming).
 bool ContraNames(const QString& contra, const QString& name);
 
+// Controls that no right governs: 退出 (M_Close, menu item and toolbar
+// button) is always usable, whatever right items an older database holds.
+bool IsRightFree(const QString& name);
+
 // Whether user may use the control called name in module. Throws db::DbError
 // when the tables cannot be read.
 bool GetRightFor(db::Connection& conn, const QString& name, int64_t user, const QString& module);

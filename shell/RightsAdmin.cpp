@@ -1,15 +1,26 @@
 #include "RightsAdmin.h"
 
+#include "Rights.h"
 #include "db/Recordset.h"
 #include "sys/System.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace rights {
 
 namespace {
 const QChar TAB('\t');
+
+// An item whose every control is one that no right governs.
+bool governsNothing(const QString& contra) {
+    const QStringList names = contra.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (names.isEmpty()) return false;
+    for (const QString& n : names)
+        if (!IsRightFree(n)) return false;
+    return true;
 }
+} // namespace
 
 std::vector<RightRow> RightsOfUser(db::Connection& cnn, const db::Variant& userId) {
     // The user's grant per item: the first row of each item decides.
@@ -25,8 +36,9 @@ std::vector<RightRow> RightsOfUser(db::Connection& cnn, const db::Variant& userI
         }
     }
     std::vector<RightRow> rows;
-    db::Recordset rs = cnn.Query(QStringLiteral("select id, title, detail from e_userqx"));
+    db::Recordset rs = cnn.Query(QStringLiteral("select id, title, detail, contra from e_userqx"));
     for (; !rs.Eof(); rs.MoveNext()) {
+        if (governsNothing(rs[3].toString())) continue; // an item of 退出 from an older database
         RightRow r;
         r.id = rs[0].toInt();
         r.title = rs[1].toString();
@@ -57,6 +69,44 @@ int64_t ClearGrants(db::Connection& cnn, const db::Variant& userId) {
     return cnn.Execute(QStringLiteral("delete from e_userqxen where userid=?"), {userId});
 }
 
+bool WouldLockOutUserManagement(db::Connection& cnn, const db::Variant& userId, const std::vector<Grant>* grants,
+                                const QString& module) {
+    const QString right = QStringLiteral("M_User");
+    // the items that govern 用户管理; without any, everyone may use it
+    QSet<int64_t> items;
+    db::Recordset it = cnn.Query(QStringLiteral("select id, contra from e_userqx where modname = ?"), {module});
+    for (; !it.Eof(); it.MoveNext())
+        if (ContraNames(it[1].toString(), right)) items.insert(it[0].toInt());
+    if (items.isEmpty()) return false;
+
+    bool holdsNow = false, holdsAfter = false;
+    db::Recordset admins = cnn.Query(
+        QStringLiteral("select id, admin from e_user where qx like '%' || ? || '%' order by id"), {module});
+    for (; !admins.Eof(); admins.MoveNext()) {
+        if (admins[1].isNull() || admins[1].toString().isEmpty() || admins[1].toInt() != 0) continue; // 普通用户
+        const int64_t id = admins[0].toInt();
+        const bool now = GetRightFor(cnn, right, id, module);
+        holdsNow = holdsNow || now;
+        if (userId.isNull() || id != userId.toInt()) {
+            holdsAfter = holdsAfter || now;
+            continue;
+        }
+        // this user after the change: a clear leaves no grant row, so no item is granted
+        bool after = grants != nullptr;
+        if (grants) {
+            QSet<int64_t> seen;
+            for (const Grant& g : *grants) {
+                if (!items.contains(g.itemId) || seen.contains(g.itemId)) continue;
+                seen.insert(g.itemId);
+                after = after && g.enable;
+            }
+            after = after && seen.size() == items.size();
+        }
+        holdsAfter = holdsAfter || after;
+    }
+    return holdsNow && !holdsAfter;
+}
+
 void OpenRightsFile(db::Connection& file, const QString& path, const QString& password) {
     file.Close();
     const QString key = password.isNull() ? sys::Setting(QStringLiteral("RightsFilePassword")) : password;
@@ -76,8 +126,7 @@ ImportResult ImportRightItems(db::Connection& file, db::Connection& cnn, const Q
     ImportResult result;
     cnn.Transaction([&] {
         for (; !src.Eof(); src.MoveNext()) {
-            const QString title = text(fTitle);
-            if (title.isEmpty()) continue; // nothing to match or show
+            const QString title = text(fTitle); // an empty title is an item like any other
             const QString detail = text(fDetail), contra = text(fContra);
             db::Recordset found = cnn.Query(
                 QStringLiteral("select id, detail, contra from e_userqx where title = ? COLLATE NOCASE order by id"),

@@ -1,7 +1,10 @@
 #include "Users.h"
 
+#include "Helpers.h"
 #include "db/Recordset.h"
 #include "sys/System.h"
+
+#include <limits>
 
 namespace users {
 
@@ -9,10 +12,10 @@ namespace {
 const QChar TAB('\t');
 
 
+// A user number as typed: a whole number of at least 1; Null for anything else.
 db::Variant idOf(const QString& idText) {
-    const QString t = idText.trimmed();
-    if (t.isEmpty()) return db::Variant();
-    return db::Variant(static_cast<int64_t>(db::Val(t)));
+    const auto id = WholeNumber(idText, 1, std::numeric_limits<int64_t>::max());
+    return id ? db::Variant(*id) : db::Variant();
 }
 } // namespace
 
@@ -33,6 +36,43 @@ QString RoleKey(const db::Variant& admin, const QString& moduleKey) {
 }
 QString UserKey(const QString& name, const QString& roleKey) { return QStringLiteral("us") + TAB + name + roleKey; }
 
+void GetInfoUser(db::Connection& cnn, const TreeNode& role, TagStyle style, std::vector<TreeNode>& out) {
+    db::Recordset us =
+        cnn.Query(QStringLiteral("select id,name from e_user where qx IS ? and admin IS ?"), {role.qx, role.admin});
+    for (; !us.Eof(); us.MoveNext()) {
+        TreeNode u;
+        u.kind = NodeKind::User;
+        u.qx = role.qx;
+        u.admin = role.admin;
+        u.userId = us[0];
+        u.text = us[1].toString();
+        u.key = UserKey(u.text, role.key);
+        u.parentKey = role.key;
+        u.tag = style == TagStyle::RightsEditor ? QStringLiteral("  id=") + u.userId.toString()
+                                                : QStringLiteral("  id=") + db::QuoteText(u.userId.toString());
+        u.image = 4;
+        out.push_back(u);
+    }
+}
+
+void GetInfoAdmin(db::Connection& cnn, const TreeNode& module, TagStyle style, std::vector<TreeNode>& out) {
+    db::Recordset roles = cnn.Query(QStringLiteral("select distinct admin from e_user where qx IS ?"), {module.qx});
+    for (; !roles.Eof(); roles.MoveNext()) {
+        TreeNode r;
+        r.kind = NodeKind::Role;
+        r.qx = module.qx;
+        r.admin = roles[0];
+        r.key = RoleKey(r.admin, module.key);
+        r.parentKey = module.key;
+        r.text = RoleText(r.admin);
+        r.tag = style == TagStyle::RightsEditor ? module.tag + QStringLiteral(" and admin=") + r.admin.toString()
+                                                : module.tag + QStringLiteral(" and admin=") + db::QuoteText(r.admin.toString());
+        r.image = 3;
+        out.push_back(r);
+        GetInfoUser(cnn, r, style, out);
+    }
+}
+
 std::vector<TreeNode> BuildUserTree(db::Connection& cnn, TagStyle style) {
     std::vector<TreeNode> nodes;
     db::Recordset mods = cnn.Query(QStringLiteral("select distinct qx from e_user"));
@@ -45,37 +85,7 @@ std::vector<TreeNode> BuildUserTree(db::Connection& cnn, TagStyle style) {
         m.tag = QStringLiteral("qx=") + db::QuoteText(m.qx.toString());
         m.image = 2;
         nodes.push_back(m);
-        db::Recordset roles =
-            cnn.Query(QStringLiteral("select distinct admin from e_user where qx IS ?"), {m.qx});
-        for (; !roles.Eof(); roles.MoveNext()) {
-            TreeNode r;
-            r.kind = NodeKind::Role;
-            r.qx = m.qx;
-            r.admin = roles[0];
-            r.key = RoleKey(r.admin, m.key);
-            r.parentKey = m.key;
-            r.text = RoleText(r.admin);
-            r.tag = style == TagStyle::RightsEditor ? m.tag + QStringLiteral(" and admin=") + r.admin.toString()
-                                                    : m.tag + QStringLiteral(" and admin=") + db::QuoteText(r.admin.toString());
-            r.image = 3;
-            nodes.push_back(r);
-            db::Recordset us = cnn.Query(QStringLiteral("select id,name from e_user where qx IS ? and admin IS ?"),
-                                         {r.qx, r.admin});
-            for (; !us.Eof(); us.MoveNext()) {
-                TreeNode u;
-                u.kind = NodeKind::User;
-                u.qx = r.qx;
-                u.admin = r.admin;
-                u.userId = us[0];
-                u.text = us[1].toString();
-                u.key = UserKey(u.text, r.key);
-                u.parentKey = r.key;
-                u.tag = style == TagStyle::RightsEditor ? QStringLiteral("  id=") + u.userId.toString()
-                                                        : QStringLiteral("  id=") + db::QuoteText(u.userId.toString());
-                u.image = 4;
-                nodes.push_back(u);
-            }
-        }
+        GetInfoAdmin(cnn, m, style, nodes);
     }
     return nodes;
 }
@@ -172,8 +182,9 @@ Outcome ChangeUser(db::Connection& cnn, const QString& idText, const QString& na
                    const QString& qx, const QString& role, int hashIterations) {
     Outcome o;
     if (idText.trimmed().isEmpty()) return o;
-    if (fieldsMissing(nameIn, nullptr, qx, role, &o)) return o;
     const db::Variant id = idOf(idText);
+    if (id.isNull()) return {false, kBadNumberText, Focus::Id, false};
+    if (fieldsMissing(nameIn, nullptr, qx, role, &o)) return o;
     db::Recordset stored = cnn.Query(QStringLiteral("select admin from e_user where id=?"), {id});
     if (stored.Eof()) return {false, QStringLiteral("请选择一个用户"), Focus::None, false};
     // The protection looks at the stored level of the user being changed.

@@ -36,8 +36,12 @@ struct TreeNode {
 };
 
 // Module nodes, each followed by its role nodes, each followed by its users,
-// in the order the database returns them.
+// in the order the database returns them (GetInfo's fill).
 std::vector<TreeNode> BuildUserTree(db::Connection& cnn, TagStyle style);
+// The second level below a module node: its role nodes, each followed by its users.
+void GetInfoAdmin(db::Connection& cnn, const TreeNode& module, TagStyle style, std::vector<TreeNode>& out);
+// The third level below a role node: its user nodes.
+void GetInfoUser(db::Connection& cnn, const TreeNode& role, TagStyle style, std::vector<TreeNode>& out);
 // The level a key or tag names by its first TAB part ("qx", "admin", "us"), letter case ignored.
 NodeKind KindOfKey(const QString& key);
 QString ModuleKey(const db::Variant& qx);

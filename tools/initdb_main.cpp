@@ -62,6 +62,15 @@ int main(int argc, char** argv) {
             return 2;
         }
         password = QString::fromUtf8(f.readLine()).remove('\n').remove('\r');
+        // a password file is for runs without a terminal: never fall back to asking
+        if (password.isEmpty()) {
+            std::cerr << QStringLiteral("密码文件“%1”的第一行是空的，没有创建数据库。\n").arg(pwFile).toStdString();
+            return 2;
+        }
+        if (name.trimmed().isEmpty()) {
+            std::cerr << "请用 --admin-name 给出管理员的用户名，没有创建数据库。\n";
+            return 2;
+        }
     }
     if (name.isEmpty()) name = prompt("管理员用户名: ", false).trimmed();
     if (password.isEmpty()) {

@@ -79,24 +79,3 @@ void LstFindNext(LstSearchRow& row) {
     row.lst->SetSelectedItem(row.lst->Item(i));
     row.FindPos = i + 1;
 }
-
-void LstSort(ui::ListView* lst, int column) {
-    if (!lst || column < 0) return;
-    // the direction belongs to the list: ascending becomes descending, any
-    // other (none yet, descending) becomes ascending
-    const bool nowDescending = lst->property("sortDirection").toString() == QLatin1String("asc");
-    lst->setProperty("sortDirection", nowDescending ? "desc" : "asc");
-    lst->setProperty("sortKey", column);
-
-    ui::ListItem* current = lst->SelectedItem();
-    const QList<ui::ListItem*> selected = lst->SelectedItems();
-    QList<ui::ListItem*> items;
-    while (lst->topLevelItemCount() > 0) items << lst->takeTopLevelItem(0);
-    std::stable_sort(items.begin(), items.end(), [&](const ui::ListItem* a, const ui::ListItem* b) {
-        const int c = CompareListText(a->text(column), b->text(column));
-        return nowDescending ? c > 0 : c < 0;
-    });
-    lst->addTopLevelItems(items);
-    if (current) lst->setCurrentItem(current);
-    for (ui::ListItem* it : selected) it->setSelected(true);
-}

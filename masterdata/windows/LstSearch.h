@@ -1,6 +1,7 @@
 #pragma once
 // The search row of a record list (search-column combo, filter box, "↓↓"
 // button and the find position FindPos) and the column-click sort.
+#include "ListSort.h"
 #include "ui/ListView.h"
 
 #include <QComboBox>
@@ -23,7 +24,3 @@ void LstFilter(LstSearchRow& row);
 // Find-next: selects the next matching row after FindPos, wrapping to the
 // top after a press that found nothing.
 void LstFindNext(LstSearchRow& row);
-
-// Sorts the list by the clicked column (0 = the row's own text), reversing
-// the list's direction on every click; Chinese texts in pinyin order.
-void LstSort(ui::ListView* lst, int column);

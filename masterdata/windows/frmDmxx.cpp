@@ -2,6 +2,7 @@
 
 #include "CodeTables.h"
 #include "Globals.h"
+#include "Helpers.h"
 #include "ListFill.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
@@ -14,6 +15,7 @@
 frmDmxx::frmDmxx() {
     setObjectName(QStringLiteral("frmDmxx"));
     setWindowTitle(QStringLiteral("代码信息"));
+    ui::CloseOnEscape(this);
     resize(ui::Tw(6600), ui::Tw(6300));
 
     auto* v = new QVBoxLayout(this);
@@ -109,7 +111,7 @@ void frmDmxx::NiceButton6_Click() {
     const QString value = box->text();
 
     if (IsPlaceholder(sel)) { // adding
-        if (value.isEmpty()) {
+        if (IsBlank(value)) {
             ui::MsgBox(QStringLiteral("请填写") + t.field + QStringLiteral("!"), ui::vbInformation,
                        QStringLiteral("提示"));
             box->setFocus();
@@ -135,7 +137,7 @@ void frmDmxx::NiceButton6_Click() {
     }
 
     // changing the selected value
-    if (value.isEmpty()) return;
+    if (IsBlank(value)) return;
     if (value == kPlaceholderText) return; // refused as a value
     if (CodeValueExists(Cnn, t, value)) {
         ui::MsgBox(QStringLiteral("已用相同的记录!"), ui::vbInformation, QStringLiteral("提示"));
@@ -157,6 +159,9 @@ void frmDmxx::NiceButton5_Click() {
     if (!sel || IsPlaceholder(sel)) return;
     DeleteCodeValue(Cnn, CodeTables()[p], ui::ListView::Text(sel));
     lists_[p]->RemoveItem(sel);
+    // the deleted value leaves no trace to be saved onto another row
+    lists_[p]->SetSelectedItem(nullptr);
+    boxes_[p]->clear();
 }
 
 void frmDmxx::NiceButton4_Click() { Stab_Click(Stab->currentIndex()); }

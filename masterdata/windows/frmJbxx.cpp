@@ -100,6 +100,7 @@ void writeRow(ui::ListView* lst, ui::ListItem* it, const QString& text, const QS
 frmJbxx::frmJbxx() {
     setObjectName(QStringLiteral("frmJbxx"));
     setWindowTitle(QStringLiteral("基本信息"));
+    ui::CloseOnEscape(this);
     Stab = new QTabWidget(this);
     Stab->setObjectName(QStringLiteral("Stab"));
     Stab->setTabPosition(QTabWidget::South);
@@ -387,7 +388,7 @@ void frmJbxx::Add(Page& p) {
         return;
     }
     const QString id = InsertMaster(Cnn, p.table, v);
-    writeRow(p.lst, p.lst->AddItem(v.value(0), id), v.value(0), v.mid(1));
+    writeRow(p.lst, p.lst->AddItem(v.value(0), id), v.value(0), StoredValues(p.table, v).mid(1));
     emptyBoxes(p);
 }
 
@@ -397,14 +398,14 @@ void frmJbxx::Change(Page& p) {
     const QStringList v = values(p);
     // a class that has a 文理类型 keeps one
     const bool wllxRequired = !ui::ListView::SubItem(sel, 3).isEmpty();
-    if (!MasterUpdateComplete(p.table, v, wllxRequired)) return;
+    if (const sys::Status r = CheckMasterUpdate(p.table, v, wllxRequired); !r) return refuse(this, r);
     const QString id = ui::ListView::TagText(sel);
     if (MasterExists(Cnn, p.table, v, id)) {
         ui::MsgBox(kDuplicate, ui::vbInformation, kTitle);
         return;
     }
     UpdateMaster(Cnn, p.table, id, v);
-    writeRow(p.lst, sel, v.value(0), v.mid(1));
+    writeRow(p.lst, sel, v.value(0), StoredValues(p.table, v).mid(1));
     emptyBoxes(p);
 }
 

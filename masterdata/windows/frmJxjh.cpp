@@ -6,6 +6,8 @@
 #include "LstSearch.h"
 #include "TeachingPlan.h"
 #include "ui/Forms.h"
+
+#include <algorithm>
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
@@ -33,6 +35,7 @@ QString totalText(double v) { return db::NumberText(v); }
 frmJxjh::frmJxjh() {
     setObjectName(QStringLiteral("frmJxjh"));
     setWindowTitle(QStringLiteral("教学计划"));
+    ui::CloseOnEscape(this);
 
     // upper half: the course frame and the class frame in the main splitter
     Res = new Resizer(this);
@@ -61,18 +64,20 @@ frmJxjh::frmJxjh() {
     // lower right: teacher and weekly lessons, then the commands
     Frajs = new QGroupBox(QStringLiteral("教师与课时"), this);
     Frajs->setObjectName(QStringLiteral("Frajs"));
-    Frajs->resize(ui::Tw(3885), ui::Tw(1725));
+    // wider than the design's 3885 so that a teaching group such as 语文教研组
+    // and a four-character name show whole in their boxes
+    Frajs->resize(ui::Tw(4575), ui::Tw(1725));
     Label1 = place(new QLabel(QStringLiteral("教    师"), Frajs), "Label1", 90, 390, 270, 630);
     Label1->setWordWrap(true);
     Label3 = place(new QLabel(QStringLiteral("简  码"), Frajs), "Label3", 450, 390, 540, 180);
     txtJm = place(new QLineEdit(Frajs), "txtJm", 1020, 330, 1215, 285);
     Label4 = place(new QLabel(QStringLiteral("教研组"), Frajs), "Label4", 450, 720, 540, 180);
-    cmdJyz = place(new QComboBox(Frajs), "cmdJyz", 1020, 660, 1215, 300);
-    cmbJs = place(new QComboBox(Frajs), "cmbJs", 2250, 660, 1125, 300);
-    cmdJs = place(new QPushButton(QStringLiteral("←"), Frajs), "cmdJs", 3360, 600, 435, 345);
+    cmdJyz = place(new QComboBox(Frajs), "cmdJyz", 1020, 660, 1500, 300);
+    cmbJs = place(new QComboBox(Frajs), "cmbJs", 2535, 660, 1500, 300);
+    cmdJs = place(new QPushButton(QStringLiteral("←"), Frajs), "cmdJs", 4050, 600, 435, 345);
     Label2 = place(new QLabel(QStringLiteral("每周课时"), Frajs), "Label2", 60, 1200, 720, 180);
-    txtMzks = place(new QLineEdit(Frajs), "txtMzks", 810, 1140, 2535, 315);
-    cmdKs = place(new QPushButton(QStringLiteral("←"), Frajs), "cmdKs", 3360, 1110, 435, 345);
+    txtMzks = place(new QLineEdit(Frajs), "txtMzks", 810, 1140, 3225, 315);
+    cmdKs = place(new QPushButton(QStringLiteral("←"), Frajs), "cmdKs", 4050, 1110, 435, 345);
 
     fraCmd = new QGroupBox(QStringLiteral("确认"), this);
     fraCmd->setObjectName(QStringLiteral("fraCmd"));
@@ -332,6 +337,11 @@ void frmJxjh::resizeEvent(QResizeEvent* e) {
     FormResize();
 }
 
+namespace {
+// The upper half at design size: class frame, gap, course frame (twips).
+constexpr int kDesignWidth = 7340 + 100 + 3285;
+} // namespace
+
 void frmJxjh::FormResize() {
     using namespace layout;
     const int W = ui::ToTwips(width());
@@ -341,6 +351,11 @@ void frmJxjh::FormResize() {
     SetLeft(Res, 0);
     SetWidth(Res, W);
     SetHeight(Res, half);
+    // Shown at last, the window gives its panes the design's proportions of
+    // its width (the class frame about two thirds, the tree about a third of
+    // it), so that the class list and the tree open with room to use.
+    const bool firstShown = !panesSized_ && isVisible() && W >= kDesignWidth;
+    if (firstShown) Res->SetControl1Size(W * 7340 / kDesignWidth);
     Res->Relayout(); // the splitter places its panes before their widths are read
     SetTop(FraJxjh, half + 50);
     SetHeight(FraJxjh, half - 100);
@@ -359,6 +374,10 @@ void frmJxjh::FormResize() {
     SetLeft(ResBj, 10);
     SetTop(ResBj, 360);
     SetHeight(ResBj, Height(Res) - 370);
+    if (firstShown) {
+        ResBj->SetControl1Size(std::max(2595, Width(ResBj) * 2595 / 7315));
+        panesSized_ = true;
+    }
     ResBj->Relayout();
     SetWidth(lstKc, Width(Frakc) - 25);
     SetLeft(lstKc, 10);

@@ -88,4 +88,5 @@ private:
     QString lastCond_;
     db::Params lastParams_;
     bool listed_ = false;
+    bool panesSized_ = false; // the splitters' first panes sized to the shown window
 };

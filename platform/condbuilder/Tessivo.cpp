@@ -11,6 +11,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 Tessivo::Tessivo(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Tessivo"));
     grdTerms = new QTableWidget(0, 4, this);
@@ -20,9 +22,7 @@ Tessivo::Tessivo(QWidget* parent) : QWidget(parent) {
     grdTerms->verticalHeader()->setVisible(false);
     grdTerms->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdTerms->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdTerms->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    grdTerms->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    grdTerms->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    // the first three columns are sized by fitColumns to their choice boxes
     grdTerms->horizontalHeader()->setStretchLastSection(true);
 
     cmdAdd = new QPushButton(QStringLiteral("添加条件"), this);
@@ -95,8 +95,7 @@ int Tessivo::AddTerm(const cond::Term& t) {
     }
     row.column->setCurrentIndex(colIndex);
     for (const cond::OpInfo& o : cond::Operators()) row.op->addItem(o.caption, static_cast<int>(o.op));
-    row.op->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    row.op->setMinimumContentsLength(4);
+    for (QComboBox* b : {row.join, row.column, row.op}) b->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     row.value->setMinimumContentsLength(6);
     row.value->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     row.op->setCurrentIndex(row.op->findData(static_cast<int>(t.op)));
@@ -132,8 +131,21 @@ int Tessivo::AddTerm(const cond::Term& t) {
     connect(row.join, &QComboBox::currentIndexChanged, this, [this] { showPreview(); });
     connect(row.value, &QComboBox::editTextChanged, this, [this] { showPreview(); });
     grdTerms->setCurrentCell(r, 1);
+    fitColumns();
     showPreview();
     return r;
+}
+
+void Tessivo::fitColumns() {
+    // the cells hold choice boxes, which the table's own sizing does not
+    // see: each column takes the widest box (the longest choice) or its header
+    QHeaderView* h = grdTerms->horizontalHeader();
+    for (int c = 0; c < 3; ++c) {
+        int w = h->sectionSizeHint(c);
+        for (int r = 0; r < grdTerms->rowCount(); ++r)
+            if (QWidget* cell = grdTerms->cellWidget(r, c)) w = std::max(w, cell->sizeHint().width());
+        h->resizeSection(c, w);
+    }
 }
 
 void Tessivo::RemoveTerm(int row) {

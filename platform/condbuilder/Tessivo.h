@@ -65,6 +65,7 @@ private:
         QComboBox* value;
     };
     void fillValues(int row);
+    void fitColumns();
     void showPreview();
     void done();
 

@@ -1,5 +1,7 @@
 #include "System.h"
 
+#include <atomic>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -123,7 +125,10 @@ void UnfixRandomSeed() {
 bool SecureRandom(unsigned char* buf, int n) { return RAND_bytes(buf, n) == 1; }
 
 namespace {
+std::atomic<uint64_t> g_derivations{0};
+
 QByteArray pbkdf2(const QByteArray& pw, const QByteArray& salt, int iterations) {
+    ++g_derivations;
     QByteArray out(32, '\0');
     if (PKCS5_PBKDF2_HMAC(pw.constData(), pw.size(), reinterpret_cast<const unsigned char*>(salt.constData()),
                           salt.size(), iterations, EVP_sha256(), out.size(),
@@ -152,6 +157,16 @@ QString HashPassword(const QString& password, int iterations) {
         .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(h.toBase64()));
 }
 
+uint64_t PasswordDerivations() { return g_derivations.load(); }
+
+QString UnmatchableHash(const QString& like) {
+    const QStringList p = like.split('$');
+    const int iterations = IsPasswordHash(like) && p[1].toInt() <= 100000000 ? p[1].toInt() : 600000;
+    return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
+        .arg(iterations)
+        .arg(QString::fromLatin1(QByteArray(16, '\0').toBase64()), QString::fromLatin1(QByteArray(32, '\0').toBase64()));
+}
+
 bool IsPasswordHash(const QString& stored) {
     const QStringList p = stored.split('$');
     return p.size() == 4 && p[0] == QLatin1String("pbkdf2-sha256") && p[1].toInt() > 0;
@@ -166,6 +181,28 @@ bool VerifyPassword(const QString& password, const QString& stored) {
     const QByteArray want = QByteArray::fromBase64(p[3].toLatin1());
     const QByteArray got = pbkdf2(password.toUtf8(), salt, iterations);
     return !got.isEmpty() && got.size() == want.size() && CRYPTO_memcmp(got.constData(), want.constData(), got.size()) == 0;
+}
+
+QLocale ChineseLocale() { return QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China); }
+
+QString GeneralDateTime(const QDateTime& t) { return t.toString(QStringLiteral("yyyy/M/d H:mm:ss")); }
+
+QString ClockText(const QTime& t) {
+    const QLocale zh = ChineseLocale();
+    int h = t.hour() % 12;
+    if (h == 0) h = 12;
+    return (t.hour() < 12 ? zh.amText() : zh.pmText()) + QLatin1Char(' ') +
+           QStringLiteral("%1:%2:%3")
+               .arg(h, 2, 10, QLatin1Char('0'))
+               .arg(t.minute(), 2, 10, QLatin1Char('0'))
+               .arg(t.second(), 2, 10, QLatin1Char('0'));
+}
+
+bool OpenPrivateForWriting(QFile& f) {
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
+    // an older file loses its wider rights before anything is written to it
+    if (f.exists() && !f.setPermissions(owner)) return false;
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate, owner);
 }
 
 } // namespace sys

@@ -2,6 +2,8 @@
 // The program's surroundings: its folder, its settings file, the clock, a
 // random source and password hashing. Time and chance can be fixed by tests.
 #include <QDateTime>
+#include <QFile>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -34,10 +36,22 @@ void LogError(const QString& context, const QString& text);
 const QStringList& LoggedErrors();
 void ClearLoggedErrors();
 
+// Opens f for writing from its start, readable and writable by the owner
+// only (mode 0600), also when the file was there before with wider rights.
+bool OpenPrivateForWriting(QFile& f);
+
 // ---- clock -----------------------------------------------------------------------
 QDateTime Now();
 QDate Today();
 void SetClock(std::function<QDateTime()> clock); // nullptr restores the real clock
+
+// The program's Chinese locale (zh_CN), whatever the machine's.
+QLocale ChineseLocale();
+// The general date-and-time form of that locale, e.g. "2026/12/14 8:25:36"
+// (the log-in time of the status bar, the scheduler's completion line).
+QString GeneralDateTime(const QDateTime& t);
+// The clock form "AMPM hh:mm:ss": "上午 08:25:36", "下午 02:05:09".
+QString ClockText(const QTime& t);
 
 // ---- random -------------------------------------------------------------------------
 // Uniform double in [0, 1), as the classic Rnd. Seeded from the clock unless
@@ -59,5 +73,11 @@ int PasswordIterations();
 void SetPasswordIterations(int iterations); // 0 restores 600 000
 bool VerifyPassword(const QString& password, const QString& stored);
 bool IsPasswordHash(const QString& stored);
+// A hash of the same cost as like (600 000 iterations when like is no hash)
+// that no password verifies: checked in place of a user who does not exist,
+// so that a refusal takes as long whether or not the name exists.
+QString UnmatchableHash(const QString& like = QString());
+// How many key derivations (hashes and verifications) the process has run.
+uint64_t PasswordDerivations();
 
 } // namespace sys

@@ -1,6 +1,10 @@
 #include "Forms.h"
 
+#include <QKeySequence>
+#include <QShortcut>
+
 #include "MsgBox.h"
+#include "sys/System.h"
 
 #include <QDesktopServices>
 #include <QEventLoop>
@@ -108,6 +112,13 @@ void UnloadAll() {
         if (*it) delete it->data();
 }
 
+void CloseOnEscape(QWidget* w) {
+    if (!w) return;
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), w);
+    esc->setContext(Qt::WindowShortcut);
+    QObject::connect(esc, &QShortcut::activated, w, [w] { w->close(); });
+}
+
 // ---- hourglass ------------------------------------------------------------------------
 Hourglass::Hourglass() {
     if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -119,10 +130,15 @@ Hourglass::~Hourglass() {
 // ---- desktop ---------------------------------------------------------------------------
 namespace {
 bool g_shellTest = false;
+bool g_shellResult = true;
 std::vector<QString> g_opened;
 } // namespace
 namespace shelltest {
-void Enable(bool on) { g_shellTest = on; }
+void Enable(bool on) {
+    g_shellTest = on;
+    g_shellResult = true;
+}
+void SetResult(bool opened) { g_shellResult = opened; }
 const std::vector<QString>& Opened() { return g_opened; }
 void Clear() { g_opened.clear(); }
 } // namespace shelltest
@@ -130,7 +146,7 @@ void Clear() { g_opened.clear(); }
 bool ShellOpen(const QString& target) {
     if (g_shellTest) {
         g_opened.push_back(target);
-        return true;
+        return g_shellResult;
     }
     QUrl url = QUrl::fromUserInput(target);
     if (QFileInfo::exists(target)) url = QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
@@ -147,6 +163,9 @@ bool StartProgram(const QString& program, const QStringList& args) {
 
 void InstallChineseTranslation() {
     static QTranslator* tr = nullptr;
+    // dates, times, month and day names, the calendar and the date pickers
+    // read Chinese whatever the machine's locale is
+    QLocale::setDefault(sys::ChineseLocale());
     if (tr || !qApp) return;
     tr = new QTranslator(qApp);
     if (tr->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

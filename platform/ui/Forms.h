@@ -58,6 +58,10 @@ void Unload(QWidget* w);
 // Unloads every window made through Instance() (used at exit and by tests).
 void UnloadAll();
 
+// Esc closes the window as its 取消/关闭 button does (a modeless editor's
+// close unloads it where the window says so).
+void CloseOnEscape(QWidget* w);
+
 // ---- hourglass ------------------------------------------------------------------
 class Hourglass {
 public:
@@ -75,14 +79,17 @@ bool ShellOpen(const QString& target);
 bool StartProgram(const QString& program, const QStringList& args = {});
 namespace shelltest {
 void Enable(bool on = true);
+// What ShellOpen answers in test mode (true: the desktop opened it).
+void SetResult(bool opened);
 const std::vector<QString>& Opened();
 void Clear();
 } // namespace shelltest
 
 // The application object and the trapping of handler errors: ui/Guard.h.
 
-// Loads Qt's Chinese translation so every standard button and dialog reads
-// 确定/取消/是/否.
+// Puts the program in the Chinese locale, whatever the machine's, and loads
+// Qt's Chinese translation so every standard button and dialog reads
+// 确定/取消/是/否 (file dialogs, date pickers and the calendar included).
 void InstallChineseTranslation();
 
 } // namespace ui

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QTimer>
 
 namespace ui {
 
@@ -18,6 +19,16 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
     header()->setDefaultSectionSize(100);
     setSortingEnabled(false);
     connect(header(), &QHeaderView::sectionClicked, this, [this](int c) { emit ColumnClick(c); });
+    // After each fill (rows added in one go by the program) the columns fit
+    // their headers and contents, once the fill has returned.
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this] {
+        if (fitPending_) return;
+        fitPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            fitPending_ = false;
+            FitColumns();
+        });
+    });
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it, int) { emit ItemClick(it); });
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* it, int) { emit ItemDblClick(it); });
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* it, int col) {
@@ -27,6 +38,11 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
             inCheckSignal_ = false;
         }
     });
+}
+
+void ListView::FitColumns() {
+    for (int c = 0; c < columnCount(); ++c)
+        if (!isColumnHidden(c)) resizeColumnToContents(c);
 }
 
 void ListView::SetMultiSelect(bool on) {

@@ -26,6 +26,9 @@ public:
     int AddColumn(const QString& caption, int widthPx = -1);
     int ColumnCount() const { return columnCount(); }
     QString ColumnCaption(int i) const;
+    // Every shown column as wide as its header and its widest cell; done by
+    // itself after each fill.
+    void FitColumns();
 
     // ---- items ---------------------------------------------------------------------
     int Count() const { return topLevelItemCount(); }
@@ -72,6 +75,7 @@ protected:
 private:
     bool checkboxes_ = false;
     bool inCheckSignal_ = false;
+    bool fitPending_ = false;
 };
 
 } // namespace ui

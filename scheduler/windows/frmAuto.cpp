@@ -1,5 +1,7 @@
 #include "frmAuto.h"
 
+#include "DesktopOpen.h"
+
 #include <QEventLoop>
 #include <QTimer>
 
@@ -227,9 +229,7 @@ void frmAuto::cmdFind_Click() {
 }
 
 void frmAuto::cmdRz_Click() {
-    const QString path = RunLogPath();
-    if (!QFile::exists(path) || !ui::ShellOpen(path))
-        ui::MsgBox(QStringLiteral("日志读取失败，可能您还未生成日志"), ui::vbInformation, QStringLiteral("提示"));
+    OpenFileOrSay(RunLogPath(), QStringLiteral("日志读取失败，可能您还未生成日志"));
 }
 
 void frmAuto::cmdClear_Click() {

@@ -1,5 +1,6 @@
 // Registers the main window's commands whose windows live in this folder.
 #include "Commands.h"
+#include "DesktopOpen.h"
 #include "FrmAbout.h"
 #include "FrmSplash.h"
 #include "Globals.h"
@@ -9,6 +10,8 @@
 #include "ui/Forms.h"
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"
+
+#include <QDir>
 
 void RegisterModelCommands(); // the model chooser and editor (ModelCommands.cpp)
 void RegisterUserCommands();  // the rights editor and user manager (UserCommands.cpp)
@@ -20,20 +23,15 @@ void kcbdel() {
     ui::MsgBox(KcbCheckMessage(n), ui::vbOKOnly, QString());
 }
 
-// 帮助主题: the user guide beside the program, opened by the desktop; every
-// error is ignored (written to standard error), so a missing guide shows nothing.
+// 帮助主题: the user guide beside the program, opened by the desktop; when
+// it is missing or nothing can open it, the user is told so.
 void help() {
-    const QString guide = sys::ProgramDir() + QStringLiteral("/help.html");
-    ui::GuardQuiet(QStringLiteral("帮助主题"), [&] {
-        if (!ui::ShellOpen(guide)) sys::LogError(QStringLiteral("帮助主题"), QStringLiteral("无法打开 ") + guide);
-    });
+    const QString path = sys::ProgramDir() + QStringLiteral("/help.html");
+    OpenFileOrSay(path, QStringLiteral("找不到帮助文件“%1”。").arg(QDir::toNativeSeparators(path)));
 }
 
 // 访问我们的网站: the home page of the settings, in the browser.
-void homePage() {
-    const QString url = sys::Setting(QStringLiteral("HomePage")).trimmed();
-    if (!url.isEmpty()) ui::ShellOpen(url);
-}
+void homePage() { OpenAddressOrSay(sys::Setting(QStringLiteral("HomePage"))); }
 
 void about() {
     FrmAbout box;

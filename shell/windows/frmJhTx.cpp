@@ -5,6 +5,8 @@
 #include "Models.h"
 #include "sys/System.h"
 #include "ui/Forms.h"
+
+#include <QCloseEvent>
 #include "ui/ListView.h"
 #include "ui/MsgBox.h"
 
@@ -32,6 +34,7 @@ QDateEdit* MakeDatePicker(QWidget* parent, const char* name) {
 frmJhTx::frmJhTx(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmJhTx"));
     setWindowTitle(QStringLiteral("填写计划"));
+    ui::CloseOnEscape(this);
     resize(ui::Tw(9000), ui::Tw(6600));
 
     Frame1 = new QGroupBox(QStringLiteral("信息设定"), this);
@@ -148,4 +151,10 @@ void frmJhTx::NiceButton5_Click() {
     // nothing stays selected: the edit fields hold the deleted model, and 确定
     // must not write them into whichever row would slip into the selection
     lstinfo->SetSelectedItem(nullptr);
+}
+
+void frmJhTx::closeEvent(QCloseEvent* e) {
+    // a closed editor is discarded: the next opening loads it afresh
+    e->accept();
+    deleteLater();
 }

@@ -3,6 +3,7 @@
 // Modeless; one instance.
 #include <QWidget>
 
+class QCloseEvent;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
@@ -33,6 +34,9 @@ public:
     void NiceButton1_Click(); // 确定
     void NiceButton4_Click(); // 刷新
     void NiceButton5_Click(); // 删除
+
+protected:
+    void closeEvent(QCloseEvent* e) override; // closing unloads the window
 
 private:
     void Form_Load();

@@ -141,9 +141,7 @@ void frmMain::formLoad() {
     ui::GuardQuiet(QStringLiteral("主窗口加载：命令状态"), [this] { applyCommandStates(); });
     panels_[0]->setText(QStringLiteral("欢迎您回来，亲爱的[") + UserName + QStringLiteral("]，您的用户级别为:") + UserJb);
     const QDateTime now = sys::Now();
-    const QLocale loc = QLocale::system();
-    panels_[2]->setText(QStringLiteral("登陆时间:") + loc.toString(now.date(), QLocale::ShortFormat) +
-                        QLatin1Char(' ') + now.time().toString(QStringLiteral("H:mm:ss")));
+    panels_[2]->setText(QStringLiteral("登陆时间:") + sys::GeneralDateTime(now));
     Inidh();
 }
 
@@ -199,15 +197,7 @@ void frmMain::Toolbar1_ButtonClick(const QString& key) {
 }
 
 void frmMain::Timer1_Timer() {
-    const QTime t = sys::Now().time();
-    const QLocale loc = QLocale::system();
-    const QString ampm = t.hour() < 12 ? loc.amText() : loc.pmText();
-    int h = t.hour() % 12;
-    if (h == 0) h = 12;
-    panels_[3]->setText(ampm + QLatin1Char(' ') + QStringLiteral("%1:%2:%3")
-                                                      .arg(h, 2, 10, QLatin1Char('0'))
-                                                      .arg(t.minute(), 2, 10, QLatin1Char('0'))
-                                                      .arg(t.second(), 2, 10, QLatin1Char('0')));
+    panels_[3]->setText(sys::ClockText(sys::Now().time()));
 }
 
 void frmMain::Timer2_Timer() {

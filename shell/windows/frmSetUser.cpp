@@ -1,6 +1,7 @@
 #include "frmSetUser.h"
 
 #include "Globals.h"
+#include "ListSort.h"
 #include "RightsAdmin.h"
 #include "UserTreeView.h"
 #include "Users.h"
@@ -164,12 +165,7 @@ frmSetUser::frmSetUser() {
             [this](ui::ListItem*) { ui::Guard([this] { lstinfo_DblClick(); }); });
     connect(lstinfo, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { pop2->popup(lstinfo->viewport()->mapToGlobal(p)); });
-    connect(lstinfo, &ui::ListView::ColumnClick, this, [this](int column) {
-        // sorts by the clicked column, turning the order round at each click
-        sortAscending_ = column == sortColumn_ ? !sortAscending_ : true;
-        sortColumn_ = column;
-        lstinfo->sortItems(column, sortAscending_ ? Qt::AscendingOrder : Qt::DescendingOrder);
-    });
+    connect(lstinfo, &ui::ListView::ColumnClick, this, [this](int column) { LstSort(lstinfo, column); });
     connect(Mviewicon, &QAction::triggered, this, [this] { SetView(0); });
     connect(MviewSmall, &QAction::triggered, this, [this] { SetView(1); });
     connect(Mviewgrid, &QAction::triggered, this, [this] { SetView(2); });
@@ -306,6 +302,10 @@ void frmSetUser::save() {
         if (!rights::IsRightItemTag(tag) || rights::TagUserId(tag) != userId.toString()) return;
         grants.push_back({rights::TagItemId(tag), ui::ListView::Checked(lstinfo->Item(i))});
     }
+    if (rights::WouldLockOutUserManagement(Cnn, userId, &grants)) {
+        ui::MsgBox(rights::kLockOutText, ui::vbExclamation, QStringLiteral("提示"));
+        return;
+    }
     rights::SaveGrants(Cnn, userId, grants);
     ui::MsgBox(QStringLiteral("保存完毕!"), ui::vbExclamation, QStringLiteral("保存"));
 }
@@ -317,6 +317,10 @@ void frmSetUser::clearRights() {
         return;
     }
     if (!node->data(0, KeyRole).toString().startsWith(QStringLiteral("us"), Qt::CaseInsensitive)) return;
+    if (rights::WouldLockOutUserManagement(Cnn, nodeValue(node, UserIdRole), nullptr)) {
+        ui::MsgBox(rights::kLockOutText, ui::vbExclamation, QStringLiteral("提示"));
+        return;
+    }
     rights::ClearGrants(Cnn, nodeValue(node, UserIdRole));
     ui::MsgBox(kClearedText, ui::vbCritical, QStringLiteral("严重警告"));
     listNode(node);

@@ -75,7 +75,5 @@ private:
 
     db::Connection rightsFile_; // the last rights-definition file opened
     int view_ = 3;
-    int sortColumn_ = -1;
-    bool sortAscending_ = true;
     bool shown_ = false;
 };

@@ -168,6 +168,7 @@ void frmYHGL::lstUserXI_Click() {
 
 void frmYHGL::focusOn(int focus) {
     switch (static_cast<users::Focus>(focus)) {
+    case users::Focus::Id: txtYHBH->setFocus(); break;
     case users::Focus::Name: txtYHXM->setFocus(); break;
     case users::Focus::Password: txtYHMM->setFocus(); break;
     case users::Focus::Module: comGLQX->setFocus(); break;

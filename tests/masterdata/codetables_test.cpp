@@ -50,9 +50,13 @@ TEST_F(CodeTablesTest, EveryMenuItemOpensItsPageWithThePlaceholder) {
 
 TEST_F(CodeTablesTest, AddingKeepsTheAddingModeAndRefusesEmptyAndDuplicates) {
     frmDmxx& f = open(1);
-    save(f, "");
-    EXPECT_EQ(ui::msgtest::LastText(), "请填写职称!");
-    EXPECT_EQ(ui::msgtest::Shown().back().title, "提示");
+    for (const char* empty : {"", " ", "\u3000\t"}) { // blanks only are no value either
+        ui::msgtest::Clear();
+        save(f, QString::fromUtf8(empty));
+        EXPECT_EQ(ui::msgtest::LastText(), "请填写职称!") << empty;
+        EXPECT_EQ(ui::msgtest::Shown().back().title, "提示");
+    }
+    EXPECT_TRUE(values("dm_zc", "职称").isEmpty());
     save(f, "教授");
     save(f, "讲师");
     EXPECT_EQ(values("dm_zc", "职称"), (QStringList{"教授", "讲师"}));
@@ -119,6 +123,27 @@ TEST_F(CodeTablesTest, DeleteRemovesWithoutAskingAndIgnoresThePlaceholder) {
     f.NiceButton5->click();
     EXPECT_EQ(f.lstJb->Count(), 1);
     EXPECT_TRUE(ui::msgtest::Shown().empty());
+}
+
+// After 删除 the edit box is empty and nothing is selected, so 确定 cannot
+// carry the deleted name onto the next row.
+TEST_F(CodeTablesTest, DeleteLeavesNoNameAndNoSelection) {
+    Cnn.Execute("insert into dm_jb values ('{a}', '初中')");
+    Cnn.Execute("insert into dm_jb values ('{b}', '高中')");
+    frmDmxx& f = open(3);
+    f.lstJb->ClickItem(f.lstJb->Item(0));
+    EXPECT_EQ(f.txtJb->text(), "初中");
+    f.NiceButton5->click();
+    EXPECT_TRUE(f.txtJb->text().isEmpty());
+    EXPECT_EQ(f.lstJb->SelectedItem(), nullptr);
+    f.txtJb->setText("初中");
+    f.NiceButton6->click(); // nothing selected: nothing happens
+    EXPECT_EQ(values("dm_jb", "级别"), (QStringList{"高中"}));
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+    // a value of blanks never replaces a stored one
+    f.lstJb->ClickItem(f.lstJb->Item(0));
+    save(f, "  ");
+    EXPECT_EQ(values("dm_jb", "级别"), (QStringList{"高中"}));
 }
 
 TEST_F(CodeTablesTest, ClickingATabRefillsItsPage) {

@@ -1,6 +1,7 @@
 #include "Commands.h"
 #include "Globals.h"
 #include "ListFill.h"
+#include "Helpers.h"
 #include "MasterRecords.h"
 #include "TestDb.h"
 #include "frmJbxx.h"
@@ -10,6 +11,41 @@
 void RegisterMasterdataCommands();
 
 using ui::ListView;
+
+TEST(MasterRecords, WholeNumbersInRangeOnly) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int64_t value;
+    } cases[] = {{"40", true, 40},     {" 40 ", true, 40},    {"+7", true, 7},        {"0", true, 0},
+                 {"32767", true, 32767}, {"32768", false, 0}, {"-1", false, 0},       {"40人", false, 0},
+                 {"abc", false, 0},    {"", false, 0},        {"1e300", false, 0},    {"4.0", false, 0},
+                 {"4 0", false, 0},    {"+", false, 0},       {"99999999999999999999999", false, 0}};
+    for (const Case& c : cases) {
+        const auto v = WholeNumber(QString::fromUtf8(c.text), 0, kMaxPupils);
+        EXPECT_EQ(v.has_value(), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(*v, c.value) << c.text;
+        }
+    }
+    EXPECT_EQ(StoredPupilCount(" 040"), "40");
+}
+
+TEST(MasterRecords, NamesOfBlanksOnlyAreNoNames) {
+    const QString blanks = QStringLiteral(" \t\u3000");
+    EXPECT_EQ(CheckTeacherAdd({blanks, "", "高级", "一级", "语文"}).message(), "教师姓名不能为空,请填写!");
+    EXPECT_EQ(CheckCourseAdd({blanks, "", "", "语文"}).message(), "请填写课程名称");
+    EXPECT_FALSE(TeacherUpdateComplete({blanks, "", "高级", "一级", "语文"}));
+    EXPECT_FALSE(CourseUpdateComplete({blanks, "", "", "语文"}));
+    const ClassRecord cls{blanks, "初中", "1", "", "重点", "一", "Y", "40"};
+    EXPECT_FALSE(CheckClassUpdate(cls, false));
+    EXPECT_TRUE(CheckClassUpdate(cls, false).message().isEmpty()); // refused silently, as an empty name
+    ClassRecord badCount = cls;
+    badCount.bj = "一班";
+    badCount.rs = "abc";
+    EXPECT_EQ(CheckClassUpdate(badCount, false).message(), "请输入合法的数据!");
+    EXPECT_EQ(CheckClassUpdate(badCount, false).focus(), "txtBjRs");
+}
 
 TEST(MasterRecords, PupilCountIsTheLeadingNumber) {
     struct Case {
@@ -81,7 +117,10 @@ TEST_F(Jbxx, ClassAddChecksFieldsDuplicatesAndStoresTheLeadingNumber) {
     } steps[] = {
         {"", "初中", "1", "重点", "40", "请填写班级名称!"}, {"一班", "", "1", "重点", "40", "请选择级别!"},
         {"一班", "初中", "", "重点", "40", "请选择年级!"},   {"一班", "初中", "1", "", "40", "请选择分类!"},
-        {"一班", "初中", "1", "重点", "", "请填写人数"},
+        {"一班", "初中", "1", "重点", "", "请填写人数"},       {" \u3000 ", "初中", "1", "重点", "40", "请填写班级名称!"},
+        {"一班", "初中", "1", "重点", "40人", "请输入合法的数据!"}, {"一班", "初中", "1", "重点", "abc", "请输入合法的数据!"},
+        {"一班", "初中", "1", "重点", "1e300", "请输入合法的数据!"}, {"一班", "初中", "1", "重点", "-1", "请输入合法的数据!"},
+        {"一班", "初中", "1", "重点", "40.5", "请输入合法的数据!"}, {"一班", "初中", "1", "重点", "99999", "请输入合法的数据!"},
     };
     for (const Step& s : steps) {
         classFields(f, s.name, s.jb, s.nj, s.fl, s.rs);
@@ -90,19 +129,19 @@ TEST_F(Jbxx, ClassAddChecksFieldsDuplicatesAndStoresTheLeadingNumber) {
         EXPECT_EQ(ui::msgtest::Shown().back().title, "提示");
     }
     EXPECT_EQ(count("info_bj"), 0);
-    classFields(f, "一班", "初中", "1", "重点", "40人");
+    classFields(f, "一班", "初中", "1", "重点", " 040 ");
     EXPECT_EQ(f.txtBjJc->text(), "一班");
     f.cmdBjOk->click();
     ASSERT_EQ(count("info_bj"), 1);
     EXPECT_EQ(Cnn.Scalar("select 人数 from info_bj").toInt(), 40);
     EXPECT_EQ(Cnn.Scalar("select 文理类型 from info_bj").toString(), "");
     ASSERT_EQ(f.LstBj->Count(), 1);
-    EXPECT_EQ(ListView::SubItem(f.LstBj->Item(0), 7), "40人");
+    EXPECT_EQ(ListView::SubItem(f.LstBj->Item(0), 7), "40"); // the stored value, not the text typed
     EXPECT_TRUE(f.txtBjName->text().isEmpty());
     EXPECT_TRUE(f.txtBjJc->text().isEmpty());
     EXPECT_TRUE(f.txtBjRs->text().isEmpty());
     EXPECT_EQ(f.cmbBjJb->currentText(), "初中"); // the choices stay
-    classFields(f, "一班", "初中", "2", "重点", "abc");
+    classFields(f, "一班", "初中", "2", "重点", "0");
     f.cmdBjOk->click();
     EXPECT_EQ(Cnn.Scalar("select 人数 from info_bj where 年级 = '2'").toInt(), 0);
     classFields(f, "一班", "初中", "1", "普通", "30");

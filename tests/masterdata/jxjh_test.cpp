@@ -2,11 +2,16 @@
 #include "Globals.h"
 #include "TeachingPlan.h"
 #include "TestDb.h"
+#include "frmDmxx.h"
+#include "frmJbxx.h"
 #include "frmJxjh.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QTest>
+#include <functional>
 
 void RegisterMasterdataCommands();
 
@@ -250,6 +255,11 @@ TEST_F(Jxjh, ShortCodeAndTeachingGroupChooseTeachers) {
     ASSERT_EQ(f.cmbJs->count(), 1);
     EXPECT_EQ(f.cmbJs->currentText(), "李四");
     EXPECT_EQ(f.TeacherId(0), "{t2}");
+    // lower case finds a teacher outside the group too (the database's search ignores case as well)
+    f.txtJm->setText("zs");
+    QTest::keyClick(f.txtJm, Qt::Key_Return);
+    ASSERT_EQ(f.cmbJs->count(), 1);
+    EXPECT_EQ(f.cmbJs->currentText(), "张三");
     f.txtJm->setText("XX");
     QTest::keyClick(f.txtJm, Qt::Key_Return);
     EXPECT_EQ(f.cmbJs->count(), 0);
@@ -265,8 +275,8 @@ TEST_F(Jxjh, LayoutWithTwoSplitters) {
     EXPECT_NEAR(tw(f.Res->width()), W, 15);
     EXPECT_NEAR(tw(f.Res->height()), half, 15);
     EXPECT_NEAR(tw(f.Frajs->x()), W - tw(f.Frajs->width()), 15);
-    EXPECT_NEAR(tw(f.Frajs->width()), 3885, 15); // the right-hand frames keep their widths
-    EXPECT_NEAR(tw(f.FraJxjh->width()), W - 3885 - 100, 30);
+    EXPECT_NEAR(tw(f.Frajs->width()), 4575, 15); // the right-hand frames keep their widths
+    EXPECT_NEAR(tw(f.FraJxjh->width()), W - 4575 - 100, 30);
     EXPECT_NEAR(tw(f.fraCmd->y()), half + tw(f.Frajs->height()) + 100, 30);
     // the class frame is the left pane, the course frame the right one
     EXPECT_EQ(f.Frabj->x(), 0);
@@ -303,4 +313,48 @@ TEST_F(Jxjh, ColumnClicksSortThePlanGrid) {
     QStringList courses;
     for (int i = 0; i < f.lstJxjh->Count(); ++i) courses << ListView::SubItem(f.lstJxjh->Item(i), 5);
     EXPECT_EQ(courses, (QStringList{"语文", "英语", "数学"}));
+}
+
+// Esc closes each modeless editor of the master data as its close box does;
+// closed, it is unloaded and the next opening loads it afresh.
+TEST_F(Jxjh, EscapeClosesTheModelessEditors) {
+    struct Case {
+        const char* command;
+        std::function<QWidget*()> window;
+    } cases[] = {{"M_Zw", [] { return &ui::Instance<frmDmxx>(); }},
+                 {"M_Jsxx", [] { return &ui::Instance<frmJbxx>(); }},
+                 {"M_Bjxx", [] { return &ui::Instance<frmJbxx>(); }},
+                 {"M_Jxjh", [] { return &ui::Instance<frmJxjh>(); }}};
+    for (const Case& c : cases) {
+        const char* command = c.command;
+        ASSERT_TRUE(RunCommand(command)) << command;
+        QWidget* w = c.window();
+        ASSERT_TRUE(w->isVisible()) << command;
+        QPointer<QWidget> alive(w);
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        QTest::keyClick(w, Qt::Key_Escape);
+        EXPECT_FALSE(w->isVisible()) << command;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(alive.isNull()) << command; // unloaded
+    }
+}
+
+// At the usual screen sizes the class list beside the class tree opens with
+// room to use, and the tree is wide enough for its node texts.
+TEST_F(Jxjh, ClassTreeAndListOpenUsable) {
+    for (QSize size : {QSize(1280, 800), QSize(1600, 1000)}) {
+        frmJxjh& f = open();
+        f.showNormal();
+        f.resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_GT(f.LstBj->width(), 200) << size.width();
+        ASSERT_GT(f.TrvBj->topLevelItemCount(), 0);
+        const QFontMetrics fm(f.TrvBj->font());
+        EXPECT_GE(f.TrvBj->viewport()->width(),
+                  fm.horizontalAdvance(QStringLiteral("级别:一级")) + f.TrvBj->indentation() + 20)
+            << size.width();
+        f.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

@@ -25,6 +25,16 @@ TEST(LikeMatch, PatternTable) {
             << c.text << " like " << c.pattern;
 }
 
+TEST(LikeMatch, ManyStarsStayFast) {
+    // Each star used to try every split of the rest of the text: ten of them
+    // against forty letters took seconds per row, on every keystroke.
+    const QString text(40, QLatin1Char('A'));
+    EXPECT_FALSE(LikeMatch(text, QStringLiteral("*A").repeated(10) + QStringLiteral("*B")));
+    EXPECT_TRUE(LikeMatch(text + 'B', QStringLiteral("*A").repeated(10) + QStringLiteral("*B")));
+    EXPECT_TRUE(LikeMatch(QString(2000, QLatin1Char('x')) + "yz", QStringLiteral("*?*y*z*")));
+    EXPECT_FALSE(LikeMatch(QString(2000, QLatin1Char('x')), QStringLiteral("*x").repeated(300) + "*[!x]*"));
+}
+
 TEST(ListSearch, FilterCharactersAreRemoved) {
     EXPECT_TRUE(HasFilterChars(QStringLiteral("a=b")));
     EXPECT_TRUE(HasFilterChars(QStringLiteral("a＋")));

@@ -5,6 +5,8 @@
 #include "Trv.h"
 #include "ui/MsgBox.h"
 
+#include <QSet>
+
 using ui::TreeView;
 
 TEST(TrvRules, TextsKeysAndQuotedTags) {
@@ -27,6 +29,24 @@ TEST(TrvRules, TextsKeysAndQuotedTags) {
     EXPECT_EQ(TrvColumn("Format(开学时间,'yyyy') as 年"), "format(开学时间,'yyyy')");
     EXPECT_EQ(TrvColumn("级别"), "级别");
     EXPECT_EQ(TrvLevelSql("分类", "info_bj", "级别='初中'"), "select distinct 分类 from info_bj where 级别='初中'");
+}
+
+TEST(TrvRules, KeysOfDifferentPathsNeverCollide) {
+    // (first-level value, second-level value or null for a first-level node)
+    struct Path {
+        const char* top;
+        const char* below;
+    } paths[] = {{"a", nullptr},  {"$a", nullptr}, {"a", ""},      {"", "a"},    {"a$", "b"},
+                 {"$", "$"},      {"", "$"},       {"$", ""},      {"a", "b$"},  {"\\d", nullptr},
+                 {"$a", "b"},     {"a", "b$$"},    {"\\", "d"},  {"", ""},     {"\\$", nullptr}};
+    QSet<QString> keys;
+    for (const Path& p : paths) {
+        const TrvNodeSpec top = TrvMakeNode("级别", "级别", QString::fromUtf8(p.top), true);
+        const QString key = p.below ? TrvMakeNode("分类", "分类", QString::fromUtf8(p.below), false, top.key, top.tag).key
+                                    : top.key;
+        EXPECT_FALSE(keys.contains(key)) << p.top << " / " << (p.below ? p.below : "(none)") << " gives " << key.toStdString();
+        keys.insert(key);
+    }
 }
 
 class Trees : public testdb::DbTest {
@@ -104,6 +124,23 @@ TEST_F(Trees, NullAndEmptyValuesMakeOneNode) {
     ASSERT_EQ(empty->childCount(), 1);
     trv.ClickNode(empty->child(0));
     EXPECT_EQ(lst.Count(), 2);
+}
+
+TEST_F(Trees, ValuesWithDollarSignsLoadTheirSubtrees) {
+    cls("{1}", "一班", "a", "", "1");
+    cls("{2}", "二班", "$a", "重点", "1");
+    TreeView trv;
+    ui::ListView lst;
+    CategoryTree tree(&trv, "info_bj", levels, [&](const QString& tag) { viewlst(tag, "info_bj", &lst); });
+    tree.Rebuild();
+    ASSERT_EQ(trv.RootCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        trv.ExpandNode(trv.Root(i));
+        ASSERT_EQ(trv.Root(i)->childCount(), 1);
+        trv.ClickNode(trv.Root(i)->child(0));
+        EXPECT_EQ(lst.Count(), 1);
+    }
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
 }
 
 TEST_F(Trees, FailuresAreShownAndTheTreeStaysUsable) {

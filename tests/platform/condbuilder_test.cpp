@@ -179,3 +179,22 @@ TEST_F(CondBuilder, OffersOnlyTheRecordsetsColumnsAndRaisesWhereOkOnlyWhenValid)
     EXPECT_EQ(b.TermCount(), 0);
     EXPECT_EQ(b.S_Where(), "");
 }
+
+// The 关系, 列 and 比较 columns are wide enough for the choices they show.
+TEST_F(CondBuilder, ChoiceColumnsShowTheirChosenValues) {
+    db::Recordset rs = Cnn.Query("select 班级 as 一个很长的列名称字段, 人数 from info_bj");
+    Tessivo b;
+    b.resize(600, 300);
+    b.SetRs(rs);
+    b.IniWhere();
+    b.AddTerm({Join::And, "一个很长的列名称字段", Op::Contains, "50%"});
+    b.AddTerm({Join::Or, "人数", Op::IsEmpty, ""});
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < b.TermCount(); ++r) {
+            auto* box = qobject_cast<QComboBox*>(b.grdTerms->cellWidget(r, c));
+            ASSERT_NE(box, nullptr);
+            EXPECT_GE(b.grdTerms->columnWidth(c), box->fontMetrics().horizontalAdvance(box->currentText()))
+                << "column " << c << " row " << r;
+            EXPECT_GE(b.grdTerms->columnWidth(c), box->sizeHint().width()) << "column " << c;
+        }
+}

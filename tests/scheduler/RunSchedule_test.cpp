@@ -215,13 +215,18 @@ TEST_F(RunTest, WholeRunTextsLogAndDurability) {
     EXPECT_TRUE(probe.TraceLines()[1].bold);
     EXPECT_EQ(t[t.size() - 2],
               "自动排课工作完成，用户使用[标准排课模式]进行排课，选择的是[重新排课]，排课的范围选择的是[全部计划]，"
-              "排课的学年为:2026-2027，学期为:1，排课的时间为:2026-09-01 8:05:09");
+              "排课的学年为:2026-2027，学期为:1，排课的时间为:2026/9/1 8:05:09");
     EXPECT_EQ(t.last(), "本次排课记录共5条，当前完成了5条的编排工作，其中有0条编排失败，编排成功率为:100%，排课质量非常棒");
     // elapsed: the clock ticks one second per reading; start 1, after item 5 it reads 6
     EXPECT_EQ(probe.FrameCaption(), "排课进度-->当前用时:0时0分5秒；估计需用时:0时0分5秒");
     QFile f(dir() + "/rz.txt");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), RunLogBytes(probe.TraceLines(), probe.Failures()));
+    // like the database: readable and writable by its owner only
+    EXPECT_EQ(f.permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                 QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                                 QFile::ExeOther),
+              QFile::ReadOwner | QFile::WriteOwner);
 
     // 继续排课 keeps the lessons; nothing left: an empty work list, 精简 named, log off
     RunInputs in = Inputs();

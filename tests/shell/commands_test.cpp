@@ -44,6 +44,7 @@ TEST(TabbedOpen, WindowWithoutTabProcedureIsAProgrammingError) {
 }
 
 // ---- the commands of the main window ---------------------------------------------
+#include "DesktopOpen.h"
 #include "FrmAbout.h"
 #include "FrmSplash.h"
 #include "Globals.h"
@@ -55,10 +56,12 @@ TEST(TabbedOpen, WindowWithoutTabProcedureIsAProgrammingError) {
 #include "ui/MsgBox.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 
 void RegisterShellCommands();
 
@@ -234,19 +237,69 @@ TEST_F(CommandTest, ToolbarButtonsRunTheirTableCommands) {
     EXPECT_FALSE(jbsz.log.join(",").contains("tab"));
 }
 
+namespace {
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+} // namespace
+
+// 查看日志 tells a missing log from one that exists but cannot be read, and
+// says where that one is.
+TEST_F(CommandTest, LogFileMissingOrUnreadable) {
+    const QString log = dir() + "/rz.txt";
+    const QString missing = QStringLiteral("日志读取失败，可能您还未生成日志");
+    OpenFileOrSay(log, missing);
+    EXPECT_EQ(ui::msgtest::LastText(), missing);
+    QDir().mkpath(log); // a log that cannot be read as a file
+    OpenFileOrSay(log, missing);
+    EXPECT_TRUE(ui::msgtest::LastText().contains(QDir::toNativeSeparators(log))) << ui::msgtest::LastText().toStdString();
+    EXPECT_NE(ui::msgtest::LastText(), missing);
+    EXPECT_EQ(ui::msgtest::Shown().back().title, "提示");
+    EXPECT_TRUE(ui::shelltest::Opened().empty());
+}
+
 TEST_F(CommandTest, HelpHomePageAboutAndExitCommands) {
     RegisterShellCommands();
     for (const char* n : {"M_Close", "kcbdel", "M_help", "M_Con", "M_Homepage", "M_about"})
         EXPECT_TRUE(CommandRegistered(n)) << n;
-    // help: the guide beside the program, even when it is missing
-    ASSERT_TRUE(RunCommand("M_help"));
-    ASSERT_EQ(ui::shelltest::Opened().size(), 1u);
-    EXPECT_EQ(ui::shelltest::Opened()[0], dir() + "/help.html");
-    EXPECT_TRUE(ui::msgtest::Shown().empty());
-    // home page from the settings
-    sys::WriteSetting("HomePage", "https://school.example/tolvane", dir());
-    ASSERT_TRUE(RunCommand("M_Homepage"));
+    // help and home page: opened by the desktop, or the user is told why not
+    const QString guide = dir() + "/help.html";
+    struct Case {
+        const char* what;
+        const char* command;
+        std::function<void()> prepare;
+        bool desktopOpens;
+        const char* says; // part of the message, "" for none
+    } cases[] = {
+        {"help missing", "M_help", [] {}, true, "找不到帮助文件"},
+        {"help present", "M_help", [&] { writeFile(guide, "<html/>"); }, true, ""},
+        {"help, nothing opens it", "M_help", [] {}, false, "没有可以打开它的程序"},
+        {"help unreadable", "M_help", [&] { QFile::remove(guide); QDir().mkpath(guide); }, true, "不能被读取"},
+        {"no address set", "M_Homepage", [] {}, true, "没有设置网站的网址"},
+        {"address", "M_Homepage", [&] { sys::WriteSetting("HomePage", "https://school.example/tolvane", dir()); },
+         true, ""},
+        {"no browser", "M_Homepage", [] {}, false, "https://school.example/tolvane"},
+    };
+    for (const Case& c : cases) {
+        ui::msgtest::Clear();
+        ui::shelltest::Clear();
+        c.prepare();
+        ui::shelltest::SetResult(c.desktopOpens);
+        ASSERT_TRUE(RunCommand(c.command)) << c.what;
+        if (*c.says == 0) {
+            EXPECT_TRUE(ui::msgtest::Shown().empty()) << c.what;
+            ASSERT_EQ(ui::shelltest::Opened().size(), 1u) << c.what;
+        } else {
+            ASSERT_EQ(ui::msgtest::Shown().size(), 1u) << c.what;
+            EXPECT_EQ(ui::msgtest::Shown()[0].title, "提示") << c.what;
+            EXPECT_TRUE(ui::msgtest::Shown()[0].text.contains(QString::fromUtf8(c.says)))
+                << c.what << ": " << ui::msgtest::Shown()[0].text.toStdString();
+        }
+    }
     EXPECT_EQ(ui::shelltest::Opened().back(), "https://school.example/tolvane");
+    ui::shelltest::SetResult(true);
     // the about box and the splash, modal
     SplashShown = true;
     ui::modaltest::QueueDriver([](QWidget* w) {

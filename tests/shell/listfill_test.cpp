@@ -142,3 +142,22 @@ TEST_F(ListFill, KeyboardMovesCountAsClicksAndSeveralRowsCanBeSelected) {
     l.Item(2)->setSelected(true);
     EXPECT_EQ(l.SelectedItems().size(), 3);
 }
+
+// After each fill the columns are as wide as their longest texts: no
+// "信息技术与通…" or "2026秋季高一…".
+TEST_F(ListFill, ColumnsFitTheirContentsAfterEachFill) {
+    Cnn.Execute("INSERT INTO sz_xn VALUES ('{a}', '2026-2027', '1', '2026秋季高一年级第一学期排课', '2026-09-01', '')");
+    ListView l;
+    l.resize(300, 200);
+    for (int fill = 0; fill < 2; ++fill) {
+        viewlst(" 1=1 ", "sz_xn", &l, ViewlstOption::HeadersFirst);
+        l.setColumnWidth(2, 10); // narrowed by hand meanwhile
+        QCoreApplication::processEvents();
+        const QFontMetrics fm(l.font());
+        for (int c = 0; c < l.ColumnCount(); ++c) {
+            const QString longest = c == 0 ? ListView::Text(l.Item(0)) : ListView::SubItem(l.Item(0), c);
+            EXPECT_GE(l.columnWidth(c), fm.horizontalAdvance(longest)) << c;
+            EXPECT_GE(l.columnWidth(c), fm.horizontalAdvance(l.ColumnCaption(c))) << c;
+        }
+    }
+}

@@ -44,6 +44,28 @@ protected:
     QString storedPwd(int64_t id) { return Cnn.Scalar("SELECT pwd FROM e_user WHERE id = ?", {id}).toString(); }
 };
 
+// A refusal costs the same work whether or not the name exists: an unknown
+// name is checked against a hash of the stored cost, so timing tells nothing.
+TEST_F(LoginTest, UnknownNamesCostOneVerificationLikeKnownOnes) {
+    AddUser("zhangsan", "Secret pw", 0);
+    AddUser("outsider", "pw", 1, "其他模块");
+    struct Case {
+        const char* name;
+        const char* pw;
+    } cases[] = {{"zhangsan", "wrong"}, {"nobody", "wrong"}, {"outsider", "pw"}, {"ZHANGSAN", "Secret pw"}};
+    for (const Case& c : cases) {
+        ResetGlobals();
+        const uint64_t before = sys::PasswordDerivations();
+        CheckLogin(Cnn, c.name, c.pw, kModule);
+        EXPECT_EQ(sys::PasswordDerivations() - before, 1u) << c.name;
+    }
+    // the stand-in hash has the stored cost and matches no password
+    const QString stored = Cnn.Scalar("SELECT pwd FROM e_user WHERE name='zhangsan'").toString();
+    EXPECT_EQ(sys::UnmatchableHash(stored).section('$', 1, 1), "1000");
+    EXPECT_EQ(sys::UnmatchableHash(QString()).section('$', 1, 1), "600000");
+    EXPECT_FALSE(sys::VerifyPassword(QString(), sys::UnmatchableHash(stored)));
+}
+
 TEST_F(LoginTest, CheckLoginMatchesNameWithoutCaseAndPasswordExactly) {
     const int64_t admin = AddUser("zhangsan", "Secret pw", 0);
     AddUser("outsider", "pw", 1, "其他模块");

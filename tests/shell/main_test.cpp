@@ -1,4 +1,8 @@
 #include "TestDb.h"
+#include <QPushButton>
+#include <QDialogButtonBox>
+#include <QDateEdit>
+#include <QCalendarWidget>
 
 #include "Commands.h"
 #include "Helpers.h"
@@ -52,17 +56,16 @@ TEST_F(MainWindow, StatusBarWelcomeLoginTimeAndClock) {
     frmMain& w = ui::Instance<frmMain>();
     EXPECT_EQ(w.windowTitle(), "Tolvane");
     EXPECT_EQ(w.PanelText(1), "欢迎您回来，亲爱的[张三]，您的用户级别为:普通用户");
-    EXPECT_TRUE(w.PanelText(3).startsWith("登陆时间:")) << w.PanelText(3).toStdString();
-    EXPECT_TRUE(w.PanelText(3).endsWith(" 14:05:07"));
+    EXPECT_EQ(w.PanelText(3), "登陆时间:2026/9/1 14:05:07"); // the Chinese general form, whatever the machine's
     EXPECT_EQ(w.Timer1->interval(), 1000);
     EXPECT_EQ(w.Timer2->interval(), 50);
     EXPECT_TRUE(w.Timer1->isActive());
     EXPECT_TRUE(w.Timer2->isActive());
     w.Timer1_Timer();
-    EXPECT_EQ(w.PanelText(4), QLocale::system().pmText() + " 02:05:07");
+    EXPECT_EQ(w.PanelText(4), "下午 02:05:07");
     sys::SetClock([] { return QDateTime(QDate(2026, 9, 1), QTime(0, 9, 3)); });
     w.Timer1_Timer();
-    EXPECT_EQ(w.PanelText(4), QLocale::system().amText() + " 12:09:03");
+    EXPECT_EQ(w.PanelText(4), "上午 12:09:03");
 }
 
 TEST_F(MainWindow, SloganTypedInOneCharacterPerTickInCyclesOfHundred) {
@@ -233,4 +236,23 @@ TEST_F(MainWindow, KcbCheckFailureIsUntrapped) {
     w.MenuItem("kcbdel")->trigger();
     ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
     EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbCritical);
+}
+
+// The program reads Chinese whatever the machine's locale: month and day
+// names, the AM/PM designators, date pickers, the calendar and Qt's own
+// standard buttons.
+TEST(ChineseLocale, DatesButtonsAndDialogsReadChinese) {
+    ui::InstallChineseTranslation();
+    const QLocale l;
+    EXPECT_EQ(l.language(), QLocale::Chinese);
+    EXPECT_EQ(l.monthName(12), "十二月");
+    EXPECT_EQ(l.amText(), "上午");
+    QDateEdit picker(QDate(2026, 12, 14));
+    EXPECT_FALSE(picker.text().contains("Dec")) << picker.text().toStdString();
+    EXPECT_TRUE(picker.text().contains("2026")) << picker.text().toStdString();
+    QCalendarWidget calendar;
+    EXPECT_EQ(calendar.locale().language(), QLocale::Chinese);
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Yes);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), "取消");
+    EXPECT_EQ(sys::GeneralDateTime(QDateTime(QDate(2026, 12, 14), QTime(8, 25, 36))), "2026/12/14 8:25:36");
 }

@@ -2,6 +2,9 @@
 // and the two menu commands.
 #include "TestDb.h"
 
+#include <QApplication>
+#include <QTest>
+
 #include "Commands.h"
 #include "Globals.h"
 #include "ListFill.h"
@@ -110,7 +113,8 @@ TEST_F(Models, AddStoresTrimmedNameAndIsoDatesAndRefusesDuplicates) {
 
     // an older row stored with blanks still counts as the same name
     addModel("{old}", "2026-2027", "2", " 乙 ");
-    for (const QString& name : {QString("高一排课"), QString(" 高一排课"), QString("乙")}) {
+    addModel("{abc}", "2026-2027", "1", "Grade Ten");
+    for (const QString& name : {QString("高一排课"), QString(" 高一排课"), QString("乙"), QString("GRADE ten")}) {
         const auto d = models::SaveModel(Cnn, EditMode::Add, "\t",
                                          fields(name, {2026, 9, 1}, {2027, 1, 20}, "2026-2027", name == "乙" ? "2" : "1"),
                                          yes);
@@ -120,7 +124,9 @@ TEST_F(Models, AddStoresTrimmedNameAndIsoDatesAndRefusesDuplicates) {
     // same names in another term is another model
     EXPECT_EQ(models::SaveModel(Cnn, EditMode::Add, "\t", fields("高一排课", {2027, 2, 20}, {2027, 7, 1}, "2026-2027", "2"), yes).status,
               SaveStatus::Added);
-    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(count(), 4);
+    // a name of blanks only is no name
+    EXPECT_EQ(models::SaveModel(Cnn, EditMode::Add, "\t", fields(" \u3000\t"), yes).message, "请输入排课名称!");
 }
 
 TEST_F(Models, ChangeAsksThenUpdatesAndRefusesLikeAnAdd) {
@@ -434,4 +440,14 @@ TEST_F(Models, MenuCommandsOpenTheChooserAndTheEditor) {
     EXPECT_TRUE(e.isVisible());
     EXPECT_EQ(e.lstinfo->Count(), 3);
     EXPECT_EQ(ui::modaltest::Shown().size(), 1u); // the editor is modeless
+
+    // Esc closes the editor like its close box, and closing unloads it: the
+    // next opening loads the list afresh
+    e.activateWindow();
+    QApplication::setActiveWindow(&e);
+    QTest::keyClick(&e, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    addModel("{c}", "2026-2027", "1", "丙");
+    EXPECT_TRUE(RunCommand("M_PkJh"));
+    EXPECT_EQ(ui::Instance<frmJhTx>().lstinfo->Count(), 4);
 }

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <functional>
 
 void RegisterUserCommands();
 
@@ -229,7 +230,7 @@ TEST_F(RightsImport, AddsNewItemsWithAModuleAndUpdatesPresentValues) {
                                    {"自动排课", "排课", "", ""},                     // contra empty in the file: kept
                                    {"新功能", "说明", "M_New", ""},                  // new: module 排课管理
                                    {"别的", "", "M_X", "教务管理"},                  // new: the file's module
-                                   {"", "no title", "M_Y", ""}});
+                                   {"", "no title", "M_Y", ""}});                    // imported all the same
     auto& f = ui::Instance<frmSetUser>();
     frmSetUser::SetFileChooser([&](QWidget*, const QString& filter) {
         EXPECT_EQ(filter, "*.dat|*.dat|*.acc|*.acc");
@@ -246,11 +247,12 @@ TEST_F(RightsImport, AddsNewItemsWithAModuleAndUpdatesPresentValues) {
     EXPECT_EQ(Cnn.Scalar("select detail from e_userqx where id=?", {i3}).toString(), "d"); // only the first match
     EXPECT_EQ(Cnn.Scalar("select modname from e_userqx where title='新功能'").toString(), "排课管理");
     EXPECT_EQ(Cnn.Scalar("select modname from e_userqx where title='别的'").toString(), "教务管理");
-    EXPECT_EQ(count("select count(*) from e_userqx"), 5);
+    EXPECT_EQ(Cnn.Scalar("select detail from e_userqx where title=''").toString(), "no title");
+    EXPECT_EQ(count("select count(*) from e_userqx"), 6);
 
     // the import deletes nothing, and a second run adds nothing
     clickTbar(f, "权限复核");
-    EXPECT_EQ(count("select count(*) from e_userqx"), 5);
+    EXPECT_EQ(count("select count(*) from e_userqx"), 6);
 }
 
 TEST_F(RightsImport, TheInstalledRightsFileImports) {
@@ -362,4 +364,102 @@ TEST_F(RightsEditor, UsersWithEmptyFieldsStillListAndSave) {
     auto& m = ui::Instance<frmYHGL>();
     emit m.TV->itemClicked(m.TV->findItems("普通用户", Qt::MatchExactly | Qt::MatchRecursive).first(), 0);
     EXPECT_EQ(m.lstUserXI->Count(), 4); // a, b, c, z of every module; the blank level is no role
+}
+
+// No 保存 or 清除权限 may leave the module without a 管理员 who can reach 用户管理.
+TEST_F(RightsEditor, TheLastAdministratorKeepsUserManagement) {
+    rights::SaveGrants(Cnn, db::Variant(root), {{i1, true}, {i2, true}, {i3, true}});
+    auto& f = ui::Instance<frmSetUser>();
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool refused;
+    } cases[] = {
+        {"保存 without 用户管理", [&] {
+             select(f, userNode(f, "root"));
+             ui::ListView::SetChecked(f.lstinfo->Item(0), false);
+             clickTbar1(f, "save");
+         }, true},
+        {"清除权限", [&] {
+             select(f, userNode(f, "root"));
+             clickTbar(f, "清除权限");
+         }, true},
+        {"保存 keeping 用户管理", [&] {
+             select(f, userNode(f, "root"));
+             ui::ListView::SetChecked(f.lstinfo->Item(1), false);
+             clickTbar1(f, "save");
+         }, false},
+        {"a 普通用户 loses it", [&] {
+             select(f, userNode(f, "a"));
+             clickTbar(f, "清除权限");
+         }, false},
+    };
+    for (const Case& c : cases) {
+        ui::msgtest::Clear();
+        c.act();
+        ASSERT_FALSE(ui::msgtest::Shown().empty()) << c.what;
+        EXPECT_EQ(ui::msgtest::Shown()[0].text == rights::kLockOutText, c.refused) << c.what;
+        if (c.refused) {
+            EXPECT_EQ(ui::msgtest::Shown()[0].title, "提示");
+        }
+        EXPECT_TRUE(GetRightFor(Cnn, "M_User", root, "排课管理")) << c.what;
+    }
+    EXPECT_EQ(count("select enable from e_userqxen where userid=? and qxid=?", {root, i2}), 0); // the allowed save
+
+    // with a second administrator holding it, the first may lose it
+    const int64_t second = addUser("boss", "排课管理", 0);
+    rights::SaveGrants(Cnn, db::Variant(second), {{i1, true}, {i2, false}, {i3, false}});
+    clickTbar1(f, "refresh");
+    select(f, userNode(f, "root"));
+    ui::msgtest::Clear();
+    clickTbar(f, "清除权限");
+    EXPECT_EQ(ui::msgtest::Shown()[0].title, "严重警告");
+    EXPECT_FALSE(GetRightFor(Cnn, "M_User", root, "排课管理"));
+    // and now the second one is the last
+    EXPECT_TRUE(rights::WouldLockOutUserManagement(Cnn, db::Variant(second), nullptr));
+    EXPECT_FALSE(rights::WouldLockOutUserManagement(Cnn, db::Variant(users[0]), nullptr));
+}
+
+// 退出 is no right: an older database's item for it is neither listed nor applied.
+TEST_F(RightsEditor, ExitIsNoRight) {
+    const int64_t exitItem = addItem("退出", "M_Close");
+    Cnn.Execute("insert into e_userqxen values (?, ?, 0)", {exitItem, users[0]});
+    EXPECT_TRUE(GetRightFor(Cnn, "M_Close", users[0], "排课管理"));
+    EXPECT_TRUE(GetRightFor(Cnn, "m_close", users[1], "排课管理"));
+    auto& f = ui::Instance<frmSetUser>();
+    select(f, userNode(f, "a"));
+    EXPECT_EQ(texts(f.lstinfo), QStringList({"用户管理", "自动排课", "自动排课"}));
+    for (const RightItem& r : RightItems()) EXPECT_NE(r.contra, "M_Close");
+}
+
+// The rights list sorts as every record list does: each header click turns
+// the direction round, whichever column was clicked before; pinyin order.
+TEST_F(RightsEditor, RightsListSortsLikeTheRecordLists) {
+    addItem("张", "M_A", "2");
+    addItem("李", "M_B", "3");
+    auto& f = ui::Instance<frmSetUser>();
+    select(f, userNode(f, "a"));
+    emit f.lstinfo->ColumnClick(0);
+    EXPECT_EQ(texts(f.lstinfo), QStringList({"李", "用户管理", "张", "自动排课", "自动排课"}));
+    emit f.lstinfo->ColumnClick(1); // another column: the direction turns all the same
+    EXPECT_EQ(ui::ListView::SubItem(f.lstinfo->Item(0), 1), "d");
+    EXPECT_EQ(ui::ListView::SubItem(f.lstinfo->Item(4), 1), "2");
+    emit f.lstinfo->ColumnClick(1);
+    EXPECT_EQ(ui::ListView::SubItem(f.lstinfo->Item(0), 1), "2");
+}
+
+TEST_F(RightsEditor, TreeLevelFillersOfTheEditor) {
+    std::vector<users::TreeNode> level;
+    users::TreeNode module;
+    module.qx = db::Variant("排课管理");
+    module.key = users::ModuleKey(module.qx);
+    module.tag = "qx='排课管理'";
+    users::GetInfoAdmin(Cnn, module, users::TagStyle::RightsEditor, level);
+    ASSERT_EQ(level.size(), 6u); // 管理员, root, 普通用户, a, b, c
+    EXPECT_EQ(level[0].kind, users::NodeKind::Role);
+    EXPECT_EQ(level[1].text, "root");
+    std::vector<users::TreeNode> names;
+    users::GetInfoUser(Cnn, level[2], users::TagStyle::UserManager, names);
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0].tag, QString("  id='%1'").arg(users[0]));
 }

@@ -79,6 +79,16 @@ TEST_F(UserRules, ChangeProtectsStoredAdminsAndKeepsAnEmptyPassword) {
     EXPECT_EQ(o.message, "已存在此用户!");
     EXPECT_TRUE(o.clearName);
     EXPECT_EQ(users::ChangeUser(Cnn, "999", "x", "", "排课管理", "普通用户").message, "请选择一个用户");
+    // a user number must be a whole number of at least 1
+    for (const char* bad : {"abc", "1e300", "0", "-3", "2.5", "99999999999999999999999", "1 2"}) {
+        const users::Outcome refused = users::ChangeUser(Cnn, bad, "x", "", "排课管理", "普通用户");
+        EXPECT_EQ(refused.message, "请输入合法的数据!") << bad;
+        EXPECT_EQ(refused.focus, users::Focus::Id) << bad;
+        EXPECT_FALSE(refused.done) << bad;
+    }
+    // a name of blanks only is no name
+    EXPECT_EQ(users::ChangeUser(Cnn, QString::number(tom), " \u3000", "", "排课管理", "普通用户").message, "请填写用户名!");
+    EXPECT_EQ(users::AddUser(Cnn, "\t ", "pw", "排课管理", "普通用户", kFast).message, "请填写用户名!");
 
     o = users::ChangeUser(Cnn, QString::number(tom), "tom", "", "教务", "普通用户", kFast);
     EXPECT_TRUE(o.done);

@@ -91,3 +91,31 @@ TEST(InitDb, ToolAndProgramEndToEnd) {
     ASSERT_TRUE(p.waitForFinished(120000));
     EXPECT_NE(p.exitCode(), 0);
 }
+
+// A password file stands for a run without a terminal: an empty one (or one
+// without a name beside it) ends the tool with a message, never with a prompt.
+TEST(InitDb, EmptyPasswordFileFailsWithoutPrompting) {
+    QTemporaryDir tmp;
+    struct Case {
+        const char* content;
+        bool withName;
+    } cases[] = {{"", true}, {"\n", true}, {"\r\nsecond line", true}, {"secret\n", false}};
+    for (const Case& c : cases) {
+        QFile pwf(tmp.path() + "/pw");
+        ASSERT_TRUE(pwf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        pwf.write(c.content);
+        pwf.close();
+        QStringList args{"--dir", tmp.path() + "/inst", "--admin-password-file", tmp.path() + "/pw"};
+        if (c.withName) args << "--admin-name" << "admin";
+        QProcess p;
+        p.start(INITDB_EXE, args);
+        ASSERT_TRUE(p.waitForStarted());
+        p.write("typed\ntyped\ntyped\n"); // a prompt would read these
+        p.closeWriteChannel();
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_NE(p.exitCode(), 0) << c.content;
+        EXPECT_TRUE(p.readAllStandardOutput().isEmpty()) << c.content; // no prompt was written
+        EXPECT_FALSE(QString::fromUtf8(p.readAllStandardError()).isEmpty()) << c.content;
+        EXPECT_FALSE(QFile::exists(tmp.path() + "/inst/qv_nb")) << c.content;
+    }
+}
