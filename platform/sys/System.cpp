@@ -161,7 +161,7 @@ uint64_t PasswordDerivations() { return g_derivations.load(); }
 
 QString UnmatchableHash(const QString& like) {
     const QStringList p = like.split('$');
-    const int iterations = IsPasswordHash(like) && p[1].toInt() <= 100000000 ? p[1].toInt() : 600000;
+    const int iterations = IsPasswordHash(like) && p[1].toInt() <= 100000000 ? p[1].toInt() : PasswordIterations();
     return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
         .arg(iterations)
         .arg(QString::fromLatin1(QByteArray(16, '\0').toBase64()), QString::fromLatin1(QByteArray(32, '\0').toBase64()));

@@ -73,7 +73,7 @@ int PasswordIterations();
 void SetPasswordIterations(int iterations); // 0 restores 600 000
 bool VerifyPassword(const QString& password, const QString& stored);
 bool IsPasswordHash(const QString& stored);
-// A hash of the same cost as like (600 000 iterations when like is no hash)
+// A hash of the same cost as like (PasswordIterations() when like is no hash)
 // that no password verifies: checked in place of a user who does not exist,
 // so that a refusal takes as long whether or not the name exists.
 QString UnmatchableHash(const QString& like = QString());

@@ -11,7 +11,10 @@
 #include <QHeaderView>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 frmXn::frmXn(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmXn"));
@@ -40,6 +43,11 @@ frmXn::frmXn(QWidget* parent) : QWidget(parent) {
     connect(lstInfo, &ui::ListView::ItemDblClick, this, [this](ui::ListItem*) { lstInfo_DblClick(); });
 
     Form_Load();
+    // wide enough for the longest model row (name and both dates), within the screen
+    lstInfo->FitColumns();
+    const int needed = lstInfo->columnWidth(0) + 40;
+    const int screen = this->screen() ? this->screen()->availableGeometry().width() - 40 : needed;
+    resize(std::max(width(), std::min(needed, screen)), height());
 }
 
 void frmXn::Form_Load() {

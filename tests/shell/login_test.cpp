@@ -62,7 +62,7 @@ TEST_F(LoginTest, UnknownNamesCostOneVerificationLikeKnownOnes) {
     // the stand-in hash has the stored cost and matches no password
     const QString stored = Cnn.Scalar("SELECT pwd FROM e_user WHERE name='zhangsan'").toString();
     EXPECT_EQ(sys::UnmatchableHash(stored).section('$', 1, 1), "1000");
-    EXPECT_EQ(sys::UnmatchableHash(QString()).section('$', 1, 1), "600000");
+    EXPECT_EQ(sys::UnmatchableHash(QString()).section(QChar(36), 1, 1), QString::number(sys::PasswordIterations()));
     EXPECT_FALSE(sys::VerifyPassword(QString(), sys::UnmatchableHash(stored)));
 }
 

@@ -137,8 +137,10 @@ TEST_F(Rights, ButtonRunningAnotherCommandNeedsBothRights) {
 TEST_F(Rights, BrokenRightsTableDisablesEveryNamedControl) {
     Cnn.Execute("DROP TABLE e_userqx");
     frmMain& w = ui::Instance<frmMain>();
-    for (const MenuEntry& e : MainMenuTable()) EXPECT_FALSE(w.MenuItem(e.name)->isEnabled()) << e.name.toStdString();
-    for (const ToolButtonEntry& b : ToolbarTable()) EXPECT_FALSE(w.ToolButton(b.key)->isEnabled());
+    // 退出 is governed by no right: it stays usable, so nobody is kept in the program
+    for (const MenuEntry& e : MainMenuTable())
+        EXPECT_EQ(w.MenuItem(e.name)->isEnabled(), e.name == "M_Close") << e.name.toStdString();
+    for (const ToolButtonEntry& b : ToolbarTable()) EXPECT_EQ(w.ToolButton(b.key)->isEnabled(), b.key == "M_Close");
 }
 
 TEST_F(Rights, MissingCommandDisablesItemAndButton) {
