@@ -9,6 +9,7 @@
 #include "ui/MsgBox.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPointer>
 #include <QTest>
 #include <functional>
@@ -354,6 +355,10 @@ TEST_F(Jxjh, ClassTreeAndListOpenUsable) {
         EXPECT_GE(f.TrvBj->viewport()->width(),
                   fm.horizontalAdvance(QStringLiteral("级别:一级")) + f.TrvBj->indentation() + 20)
             << size.width();
+        // the teacher boxes show a teaching group such as 语文教研组 and a four-character name whole
+        for (QComboBox* box : {f.cmdJyz, f.cmbJs})
+            EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(QStringLiteral("语文教研组")) + 24)
+                << box->objectName().toStdString();
         f.close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
