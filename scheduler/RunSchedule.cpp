@@ -22,11 +22,9 @@ QString selectionSql(const QString& where) {
         "iif(val(skc.同时排班数) = 0, 1000, skc.同时排班数) as bs, "
         "iif(val(skc.连上节数) = 0, 1000, skc.连上节数) as lj, "
         "b.文理类型 as 文理类型, t.姓名 as 姓名, k.课程名 as 课程名, b.班级 as 班级, b.年级 as 年级, "
-        "b.级别 as 级别, skc.优先级 as 优先级, b.分类 as 分类, sjh.lpcs as lpcs, sjh.lpjs as lpjs "
-        "from info_jxjh p "
-        "left join info_bj b on b.id = p.bj_id "
-        "left join info_kc k on k.id = p.kc_id "
-        "left join info_js t on t.id = p.js_id "
+        "b.级别 as 级别, skc.优先级 as 优先级, b.分类 as 分类, sjh.lpcs as lpcs, sjh.lpjs as lpjs ") +
+        PlanJoin() +
+        QStringLiteral(
         "left join (select jxjh_id, count(*) as n from kcb group by jxjh_id) c on c.jxjh_id = p.id "
         // the first restriction row of each teacher, course, class and plan row
         "left join (select js_id, min(rowid) as rid from sz_js where xn_id = ? group by js_id) fjs "

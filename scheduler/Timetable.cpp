@@ -11,11 +11,7 @@ const QString kNullKey = QStringLiteral("\x01<null>");
 
 // The plan rows of a model with the seven range columns (and the row id).
 QString planRangeRows() {
-    return QStringLiteral(
-        "select p.id as id, b.级别 as 级别, b.年级 as 年级, b.分类 as 分类, b.文理类型 as 文理类型, "
-        "t.姓名 as 姓名, k.课程名 as 课程名, b.班级 as 班级 "
-        "from info_jxjh p left join info_js t on t.id = p.js_id left join info_kc k on k.id = p.kc_id "
-        "left join info_bj b on b.id = p.bj_id where p.xn_id = ?");
+    return QStringLiteral("select p.id as id, ") + RangeSnapshotSql().mid(7);
 }
 
 // A weekday or period as stored: whole numbers only (a text or fraction
@@ -45,12 +41,17 @@ QString KcbView() {
         "from kcb inner join info_jxjh on kcb.jxjh_id = info_jxjh.id where info_jxjh.xn_id = ?) kcb");
 }
 
+QString PlanJoin() {
+    return QStringLiteral(
+        "from info_jxjh p left join info_bj b on b.id = p.bj_id left join info_kc k on k.id = p.kc_id "
+        "left join info_js t on t.id = p.js_id ");
+}
+
 QString RangeSnapshotSql() {
     return QStringLiteral(
-        "select b.级别 as 级别, b.年级 as 年级, b.分类 as 分类, b.文理类型 as 文理类型, t.姓名 as 姓名, "
-        "k.课程名 as 课程名, b.班级 as 班级 "
-        "from info_jxjh p left join info_js t on t.id = p.js_id left join info_kc k on k.id = p.kc_id "
-        "left join info_bj b on b.id = p.bj_id where p.xn_id = ?");
+               "select b.级别 as 级别, b.年级 as 年级, b.分类 as 分类, b.文理类型 as 文理类型, t.姓名 as 姓名, "
+               "k.课程名 as 课程名, b.班级 as 班级 ") +
+           PlanJoin() + QStringLiteral("where p.xn_id = ?");
 }
 
 int64_t ClearTimetable(db::Connection& cnn, const QString& xnId, const QString& rangeWhere) {

@@ -21,6 +21,9 @@ QString KcbView();
 // The seven range columns of the model's plan rows (级别, 年级, 分类, 文理类型,
 // 姓名, 课程名, 班级), one row per plan row; one '?' parameter: the model id.
 QString RangeSnapshotSql();
+// The join of a model's plan rows (p) with their class (b), course (k) and
+// teacher (t): "from info_jxjh p left join … " ending in a blank.
+QString PlanJoin();
 
 // Deletes the model's lessons whose plan row satisfies the range condition
 // (blank = every lesson of the model); returns the rows deleted.

@@ -199,10 +199,16 @@ QString ClockText(const QTime& t) {
 }
 
 bool OpenPrivateForWriting(QFile& f) {
-    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
-    // an older file loses its wider rights before anything is written to it
-    if (f.exists() && !f.setPermissions(owner)) return false;
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate, owner);
+    // Created with mode 0600; an older file loses its wider rights before
+    // anything is written to it.
+    const QByteArray path = QFile::encodeName(f.fileName());
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    if (::fchmod(fd, 0600) != 0 || !f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
 }
 
 } // namespace sys

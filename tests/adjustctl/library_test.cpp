@@ -53,7 +53,7 @@ TEST_F(LibraryTest, CreationFailuresSayWhy) {
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not a library");
     broken.close();
-    QFile::copy(QStringLiteral(PLATFORM_LIB), ProgramFolder() + "/libplain.so");
+    QFile::copy(QStringLiteral(PLAIN_LIB), ProgramFolder() + "/libplain.so");
     QTemporaryDir elsewhere;
     QFile::copy(LibraryCopy(), elsewhere.path() + "/libverdalis.so");
 

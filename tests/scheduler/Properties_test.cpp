@@ -1,6 +1,6 @@
 // Properties that hold whatever the draws, on generated schools, and the
 // same answers from the timetable index as from the queries.
-#include "../../bench/SchoolGen.h"
+#include "SchoolGen.h"
 #include "SchedFixture.h"
 
 #include "Bpkj.h"
