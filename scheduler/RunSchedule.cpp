@@ -2,12 +2,14 @@
 
 #include "RunLock.h"
 #include "db/Recordset.h"
+#include "db/Statement.h"
 #include "sys/System.h"
 
 #include <QFile>
 #include <QMap>
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace {
 
@@ -129,10 +131,17 @@ WorkList BuildWorkList(db::Connection& cnn, const QString& xnId, const QString& 
     report.SetProgressMax(out.groups + 1);
     report.SetProgressValue(0);
 
-    const QString insert = insertSql();
+    // The work rows with their sort keys, written in the order of the keys
+    // (the database's text order: their UTF-8 bytes) so that the key's index
+    // only ever grows at its end. The sort is stable: rows of one key keep
+    // the order they were made in, as their rowids did when they were written
+    // as made, so the list read back by (ord desc, rowid desc) is the same.
+    struct Row {
+        QByteArray key;
+        db::Params vals;
+    };
+    std::vector<Row> made;
     int progress = 0;
-    // The work list is the run's scratch table: its rows are written together.
-    cnn.Transaction([&] {
     for (const Group& g : groups) {
         report.SetProgressValue(++progress);
         const int con = static_cast<int>(g.rows.size());
@@ -164,7 +173,9 @@ WorkList BuildWorkList(db::Connection& cnn, const QString& xnId, const QString& 
                 vals[wMzks] = db::Variant(1);
                 vals[wSyks] = db::Variant(1);
                 rot = rot == con ? 1 : rot + 1;
-                vals.push_back(js + kc + QString::number(k) + QString::number(rot));
+                const QString ord = js + kc + QString::number(k) + QString::number(rot);
+                QByteArray key = ord.toUtf8();
+                vals.push_back(ord);
                 if (lpcs > 0 && lpjs > 0) {
                     // A block never asks for more lessons than the row has left.
                     const int64_t len = std::min(lpjs, listed - k + 1);
@@ -173,10 +184,19 @@ WorkList BuildWorkList(db::Connection& cnn, const QString& xnId, const QString& 
                     vals[wSyks] = db::Variant(len);
                     --lpcs;
                 }
-                cnn.Execute(insert, vals);
+                made.push_back(Row{std::move(key), std::move(vals)});
             }
         }
     }
+    std::stable_sort(made.begin(), made.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
+    // The work list is the run's scratch table: its rows are written together.
+    cnn.Transaction([&] {
+        std::optional<db::Statement> insert;
+        for (const Row& r : made) {
+            if (insert) insert->Rebind(r.vals);
+            else insert.emplace(cnn, insertSql(), r.vals);
+            insert->Run();
+        }
     });
 
     db::Recordset back = cnn.Query(readBackSql());

@@ -251,6 +251,14 @@ void Connection::Open(const QString& connectionString) {
     setPragma(raw, "PRAGMA journal_mode=WAL", path);
     setPragma(raw, "PRAGMA synchronous=FULL", path);
     setPragma(raw, "PRAGMA foreign_keys=OFF", path);
+    // Every page read from the encrypted file is decrypted and checked once
+    // and then kept: a school's whole database (a few MB) stays in the cache,
+    // and a scheduling run's pages are not written out and read back midway.
+    setPragma(raw, "PRAGMA cache_size=-65536", path);
+    // The log is copied back into the file less often: a page that successive
+    // writes change (a scheduling run rewrites most of the timetable) is then
+    // copied once instead of after every write. Each commit is still synced.
+    setPragma(raw, "PRAGMA wal_autocheckpoint=8192", path);
     RegisterSqlFunctions(raw);
     db_ = std::move(h);
     path_ = path;
@@ -290,13 +298,20 @@ Statement::Statement(Connection& cnn, const QString& sql, const Params& params) 
             throw DbError(DbError::Kind::Sql, QStringLiteral("一次只能执行一条 SQL 语句。"));
         }
     }
-    const int wanted = sqlite3_bind_parameter_count(st_);
-    if (wanted != static_cast<int>(params.size())) {
+    try {
+        bind(params);
+    } catch (...) {
         sqlite3_finalize(st_);
         st_ = nullptr;
+        throw;
+    }
+}
+
+void Statement::bind(const Params& params) {
+    const int wanted = sqlite3_bind_parameter_count(st_);
+    if (wanted != static_cast<int>(params.size()))
         throw DbError(DbError::Kind::Sql,
                       QStringLiteral("SQL 语句的参数个数不符：需要 %1 个，给出 %2 个。").arg(wanted).arg(params.size()));
-    }
     for (size_t i = 0; i < params.size(); ++i) {
         const int idx = static_cast<int>(i + 1);
         const Variant& p = params[i];
@@ -312,12 +327,15 @@ Statement::Statement(Connection& cnn, const QString& sql, const Params& params) 
             break;
         }
         }
-        if (rc != SQLITE_OK) {
-            sqlite3_finalize(st_);
-            st_ = nullptr;
-            cnn.fail(QStringLiteral("SQL 参数 %1 无法绑定").arg(idx));
-        }
+        if (rc != SQLITE_OK) cnn_.fail(QStringLiteral("SQL 参数 %1 无法绑定").arg(idx));
     }
+}
+
+void Statement::Rebind(const Params& params) {
+    // reset only repeats the last step's error, which Step has already thrown
+    sqlite3_reset(st_);
+    if (sqlite3_clear_bindings(st_) != SQLITE_OK) cnn_.fail(QStringLiteral("SQL 参数无法清除"));
+    bind(params);
 }
 
 Statement::~Statement() {

@@ -14,6 +14,9 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
+    // Runs the statement again with other values for its '?' marks.
+    void Rebind(const Params& params);
+
     // Steps once: true on a row, false when done.
     bool Step();
     // Steps to the end.
@@ -26,6 +29,8 @@ public:
     int64_t ColumnInt(int i) const;
 
 private:
+    void bind(const Params& params);
+
     Connection& cnn_;
     sqlite3_stmt* st_ = nullptr;
 };

@@ -127,6 +127,22 @@ TEST_F(RunTest, RotationOfTwoRowsAndTextOrder) {
     EXPECT_EQ(oc.mid(8), QStringList({"111/1", "11/1", "101/1"}));
 }
 
+TEST_F(RunTest, EqualKeysReadBackLastMadeFirst) {
+    // Eleven rows of one teacher and course: the second row's 11th lesson
+    // (k = 11, rot = 1) is made before the eleventh row's first (k = 1,
+    // rot = 11); both get the key ...111, and the one made later is read
+    // back first.
+    QStringList rows;
+    for (int i = 1; i <= 11; ++i) rows << AddPlan(kc, AddClass(QString("高二(%1)班").arg(i)), js, 11);
+    rows.sort();
+    const WorkList wl = BuildWorkList(Cnn, xn, "", 40, report);
+    ASSERT_EQ(wl.items.size(), 121u);
+    QStringList tied;
+    db::Recordset rs = Cnn.Query("select id from tem_jxjh where ord = ? order by ord desc, rowid desc", {js + kc + "111"});
+    for (; !rs.Eof(); rs.MoveNext()) tied << QString::number(rows.indexOf(rs[0].toString()) + 1);
+    EXPECT_EQ(tied, QStringList({"11", "2"}));
+}
+
 TEST_F(RunTest, RestrictionRowsCopiedOnceAndMissingOnesDefaulted) {
     const QString r = AddPlan(kc, bj, js, 2);
     Cnn.Execute("insert into sz_js (id, js_id, xn_id, 不排课节, 是否连排) values ('j1', ?, ?, '1:1/', 1)", {js, xn});
