@@ -4,7 +4,7 @@
 // bound with QvIni late-bound. A small school: two classes, two teachers,
 // three plan rows, a few lessons, restrictions on one teacher and one class.
 #include "Globals.h"
-#include "TestDb.h"
+#include "SchoolRows.h"
 #include "VerdalisInterface.h"
 #include "com/Control.h"
 #include "com/Registry.h"
@@ -44,50 +44,21 @@ struct School {
     QString l11, l23, l12, l13; // lessons: P1 at (1,1) and (2,3), P2 at (1,2), P3 at (1,3)
 };
 
-inline QString AddLesson(const QString& plan, int day, int period) {
-    const QString id = CreateGUIDEx();
-    Cnn.Execute("insert into kcb (id,jxjh_id,星期,课节) values (?,?,?,?)", {id, plan, day, period});
-    return id;
-}
+inline QString AddLesson(const QString& plan, int day, int period) { return rows::AddLesson(plan, day, period); }
 
 inline School MakeSchool(int morning = 4, int afternoon = 4, int evening = 0) {
     School s;
-    s.xn = CreateGUIDEx();
-    Cnn.Execute("insert into sz_xn (id,学年,学期,排课名称,开学时间,放假时间) values (?,?,?,?,?,?)",
-                {s.xn, "2026-2027", "1", "测试课表", "2026-09-01", "2027-01-20"});
-    for (int d = 1; d <= 5; ++d)
-        Cnn.Execute("insert into sz_xn_rq (id,xn_id,上课日期,上午,下午,晚上) values (?,?,?,?,?,?)",
-                    {CreateGUIDEx(), s.xn, QString::number(d), morning, afternoon, evening});
-    auto cls = [](const char* name, const char* jb, const char* nj) {
-        const QString id = CreateGUIDEx();
-        Cnn.Execute("insert into info_bj (id,班级,级别,年级,文理类型) values (?,?,?,?,?)",
-                    {id, QString::fromUtf8(name), QString::fromUtf8(jb), QString::fromUtf8(nj), "理"});
-        return id;
-    };
-    s.c1 = cls("高一(1)班", "高中", "1");
-    s.c2 = cls("初一(2)班", "初中", "1");
-    auto teacher = [](const char* name, const char* code, const char* group) {
-        const QString id = CreateGUIDEx();
-        Cnn.Execute("insert into info_js (id,姓名,简码,教研组) values (?,?,?,?)",
-                    {id, QString::fromUtf8(name), QString::fromUtf8(code), QString::fromUtf8(group)});
-        return id;
-    };
-    s.t1 = teacher("张老师", "ZLS", "语文组");
-    s.t2 = teacher("李老师", "LLS", "数学组");
-    auto course = [](const char* name, const char* shortName) {
-        const QString id = CreateGUIDEx();
-        Cnn.Execute("insert into info_kc (id,课程名,课程简称) values (?,?,?)",
-                    {id, QString::fromUtf8(name), QString::fromUtf8(shortName)});
-        return id;
-    };
-    s.k1 = course("语文", "语");
-    s.k2 = course("数学", "数");
-    s.k3 = course("英语", "英");
+    s.xn = rows::Add(rows::Model{"2026-2027", "1", "测试课表", "2026-09-01", "2027-01-20"});
+    rows::AddWeekdays(s.xn, 1, 5, morning, afternoon, evening);
+    s.c1 = rows::Add(rows::Class{"高一(1)班", "高中", "1", "理"});
+    s.c2 = rows::Add(rows::Class{"初一(2)班", "初中", "1", "理"});
+    s.t1 = rows::Add(rows::Teacher{.name = "张老师", .code = "ZLS", .group = "语文组"});
+    s.t2 = rows::Add(rows::Teacher{.name = "李老师", .code = "LLS", .group = "数学组"});
+    s.k1 = rows::Add(rows::Course{"语文", "语"});
+    s.k2 = rows::Add(rows::Course{"数学", "数"});
+    s.k3 = rows::Add(rows::Course{"英语", "英"});
     auto plan = [&](const QString& c, const QString& k, const QString& t, int n) {
-        const QString id = CreateGUIDEx();
-        Cnn.Execute("insert into info_jxjh (id,kc_id,bj_id,js_id,xn_id,每周课时) values (?,?,?,?,?,?)",
-                    {id, k, c, t, s.xn, n});
-        return id;
+        return rows::Add(rows::Plan{k, c, t, s.xn, n});
     };
     s.p1 = plan(s.c1, s.k1, s.t1, 3);
     s.p2 = plan(s.c1, s.k2, s.t2, 2);

@@ -5,8 +5,10 @@
 #include "Commands.h"
 #include "Globals.h"
 #include "Helpers.h"
-#include "TestDb.h"
+#include "RunSchedule.h"
+#include "SchoolRows.h"
 #include "db/Recordset.h"
+#include "sys/System.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
 
@@ -16,22 +18,14 @@
 
 void RegisterConstraintsCommands();
 
-class ConstraintsTest : public testdb::DbTest {
+class ConstraintsTest : public testdb::SchoolTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
-        xn = AddModel("2026-2027", "1", "主课表");
-        Choose("2026-2027", "1", "主课表", xn);
+        SetUpModel("2026-09-01", "2027-01-20");
         ClearCommands();
         RegisterConstraintsCommands();
     }
 
-    QString AddModel(const QString& y, const QString& t, const QString& name) {
-        const QString id = CreateGUIDEx();
-        Cnn.Execute("insert into sz_xn (id, 学年, 学期, 排课名称, 开学时间, 放假时间) values (?,?,?,?,?,?)",
-                    {id, y, t, name, "2026-09-01", "2027-01-20"});
-        return id;
-    }
     // Makes a model the current one, as the model chooser does.
     void Choose(const QString& y, const QString& t, const QString& name, const QString& id) {
         S_Xn = y;
@@ -42,35 +36,29 @@ protected:
         XnId = id;
     }
     void AddDay(int d, int m, int a, int e, const QString& model = QString()) {
-        Cnn.Execute("insert into sz_xn_rq (id, xn_id, 上课日期, 上午, 下午, 晚上) values (?,?,?,?,?,?)",
-                    {CreateGUIDEx(), model.isEmpty() ? xn : model, QString::number(d), m, a, e});
-    }
-    void AddWeek(int days, int m, int a, int e, const QString& model = QString()) {
-        for (int d = 1; d <= days; ++d) AddDay(d, m, a, e, model);
+        rows::AddWeekdays(model.isEmpty() ? xn : model, d, 1, m, a, e);
     }
     QString AddClass(const QString& name, const QString& jb = "高中", const QString& nj = "高一",
                      const QString& wl = "理", const QString& fl = "普通") {
-        const QString id = CreateGUIDEx();
-        Cnn.Execute("insert into info_bj (id, 班级, 级别, 年级, 文理类型, 分类) values (?,?,?,?,?,?)",
-                    {id, name, jb, nj, wl, fl});
-        return id;
+        return rows::Add(rows::Class{name, jb, nj, wl, fl});
     }
     QString AddTeacher(const QString& name, const QString& zwjb = "教师", const QString& zc = "一级") {
-        const QString id = CreateGUIDEx();
-        Cnn.Execute("insert into info_js (id, 姓名, 职称, 职务级别) values (?,?,?,?)", {id, name, zc, zwjb});
-        return id;
+        return rows::Add(rows::Teacher{.name = name, .zc = zc, .zwjb = zwjb});
     }
-    QString AddCourse(const QString& name) {
-        const QString id = CreateGUIDEx();
-        Cnn.Execute("insert into info_kc (id, 课程名) values (?,?)", {id, name});
-        return id;
-    }
-    QString AddPlan(const QString& kc, const QString& bj, const QString& js, int lessons,
-                    const QString& model = QString()) {
-        const QString id = CreateGUIDEx();
-        Cnn.Execute("insert into info_jxjh (id, kc_id, bj_id, js_id, xn_id, 每周课时) values (?,?,?,?,?,?)",
-                    {id, kc, bj, js, model.isEmpty() ? xn : model, lessons});
-        return id;
+    // A scheduling run of the current model with a repeatable random
+    // sequence; the error lines of its report.
+    QStringList Schedule(uint64_t seed) {
+        sys::FixRandomSeed(seed);
+        RunInputs in;
+        in.xnId = xn;
+        in.xn = S_Xn;
+        in.xq = S_Xq;
+        in.options.saveLog = false;
+        RunState state;
+        RunReport report;
+        SysRandom random;
+        RunSchedule(Cnn, in, state, report, random);
+        return report.Errors();
     }
     int64_t Count(const QString& sql, const db::Params& p = {}) { return Cnn.Scalar(sql, p).toInt(); }
     QString Text(const QString& sql, const db::Params& p = {}) { return Cnn.Scalar(sql, p).toString(); }
@@ -81,6 +69,4 @@ protected:
         for (const ui::MsgRecord& r : ui::msgtest::Shown()) out << r.text;
         return out;
     }
-
-    QString xn;
 };

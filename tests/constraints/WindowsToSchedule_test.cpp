@@ -11,17 +11,8 @@ namespace {
 class WindowsToSchedule : public ConstraintsTest {
 protected:
     void run() {
-        sys::FixRandomSeed(7);
-        RunInputs in;
-        in.xnId = xn;
-        in.xn = S_Xn;
-        in.xq = S_Xq;
-        in.options.saveLog = false;
-        RunState state;
-        RunReport report;
-        SysRandom random;
-        RunSchedule(Cnn, in, state, report, random);
-        EXPECT_TRUE(report.Errors().isEmpty()) << report.Errors().join("\n").toStdString();
+        const QStringList errors = Schedule(7);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
     }
 };
 

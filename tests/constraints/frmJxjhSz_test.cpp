@@ -297,17 +297,7 @@ TEST_F(JxjhSz, BlockOfTwoAndForbiddenWednesdayReachTheScheduler) {
     }
     ASSERT_EQ(Count("select count(*) from sz_jxjh"), 2);
 
-    sys::FixRandomSeed(3);
-    RunInputs in;
-    in.xnId = xn;
-    in.xn = S_Xn;
-    in.xq = S_Xq;
-    in.options.saveLog = false;
-    RunState state;
-    RunReport report;
-    SysRandom random;
-    RunSchedule(Cnn, in, state, report, random);
-    ASSERT_TRUE(report.Errors().isEmpty());
+    ASSERT_TRUE(Schedule(3).isEmpty());
 
     db::Recordset rs = Cnn.Query("select 星期, 课节 from kcb where jxjh_id=? order by 星期, 课节", {r1});
     ASSERT_EQ(rs.RecordCount(), 2);

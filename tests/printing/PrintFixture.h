@@ -5,7 +5,7 @@
 #include "Globals.h"
 #include "Helpers.h"
 #include "PrintData.h"
-#include "TestDb.h"
+#include "SchoolRows.h"
 #include "XlsxRead.h"
 #include "sheet/XlsxWriter.h"
 
@@ -21,48 +21,26 @@ protected:
     // The current model (学年 2005-2006, 学期 1 unless told otherwise).
     QString Model(const QString& xn = QStringLiteral("2005-2006"), const QString& xq = QStringLiteral("1"),
                   const QString& name = QStringLiteral("课表一")) {
-        XnId = CreateGUIDEx();
-        Cnn.Execute("insert into sz_xn (id,学年,学期,排课名称,开学时间,放假时间) values (?,?,?,?,?,?)",
-                    {XnId, xn, xq, name, "2005-09-01", "2006-01-20"});
+        XnId = rows::Add(rows::Model{xn, xq, name, "2005-09-01", "2006-01-20"});
         S_Xn = xn;
         S_Xq = xq;
         S_PkName = name;
         return XnId;
     }
-    void Weekday(int day, int am, int pm, int ev) {
-        Cnn.Execute("insert into sz_xn_rq (id,xn_id,上课日期,上午,下午,晚上) values (?,?,?,?,?,?)",
-                    {CreateGUIDEx(), XnId, QString::number(day), am, pm, ev});
-    }
-    void Week(int days, int am, int pm, int ev) {
-        for (int d = 1; d <= days; ++d) Weekday(d, am, pm, ev);
-    }
+    void Weekday(int day, int am, int pm, int ev) { rows::AddWeekdays(XnId, day, 1, am, pm, ev); }
+    void Week(int days, int am, int pm, int ev) { rows::AddWeekdays(XnId, 1, days, am, pm, ev); }
     QString Class(const QString& name, const QString& jb = QStringLiteral("初中"), const QString& nj = QStringLiteral("1"),
                   const QString& wl = QString(), const QString& fl = QStringLiteral("普通")) {
-        const QString id = CreateGUIDEx();
-        Cnn.Execute("insert into info_bj (id,班级,级别,年级,文理类型,分类,简称,简码,人数) values (?,?,?,?,?,?,?,?,?)",
-                    {id, name, jb, nj, wl, fl, name, "", 40});
-        return id;
+        return rows::Add(rows::Class{name, jb, nj, wl, fl, name, "", 40});
     }
     QString Teacher(const QString& name, const QString& group) {
-        const QString id = CreateGUIDEx();
-        Cnn.Execute("insert into info_js (id,姓名,简码,职称,职务级别,教研组) values (?,?,?,?,?,?)",
-                    {id, name, "", "", "", group});
-        return id;
+        return rows::Add(rows::Teacher{name, "", "", "", group});
     }
-    QString Course(const QString& name, const QString& group) {
-        const QString id = CreateGUIDEx();
-        Cnn.Execute("insert into info_kc (id,课程名,课程简称,简码,教研组) values (?,?,?,?,?)", {id, name, name, "", group});
-        return id;
-    }
+    QString Course(const QString& name, const QString& group) { return rows::Add(rows::Course{name, name, "", group}); }
     QString Plan(const QString& bj, const QString& kc, const QString& js, const db::Variant& lessons) {
-        const QString id = CreateGUIDEx();
-        Cnn.Execute("insert into info_jxjh (id,kc_id,bj_id,js_id,xn_id,每周课时) values (?,?,?,?,?,?)",
-                    {id, kc, bj, js, XnId, lessons});
-        return id;
+        return rows::Add(rows::Plan{kc, bj, js, XnId, lessons});
     }
-    void Lesson(const QString& plan, int day, int period) {
-        Cnn.Execute("insert into kcb (id,jxjh_id,星期,课节) values (?,?,?,?)", {CreateGUIDEx(), plan, day, period});
-    }
+    void Lesson(const QString& plan, int day, int period) { rows::AddLesson(plan, day, period); }
     // Places n lessons of a plan row on Monday.. in order, one per period.
     void Lessons(const QString& plan, int n, int firstPeriod = 1) {
         for (int i = 0; i < n; ++i) Lesson(plan, 1 + i / 8, firstPeriod + i % 8);

@@ -6,7 +6,7 @@
 #include "Placement.h"
 #include "RunReport.h"
 #include "RunSchedule.h"
-#include "TestDb.h"
+#include "SchoolRows.h"
 #include "db/Recordset.h"
 
 #include <deque>
@@ -30,57 +30,18 @@ private:
     int cycle = 0;
 };
 
-class SchedTest : public testdb::DbTest {
+class SchedTest : public testdb::SchoolTest {
 protected:
-    void SetUp() override {
-        DbTest::SetUp();
-        xn = AddModel("2026-2027", "1", "主课表");
-        XnId = xn;
-        S_Xn = "2026-2027";
-        S_Xq = "1";
-        S_PkName = "主课表";
-    }
-
-    QString AddModel(const QString& y, const QString& t, const QString& name) {
-        const QString id = CreateGUIDEx();
-        Cnn.Execute("insert into sz_xn (id, 学年, 学期, 排课名称) values (?,?,?,?)", {id, y, t, name});
-        return id;
-    }
-    void AddDays(int days, int m = 4, int a = 4, int e = 0, const QString& model = QString()) {
-        for (int d = 1; d <= days; ++d)
-            Cnn.Execute("insert into sz_xn_rq (id, xn_id, 上课日期, 上午, 下午, 晚上) values (?,?,?,?,?,?)",
-                        {CreateGUIDEx(), model.isEmpty() ? xn : model, QString::number(d), m, a, e});
-    }
+    void AddDays(int days, int m = 4, int a = 4, int e = 0) { AddWeek(days, m, a, e); }
     void SetQw(const QString& wen, const QString& li, const db::Variant& jieshu) {
         Cnn.Execute("insert into sz_qw (id, xn_id, 文科, 理科, 是否隔天安排, 是否连排, 节数) values (?,?,?,?,0,0,?)",
                     {CreateGUIDEx(), xn, wen, li, jieshu});
     }
     QString AddClass(const QString& name, const QString& stream = QString(), const QString& fl = "普通",
                      const QString& grade = "高一") {
-        const QString id = CreateGUIDEx();
-        Cnn.Execute("insert into info_bj (id, 班级, 级别, 年级, 文理类型, 分类) values (?,?,?,?,?,?)",
-                    {id, name, "高中", grade, stream, fl});
-        return id;
+        return rows::Add(rows::Class{name, "高中", grade, stream, fl});
     }
-    QString AddTeacher(const QString& name) {
-        const QString id = CreateGUIDEx();
-        Cnn.Execute("insert into info_js (id, 姓名) values (?,?)", {id, name});
-        return id;
-    }
-    QString AddCourse(const QString& name) {
-        const QString id = CreateGUIDEx();
-        Cnn.Execute("insert into info_kc (id, 课程名) values (?,?)", {id, name});
-        return id;
-    }
-    QString AddPlan(const QString& kc, const QString& bj, const QString& js, int lessons, const QString& model = QString()) {
-        const QString id = CreateGUIDEx();
-        Cnn.Execute("insert into info_jxjh (id, kc_id, bj_id, js_id, xn_id, 每周课时) values (?,?,?,?,?,?)",
-                    {id, kc, bj, js, model.isEmpty() ? xn : model, lessons});
-        return id;
-    }
-    void AddLesson(const QString& jxjh, int day, int period) {
-        Cnn.Execute("insert into kcb (id, jxjh_id, 星期, 课节) values (?,?,?,?)", {CreateGUIDEx(), jxjh, day, period});
-    }
+    QString AddTeacher(const QString& name) { return rows::Add(rows::Teacher{name}); }
     int Lessons(const QString& jxjh) { return Cnn.Scalar("select count(*) from kcb where jxjh_id=?", {jxjh}).toInt(); }
     std::vector<std::pair<int, int>> Slots(const QString& jxjh) {
         std::vector<std::pair<int, int>> out;
@@ -115,7 +76,6 @@ protected:
         return out;
     }
 
-    QString xn;
     double clock = 0;
 };
 

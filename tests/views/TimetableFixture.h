@@ -6,22 +6,17 @@
 // through their test hooks.
 #include "Commands.h"
 #include "Globals.h"
-#include "TestDb.h"
+#include "SchoolRows.h"
 #include "sys/Guid.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
 
 void RegisterViewsCommands();
 
-class TimetableTest : public testdb::DbTest {
+class TimetableTest : public testdb::SchoolTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
-        xn = AddModel("2026-2027", "1", "主课表");
-        XnId = xn;
-        S_Xn = "2026-2027";
-        S_Xq = "1";
-        S_PkName = "主课表";
+        SchoolTest::SetUp();
         ClearCommands();
         RegisterViewsCommands();
         ui::msgtest::Enable();
@@ -46,42 +41,20 @@ protected:
         AddLesson(p3, 5, 8);
     }
 
-    QString AddModel(const QString& y, const QString& t, const QString& name) {
-        const QString id = CreateGUIDEx();
-        Cnn.Execute("insert into sz_xn (id, 学年, 学期, 排课名称) values (?,?,?,?)", {id, y, t, name});
-        return id;
-    }
     void AddDays(int days, int m = 4, int a = 4, int e = 0, int first = 1) {
-        for (int d = first; d < first + days; ++d)
-            Cnn.Execute("insert into sz_xn_rq (id, xn_id, 上课日期, 上午, 下午, 晚上) values (?,?,?,?,?,?)",
-                        {CreateGUIDEx(), xn, QString::number(d), m, a, e});
+        rows::AddWeekdays(xn, first, days, m, a, e);
     }
     QString AddClass(const QString& name, const db::Variant& jb, const db::Variant& nj, const QString& stream) {
-        const QString id = CreateGUIDEx();
-        Cnn.Execute("insert into info_bj (id, 班级, 级别, 年级, 文理类型, 分类) values (?,?,?,?,?,?)",
-                    {id, name, jb, nj, stream, "普通"});
-        return id;
+        return rows::Add(rows::Class{name, jb, nj, stream, "普通"});
     }
     QString AddTeacher(const QString& name, const db::Variant& group, const QString& zwjb = QString(),
                        const QString& zc = QString()) {
-        const QString id = CreateGUIDEx();
-        Cnn.Execute("insert into info_js (id, 姓名, 职务级别, 职称, 教研组) values (?,?,?,?,?)", {id, name, zwjb, zc, group});
-        return id;
+        return rows::Add(rows::Teacher{.name = name, .zc = zc, .zwjb = zwjb, .group = group});
     }
-    QString AddCourse(const QString& name) {
-        const QString id = CreateGUIDEx();
-        Cnn.Execute("insert into info_kc (id, 课程名) values (?,?)", {id, name});
-        return id;
-    }
+    // A plan row of 4 lessons a week.
     QString AddPlan(const QString& kc, const QString& bj, const QString& js, const QString& model = QString()) {
-        const QString id = CreateGUIDEx();
-        Cnn.Execute("insert into info_jxjh (id, kc_id, bj_id, js_id, xn_id, 每周课时) values (?,?,?,?,?,4)",
-                    {id, kc, bj, js, model.isEmpty() ? xn : model});
-        return id;
-    }
-    void AddLesson(const QString& plan, const db::Variant& day, const db::Variant& period) {
-        Cnn.Execute("insert into kcb (id, jxjh_id, 星期, 课节) values (?,?,?,?)", {CreateGUIDEx(), plan, day, period});
+        return SchoolTest::AddPlan(kc, bj, js, 4, model);
     }
 
-    QString xn, c1, c2, zhang, li, p1, p2, p3;
+    QString c1, c2, zhang, li, p1, p2, p3;
 };
