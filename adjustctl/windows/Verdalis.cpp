@@ -218,68 +218,118 @@ void Verdalis::buildSurface() {
     connect(cmdDeljs, &QPushButton::clicked, this, [this] { trap([&] { deleteAnalysed(false); }); });
 }
 
+namespace {
+
+// What tells the class half of the surface from the teacher half: the
+// captions, names and twip positions of its controls and the members that
+// hold them. Everything else of a half is built the same way.
+struct SideLook {
+    const char* title;
+    const char* frameName;
+    int frameLeft, frameWidth;
+    QGroupBox* Verdalis::*frame;
+    struct Picker { // a caption and the box it names: a combo box or a text box
+        const char* caption;
+        int captionLeft;
+        const char* name;
+        int left, width;
+        QComboBox* Verdalis::*combo;
+        QLineEdit* Verdalis::*edit;
+    };
+    std::vector<Picker> pickers;
+    struct Check {
+        const char* text;
+        const char* name;
+        int left, top, width;
+        QCheckBox* Verdalis::*member;
+    };
+    std::array<Check, 2> checks;
+    const char* deleteName;
+    int deleteLeft, deleteTop;
+    QPushButton* Verdalis::*deleteButton;
+    // period column and cell area
+    const char *fraName, *cellsName;
+    int fraLeft, cellsLeft, cellsTop, cellsHeight;
+    QFrame *Verdalis::*fra, *Verdalis::*cells;
+    // heading band and its corner box
+    const char *headName, *cornerName;
+    int headLeft, headWidth;
+    // element 0 of the period labels and lines
+    const char *labName, *lineName;
+    std::vector<QLabel*> Verdalis::*labs;
+    std::vector<LineItem*> Verdalis::*lines;
+    struct Ghost { // a drag-animation button
+        const char* name;
+        int left, top;
+        QPushButton* Verdalis::*member;
+    };
+    std::array<Ghost, 2> ghosts;
+};
+
+const SideLook& sideLook(bool cls) {
+    static const SideLook classSide{
+        "班级课表", "Frame1", 60, 7365, &Verdalis::Frame1,
+        {{"级别", 150, "cmbJb", 540, 885, &Verdalis::cmbJb, nullptr},
+         {"年级", 1560, "cmbNj", 1920, 675, &Verdalis::cmbNj, nullptr},
+         {"班级", 2790, "cmbBj", 3180, 1485, &Verdalis::cmbBj, nullptr}},
+        {{{"显示教师", "chkJs", 4740, 120, 1035, &Verdalis::chkJs},
+          {"显示课程", "chkKcBj", 4740, 360, 1065, &Verdalis::chkKcBj}}},
+        "cmdDelBj", 6000, 210, &Verdalis::cmdDelBj,
+        "FraBj", "NFraBj", 60, 1020, 1050, 6255, &Verdalis::FraBj, &Verdalis::NFraBj,
+        "Frame2", "Frame5", 60, 7230,
+        "Lab", "L", &Verdalis::Lab, &Verdalis::L,
+        {{{"eBj", 360, 900, &Verdalis::eBj}, {"cBj", 3030, 300, &Verdalis::cBj}}},
+    };
+    static const SideLook teacherSide{
+        "教师课表", "frame", 7440, 7335, &Verdalis::frame,
+        {{"简码", 150, "txtJm", 540, 915, nullptr, &Verdalis::txtJm},
+         {"教师", 1650, "cmbJs", 2010, 1485, &Verdalis::cmbJs, nullptr}},
+        {{{"显示班级", "chkBj", 3690, 330, 1035, &Verdalis::chkBj},
+          {"显示课程", "chkKcJs", 4830, 330, 1065, &Verdalis::chkKcJs}}},
+        "cmdDeljs", 6090, 270, &Verdalis::cmdDeljs,
+        "FraJs", "NFraJs", 30, 960, 1020, 6285, &Verdalis::FraJs, &Verdalis::NFraJs,
+        "Frame4", "Frame6", 30, 7245,
+        "LabJs", "LJs", &Verdalis::LabJs, &Verdalis::LJs,
+        {{{"CJs", 330, 1110, &Verdalis::CJs}, {"eJs", 3030, 300, &Verdalis::eJs}}},
+    };
+    return cls ? classSide : teacherSide;
+}
+
+} // namespace
+
 void Verdalis::buildSide(bool cls) {
-    const int k = cls ? 0 : 1;
-    QGroupBox* fr = new QGroupBox(cls ? QStringLiteral("班级课表") : QStringLiteral("教师课表"), this);
-    fr->setObjectName(cls ? QStringLiteral("Frame1") : QStringLiteral("frame"));
-    if (cls) {
-        Frame1 = fr;
-        PlaceTw(fr, 60, 60, 7365, 7335);
-        caption(fr, QStringLiteral("级别"), 150, 360, 360, 180);
-        cmbJb = new QComboBox(fr);
-        PlaceTw(cmbJb, 540, 300, 885, 300);
-        caption(fr, QStringLiteral("年级"), 1560, 360, 360, 180);
-        cmbNj = new QComboBox(fr);
-        PlaceTw(cmbNj, 1920, 300, 675, 300);
-        caption(fr, QStringLiteral("班级"), 2790, 360, 360, 180);
-        cmbBj = new QComboBox(fr);
-        PlaceTw(cmbBj, 3180, 300, 1485, 300);
-        chkJs = new QCheckBox(QStringLiteral("显示教师"), fr);
-        PlaceTw(chkJs, 4740, 120, 1035, 285);
-        chkKcBj = new QCheckBox(QStringLiteral("显示课程"), fr);
-        PlaceTw(chkKcBj, 4740, 360, 1065, 285);
-        cmdDelBj = new QPushButton(QStringLiteral("删除"), fr);
-        PlaceTw(cmdDelBj, 6000, 210, 1125, 345);
-        cmbJb->setObjectName(QStringLiteral("cmbJb"));
-        cmbNj->setObjectName(QStringLiteral("cmbNj"));
-        cmbBj->setObjectName(QStringLiteral("cmbBj"));
-        chkJs->setObjectName(QStringLiteral("chkJs"));
-        chkKcBj->setObjectName(QStringLiteral("chkKcBj"));
-        cmdDelBj->setObjectName(QStringLiteral("cmdDelBj"));
-    } else {
-        frame = fr;
-        PlaceTw(fr, 7440, 60, 7335, 7335);
-        caption(fr, QStringLiteral("简码"), 150, 360, 360, 180);
-        txtJm = new QLineEdit(fr);
-        PlaceTw(txtJm, 540, 300, 915, 300);
-        caption(fr, QStringLiteral("教师"), 1650, 360, 360, 180);
-        cmbJs = new QComboBox(fr);
-        PlaceTw(cmbJs, 2010, 300, 1485, 300);
-        chkBj = new QCheckBox(QStringLiteral("显示班级"), fr);
-        PlaceTw(chkBj, 3690, 330, 1035, 285);
-        chkKcJs = new QCheckBox(QStringLiteral("显示课程"), fr);
-        PlaceTw(chkKcJs, 4830, 330, 1065, 285);
-        cmdDeljs = new QPushButton(QStringLiteral("删除"), fr);
-        PlaceTw(cmdDeljs, 6090, 270, 1125, 345);
-        txtJm->setObjectName(QStringLiteral("txtJm"));
-        cmbJs->setObjectName(QStringLiteral("cmbJs"));
-        chkBj->setObjectName(QStringLiteral("chkBj"));
-        chkKcJs->setObjectName(QStringLiteral("chkKcJs"));
-        cmdDeljs->setObjectName(QStringLiteral("cmdDeljs"));
+    const SideLook& look = sideLook(cls);
+    QGroupBox* fr = new QGroupBox(QString::fromUtf8(look.title), this);
+    fr->setObjectName(QString::fromLatin1(look.frameName));
+    this->*look.frame = fr;
+    PlaceTw(fr, look.frameLeft, 60, look.frameWidth, 7335);
+    for (const SideLook::Picker& p : look.pickers) {
+        caption(fr, QString::fromUtf8(p.caption), p.captionLeft, 360, 360, 180);
+        QWidget* box = p.combo ? static_cast<QWidget*>(this->*p.combo = new QComboBox(fr))
+                               : static_cast<QWidget*>(this->*p.edit = new QLineEdit(fr));
+        box->setObjectName(QString::fromLatin1(p.name));
+        PlaceTw(box, p.left, 300, p.width, 300);
     }
-    for (QCheckBox* c : {cls ? chkJs : chkBj, cls ? chkKcBj : chkKcJs}) c->setChecked(true);
+    for (const SideLook::Check& c : look.checks) {
+        QCheckBox* box = this->*c.member = new QCheckBox(QString::fromUtf8(c.text), fr);
+        box->setObjectName(QString::fromLatin1(c.name));
+        PlaceTw(box, c.left, c.top, c.width, 285);
+    }
+    QPushButton* del = this->*look.deleteButton = new QPushButton(QStringLiteral("删除"), fr);
+    del->setObjectName(QString::fromLatin1(look.deleteName));
+    PlaceTw(del, look.deleteLeft, look.deleteTop, 1125, 345);
+    for (const SideLook::Check& c : look.checks) (this->*c.member)->setChecked(true);
 
     // period column, cell area
-    QFrame* fra = band(fr, cls ? "FraBj" : "FraJs", cls ? 60 : 30, 1020, 945, 6255, 0xFF8080);
-    QFrame* cells = band(fr, cls ? "NFraBj" : "NFraJs", cls ? 1020 : 960, cls ? 1050 : 1020, 6345,
-                         cls ? 6255 : 6285, 0xFFC0C0);
-    fraHeightTw_[k] = 6255;
-    (cls ? FraBj : FraJs) = fra;
-    (cls ? NFraBj : NFraJs) = cells;
+    QFrame* fra = band(fr, look.fraName, look.fraLeft, 1020, 945, 6255, 0xFF8080);
+    QFrame* cells = band(fr, look.cellsName, look.cellsLeft, look.cellsTop, 6345, look.cellsHeight, 0xFFC0C0);
+    fraHeightTw_[cls ? 0 : 1] = 6255;
+    this->*look.fra = fra;
+    this->*look.cells = cells;
 
     // heading band with its corner box, weekday headings and lines
-    QFrame* head = band(fr, cls ? "Frame2" : "Frame4", cls ? 60 : 30, 660, cls ? 7230 : 7245, 465, 0xFF8080);
-    QFrame* corner = band(head, cls ? "Frame5" : "Frame6", 0, 0, 945, 465, 0xFF8080);
+    QFrame* head = band(fr, look.headName, look.headLeft, 660, look.headWidth, 465, 0xFF8080);
+    QFrame* corner = band(head, look.cornerName, 0, 0, 945, 465, 0xFF8080);
     new LineItem(corner, 30, 120, 900, 420, vcolor::WindowText);
     caption(corner, QStringLiteral("星期"), 540, 150, 375, 195, 0xFFFF00);
     caption(corner, QStringLiteral("课节"), 30, 240, 375, 195, 0xFFFF00);
@@ -295,29 +345,22 @@ void Verdalis::buildSide(bool cls) {
         c->show();
     }
     QLabel* lab = caption(fra, QStringLiteral("第一节"), 60, 390, 840, 180, 0x80FFFF);
-    lab->setObjectName((cls ? QStringLiteral("Lab") : QStringLiteral("LabJs")) + QStringLiteral("(0)"));
+    lab->setObjectName(QString::fromLatin1(look.labName) + QStringLiteral("(0)"));
     lab->setProperty("TopTw", 390);
-    (cls ? Lab : LabJs).push_back(lab);
+    (this->*look.labs).push_back(lab);
     auto* line = new LineItem(fra, 30, 810, 930, 810, vcolor::WindowFrame);
-    line->setObjectName((cls ? QStringLiteral("L") : QStringLiteral("LJs")) + QStringLiteral("(0)"));
-    (cls ? L : LJs).push_back(line);
+    line->setObjectName(QString::fromLatin1(look.lineName) + QStringLiteral("(0)"));
+    (this->*look.lines).push_back(line);
 
     // drag-animation buttons
-    auto ghost = [&](const char* name, int l, int t) {
+    for (const SideLook::Ghost& g : look.ghosts) {
         auto* b = new QPushButton(cells);
-        b->setObjectName(QString::fromLatin1(name));
+        b->setObjectName(QString::fromLatin1(g.name));
         setBack(b, 0xFFC0C0);
-        PlaceTw(b, l, t, 1215, 1035);
+        PlaceTw(b, g.left, g.top, 1215, 1035);
         b->setAttribute(Qt::WA_TransparentForMouseEvents);
         b->hide();
-        return b;
-    };
-    if (cls) {
-        eBj = ghost("eBj", 360, 900);
-        cBj = ghost("cBj", 3030, 300);
-    } else {
-        CJs = ghost("CJs", 330, 1110);
-        eJs = ghost("eJs", 3030, 300);
+        this->*g.member = b;
     }
     head->raise();
 }
