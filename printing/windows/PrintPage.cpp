@@ -136,4 +136,11 @@ void PrintWindow::closeEvent(QCloseEvent* e) {
     deleteLater();
 }
 
+ClassTeacherWindow::ClassTeacherWindow(const QString& name, const QString& caption, const std::vector<PageDef>& pages,
+                                       int classPage, int teacherPage)
+    : PrintWindow(name, caption, pages) {
+    BindPage(page(classPage), LabBj, LstXzBj, ChkAllBj, BtnBjShow, BtnBjRes, BtnBjClose, SpdBj);
+    BindPage(page(teacherPage), LabJs, LstXzJs, ChkAllJs, BtnJsShow, BtnJsRes, BtnJsClose, SpdJs);
+}
+
 } // namespace printing

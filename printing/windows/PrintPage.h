@@ -78,4 +78,25 @@ private:
     int shownTab_ = 0;
 };
 
+// A print window with a page of classes and a page of teachers, whose
+// controls both windows name alike (Bj: classes, Js: teachers).
+class ClassTeacherWindow : public PrintWindow {
+public:
+    ClassTeacherWindow(const QString& name, const QString& caption, const std::vector<PageDef>& pages, int classPage,
+                       int teacherPage);
+
+    // the page of classes
+    QLabel* LabBj;
+    ui::ListView* LstXzBj;
+    QCheckBox* ChkAllBj;
+    QPushButton *BtnBjShow, *BtnBjRes, *BtnBjClose;
+    sheet::SheetView* SpdBj;
+    // the page of teachers
+    QLabel* LabJs;
+    ui::ListView* LstXzJs;
+    QCheckBox* ChkAllJs;
+    QPushButton *BtnJsShow, *BtnJsRes, *BtnJsClose;
+    sheet::SheetView* SpdJs;
+};
+
 } // namespace printing

@@ -9,13 +9,12 @@
 using namespace printing;
 
 frmDocPrint::frmDocPrint()
-    : PrintWindow(QStringLiteral("frmDocPrint"), QStringLiteral("分类打印"),
-                  {{QStringLiteral("按课程打印"), QStringLiteral("选择课程"), QStringLiteral("课程名")},
-                   {QStringLiteral("按教师分类打印"), QStringLiteral("选择教师"), QStringLiteral("教师")},
-                   {QStringLiteral("按班级分类打印"), QStringLiteral("选择班级"), QStringLiteral("班级")}}) {
+    : ClassTeacherWindow(QStringLiteral("frmDocPrint"), QStringLiteral("分类打印"),
+                         {{QStringLiteral("按课程打印"), QStringLiteral("选择课程"), QStringLiteral("课程名")},
+                          {QStringLiteral("按教师分类打印"), QStringLiteral("选择教师"), QStringLiteral("教师")},
+                          {QStringLiteral("按班级分类打印"), QStringLiteral("选择班级"), QStringLiteral("班级")}},
+                         2, 1) {
     BindPage(page(0), Label1, LstXzKc, ChkAllKc, BtnKcShow, BtnKcRes, BtnKcClose, SpdKc);
-    BindPage(page(1), LabJs, LstXzJs, ChkAllJs, BtnJsShow, BtnJsRes, BtnJsClose, SpdJs);
-    BindPage(page(2), LabBj, LstXzBj, ChkAllBj, BtnBjShow, BtnBjRes, BtnBjClose, SpdBj);
     // these lists sort on a click on their heading
     for (ui::ListView* l : {LstXzKc, LstXzJs, LstXzBj})
         ui::OnSignal(l, &ui::ListView::ColumnClick, this, [l](int column) { LstSort(l, column); });

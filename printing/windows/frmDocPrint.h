@@ -5,7 +5,7 @@
 #include "EntitySheets.h"
 #include "PrintPage.h"
 
-class frmDocPrint : public printing::PrintWindow {
+class frmDocPrint : public printing::ClassTeacherWindow {
     Q_OBJECT
 public:
     frmDocPrint();
@@ -16,18 +16,7 @@ public:
     QCheckBox* ChkAllKc;
     QPushButton *BtnKcShow, *BtnKcRes, *BtnKcClose;
     sheet::SheetView* SpdKc;
-    // page 1 按教师分类打印
-    QLabel* LabJs;
-    ui::ListView* LstXzJs;
-    QCheckBox* ChkAllJs;
-    QPushButton *BtnJsShow, *BtnJsRes, *BtnJsClose;
-    sheet::SheetView* SpdJs;
-    // page 2 按班级分类打印
-    QLabel* LabBj;
-    ui::ListView* LstXzBj;
-    QCheckBox* ChkAllBj;
-    QPushButton *BtnBjShow, *BtnBjRes, *BtnBjClose;
-    sheet::SheetView* SpdBj;
+    // page 1 按教师分类打印 and page 2 按班级分类打印: the teacher and class pages
 
     // window values: the checked course texts and one more, empty element
     QStringList KcSel;

@@ -16,13 +16,12 @@ const QString kNoTeacher = QStringLiteral("至少选择一个教师");
 } // namespace
 
 frmPrint::frmPrint()
-    : PrintWindow(QStringLiteral("frmPrint"), QStringLiteral("课表打印"),
-                  {{QStringLiteral("班级综合课表"), QStringLiteral("选择班级"), QStringLiteral("班级")},
-                   {QStringLiteral("教师综合课表"), QStringLiteral("选择教师"), QStringLiteral("教师")},
-                   {QStringLiteral("教师课时统计"), QStringLiteral("选择教师"), QStringLiteral("教师")},
-                   {QStringLiteral("班级课时统计"), QStringLiteral("选择班级"), QStringLiteral("班级")}}) {
-    BindPage(page(0), LabBj, LstXzBj, ChkAllBj, BtnBjShow, BtnBjRes, BtnBjClose, SpdBj);
-    BindPage(page(1), LabJs, LstXzJs, ChkAllJs, BtnJsShow, BtnJsRes, BtnJsClose, SpdJs);
+    : ClassTeacherWindow(QStringLiteral("frmPrint"), QStringLiteral("课表打印"),
+                         {{QStringLiteral("班级综合课表"), QStringLiteral("选择班级"), QStringLiteral("班级")},
+                          {QStringLiteral("教师综合课表"), QStringLiteral("选择教师"), QStringLiteral("教师")},
+                          {QStringLiteral("教师课时统计"), QStringLiteral("选择教师"), QStringLiteral("教师")},
+                          {QStringLiteral("班级课时统计"), QStringLiteral("选择班级"), QStringLiteral("班级")}},
+                         0, 1) {
     BindPage(page(2), Label1, LstJsTj, ChkJsTj, NiceButton1, BtnJsTjShow, BtnJsTjClose, SpdJsTj);
     BindPage(page(3), Label2, LstBjTj, ChkBjTj, NiceButton2, BtnBjTjRes, BtnBjTjClose, SpdBjTj);
     LstXzBj->setObjectName(QStringLiteral("LstXzBj"));

@@ -5,23 +5,12 @@
 #include "CombinedSheets.h"
 #include "PrintPage.h"
 
-class frmPrint : public printing::PrintWindow {
+class frmPrint : public printing::ClassTeacherWindow {
     Q_OBJECT
 public:
     frmPrint();
 
-    // page 0 班级综合课表
-    QLabel* LabBj;
-    ui::ListView* LstXzBj;
-    QCheckBox* ChkAllBj;
-    QPushButton *BtnBjShow, *BtnBjRes, *BtnBjClose;
-    sheet::SheetView* SpdBj;
-    // page 1 教师综合课表
-    QLabel* LabJs;
-    ui::ListView* LstXzJs;
-    QCheckBox* ChkAllJs;
-    QPushButton *BtnJsShow, *BtnJsRes, *BtnJsClose;
-    sheet::SheetView* SpdJs;
+    // page 0 班级综合课表 and page 1 教师综合课表: the class and teacher pages
     // page 2 教师课时统计
     QLabel* Label1;
     ui::ListView* LstJsTj;
