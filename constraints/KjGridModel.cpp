@@ -34,56 +34,29 @@ std::vector<DayCounts> ReadDays(db::Connection& cnn, const QString& xn, const QS
     return out;
 }
 
-namespace {
-
-Geometry restrictionGeometry() {
-    Geometry g;
-    g.frameWidth = 9675;
-    g.morningLeft = 510 + 525 + 99; // after the hidden template
-    g.afternoonOffset = 497;
-    g.eveningOffset = 2076;
-    g.rightMargin = 9675 - (9675 - 2076 + 3 * 624 - 99); // three evening boxes fit
-    g.rowTop = {720, 1155, 1590, 2025, 2460, 2865, 3330};
-    for (int i = 0; i < 7; ++i) g.headerTop[i] = 690 + 435 * i;
-    g.lineTop = {990, 1410, 1890, 2280, 2730, 3180};
-    g.lineLeft = 210;
-    g.lineWidth = 9225;
-    g.band = {60, 330, 9525, 315};
-    g.zz = {240, 390, 1035, 225};
-    g.sw = {1470, 360, 1035, 225};
-    g.xw = {4620, 390, 1035, 225};
-    g.ws = {8460, 420, 1035, 225};
-    return g;
-}
-
-} // namespace
-
-Geometry SubjectGeometry() { return restrictionGeometry(); }
-Geometry TeacherGeometry() { return restrictionGeometry(); }
+Geometry SubjectGeometry() { return Geometry{}; }
+Geometry TeacherGeometry() { return Geometry{}; }
 Geometry ClassGeometry() {
-    Geometry g = restrictionGeometry();
+    Geometry g;
     g.rowTop[4] = 2430; // the class grid's Friday row
     return g;
 }
 
+// The plan-row grid: wider, four evening boxes fit, no template boxes; its
+// headers, lines and the first two toggles stand where the others' do.
 Geometry PlanGeometry() {
     Geometry g;
     g.frameWidth = 12495;
     g.morningLeft = 1470;
     g.afternoonOffset = 697;
     g.eveningOffset = 2576;
-    g.rightMargin = 12495 - (12495 - 2576 + 4 * 624 - 99); // four evening boxes fit
+    g.rightMargin = 12495 - (12495 - 2576 + 4 * 624 - 99);
     g.rowTop = {750, 1140, 1590, 2010, 2460, 2910, 3330};
-    g.headerTop = {690, 1125, 1560, 1995, 2430, 2865, 3300};
-    g.lineTop = {990, 1410, 1890, 2280, 2730, 3180};
-    g.lineLeft = 210;
     g.lineWidth = 12075;
     g.band = {60, 330, 12315, 315};
-    g.zz = {240, 390, 1035, 225};
-    g.sw = {1470, 360, 1035, 225};
     g.xw = {5520, 330, 1035, 225};
     g.ws = {10170, 390, 1035, 225};
-    g.templateLeft = -1; // no template boxes
+    g.templateLeft = -1;
     return g;
 }
 

@@ -32,22 +32,26 @@ struct Rect {
     int left = 0, top = 0, width = 0, height = 0;
 };
 
-// The twip geometry of one grid, relative to its frame.
+// The twip geometry of one grid, relative to its frame; as it stands, the
+// design of the restrictions window's grids.
 struct Geometry {
     double frameWidth = 9675; // designed width of the frame
     int frameHeight = 3675;
-    double morningLeft = 1134;     // Left of the first morning box
-    double afternoonOffset = 497;  // first afternoon box at frameWidth / 2 - afternoonOffset
-    double eveningOffset = 2076;   // first evening box at frameWidth - eveningOffset
-    double rightMargin = 303;      // room right of the last designed evening box
+    double morningLeft = 510 + 525 + 99; // Left of the first morning box (after the hidden template)
+    double afternoonOffset = 497;        // first afternoon box at frameWidth / 2 - afternoonOffset
+    double eveningOffset = 2076;         // first evening box at frameWidth - eveningOffset
+    double rightMargin = 303;            // room right of the last designed evening box (three fit)
     int boxWidth = 525, boxHeight = 195, gap = 99;
-    std::array<int, 7> rowTop{};    // Top of weekday d's period boxes
-    std::array<int, 7> headerTop{}; // Top of weekday d's row header (Left 240, 855 x 255)
-    std::array<int, 6> lineTop{};   // the separator lines between the rows
+    std::array<int, 7> rowTop{720, 1155, 1590, 2025, 2460, 2865, 3330}; // Top of weekday d's period boxes
+    // Top of weekday d's row header (Left 240, 855 x 255)
+    std::array<int, 7> headerTop{690, 1125, 1560, 1995, 2430, 2865, 3300};
+    std::array<int, 6> lineTop{990, 1410, 1890, 2280, 2730, 3180}; // the separator lines between the rows
     int lineLeft = 210;
     double lineWidth = 9225;
-    Rect band, zz, sw, xw, ws;      // colour band and the four toggles
-    int templateLeft = 510;         // the hidden template boxes (3.103 grids)
+    // colour band and the four toggles
+    Rect band{60, 330, 9525, 315}, zz{240, 390, 1035, 225}, sw{1470, 360, 1035, 225}, xw{4620, 390, 1035, 225},
+        ws{8460, 420, 1035, 225};
+    int templateLeft = 510; // the hidden template boxes (restriction grids)
 };
 
 // The three grids of the restrictions window and the plan-row grid.

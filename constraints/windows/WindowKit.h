@@ -1,6 +1,7 @@
 #pragma once
 // What the constraint windows share: twip placement, the model a window
-// shows, and the message texts. Handlers run through ui::Guard.
+// shows, following it on activation, and the message texts. Handlers run
+// through ui::Guard.
 #include "ui/Forms.h"
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"
@@ -33,6 +34,16 @@ struct ModelKey {
     QString xn, xq, name;
     static ModelKey Current(); // S_Xn, S_Xq, S_PkName
     bool operator==(const ModelKey&) const = default;
+};
+
+// A constraint window: on activation it follows the current model; a closed
+// window is discarded, so the next opening loads it afresh.
+class ModelWindow : public QWidget {
+protected:
+    // Loads again when the current model is another one than shown; true then.
+    virtual bool followModel() = 0;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 };
 
 } // namespace kit

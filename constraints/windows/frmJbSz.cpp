@@ -242,14 +242,3 @@ void frmJbSz::saveExpect() {
     case week::ExpectSave::Updated: ui::MsgBox(QStringLiteral("更新成功"), ui::vbInformation, kit::kTip); return;
     }
 }
-
-void frmJbSz::changeEvent(QEvent* e) {
-    QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) ui::Guard([this] { followModel(); });
-}
-
-void frmJbSz::closeEvent(QCloseEvent* e) {
-    // a closed window is discarded: the next opening loads it afresh
-    e->accept();
-    deleteLater();
-}

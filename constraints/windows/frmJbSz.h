@@ -16,7 +16,7 @@
 #include <QWidget>
 #include <array>
 
-class frmJbSz : public QWidget, public TabbedWindow {
+class frmJbSz : public kit::ModelWindow, public TabbedWindow {
     Q_OBJECT
 public:
     frmJbSz();
@@ -41,17 +41,13 @@ public:
     void TabClick(int previousTab) override { SSTab1_Click(previousTab); }
     void Cmdok_Click();
 
-protected:
-    void closeEvent(QCloseEvent* e) override; // closing unloads the window
-    void changeEvent(QEvent* e) override;     // activation: follow the current model
-
 private:
     void buildDays(QWidget* page);
     void buildExpect(QWidget* page);
     void load();          // labels, weekdays and expectations of the current model
     void LoadRq();        // the weekday rows of the model shown
     void loadExpect();    // step B
-    bool followModel();   // reloads when the current model is another one; true then
+    bool followModel() override; // reloads when the current model is another one; true then
     void saveDays();
     void saveExpect();
     week::Week shownWeek() const;

@@ -205,14 +205,3 @@ void frmJxjhSz::txtFil_Change() {
         FindPos = row.FindPos;
     });
 }
-
-void frmJxjhSz::changeEvent(QEvent* e) {
-    QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) ui::Guard([this] { followModel(); });
-}
-
-void frmJxjhSz::closeEvent(QCloseEvent* e) {
-    // a closed window is discarded: the next opening loads it afresh
-    e->accept();
-    deleteLater();
-}

@@ -17,7 +17,7 @@
 #include <QWidget>
 #include <memory>
 
-class frmJxjhSz : public QWidget {
+class frmJxjhSz : public kit::ModelWindow {
     Q_OBJECT
 public:
     frmJxjhSz();
@@ -43,13 +43,9 @@ public:
     void cmdClear_Click();
     void cmdRef_Click();
 
-protected:
-    void closeEvent(QCloseEvent* e) override;
-    void changeEvent(QEvent* e) override;
-
 private:
     void setUp();         // the window's set-up for the current model
-    bool followModel();   // set up again when the current model is another one; true then
+    bool followModel() override; // set up again when the current model is another one; true then
     void txtFil_Change();
     void loadTree();
     kit::ModelKey shown_;

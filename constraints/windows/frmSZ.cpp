@@ -282,14 +282,3 @@ void frmSZ::cmdRef_Click() {
         SSTab1_Click(SSTab1->currentIndex());
     });
 }
-
-void frmSZ::changeEvent(QEvent* e) {
-    QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) ui::Guard([this] { followModel(); });
-}
-
-void frmSZ::closeEvent(QCloseEvent* e) {
-    // a closed window is discarded: the next opening loads it afresh
-    e->accept();
-    deleteLater();
-}

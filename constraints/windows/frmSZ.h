@@ -22,7 +22,7 @@
 #include <array>
 #include <memory>
 
-class frmSZ : public QWidget, public TabbedWindow {
+class frmSZ : public kit::ModelWindow, public TabbedWindow {
     Q_OBJECT
 public:
     frmSZ();
@@ -62,15 +62,11 @@ public:
     ui::ListView* ListOf(restriction::Entity e) const;
     KjGrid* GridOf(restriction::Entity e) const;
 
-protected:
-    void closeEvent(QCloseEvent* e) override;
-    void changeEvent(QEvent* e) override;
-
 private:
     QWidget* buildPage(restriction::Entity e);
     void IniLstTitle(restriction::Entity e);
     void loadTab(restriction::Entity e);
-    bool followModel();
+    bool followModel() override;
     restriction::Fields shownFields(restriction::Entity e) const;
     void showFields(restriction::Entity e, const restriction::Fields& f);
     restriction::Entity current() const { return restriction::EntityOfTab(SSTab1->currentIndex()); }
