@@ -19,19 +19,19 @@ namespace rows {
 using db::Variant;
 
 struct Model {   // sz_xn
-    Variant xn, xq, name, start, end;
+    Variant xn{}, xq{}, name{}, start{}, end{};
 };
 struct Class {   // info_bj
-    Variant name, jb, nj, wl, fl, shortName, code, size;
+    Variant name{}, jb{}, nj{}, wl{}, fl{}, shortName{}, code{}, size{};
 };
 struct Teacher { // info_js
-    Variant name, code, zc, zwjb, group;
+    Variant name{}, code{}, zc{}, zwjb{}, group{};
 };
 struct Course {  // info_kc
-    Variant name, shortName, code, group;
+    Variant name{}, shortName{}, code{}, group{};
 };
 struct Plan {    // info_jxjh
-    Variant kc, bj, js, xn, lessons;
+    Variant kc{}, bj{}, js{}, xn{}, lessons{};
 };
 
 // Inserts one row with a fresh id and these columns; returns the id.
