@@ -68,6 +68,19 @@ frmSZ::frmSZ() {
     shown_ = kit::ModelKey::Current();
 }
 
+// The frame of a teacher or class page: the category tree of the table and,
+// beside it, the list that shows what a tree node holds.
+std::unique_ptr<CategoryTree> frmSZ::categoryList(QGroupBox* fra, const char* frameName, ui::TreeView*& tree,
+                                                  const char* treeName, ui::ListView* list, ui::ListView*& listMember,
+                                                  const char* listName, const QString& table,
+                                                  const QStringList& levels) {
+    fra->setObjectName(QString::fromLatin1(frameName));
+    tree = Place(new ui::TreeView(fra), treeName, 120, 300, 2700, kListHeight - 420);
+    listMember = Place(list, listName, 2880, 300, 6675, kListHeight - 420);
+    return std::make_unique<CategoryTree>(tree, table, levels,
+                                          [table, list](const QString& tag) { viewlst(tag, table, list); });
+}
+
 QWidget* frmSZ::buildPage(Entity e) {
     auto* page = new QWidget(SSTab1);
     static const char* frameCaption[] = {"选择设置课程", "选择设置教师", "选择设置班级"};
@@ -102,25 +115,17 @@ QWidget* frmSZ::buildPage(Entity e) {
         break;
     case Entity::Teacher:
         fraJs = fra;
-        fra->setObjectName(QStringLiteral("fraJs"));
-        TrvJs = Place(new ui::TreeView(fra), "TrvJs", 120, 300, 2700, kListHeight - 420);
-        LstJs = Place(list, "LstJs", 2880, 300, 6675, kListHeight - 420);
         kjJs = grid;
+        trvJs_ = categoryList(fra, "fraJs", TrvJs, "TrvJs", list, LstJs, "LstJs", QStringLiteral("info_js"),
+                              {QStringLiteral("职务级别"), QStringLiteral("职称")});
         chkJsLp = Place(new QCheckBox(QStringLiteral("课节连排"), page), "chkJsLp", 240, below + 30, 1500, 300);
-        trvJs_ = std::make_unique<CategoryTree>(
-            TrvJs, QStringLiteral("info_js"), QStringList{QStringLiteral("职务级别"), QStringLiteral("职称")},
-            [this](const QString& tag) { viewlst(tag, QStringLiteral("info_js"), LstJs); });
         break;
     case Entity::Class:
         fraBj = fra;
-        fra->setObjectName(QStringLiteral("fraBj"));
-        TrvBj = Place(new ui::TreeView(fra), "TrvBj", 120, 300, 2700, kListHeight - 420);
-        LstBj = Place(list, "LstBj", 2880, 300, 6675, kListHeight - 420);
         kjBj = grid;
-        trvBj_ = std::make_unique<CategoryTree>(
-            TrvBj, QStringLiteral("info_bj"),
-            QStringList{QStringLiteral("级别"), QStringLiteral("分类"), QStringLiteral("年级"), QStringLiteral("文理类型")},
-            [this](const QString& tag) { viewlst(tag, QStringLiteral("info_bj"), LstBj); });
+        trvBj_ = categoryList(fra, "fraBj", TrvBj, "TrvBj", list, LstBj, "LstBj", QStringLiteral("info_bj"),
+                              {QStringLiteral("级别"), QStringLiteral("分类"), QStringLiteral("年级"),
+                               QStringLiteral("文理类型")});
         break;
     }
     return page;

@@ -64,6 +64,9 @@ public:
 
 private:
     QWidget* buildPage(restriction::Entity e);
+    std::unique_ptr<CategoryTree> categoryList(QGroupBox* fra, const char* frameName, ui::TreeView*& tree,
+                                               const char* treeName, ui::ListView* list, ui::ListView*& listMember,
+                                               const char* listName, const QString& table, const QStringList& levels);
     void IniLstTitle(restriction::Entity e);
     void loadTab(restriction::Entity e);
     bool followModel() override;
