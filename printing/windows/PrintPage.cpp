@@ -1,5 +1,6 @@
 #include "PrintPage.h"
 
+#include "Globals.h"
 #include "ListFill.h"
 #include "ui/Guard.h"
 
@@ -122,6 +123,13 @@ PrintWindow::PrintWindow(const QString& name, const QString& caption, const std:
     });
     resize(PrintWindowSize(this));
     // no load code: the lists fill when a page is shown
+}
+
+void PrintWindow::refillPage(int i, bool classes) {
+    const PrintPage& p = page(i);
+    FillList(p.list, ReadList(Cnn, classes ? ClassListQuery() : TeacherListQuery(), XnId));
+    p.sheet->ActiveSheet().Clear();
+    p.checkAll->setChecked(false);
 }
 
 void PrintWindow::SetPage(int page) {

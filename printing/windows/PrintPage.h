@@ -72,6 +72,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     const PrintPage& page(int i) const { return pages_[size_t(i)]; }
+    // Refills page i's list with the classes (or teachers) of the current
+    // model, all unchecked, unticks 全部选中 and clears the sheet.
+    void refillPage(int i, bool classes);
 
 private:
     std::vector<PrintPage> pages_;

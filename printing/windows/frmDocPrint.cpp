@@ -27,14 +27,12 @@ void frmDocPrint::SSTab1_Click(int PreviousTab) {
     Q_UNUSED(PreviousTab);
     const int p = SSTab1->currentIndex();
     if (p < 0 || p > 2) return;
-    const PrintPage& shown = page(p);
     if (p == 0) {
         ShowKc(); // 全部选中 keeps its value on this page
+        SpdKc->ActiveSheet().Clear();
     } else {
-        FillList(shown.list, ReadList(Cnn, p == 2 ? ClassListQuery() : TeacherListQuery(), XnId));
-        shown.checkAll->setChecked(false);
+        refillPage(p, p == 2);
     }
-    shown.sheet->ActiveSheet().Clear();
 }
 
 void frmDocPrint::ShowKc() {

@@ -38,11 +38,7 @@ void frmPrint::SSTab1_Click(int PreviousTab) {
     Q_UNUSED(PreviousTab);
     const int p = SSTab1->currentIndex();
     if (p < 0 || p > 3) return;
-    const bool classes = p == 0 || p == 3;
-    const PrintPage& shown = page(p);
-    FillList(shown.list, ReadList(Cnn, classes ? ClassListQuery() : TeacherListQuery(), XnId));
-    shown.sheet->ActiveSheet().Clear();
-    shown.checkAll->setChecked(false);
+    refillPage(p, p == 0 || p == 3);
 }
 
 bool frmPrint::GetKjs() {
