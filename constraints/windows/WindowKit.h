@@ -21,7 +21,8 @@ inline const QString kModelChanged =
 // Told when the model a window shows is not found exactly once.
 inline const QString kModelMissing = QStringLiteral("找不到当前排课模型（或有多个同名模型），未保存任何数据。");
 
-// Places a control in twips, relative to its container.
+// Places a control in twips, relative to its container (the windows of the
+// folders above use it too).
 template <class W> W* Place(W* w, const char* name, double l, double t, double wd, double h) {
     if (name) w->setObjectName(QString::fromLatin1(name));
     w->setGeometry(static_cast<int>(l) / ui::TwipsPerPixel, static_cast<int>(t) / ui::TwipsPerPixel,

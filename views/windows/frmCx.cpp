@@ -5,6 +5,7 @@
 #include "LstSearch.h"
 #include "Models.h"
 #include "sys/System.h"
+#include "WindowKit.h"
 #include "ui/Forms.h"
 #include "ui/ListView.h"
 #include "ui/MsgBox.h"
@@ -21,16 +22,10 @@
 
 namespace {
 QRadioButton* option(QWidget* parent, const char* name, const QString& caption, int x, int y) {
-    auto* o = new QRadioButton(caption, parent);
-    o->setObjectName(QString::fromLatin1(name));
-    o->setGeometry(ui::Tw(x), ui::Tw(y), ui::Tw(900), ui::Tw(300));
-    return o;
+    return kit::Place(new QRadioButton(caption, parent), name, x, y, 900, 300);
 }
 QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, int x, int y, int w, int h) {
-    auto* f = new QGroupBox(caption, parent);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setGeometry(ui::Tw(x), ui::Tw(y), ui::Tw(w), ui::Tw(h));
-    return f;
+    return kit::Place(new QGroupBox(caption, parent), name, x, y, w, h);
 }
 const QString kHint = QStringLiteral("提示");
 } // namespace
@@ -50,32 +45,20 @@ frmCx::frmCx() {
     OptBj = option(Frame3, "OptBj", QStringLiteral("班级"), 180, 480);
     OptJs = option(Frame3, "OptJs", QStringLiteral("教师"), 1140, 480);
     Frame2 = frame(Ncx, "Frame2", QStringLiteral("周次"), 4560, 300, 3780, 1080);
-    Label1 = new QLabel(QStringLiteral("日期"), Frame2);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(ui::Tw(150), ui::Tw(480), ui::Tw(480), ui::Tw(300));
-    Dtp = new QDateEdit(Frame2);
-    Dtp->setObjectName(QStringLiteral("Dtp"));
-    Dtp->setGeometry(ui::Tw(630), ui::Tw(420), ui::Tw(1650), ui::Tw(390));
+    Label1 = kit::Place(new QLabel(QStringLiteral("日期"), Frame2), "Label1", 150, 480, 480, 300);
+    Dtp = kit::Place(new QDateEdit(Frame2), "Dtp", 630, 420, 1650, 390);
     Dtp->setCalendarPopup(true);
     Dtp->setDisplayFormat(models::kDateFormat);
-    Label2 = new QLabel(QStringLiteral("课节"), Frame2);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(ui::Tw(2400), ui::Tw(480), ui::Tw(480), ui::Tw(300));
-    ComKj = new QComboBox(Frame2);
-    ComKj->setObjectName(QStringLiteral("ComKj"));
-    ComKj->setGeometry(ui::Tw(2880), ui::Tw(420), ui::Tw(780), ui::Tw(390));
+    Label2 = kit::Place(new QLabel(QStringLiteral("课节"), Frame2), "Label2", 2400, 480, 480, 300);
+    ComKj = kit::Place(new QComboBox(Frame2), "ComKj", 2880, 420, 780, 390);
     ComKj->setEditable(true);
     ComKj->setInsertPolicy(QComboBox::NoInsert);
     ComKj->setCompleter(nullptr); // typing gives the typed text, nothing completed
     ComKj->setEditText(QString());
-    cmdCx = new QPushButton(QStringLiteral("开始查询"), Ncx);
-    cmdCx->setObjectName(QStringLiteral("cmdCx"));
-    cmdCx->setGeometry(ui::Tw(8520), ui::Tw(600), ui::Tw(1260), ui::Tw(540));
+    cmdCx = kit::Place(new QPushButton(QStringLiteral("开始查询"), Ncx), "cmdCx", 8520, 600, 1260, 540);
 
     NCCx = frame(this, "NCCx", QString(), 120, 1680, 9960, 5580);
-    lstCx = new ui::ListView(NCCx);
-    lstCx->setObjectName(QStringLiteral("lstCx"));
-    lstCx->setGeometry(ui::Tw(120), ui::Tw(240), ui::Tw(9720), ui::Tw(5220));
+    lstCx = kit::Place(new ui::ListView(NCCx), "lstCx", 120, 240, 9720, 5220);
 
     OptYk->setChecked(true); // QueryKind 1 at design
     OptJs->setChecked(true);

@@ -4,6 +4,7 @@
 #include "ListFill.h"
 #include "ModelCopy.h"
 #include "Models.h"
+#include "WindowKit.h"
 #include "ui/Forms.h"
 #include "ui/ListView.h"
 #include "ui/MsgBox.h"
@@ -14,16 +15,10 @@
 
 namespace {
 ui::ListView* modelList(QWidget* parent, const char* name, int y) {
-    auto* l = new ui::ListView(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(ui::Tw(120), ui::Tw(y), ui::Tw(9360), ui::Tw(2880));
-    return l;
+    return kit::Place(new ui::ListView(parent), name, 120, y, 9360, 2880);
 }
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, int x, int y) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(ui::Tw(x), ui::Tw(y), ui::Tw(1335), ui::Tw(450));
-    return b;
+    return kit::Place(new QPushButton(caption, parent), name, x, y, 1335, 450);
 }
 bool HasNamedRow(const ui::ListView* lst) {
     const ui::ListItem* it = lst->SelectedItem();
@@ -40,9 +35,7 @@ frmKbFy::frmKbFy() {
 
     LstYJxjh = modelList(this, "LstYJxjh", 120);
     LstMdJxjh = modelList(this, "LstMdJxjh", 3120);
-    PBar = new QProgressBar(this);
-    PBar->setObjectName(QStringLiteral("PBar"));
-    PBar->setGeometry(ui::Tw(120), ui::Tw(6180), ui::Tw(6240), ui::Tw(330));
+    PBar = kit::Place(new QProgressBar(this), "PBar", 120, 6180, 6240, 330);
     PBar->setRange(0, 100);
     PBar->setValue(0);
     BtnFy = button(this, "BtnFy", QStringLiteral("100"), 6600, 6120);
