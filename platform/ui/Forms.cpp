@@ -8,6 +8,8 @@
 
 #include <QDesktopServices>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QTranslator>
@@ -17,6 +19,22 @@
 #include <exception>
 
 namespace ui {
+
+// ---- placing ---------------------------------------------------------------------
+void CenterOnScreen(QWidget* w) {
+    if (!w) return;
+    QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    if (!w->testAttribute(Qt::WA_Resized)) w->adjustSize();
+    const QRect r = s->availableGeometry();
+    w->move(r.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+void PlaceUnplaced(QWidget* w) {
+    if (w && w->isWindow() && !w->isVisible() && !w->testAttribute(Qt::WA_Moved) &&
+        !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        CenterOnScreen(w);
+}
 
 // ---- modal -----------------------------------------------------------------------
 namespace {
@@ -75,6 +93,7 @@ void ShowModal(QWidget* w) {
         if (guard && guard->isVisible()) guard->hide();
     } else {
         w->setWindowModality(Qt::ApplicationModal);
+        PlaceUnplaced(w);
         QEventLoop loop;
         CloseWatcher watcher(&loop);
         w->installEventFilter(&watcher);

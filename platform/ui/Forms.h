@@ -22,6 +22,13 @@ constexpr int ToTwips(int px) { return px * TwipsPerPixel; }
 constexpr int CaptionAndBordersPx = 30;
 constexpr int FormInnerHeight(int outerTwips) { return Tw(outerTwips) - CaptionAndBordersPx; }
 
+// ---- placing windows ---------------------------------------------------------
+// Puts a top-level window in the middle of the free area of its screen.
+void CenterOnScreen(QWidget* w);
+// The same for a window about to be shown that no one has placed yet (a
+// window shown again keeps the place it had or was moved to).
+void PlaceUnplaced(QWidget* w);
+
 // ---- modal windows -----------------------------------------------------------
 // Shows w as a modal window and returns when it is closed or hidden.
 // In test mode it is shown without a nested event loop: the next queued

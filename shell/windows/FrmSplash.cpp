@@ -4,12 +4,10 @@
 #include "Version.h"
 #include "ui/Forms.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -42,10 +40,7 @@ FrmSplash::FrmSplash() {
     setObjectName(QStringLiteral("FrmSplash"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(ui::Tw(kWidth), ui::Tw(kHeight));
-    if (QScreen* s = QGuiApplication::primaryScreen()) {
-        const QRect r = s->availableGeometry();
-        move(r.center() - QPoint(width() / 2, height() / 2));
-    }
+    ui::CenterOnScreen(this);
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setScaledContents(true);

@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "KcbCheck.h"
+#include "ui/Forms.h"
 #include "ui/MsgBox.h"
 
 #include <QWidget>
@@ -17,6 +18,7 @@ TabbedWindow& tabbed(QWidget* w) {
 
 void ShowModeless(QWidget* w) {
     if (w->isMinimized()) w->showNormal();
+    ui::PlaceUnplaced(w);
     w->show();
     w->raise();
     w->activateWindow();

@@ -4,9 +4,7 @@
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
 
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 
 frmFind::frmFind() {
     setObjectName(QStringLiteral("frmFind"));
@@ -40,10 +38,7 @@ void frmFind::load() {
 
 void frmFind::showEvent(QShowEvent* e) {
     load();
-    if (QScreen* s = QGuiApplication::primaryScreen()) {
-        const QRect r = s->availableGeometry();
-        move(r.center() - QPoint(width() / 2, height() / 2));
-    }
+    ui::CenterOnScreen(this);
     QWidget::showEvent(e);
 }
 

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 using namespace ui;
@@ -53,6 +54,22 @@ TEST(Instances, OneWindowPerClassUntilUnloaded) {
     Instance<Sample>();
     EXPECT_EQ(Sample::made, 2);
     UnloadAll();
+}
+
+TEST(Placing, FirstShowingCentresLaterOnesKeepThePlace) {
+    QWidget w;
+    w.resize(200, 100);
+    PlaceUnplaced(&w);
+    const QRect free = w.screen()->availableGeometry();
+    EXPECT_LE(qAbs(w.geometry().center().x() - free.center().x()), 1);
+    EXPECT_LE(qAbs(w.geometry().center().y() - free.center().y()), 1);
+    w.move(10, 20); // the user moved it; shown again it stays there
+    PlaceUnplaced(&w);
+    EXPECT_EQ(w.pos(), QPoint(10, 20));
+    QWidget big;
+    big.setWindowState(Qt::WindowMaximized);
+    PlaceUnplaced(&big);
+    EXPECT_TRUE(big.windowState() & Qt::WindowMaximized);
 }
 
 TEST(Twips, FifteenToAPixel) {

@@ -5,8 +5,6 @@
 #include "com/Control.h"
 #include "ui/Forms.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <memory>
 
 const char* const frmKbTz::ControlClassId = "{3FFCC596-6C7C-491B-9C62-BEA449494D27}";
@@ -18,10 +16,7 @@ frmKbTz::frmKbTz() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(ui::Tw(14700), ui::Tw(9270));
-    if (QScreen* s = QGuiApplication::primaryScreen()) {
-        const QRect r = s->availableGeometry();
-        move(r.center() - QPoint(width() / 2, height() / 2));
-    }
+    ui::CenterOnScreen(this);
     QV_PkTz = com::CreateControl(QString::fromLatin1(ControlClassId), this);
     QV_PkTz->setObjectName(QStringLiteral("QV_PkTz"));
     QV_PkTz->move(ui::Tw(-30), 0);
