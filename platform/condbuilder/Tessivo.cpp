@@ -24,6 +24,7 @@ Tessivo::Tessivo(QWidget* parent) : QWidget(parent) {
     grdTerms->setSelectionMode(QAbstractItemView::SingleSelection);
     // the first three columns are sized by fitColumns to their choice boxes
     grdTerms->horizontalHeader()->setStretchLastSection(true);
+    fitColumns(); // no term yet: the headers alone
 
     cmdAdd = new QPushButton(QStringLiteral("添加条件"), this);
     cmdDelete = new QPushButton(QStringLiteral("删除条件"), this);
