@@ -48,8 +48,12 @@ QString FindModelId(db::Connection& cnn, const QString& xn, const QString& xq, c
 }
 
 namespace {
+using SaveResult = sys::Result<ModelSave>;
+
 SaveResult Refuse(const QString& text, int icon = kInformation) {
-    return {SaveStatus::Refused, text, icon, QString()};
+    SaveResult r = SaveResult::Refused(text);
+    r.value().icon = icon;
+    return r;
 }
 } // namespace
 
@@ -59,7 +63,7 @@ SaveResult SaveModel(db::Connection& cnn, EditMode mode, const QString& rowId, c
     if (name.isEmpty()) return Refuse(QStringLiteral("请输入排课名称!"));
     if (f.xn.isEmpty()) return Refuse(QStringLiteral("请输入学年!"));
     if (f.xq.isEmpty()) return Refuse(QStringLiteral("请输入学期!"));
-    if (mode == EditMode::NoSelection) return {SaveStatus::Refused, QString(), 0, QString()};
+    if (mode == EditMode::NoSelection) return Refuse(QString());
 
     const QString exceptId = mode == EditMode::Change ? rowId : QString();
     if (!f.kxsj.isValid() || !f.fjsj.isValid() || f.kxsj >= f.fjsj)
@@ -71,10 +75,10 @@ SaveResult SaveModel(db::Connection& cnn, EditMode mode, const QString& rowId, c
         const QString id = CreateGUIDEx();
         cnn.Execute(QStringLiteral("insert into sz_xn (id, 学年, 学期, 排课名称, 开学时间, 放假时间) values (?,?,?,?,?,?)"),
                     {id, f.xn, f.xq, name, kx, fj});
-        return {SaveStatus::Added, QStringLiteral("添加成功"), kInformation, id};
+        return SaveResult::Done({id, kInformation}, QStringLiteral("添加成功"));
     }
 
-    if (confirmChange && !confirmChange()) return {SaveStatus::Cancelled, QString(), 0, rowId};
+    if (confirmChange && !confirmChange()) return Refuse(QString());
     cnn.Execute(QStringLiteral("update sz_xn set 学年 = ?, 学期 = ?, 排课名称 = ?, 开学时间 = ?, 放假时间 = ? where id = ?"),
                 {f.xn, f.xq, name, kx, fj, rowId});
     if (!XnId.isEmpty() && XnId == rowId) {
@@ -85,7 +89,7 @@ SaveResult SaveModel(db::Connection& cnn, EditMode mode, const QString& rowId, c
         S_Kxsj = kx;
         S_Fjsj = fj;
     }
-    return {SaveStatus::Updated, QStringLiteral("更新成功"), kInformation, rowId};
+    return SaveResult::Done({rowId, kInformation}, QStringLiteral("更新成功"));
 }
 
 int DeleteModel(db::Connection& cnn, const QString& id) {

@@ -2,6 +2,7 @@
 // Scheduling models (table sz_xn): the rules of the model editor and the
 // model chooser, free of widgets. Dates are kept as "yyyy-MM-dd" text.
 #include "db/Connection.h"
+#include "sys/Result.h"
 
 #include <QDate>
 #include <QList>
@@ -43,22 +44,22 @@ enum class EditMode {
     Change,      // a model row is selected
 };
 
-enum class SaveStatus { Refused, Cancelled, Added, Updated };
-
-struct SaveResult {
-    SaveStatus status = SaveStatus::Refused;
-    QString message; // the text to show ("" = nothing to show)
-    int style = 0;   // message box style flags
-    QString id;      // the added or changed model
+// What 确定 did or why it did nothing, beside the result's message: the
+// added or changed model and the icon of the message box that shows the message.
+struct ModelSave {
+    QString id;
+    int icon = 64; // information; a date refusal shows an exclamation mark
 };
 
 // Runs the editor's 确定: the field checks, then in adding or changing mode the
 // date test and the duplicate test (changes exclude the row itself), the
 // question before a change (confirmChange returns true for Yes), and the
-// insert or update. A changed current model refreshes the current-model
-// values. Database errors are thrown (db::DbError).
-SaveResult SaveModel(db::Connection& cnn, EditMode mode, const QString& rowId, const ModelFields& f,
-                     const std::function<bool()>& confirmChange);
+// insert or update. Refused with the rule's message, or without a word when
+// nothing is selected or the change is not confirmed; done with "添加成功" or
+// "更新成功". A changed current model refreshes the current-model values.
+// Database errors are thrown (db::DbError).
+sys::Result<ModelSave> SaveModel(db::Connection& cnn, EditMode mode, const QString& rowId, const ModelFields& f,
+                                 const std::function<bool()>& confirmChange);
 
 // Deletes the model with that id; clears the current-model values when it is
 // the current model. Returns the number of rows deleted.

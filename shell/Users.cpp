@@ -140,86 +140,76 @@ bool nameTaken(db::Connection& cnn, const QString& name, const db::Variant& exce
     return false;
 }
 
-// The empty-field checks shared by add and change.
-bool fieldsMissing(const QString& name, const QString* password, const QString& qx, const QString& role,
-                   Outcome* o) {
-    if (name.trimmed().isEmpty()) {
-        *o = {false, QStringLiteral("请填写用户名!"), Focus::Name, false};
-        return true;
-    }
-    if (password && password->isEmpty()) {
-        *o = {false, QStringLiteral("请填写用户密码!"), Focus::Password, false};
-        return true;
-    }
-    if (qx.trimmed().isEmpty()) {
-        *o = {false, QStringLiteral("请选择管理权限!"), Focus::Module, false};
-        return true;
-    }
-    if (role != kAdminText && role != kUserText) {
-        *o = {false, QStringLiteral("请选择用户权限!"), Focus::Role, false};
-        return true;
-    }
-    return false;
+UserResult refuse(const QString& text, const QString& focus = QString(), bool clearName = false) {
+    UserResult r = UserResult::Refused(text, focus);
+    r.value().clearName = clearName;
+    return r;
+}
+
+// The empty-field checks shared by add and change; Done when none is missing.
+UserResult fieldsMissing(const QString& name, const QString* password, const QString& qx, const QString& role) {
+    if (name.trimmed().isEmpty()) return refuse(QStringLiteral("请填写用户名!"), kNameBox);
+    if (password && password->isEmpty()) return refuse(QStringLiteral("请填写用户密码!"), kPasswordBox);
+    if (qx.trimmed().isEmpty()) return refuse(QStringLiteral("请选择管理权限!"), kModuleBox);
+    if (role != kAdminText && role != kUserText) return refuse(QStringLiteral("请选择用户权限!"), kRoleBox);
+    return UserResult::Done();
+}
+
+QString hashOrThrow(const QString& password, int hashIterations) {
+    const QString hash = sys::HashPassword(password, hashIterations);
+    if (hash.isEmpty()) throw db::DbError(db::DbError::Kind::Sql, QStringLiteral("系统无法产生随机数，没有保存密码。"));
+    return hash;
 }
 } // namespace
 
-Outcome AddUser(db::Connection& cnn, const QString& nameIn, const QString& password, const QString& qx,
-                const QString& role, int hashIterations) {
-    Outcome o;
-    if (fieldsMissing(nameIn, &password, qx, role, &o)) return o;
+UserResult AddUser(db::Connection& cnn, const QString& nameIn, const QString& password, const QString& qx,
+                   const QString& role, int hashIterations) {
+    if (UserResult missing = fieldsMissing(nameIn, &password, qx, role); !missing) return missing;
     const QString name = nameIn.trimmed();
     // Names are unique without regard to letter case, as the log-in compares them.
-    if (nameTaken(cnn, name, db::Variant()))
-        return {false, QStringLiteral("已有相同的用户!"), Focus::Name, true};
-    if (role == kAdminText) return {false, QStringLiteral("管理员是唯一的,不能添加!"), Focus::None, false};
-    const QString hash = sys::HashPassword(password, hashIterations);
-    if (hash.isEmpty()) throw db::DbError(db::DbError::Kind::Sql, QStringLiteral("系统无法产生随机数，没有保存密码。"));
+    if (nameTaken(cnn, name, db::Variant())) return refuse(QStringLiteral("已有相同的用户!"), kNameBox, true);
+    if (role == kAdminText) return refuse(QStringLiteral("管理员是唯一的,不能添加!"));
+    const QString hash = hashOrThrow(password, hashIterations);
     cnn.Execute(QStringLiteral("insert into e_user (name, pwd, qx, admin) values (?,?,?,1)"), {name, hash, qx});
-    return {true, QStringLiteral("添加用户成功!"), Focus::None, false};
+    return UserResult::Done({}, QStringLiteral("添加用户成功!"));
 }
 
-Outcome ChangeUser(db::Connection& cnn, const QString& idText, const QString& nameIn, const QString& password,
-                   const QString& qx, const QString& role, int hashIterations) {
-    Outcome o;
-    if (idText.trimmed().isEmpty()) return o;
+UserResult ChangeUser(db::Connection& cnn, const QString& idText, const QString& nameIn, const QString& password,
+                      const QString& qx, const QString& role, int hashIterations) {
+    if (idText.trimmed().isEmpty()) return refuse(QString());
     const db::Variant id = idOf(idText);
-    if (id.isNull()) return {false, kBadNumberText, Focus::Id, false};
-    if (fieldsMissing(nameIn, nullptr, qx, role, &o)) return o;
+    if (id.isNull()) return refuse(kBadNumberText, kIdBox);
+    if (UserResult missing = fieldsMissing(nameIn, nullptr, qx, role); !missing) return missing;
     db::Recordset stored = cnn.Query(QStringLiteral("select admin from e_user where id=?"), {id});
-    if (stored.Eof()) return {false, QStringLiteral("请选择一个用户"), Focus::None, false};
+    if (stored.Eof()) return refuse(QStringLiteral("请选择一个用户"));
     // The protection looks at the stored level of the user being changed.
-    if (IsAdminLevel(stored[0]) && role != kAdminText)
-        return {false, QStringLiteral("管理员权限不能修改!"), Focus::None, false};
+    if (IsAdminLevel(stored[0]) && role != kAdminText) return refuse(QStringLiteral("管理员权限不能修改!"));
     const QString name = nameIn.trimmed();
-    if (nameTaken(cnn, name, id))
-        return {false, QStringLiteral("已存在此用户!"), Focus::Name, true};
+    if (nameTaken(cnn, name, id)) return refuse(QStringLiteral("已存在此用户!"), kNameBox, true);
     const int admin = role == kAdminText ? 0 : 1;
     if (password.isEmpty()) {
         cnn.Execute(QStringLiteral("update e_user set name=?, qx=?, admin=? where id=?"), {name, qx, admin, id});
     } else {
-        const QString hash = sys::HashPassword(password, hashIterations);
-        if (hash.isEmpty())
-            throw db::DbError(db::DbError::Kind::Sql, QStringLiteral("系统无法产生随机数，没有保存密码。"));
+        const QString hash = hashOrThrow(password, hashIterations);
         cnn.Execute(QStringLiteral("update e_user set name=?, pwd=?, qx=?, admin=? where id=?"),
                     {name, hash, qx, admin, id});
     }
-    return {true, QStringLiteral("修改信息成功!"), Focus::None, false};
+    return UserResult::Done({}, QStringLiteral("修改信息成功!"));
 }
 
-QString DeleteRefusal(db::Connection& cnn, const QString& idText) {
-    if (idText.trimmed().isEmpty()) return QStringLiteral("请选择要删除的用户!");
-    db::Recordset stored = cnn.Query(QStringLiteral("select admin from e_user where id=?"), {idOf(idText)});
-    if (stored.Eof()) return QStringLiteral("请选择要删除的用户!");
-    if (IsAdminLevel(stored[0])) return QStringLiteral("超级用户拥有最高权限,不能删除!");
-    return QString();
-}
-
-void DeleteUser(db::Connection& cnn, const QString& idText) {
+sys::Status DeleteUser(db::Connection& cnn, const QString& idText, const std::function<bool()>& confirm) {
+    const QString none = QStringLiteral("请选择要删除的用户!");
+    if (idText.trimmed().isEmpty()) return sys::Status::Refused(none);
     const db::Variant id = idOf(idText);
+    db::Recordset stored = cnn.Query(QStringLiteral("select admin from e_user where id=?"), {id});
+    if (stored.Eof()) return sys::Status::Refused(none);
+    if (IsAdminLevel(stored[0])) return sys::Status::Refused(QStringLiteral("超级用户拥有最高权限,不能删除!"));
+    if (confirm && !confirm()) return sys::Status::Refused(QString());
     cnn.Transaction([&] {
         cnn.Execute(QStringLiteral("delete from e_userqxen where userid=?"), {id});
         cnn.Execute(QStringLiteral("delete from e_user where id=?"), {id});
     });
+    return sys::Status::Done({}, QStringLiteral("删除用户成功!"));
 }
 
 } // namespace users

@@ -5,9 +5,11 @@
 // salted hashes and never read back.
 #include "db/Connection.h"
 #include "db/Variant.h"
+#include "sys/Result.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace users {
@@ -72,23 +74,27 @@ std::vector<UserRow> UsersForNode(db::Connection& cnn, const QString& nodeText);
 // The module texts users already have.
 QStringList ModuleTexts(db::Connection& cnn);
 
-enum class Focus { None, Id, Name, Password, Module, Role };
-struct Outcome {
-    bool done = false;        // the table was changed
-    QString message;          // "" = nothing to say
-    Focus focus = Focus::None;
-    bool clearName = false;   // empty the name box
+// A refused add or change names the box that takes the focus (the window's
+// control name) and, for a name another user already has, clears the name box.
+struct UserEdit {
+    bool clearName = false;
 };
+using UserResult = sys::Result<UserEdit>;
+inline const QString kIdBox = QStringLiteral("txtYHBH");
+inline const QString kNameBox = QStringLiteral("txtYHXM");
+inline const QString kPasswordBox = QStringLiteral("txtYHMM");
+inline const QString kModuleBox = QStringLiteral("comGLQX");
+inline const QString kRoleBox = QStringLiteral("comYHQX");
 
 // 添加用户. role is the role box's text ("" when none is chosen).
-Outcome AddUser(db::Connection& cnn, const QString& name, const QString& password, const QString& qx,
-                const QString& role, int hashIterations = 600000);
+UserResult AddUser(db::Connection& cnn, const QString& name, const QString& password, const QString& qx,
+                   const QString& role, int hashIterations = 600000);
 // 修改信息 of the user whose id is idText. An empty password keeps the stored one.
-Outcome ChangeUser(db::Connection& cnn, const QString& idText, const QString& name, const QString& password,
-                   const QString& qx, const QString& role, int hashIterations = 600000);
-// Why the user may not be deleted ("" when nothing stands in the way).
-QString DeleteRefusal(db::Connection& cnn, const QString& idText);
-// Deletes the user and the user's grants together.
-void DeleteUser(db::Connection& cnn, const QString& idText);
+UserResult ChangeUser(db::Connection& cnn, const QString& idText, const QString& name, const QString& password,
+                      const QString& qx, const QString& role, int hashIterations = 600000);
+// 删除用户: refused for a missing user or a 管理员; then, when confirm returns
+// true, deletes the user and the user's grants together. A "no" refuses
+// without a word.
+sys::Status DeleteUser(db::Connection& cnn, const QString& idText, const std::function<bool()>& confirm = {});
 
 } // namespace users

@@ -1,6 +1,7 @@
 #include "LstSearch.h"
 
 #include "ListSearch.h"
+#include "ui/Guard.h"
 
 #include <algorithm>
 
@@ -48,8 +49,8 @@ int findFrom(const LstSearchRow& row, Mode mode, int column, int from) {
 void BindSearchRow(LstSearchRow& row, QPushButton* cmdFind) {
     LstSearchRow* r = &row;
     QObject::connect(row.cmbFil, &QComboBox::activated, row.cmbFil, [r](int) { r->FindPos = 0; });
-    QObject::connect(row.txtFil, &QLineEdit::textChanged, row.txtFil, [r](const QString&) { LstFilter(*r); });
-    QObject::connect(cmdFind, &QPushButton::clicked, cmdFind, [r] { LstFindNext(*r); });
+    ui::OnSignal(row.txtFil, &QLineEdit::textChanged, row.txtFil, [r](const QString&) { LstFilter(*r); });
+    ui::OnSignal(cmdFind, &QPushButton::clicked, cmdFind, [r] { LstFindNext(*r); });
 }
 
 void LstFilter(LstSearchRow& row) {

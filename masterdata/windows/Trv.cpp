@@ -2,6 +2,7 @@
 
 #include "CategoryTree.h"
 #include "Globals.h"
+#include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
 #include <utility>
@@ -50,9 +51,8 @@ void TrvExpand(ui::TreeView* Trv, const QStringList& levels, const QString& tabl
 
 CategoryTree::CategoryTree(ui::TreeView* tree, QString table, QStringList levels, NodeView nodeView)
     : tree_(tree), table_(std::move(table)), levels_(std::move(levels)), nodeView_(std::move(nodeView)) {
-    QObject::connect(tree_, &ui::TreeView::Expand, tree_,
-                     [this](ui::TreeNode* n) { TrvExpand(tree_, levels_, table_, n); });
-    QObject::connect(tree_, &ui::TreeView::NodeClick, tree_, [this](ui::TreeNode* n) {
+    ui::OnSignal(tree_, &ui::TreeView::Expand, tree_, [this](ui::TreeNode* n) { TrvExpand(tree_, levels_, table_, n); });
+    ui::OnSignal(tree_, &ui::TreeView::NodeClick, tree_, [this](ui::TreeNode* n) {
         // the stub child has no condition and lists nothing
         if (n && nodeView_ && !ui::TreeView::Key(n).isEmpty()) nodeView_(ui::TreeView::Tag(n));
     });

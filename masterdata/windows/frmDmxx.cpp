@@ -5,6 +5,7 @@
 #include "Helpers.h"
 #include "ListFill.h"
 #include "ui/Forms.h"
+#include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
 #include <QCloseEvent>
@@ -41,7 +42,7 @@ frmDmxx::frmDmxx() {
         Stab->addTab(page, t.tabCaption);
         lists_[p] = lst;
         boxes_[p] = box;
-        connect(lst, &ui::ListView::ItemClick, this, [this, p](ui::ListItem* it) { listClick(p, it); });
+        ui::OnSignal(lst, &ui::ListView::ItemClick, this, [this, p](ui::ListItem* it) { listClick(p, it); });
     }
     lstZwJb = lists_[0];
     lstZc = lists_[1];
@@ -67,10 +68,10 @@ frmDmxx::frmDmxx() {
     buttons->addWidget(NiceButton4);
     v->addLayout(buttons);
 
-    connect(NiceButton6, &QPushButton::clicked, this, [this] { NiceButton6_Click(); });
-    connect(NiceButton5, &QPushButton::clicked, this, [this] { NiceButton5_Click(); });
-    connect(NiceButton4, &QPushButton::clicked, this, [this] { NiceButton4_Click(); });
-    connect(Stab, &QTabWidget::currentChanged, this, [this](int) {
+    ui::OnSignal(NiceButton6, &QPushButton::clicked, this, [this] { NiceButton6_Click(); });
+    ui::OnSignal(NiceButton5, &QPushButton::clicked, this, [this] { NiceButton5_Click(); });
+    ui::OnSignal(NiceButton4, &QPushButton::clicked, this, [this] { NiceButton4_Click(); });
+    ui::OnSignal(Stab, &QTabWidget::currentChanged, this, [this](int) {
         const int prev = shownTab_;
         shownTab_ = Stab->currentIndex();
         Stab_Click(prev);

@@ -163,7 +163,7 @@ frmJbxx::frmJbxx() {
         const QSignalBlocker block(Stab);
         Stab->setCurrentIndex(1); // the window starts on the course page
     }
-    connect(Stab, &QTabWidget::currentChanged, this, [this](int) {
+    ui::OnSignal(Stab, &QTabWidget::currentChanged, this, [this](int) {
         const int prev = shownTab_;
         shownTab_ = Stab->currentIndex();
         Stab_Click(prev);

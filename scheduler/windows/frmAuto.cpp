@@ -12,6 +12,7 @@
 #include "db/Recordset.h"
 #include "frmFind.h"
 #include "ui/Forms.h"
+#include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
 #include <QCheckBox>
@@ -179,10 +180,10 @@ frmAuto::frmAuto() : report_(std::make_unique<WindowReport>(this)) {
     cmdStop = button(this, "cmdStop", QStringLiteral("终止排课"), 8610, 7050);
     cmdQuit = button(this, "cmdQuit", QStringLiteral("关闭"), 10065, 7050);
 
-    connect(cmdFind, &QPushButton::clicked, this, [this] { cmdFind_Click(); });
-    connect(cmdRz, &QPushButton::clicked, this, [this] { cmdRz_Click(); });
-    connect(cmdClear, &QPushButton::clicked, this, [this] { cmdClear_Click(); });
-    connect(Cmdok, &QPushButton::clicked, this, [this] { Cmdok_Click(); });
+    ui::OnSignal(cmdFind, &QPushButton::clicked, this, [this] { cmdFind_Click(); });
+    ui::OnSignal(cmdRz, &QPushButton::clicked, this, [this] { cmdRz_Click(); });
+    ui::OnSignal(cmdClear, &QPushButton::clicked, this, [this] { cmdClear_Click(); });
+    ui::OnSignal(Cmdok, &QPushButton::clicked, this, [this] { Cmdok_Click(); });
     connect(cmdStop, &QPushButton::clicked, this, [this] { cmdStop_Click(); });
     connect(cmdQuit, &QPushButton::clicked, this, [this] { close(); });
 

@@ -3,6 +3,7 @@
 #include "Version.h"
 #include "sys/System.h"
 #include "ui/Forms.h"
+#include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
 #include <QFileInfo>
@@ -53,8 +54,8 @@ FrmAbout::FrmAbout() {
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     cmdSysInfo->setGeometry(ui::Tw(4200), ui::Tw(3330), ui::Tw(1300), ui::Tw(400));
     cmdSysInfo->setAutoDefault(false);
-    connect(Cmdok, &QPushButton::clicked, this, &QWidget::close);
-    connect(cmdSysInfo, &QPushButton::clicked, this, &FrmAbout::StartSysInfo);
+    ui::OnSignal(Cmdok, &QPushButton::clicked, this, [this] { close(); });
+    ui::OnSignal(cmdSysInfo, &QPushButton::clicked, this, [this] { StartSysInfo(); });
 
     // load
     setWindowTitle(QStringLiteral("关于 ") + ui::AppTitle);

@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "ui/Forms.h"
+#include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
 #include <QPushButton>
@@ -23,9 +24,9 @@ frmFind::frmFind() {
     cmdQuit->setObjectName(QStringLiteral("cmdQuit"));
     cmdQuit->setGeometry(ui::Tw(5400), ui::Tw(2220), ui::Tw(1455), ui::Tw(495));
 
-    connect(S_W, &Tessivo::WhereOk, this, [this] { confirm(); });
-    connect(Cmdok, &QPushButton::clicked, this, [this] { confirm(); });
-    connect(cmdQuit, &QPushButton::clicked, this, [this] { close(); });
+    ui::OnSignal(S_W, &Tessivo::WhereOk, this, [this] { confirm(); });
+    ui::OnSignal(Cmdok, &QPushButton::clicked, this, [this] { confirm(); });
+    ui::OnSignal(cmdQuit, &QPushButton::clicked, this, [this] { close(); });
     load();
 }
 

@@ -5,6 +5,7 @@
 #include "Models.h"
 #include "sys/System.h"
 #include "ui/Forms.h"
+#include "ui/Guard.h"
 
 #include <QCloseEvent>
 #include "ui/ListView.h"
@@ -76,10 +77,10 @@ frmJhTx::frmJhTx(QWidget* parent) : QWidget(parent) {
     main->addWidget(Frame1);
     main->addWidget(lstinfo, 1);
 
-    connect(lstinfo, &ui::ListView::ItemClick, this, &frmJhTx::lstinfo_ItemClick);
-    connect(NiceButton1, &QPushButton::clicked, this, [this] { NiceButton1_Click(); });
-    connect(NiceButton4, &QPushButton::clicked, this, [this] { NiceButton4_Click(); });
-    connect(NiceButton5, &QPushButton::clicked, this, [this] { NiceButton5_Click(); });
+    ui::OnSignal(lstinfo, &ui::ListView::ItemClick, this, [this](ui::ListItem* it) { lstinfo_ItemClick(it); });
+    ui::OnSignal(NiceButton1, &QPushButton::clicked, this, [this] { NiceButton1_Click(); });
+    ui::OnSignal(NiceButton4, &QPushButton::clicked, this, [this] { NiceButton4_Click(); });
+    ui::OnSignal(NiceButton5, &QPushButton::clicked, this, [this] { NiceButton5_Click(); });
 
     Form_Load();
 }
@@ -124,21 +125,17 @@ void frmJhTx::lstinfo_ItemClick(QTreeWidgetItem* item) {
 }
 
 void frmJhTx::NiceButton1_Click() {
-    try {
-        models::ModelFields f{cmbXn->currentText(), cmbXq->currentText(), Pkname->text(), DTS->date(), DTE->date()};
-        ui::ListItem* sel = lstinfo->SelectedItem();
-        const models::EditMode mode = !sel                  ? models::EditMode::NoSelection
-                                      : IsPlaceholder(sel) ? models::EditMode::Add
-                                                           : models::EditMode::Change;
-        const models::SaveResult r = models::SaveModel(Cnn, mode, ui::ListView::TagText(sel), f, [] {
-            return ui::MsgBox(QStringLiteral("您当前要修改你选中的记录，是否真的要进行修改？"),
-                              ui::vbYesNo | ui::vbQuestion, QStringLiteral("提示")) == ui::vbYes;
-        });
-        if (!r.message.isEmpty()) ui::MsgBox(r.message, r.style, QStringLiteral("提示"));
-        if (r.status == models::SaveStatus::Added || r.status == models::SaveStatus::Updated) FillList();
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbInformation, QStringLiteral("警告"));
-    }
+    const models::ModelFields f{cmbXn->currentText(), cmbXq->currentText(), Pkname->text(), DTS->date(), DTE->date()};
+    ui::ListItem* sel = lstinfo->SelectedItem();
+    const models::EditMode mode = !sel                  ? models::EditMode::NoSelection
+                                  : IsPlaceholder(sel) ? models::EditMode::Add
+                                                       : models::EditMode::Change;
+    const auto r = models::SaveModel(Cnn, mode, ui::ListView::TagText(sel), f, [] {
+        return ui::MsgBox(QStringLiteral("您当前要修改你选中的记录，是否真的要进行修改？"), ui::vbYesNo | ui::vbQuestion,
+                          QStringLiteral("提示")) == ui::vbYes;
+    });
+    if (!r.message().isEmpty()) ui::MsgBox(r.message(), r.value().icon, QStringLiteral("提示"));
+    if (r.ok()) FillList();
 }
 
 void frmJhTx::NiceButton4_Click() { FillList(); }

@@ -7,6 +7,7 @@
 #include "Users.h"
 #include "frmYHGL.h"
 #include "ui/Forms.h"
+#include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
 #include <QAction>
@@ -149,28 +150,22 @@ frmSetUser::frmSetUser() {
     all->addLayout(middle, 1);
     all->addWidget(SBar);
 
-    connect(Tbar, &QToolBar::actionTriggered, this,
-            [this](QAction* a) { TbarClick(a->text()); });
-    connect(Tbar1, &QToolBar::actionTriggered, this,
-            [this](QAction* a) { ui::Guard([&] { Tbar1Click(a->objectName()); }); });
-    connect(TV, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* n, int) { ui::Guard([&] { TV_NodeClick(n); }); });
-    connect(TV, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* n) {
-        ui::Guard([&] {
-            listNode(n);
-            TV->setCurrentItem(n);
-        });
+    ui::OnSignal(Tbar, &QToolBar::actionTriggered, this, [this](QAction* a) { TbarClick(a->text()); });
+    ui::OnSignal(Tbar1, &QToolBar::actionTriggered, this, [this](QAction* a) { Tbar1Click(a->objectName()); });
+    ui::OnSignal(TV, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n, int) { TV_NodeClick(n); });
+    ui::OnSignal(TV, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* n) {
+        listNode(n);
+        TV->setCurrentItem(n);
     });
-    connect(lstinfo, &ui::ListView::ItemDblClick, this,
-            [this](ui::ListItem*) { ui::Guard([this] { lstinfo_DblClick(); }); });
+    ui::OnSignal(lstinfo, &ui::ListView::ItemDblClick, this, [this](ui::ListItem*) { lstinfo_DblClick(); });
     connect(lstinfo, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { pop2->popup(lstinfo->viewport()->mapToGlobal(p)); });
-    connect(lstinfo, &ui::ListView::ColumnClick, this, [this](int column) { LstSort(lstinfo, column); });
-    connect(Mviewicon, &QAction::triggered, this, [this] { SetView(0); });
-    connect(MviewSmall, &QAction::triggered, this, [this] { SetView(1); });
-    connect(Mviewgrid, &QAction::triggered, this, [this] { SetView(2); });
-    connect(MviewReport, &QAction::triggered, this, [this] { SetView(3); });
-    connect(Mopen, &QAction::triggered, this, [this] { ui::Guard([this] { lstinfo_DblClick(); }); });
+    ui::OnSignal(lstinfo, &ui::ListView::ColumnClick, this, [this](int column) { LstSort(lstinfo, column); });
+    ui::OnSignal(Mviewicon, &QAction::triggered, this, [this] { SetView(0); });
+    ui::OnSignal(MviewSmall, &QAction::triggered, this, [this] { SetView(1); });
+    ui::OnSignal(Mviewgrid, &QAction::triggered, this, [this] { SetView(2); });
+    ui::OnSignal(MviewReport, &QAction::triggered, this, [this] { SetView(3); });
+    ui::OnSignal(Mopen, &QAction::triggered, this, [this] { lstinfo_DblClick(); });
 
     ui::Guard([this] { GetInfo(); });
 }

@@ -3,6 +3,7 @@
 #include "Globals.h"
 #include "Models.h"
 #include "ui/Forms.h"
+#include "ui/Guard.h"
 #include "ui/ListView.h"
 #include "ui/MsgBox.h"
 
@@ -38,9 +39,9 @@ frmXn::frmXn(QWidget* parent) : QWidget(parent) {
     main->addWidget(lstInfo, 1);
     main->addLayout(buttons);
 
-    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    connect(lstInfo, &ui::ListView::ItemDblClick, this, [this](ui::ListItem*) { lstInfo_DblClick(); });
+    ui::OnSignal(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    ui::OnSignal(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    ui::OnSignal(lstInfo, &ui::ListView::ItemDblClick, this, [this](ui::ListItem*) { lstInfo_DblClick(); });
 
     Form_Load();
     // wide enough for the longest model row (name and both dates), within the screen

@@ -4,6 +4,7 @@
 #include "UserTreeView.h"
 #include "Users.h"
 #include "ui/Forms.h"
+#include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
 #include <QApplication>
@@ -90,13 +91,12 @@ frmYHGL::frmYHGL() {
     all->addWidget(Frame1, 1);
     all->addLayout(right, 2);
 
-    connect(TV, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* node, int) { ui::Guard([&] { TV_NodeClick(node); }); });
-    connect(lstUserXI, &ui::ListView::ItemClick, this, [this](ui::ListItem*) { lstUserXI_Click(); });
-    connect(NBtTj, &QPushButton::clicked, this, [this] { ui::Guard([this] { NBtTj_Click(); }); });
-    connect(NBtXG, &QPushButton::clicked, this, [this] { ui::Guard([this] { NBtXG_Click(); }); });
-    connect(NBtSc, &QPushButton::clicked, this, [this] { ui::Guard([this] { NBtSc_Click(); }); });
-    connect(NBtFh, &QPushButton::clicked, this, [this] { close(); });
+    ui::OnSignal(TV, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node, int) { TV_NodeClick(node); });
+    ui::OnSignal(lstUserXI, &ui::ListView::ItemClick, this, [this](ui::ListItem*) { lstUserXI_Click(); });
+    ui::OnSignal(NBtTj, &QPushButton::clicked, this, [this] { NBtTj_Click(); });
+    ui::OnSignal(NBtXG, &QPushButton::clicked, this, [this] { NBtXG_Click(); });
+    ui::OnSignal(NBtSc, &QPushButton::clicked, this, [this] { NBtSc_Click(); });
+    ui::OnSignal(NBtFh, &QPushButton::clicked, this, [this] { close(); });
 
     ui::Guard([this] {
         comb();
@@ -166,37 +166,25 @@ void frmYHGL::lstUserXI_Click() {
     if (r >= 0) comYHQX->setCurrentIndex(r);
 }
 
-void frmYHGL::focusOn(int focus) {
-    switch (static_cast<users::Focus>(focus)) {
-    case users::Focus::Id: txtYHBH->setFocus(); break;
-    case users::Focus::Name: txtYHXM->setFocus(); break;
-    case users::Focus::Password: txtYHMM->setFocus(); break;
-    case users::Focus::Module: comGLQX->setFocus(); break;
-    case users::Focus::Role: comYHQX->setFocus(); break;
-    default: break;
-    }
-}
-
-void frmYHGL::applyOutcome(const users::Outcome& o) {
-    if (o.clearName) txtYHXM->clear();
-    if (!o.message.isEmpty()) info(o.message);
-    focusOn(static_cast<int>(o.focus));
-    if (o.done) {
+template <class T> void frmYHGL::apply(const sys::Result<T>& r) {
+    if constexpr (std::is_same_v<T, users::UserEdit>)
+        if (r.value().clearName) txtYHXM->clear();
+    if (!r.message().isEmpty()) info(r.message());
+    if (!r.focus().isEmpty())
+        if (auto* w = findChild<QWidget*>(r.focus())) w->setFocus();
+    if (r.ok()) {
         txtclear();
         GetInfo();
     }
 }
 
 void frmYHGL::NBtTj_Click() {
-    const users::Outcome o =
-        users::AddUser(Cnn, txtYHXM->text(), txtYHMM->text(), comGLQX->currentText(), comYHQX->currentText());
-    applyOutcome(o);
+    apply(users::AddUser(Cnn, txtYHXM->text(), txtYHMM->text(), comGLQX->currentText(), comYHQX->currentText()));
 }
 
 void frmYHGL::NBtXG_Click() {
-    const users::Outcome o = users::ChangeUser(Cnn, txtYHBH->text(), txtYHXM->text(), txtYHMM->text(),
-                                               comGLQX->currentText(), comYHQX->currentText());
-    applyOutcome(o);
+    apply(users::ChangeUser(Cnn, txtYHBH->text(), txtYHXM->text(), txtYHMM->text(), comGLQX->currentText(),
+                            comYHQX->currentText()));
 }
 
 void frmYHGL::NBtSc_Click() {
@@ -205,17 +193,8 @@ void frmYHGL::NBtSc_Click() {
         info(QStringLiteral("请选择要删除的用户!"));
         return;
     }
-    const QString id = ui::ListView::Text(it);
-    const QString refusal = users::DeleteRefusal(Cnn, id);
-    if (!refusal.isEmpty()) {
-        info(refusal);
-        return;
-    }
-    if (ui::MsgBox(QStringLiteral("你确定要删除") + ui::ListView::SubItem(it, 1) + QStringLiteral("用户吗?"),
-                   ui::vbYesNo) != ui::vbYes)
-        return;
-    users::DeleteUser(Cnn, id);
-    info(QStringLiteral("删除用户成功!"));
-    txtclear();
-    GetInfo();
+    const QString name = ui::ListView::SubItem(it, 1);
+    apply(users::DeleteUser(Cnn, ui::ListView::Text(it), [&] {
+        return ui::MsgBox(QStringLiteral("你确定要删除") + name + QStringLiteral("用户吗?"), ui::vbYesNo) == ui::vbYes;
+    }));
 }

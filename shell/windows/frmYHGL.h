@@ -50,6 +50,6 @@ public:
     void NBtSc_Click();
 
 private:
-    void focusOn(int focus);
-    void applyOutcome(const users::Outcome& o);
+    // Shows a result's message, moves the focus it names; a done edit empties the boxes and reloads the tree.
+    template <class T> void apply(const sys::Result<T>& r);
 };

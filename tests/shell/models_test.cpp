@@ -25,7 +25,6 @@
 using db::Variant;
 using models::EditMode;
 using models::ModelFields;
-using models::SaveStatus;
 using ui::ListView;
 
 void RegisterModelCommands();
@@ -88,28 +87,29 @@ TEST_F(Models, FieldChecksRefuseAndWriteNothing) {
     };
     for (const Case& c : cases) {
         const auto r = models::SaveModel(Cnn, EditMode::Add, "\t", c.f, yes);
-        EXPECT_EQ(r.status, SaveStatus::Refused);
-        EXPECT_EQ(r.message, c.msg);
-        EXPECT_EQ(r.style, c.msg.startsWith("对不起") ? ui::vbExclamation : ui::vbInformation);
+        EXPECT_TRUE(r.refused());
+        EXPECT_EQ(r.message(), c.msg);
+        EXPECT_EQ(r.value().icon, c.msg.startsWith("对不起") ? ui::vbExclamation : ui::vbInformation);
     }
     EXPECT_EQ(count(), 0);
     // no selection: only the field checks run
     const auto r = models::SaveModel(Cnn, EditMode::NoSelection, "", fields("甲"), yes);
-    EXPECT_EQ(r.status, SaveStatus::Refused);
-    EXPECT_EQ(r.message, "");
+    EXPECT_TRUE(r.refused());
+    EXPECT_EQ(r.message(), "");
     EXPECT_EQ(count(), 0);
 }
 
 TEST_F(Models, AddStoresTrimmedNameAndIsoDatesAndRefusesDuplicates) {
     const auto r = models::SaveModel(Cnn, EditMode::Add, "\t", fields("  高一排课 "), yes);
-    ASSERT_EQ(r.status, SaveStatus::Added);
-    EXPECT_EQ(r.message, "添加成功");
-    EXPECT_EQ(r.id.size(), 38);
-    EXPECT_EQ(field(r.id, "排课名称"), "高一排课");
-    EXPECT_EQ(field(r.id, "开学时间"), "2026-09-01");
-    EXPECT_EQ(field(r.id, "放假时间"), "2027-01-20");
-    EXPECT_EQ(field(r.id, "学年"), "2026-2027");
-    EXPECT_EQ(field(r.id, "学期"), "1");
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.message(), "添加成功");
+    const QString id = r.value().id;
+    EXPECT_EQ(id.size(), 38);
+    EXPECT_EQ(field(id, "排课名称"), "高一排课");
+    EXPECT_EQ(field(id, "开学时间"), "2026-09-01");
+    EXPECT_EQ(field(id, "放假时间"), "2027-01-20");
+    EXPECT_EQ(field(id, "学年"), "2026-2027");
+    EXPECT_EQ(field(id, "学期"), "1");
 
     // an older row stored with blanks still counts as the same name
     addModel("{old}", "2026-2027", "2", " 乙 ");
@@ -118,15 +118,14 @@ TEST_F(Models, AddStoresTrimmedNameAndIsoDatesAndRefusesDuplicates) {
         const auto d = models::SaveModel(Cnn, EditMode::Add, "\t",
                                          fields(name, {2026, 9, 1}, {2027, 1, 20}, "2026-2027", name == "乙" ? "2" : "1"),
                                          yes);
-        EXPECT_EQ(d.status, SaveStatus::Refused);
-        EXPECT_EQ(d.message, "已用相同的记录!");
+        EXPECT_TRUE(d.refused());
+        EXPECT_EQ(d.message(), "已用相同的记录!");
     }
     // same names in another term is another model
-    EXPECT_EQ(models::SaveModel(Cnn, EditMode::Add, "\t", fields("高一排课", {2027, 2, 20}, {2027, 7, 1}, "2026-2027", "2"), yes).status,
-              SaveStatus::Added);
+    EXPECT_TRUE(models::SaveModel(Cnn, EditMode::Add, "\t", fields("高一排课", {2027, 2, 20}, {2027, 7, 1}, "2026-2027", "2"), yes).ok());
     EXPECT_EQ(count(), 4);
     // a name of blanks only is no name
-    EXPECT_EQ(models::SaveModel(Cnn, EditMode::Add, "\t", fields(" \u3000\t"), yes).message, "请输入排课名称!");
+    EXPECT_EQ(models::SaveModel(Cnn, EditMode::Add, "\t", fields(" \u3000\t"), yes).message(), "请输入排课名称!");
 }
 
 TEST_F(Models, ChangeAsksThenUpdatesAndRefusesLikeAnAdd) {
@@ -135,20 +134,22 @@ TEST_F(Models, ChangeAsksThenUpdatesAndRefusesLikeAnAdd) {
     int asked = 0;
     auto no = [&] { ++asked; return false; };
     auto r = models::SaveModel(Cnn, EditMode::Change, "{a}", fields("丙"), no);
-    EXPECT_EQ(r.status, SaveStatus::Cancelled);
+    EXPECT_TRUE(r.refused()); // not confirmed: nothing done, nothing said
+    EXPECT_EQ(r.message(), "");
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(field("{a}", "排课名称"), "甲");
 
     // its own names are no duplicate; equal dates are refused now also for a change
     r = models::SaveModel(Cnn, EditMode::Change, "{a}", fields("甲", {2026, 9, 1}, {2026, 9, 1}), yes);
-    EXPECT_EQ(r.message, "对不起,日期有误! 开学时间必须小于放假时间!");
+    EXPECT_EQ(r.message(), "对不起,日期有误! 开学时间必须小于放假时间!");
     r = models::SaveModel(Cnn, EditMode::Change, "{a}", fields(" 乙 "), no);
-    EXPECT_EQ(r.message, "已用相同的记录!");
+    EXPECT_EQ(r.message(), "已用相同的记录!");
     EXPECT_EQ(asked, 1); // refused before the question
 
     r = models::SaveModel(Cnn, EditMode::Change, "{a}", fields(" 甲二 ", {2026, 8, 30}, {2027, 1, 25}, "2027-2028", "2"), yes);
-    EXPECT_EQ(r.status, SaveStatus::Updated);
-    EXPECT_EQ(r.message, "更新成功");
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.message(), "更新成功");
+    EXPECT_EQ(r.value().id, "{a}");
     EXPECT_EQ(field("{a}", "排课名称"), "甲二");
     EXPECT_EQ(field("{a}", "学年"), "2027-2028");
     EXPECT_EQ(field("{a}", "学期"), "2");

@@ -323,7 +323,7 @@ TEST_F(RightsEditor, MenuCommandShowsTheEditorAndItsUserManager) {
 // A user made in the user manager and given rights in the editor logs in
 // with exactly those rights.
 TEST_F(RightsEditor, ANewUsersLogInFollowsTheSavedGrants) {
-    ASSERT_TRUE(users::AddUser(Cnn, "ann", "pw", "排课管理", "普通用户", 1000).done);
+    ASSERT_TRUE(users::AddUser(Cnn, "ann", "pw", "排课管理", "普通用户", 1000).ok());
     auto& f = ui::Instance<frmSetUser>();
     clickTbar1(f, "refresh");
     select(f, userNode(f, "ann"));

@@ -35,30 +35,30 @@ TEST_F(UserRules, AddChecksInOrderAndStoresOnlyAHash) {
     addUser("Ärger", "排课管理", 1);
     struct Case {
         const char *name, *pwd, *qx, *role, *message;
-        users::Focus focus;
+        QString focus;
         bool clearName;
     } cases[] = {
-        {"", "p", "排课管理", "普通用户", "请填写用户名!", users::Focus::Name, false},
-        {"  ", "p", "排课管理", "普通用户", "请填写用户名!", users::Focus::Name, false},
-        {"ann", "", "排课管理", "普通用户", "请填写用户密码!", users::Focus::Password, false},
-        {"ann", "p", "", "普通用户", "请选择管理权限!", users::Focus::Module, false},
-        {"ann", "p", "排课管理", "", "请选择用户权限!", users::Focus::Role, false},
-        {"tom", "p", "排课管理", "普通用户", "已有相同的用户!", users::Focus::Name, true}, // letter case ignored
-        {"äRGER", "p", "排课管理", "普通用户", "已有相同的用户!", users::Focus::Name, true},
-        {"ann", "p", "排课管理", "管理员", "管理员是唯一的,不能添加!", users::Focus::None, false},
+        {"", "p", "排课管理", "普通用户", "请填写用户名!", users::kNameBox, false},
+        {"  ", "p", "排课管理", "普通用户", "请填写用户名!", users::kNameBox, false},
+        {"ann", "", "排课管理", "普通用户", "请填写用户密码!", users::kPasswordBox, false},
+        {"ann", "p", "", "普通用户", "请选择管理权限!", users::kModuleBox, false},
+        {"ann", "p", "排课管理", "", "请选择用户权限!", users::kRoleBox, false},
+        {"tom", "p", "排课管理", "普通用户", "已有相同的用户!", users::kNameBox, true}, // letter case ignored
+        {"äRGER", "p", "排课管理", "普通用户", "已有相同的用户!", users::kNameBox, true},
+        {"ann", "p", "排课管理", "管理员", "管理员是唯一的,不能添加!", "", false},
     };
     for (const Case& c : cases) {
-        users::Outcome o = users::AddUser(Cnn, c.name, c.pwd, c.qx, c.role, kFast);
-        EXPECT_FALSE(o.done) << c.message;
-        EXPECT_EQ(o.message, QString::fromUtf8(c.message));
-        EXPECT_EQ(o.focus, c.focus) << c.message;
-        EXPECT_EQ(o.clearName, c.clearName) << c.message;
+        const users::UserResult o = users::AddUser(Cnn, c.name, c.pwd, c.qx, c.role, kFast);
+        EXPECT_TRUE(o.refused()) << c.message;
+        EXPECT_EQ(o.message(), QString::fromUtf8(c.message));
+        EXPECT_EQ(o.focus(), c.focus) << c.message;
+        EXPECT_EQ(o.value().clearName, c.clearName) << c.message;
     }
     EXPECT_EQ(count("select count(*) from e_user"), 2);
 
-    users::Outcome o = users::AddUser(Cnn, " ann ", "pa ss", "排课管理", "普通用户", kFast);
-    EXPECT_TRUE(o.done);
-    EXPECT_EQ(o.message, "添加用户成功!");
+    users::UserResult o = users::AddUser(Cnn, " ann ", "pa ss", "排课管理", "普通用户", kFast);
+    EXPECT_TRUE(o.ok());
+    EXPECT_EQ(o.message(), "添加用户成功!");
     db::Recordset rs = Cnn.Query("select name, pwd, qx, admin from e_user where name='ann'");
     ASSERT_FALSE(rs.Eof());
     EXPECT_TRUE(sys::IsPasswordHash(rs["pwd"].toString()));
@@ -72,36 +72,39 @@ TEST_F(UserRules, ChangeProtectsStoredAdminsAndKeepsAnEmptyPassword) {
     const int64_t tom = addUser("Tom", "排课管理", 1, "old");
     const QString before = Cnn.Scalar("select pwd from e_user where id=?", {tom}).toString();
 
-    EXPECT_EQ(users::ChangeUser(Cnn, "", "x", "", "排课管理", "普通用户").message, ""); // nothing chosen
-    EXPECT_EQ(users::ChangeUser(Cnn, QString::number(admin), "root", "", "排课管理", "普通用户").message,
+    const users::UserResult nothing = users::ChangeUser(Cnn, "", "x", "", "排课管理", "普通用户");
+    EXPECT_TRUE(nothing.refused()); // nothing chosen: refused without a word
+    EXPECT_EQ(nothing.message(), "");
+    EXPECT_EQ(users::ChangeUser(Cnn, QString::number(admin), "root", "", "排课管理", "普通用户").message(),
               "管理员权限不能修改!");
-    users::Outcome o = users::ChangeUser(Cnn, QString::number(tom), "ROOT", "", "排课管理", "普通用户");
-    EXPECT_EQ(o.message, "已存在此用户!");
-    EXPECT_TRUE(o.clearName);
-    EXPECT_EQ(users::ChangeUser(Cnn, "999", "x", "", "排课管理", "普通用户").message, "请选择一个用户");
+    users::UserResult o = users::ChangeUser(Cnn, QString::number(tom), "ROOT", "", "排课管理", "普通用户");
+    EXPECT_EQ(o.message(), "已存在此用户!");
+    EXPECT_EQ(o.focus(), users::kNameBox);
+    EXPECT_TRUE(o.value().clearName);
+    EXPECT_EQ(users::ChangeUser(Cnn, "999", "x", "", "排课管理", "普通用户").message(), "请选择一个用户");
     // a user number must be a whole number of at least 1
     for (const char* bad : {"abc", "1e300", "0", "-3", "2.5", "99999999999999999999999", "1 2"}) {
-        const users::Outcome refused = users::ChangeUser(Cnn, bad, "x", "", "排课管理", "普通用户");
-        EXPECT_EQ(refused.message, "请输入合法的数据!") << bad;
-        EXPECT_EQ(refused.focus, users::Focus::Id) << bad;
-        EXPECT_FALSE(refused.done) << bad;
+        const users::UserResult refused = users::ChangeUser(Cnn, bad, "x", "", "排课管理", "普通用户");
+        EXPECT_EQ(refused.message(), "请输入合法的数据!") << bad;
+        EXPECT_EQ(refused.focus(), users::kIdBox) << bad;
+        EXPECT_TRUE(refused.refused()) << bad;
     }
     // a name of blanks only is no name
-    EXPECT_EQ(users::ChangeUser(Cnn, QString::number(tom), " \u3000", "", "排课管理", "普通用户").message, "请填写用户名!");
-    EXPECT_EQ(users::AddUser(Cnn, "\t ", "pw", "排课管理", "普通用户", kFast).message, "请填写用户名!");
+    EXPECT_EQ(users::ChangeUser(Cnn, QString::number(tom), " \u3000", "", "排课管理", "普通用户").message(), "请填写用户名!");
+    EXPECT_EQ(users::AddUser(Cnn, "\t ", "pw", "排课管理", "普通用户", kFast).message(), "请填写用户名!");
 
     o = users::ChangeUser(Cnn, QString::number(tom), "tom", "", "教务", "普通用户", kFast);
-    EXPECT_TRUE(o.done);
-    EXPECT_EQ(o.message, "修改信息成功!");
+    EXPECT_TRUE(o.ok());
+    EXPECT_EQ(o.message(), "修改信息成功!");
     EXPECT_EQ(Cnn.Scalar("select name from e_user where id=?", {tom}).toString(), "tom"); // own name, new case
     EXPECT_EQ(Cnn.Scalar("select qx from e_user where id=?", {tom}).toString(), "教务");
     EXPECT_EQ(Cnn.Scalar("select pwd from e_user where id=?", {tom}).toString(), before);
 
     o = users::ChangeUser(Cnn, QString::number(tom), "tom", "new", "教务", "管理员", kFast);
-    EXPECT_TRUE(o.done); // a 普通用户 may become 管理员
+    EXPECT_TRUE(o.ok()); // a 普通用户 may become 管理员
     EXPECT_EQ(count("select admin from e_user where id=?", {tom}), 0);
     EXPECT_TRUE(sys::VerifyPassword("new", Cnn.Scalar("select pwd from e_user where id=?", {tom}).toString()));
-    EXPECT_EQ(users::ChangeUser(Cnn, QString::number(admin), "root", "", "排课管理", "管理员", kFast).message,
+    EXPECT_EQ(users::ChangeUser(Cnn, QString::number(admin), "root", "", "排课管理", "管理员", kFast).message(),
               "修改信息成功!");
 }
 
@@ -110,10 +113,30 @@ TEST_F(UserRules, DeleteRefusesAdminsAndTakesTheGrantsAlong) {
     const int64_t tom = addUser("Tom", "排课管理", 1);
     Cnn.Execute("insert into e_userqxen values (1, ?, 1)", {tom});
     Cnn.Execute("insert into e_userqxen values (1, ?, 1)", {admin});
-    EXPECT_EQ(users::DeleteRefusal(Cnn, ""), "请选择要删除的用户!");
-    EXPECT_EQ(users::DeleteRefusal(Cnn, QString::number(admin)), "超级用户拥有最高权限,不能删除!");
-    EXPECT_EQ(users::DeleteRefusal(Cnn, QString::number(tom)), "");
-    users::DeleteUser(Cnn, QString::number(tom));
+    int asked = 0;
+    const auto answer = [&](bool yes) {
+        return [&asked, yes] {
+            ++asked;
+            return yes;
+        };
+    };
+    for (const QString& id : {QString(), QString("999"), QString("abc")}) {
+        const sys::Status none = users::DeleteUser(Cnn, id, answer(true));
+        EXPECT_TRUE(none.refused()) << id.toStdString();
+        EXPECT_EQ(none.message(), "请选择要删除的用户!");
+    }
+    const sys::Status protectedAdmin = users::DeleteUser(Cnn, QString::number(admin), answer(true));
+    EXPECT_TRUE(protectedAdmin.refused());
+    EXPECT_EQ(protectedAdmin.message(), "超级用户拥有最高权限,不能删除!");
+    EXPECT_EQ(asked, 0); // refusals come before the question
+    const sys::Status declined = users::DeleteUser(Cnn, QString::number(tom), answer(false));
+    EXPECT_TRUE(declined.refused());
+    EXPECT_EQ(declined.message(), "");
+    EXPECT_EQ(count("select count(*) from e_user where id=?", {tom}), 1);
+    const sys::Status deleted = users::DeleteUser(Cnn, QString::number(tom), answer(true));
+    EXPECT_TRUE(deleted.ok());
+    EXPECT_EQ(deleted.message(), "删除用户成功!");
+    EXPECT_EQ(asked, 2);
     EXPECT_EQ(count("select count(*) from e_user where id=?", {tom}), 0);
     EXPECT_EQ(count("select count(*) from e_userqxen where userid=?", {tom}), 0);
     EXPECT_EQ(count("select count(*) from e_userqxen where userid=?", {admin}), 1);
