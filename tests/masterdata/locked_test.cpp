@@ -1,10 +1,11 @@
-// A database another program holds locked: the master-data and plan windows
+// A database another program holds locked: the code-table, master-data and plan windows
 // say so under "警告", change nothing, and the program and its other windows
 // go on; once the lock is gone the same commands work.
 #include "Commands.h"
 #include "Globals.h"
 #include "ProgramExit.h"
 #include "TestDb.h"
+#include "frmDmxx.h"
 #include "frmJbxx.h"
 #include "frmJxjh.h"
 #include "frmMain.h"
@@ -90,6 +91,40 @@ TEST_F(LockedDb, MasterDataDeleteAndClearWarnAndKeepEverything) {
     ui::msgtest::QueueAnswer(ui::vbYes);
     f.cmdkcClear->click();
     EXPECT_EQ(count("info_kc"), 0);
+}
+
+TEST_F(LockedDb, CodeTableSaveAndDeleteWarnAndTheWindowStays) {
+    Cnn.Execute("insert into dm_zc values ('{z1}', '教授')");
+    ASSERT_TRUE(RunCommand("M_Jxjh"));
+    frmJxjh& plan = ui::Instance<frmJxjh>();
+    ASSERT_TRUE(RunCommand("M_Zc"));
+    frmDmxx& f = ui::Instance<frmDmxx>();
+    ListView* l = f.List(1);
+    ASSERT_EQ(l->Count(), 2); // 教授 and the placeholder
+    // a new value on the placeholder row, then a delete of 教授
+    const struct {
+        int row;
+        QPushButton* button;
+    } steps[] = {{1, f.NiceButton6}, {0, f.NiceButton5}};
+    lock();
+    for (const auto& s : steps) {
+        l->ClickItem(l->Item(s.row));
+        f.Box(1)->setText("副教授");
+        s.button->click();
+        expectWarning();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(l->Count(), 2);
+        EXPECT_EQ(f.Box(1)->text(), "副教授");
+        expectRunning(&plan);
+    }
+    unlock();
+    EXPECT_EQ(count("dm_zc"), 1);
+    for (const auto& s : steps) {
+        l->ClickItem(l->Item(s.row));
+        f.Box(1)->setText("副教授");
+        s.button->click();
+    }
+    EXPECT_EQ(Cnn.Scalar("select group_concat(职称) from dm_zc").toString(), "副教授");
 }
 
 TEST_F(LockedDb, PlanSaveAndDeleteWarnAndTheGridStays) {
