@@ -71,18 +71,8 @@ frmDmxx::frmDmxx() {
     ui::OnSignal(NiceButton6, &QPushButton::clicked, this, [this] { NiceButton6_Click(); });
     ui::OnSignal(NiceButton5, &QPushButton::clicked, this, [this] { NiceButton5_Click(); });
     ui::OnSignal(NiceButton4, &QPushButton::clicked, this, [this] { NiceButton4_Click(); });
-    ui::OnSignal(Stab, &QTabWidget::currentChanged, this, [this](int) {
-        const int prev = shownTab_;
-        shownTab_ = Stab->currentIndex();
-        Stab_Click(prev);
-    });
+    BindTabs(Stab);
     // the window's load fills nothing: the lists are filled by the tab procedure and 刷新
-}
-
-void frmDmxx::SetPage(int page) {
-    const QSignalBlocker block(Stab);
-    Stab->setCurrentIndex(page);
-    shownTab_ = Stab->currentIndex();
 }
 
 void frmDmxx::Stab_Click(int PreviousTab) {

@@ -25,7 +25,6 @@ public:
 
     // The tab procedure: refills the list of the page shown.
     void Stab_Click(int PreviousTab);
-    void SetPage(int page) override;
     void TabClick(int previousTab) override { Stab_Click(previousTab); }
 
     void NiceButton6_Click(); // 确定
@@ -42,5 +41,4 @@ private:
     void listClick(int page, ui::ListItem* it);
     std::array<ui::ListView*, 5> lists_{};
     std::array<QLineEdit*, 5> boxes_{};
-    int shownTab_ = 0;
 };

@@ -61,16 +61,36 @@ QComboBox* combo(QWidget* parent, const char* name, const QString& caption, int 
     return c;
 }
 
-QPushButton* button(QWidget* frame, const char* name, const QString& caption, int i, int hb) {
-    return place(new QPushButton(caption, frame), name, 300 + i * 1300, (hb - 400) / 2, 1100, 400);
+// A page's frame of its five commands 添加, 修改, 删除, 刷新, 清空, in a row
+// across a frame hb twips high.
+QFrame* commandRow(QWidget* page, const char* frameName, int hb,
+                   std::initializer_list<std::pair<QPushButton**, const char*>> buttons) {
+    static const char* const captions[] = {"添加", "修改", "删除", "刷新", "清空"};
+    QFrame* f = frame(page, frameName);
+    int i = 0;
+    for (const auto& [out, name] : buttons) {
+        *out = place(new QPushButton(QString::fromUtf8(captions[i]), f), name, 300 + i * 1300, (hb - 400) / 2, 1100,
+                     400);
+        ++i;
+    }
+    return f;
 }
 
-void searchRow(QFrame* f, QComboBox*& cmb, const char* cmbName, QLineEdit*& txt, const char* txtName,
-               QPushButton*& find, const char* findName) {
-    cmb = place(new QComboBox(f), cmbName, 50, 120, 1800, 300);
+// A page's list frame: the search row (cmb<key>Fil, txt<key>Fil, cmd<key>Find)
+// above the list, which starts lstTop twips down.
+QFrame* listFrame(QWidget* page, const char* frameName, const char* key, QComboBox*& cmb, QLineEdit*& txt,
+                  QPushButton*& find, ui::ListView*& lst, const char* lstName, int lstTop, int lstWidth) {
+    QFrame* f = frame(page, frameName);
+    const QString k = QString::fromLatin1(key);
+    cmb = place(new QComboBox(f), nullptr, 50, 120, 1800, 300);
+    cmb->setObjectName(QStringLiteral("cmb") + k + QStringLiteral("Fil"));
     cmb->setEditable(false);
-    txt = place(new QLineEdit(f), txtName, 1900, 120, 2400, 300);
-    find = place(new QPushButton(QStringLiteral("↓↓"), f), findName, 4350, 100, 500, 340);
+    txt = place(new QLineEdit(f), nullptr, 1900, 120, 2400, 300);
+    txt->setObjectName(QStringLiteral("txt") + k + QStringLiteral("Fil"));
+    find = place(new QPushButton(QStringLiteral("↓↓"), f), nullptr, 4350, 100, 500, 340);
+    find->setObjectName(QStringLiteral("cmd") + k + QStringLiteral("Find"));
+    lst = place(new ui::ListView(f), lstName, 50, lstTop, lstWidth, 3000);
+    return f;
 }
 
 // A row click chooses the combo entry equal to the row's value (the last one
@@ -163,57 +183,41 @@ frmJbxx::frmJbxx() {
         const QSignalBlocker block(Stab);
         Stab->setCurrentIndex(1); // the window starts on the course page
     }
-    ui::OnSignal(Stab, &QTabWidget::currentChanged, this, [this](int) {
-        const int prev = shownTab_;
-        shownTab_ = Stab->currentIndex();
-        Stab_Click(prev);
-    });
+    BindTabs(Stab);
     load();
 }
 
 void frmJbxx::buildTeachers(QWidget* page) {
     fraTreeJs = frame(page, "fraTreeJs");
     TrvJs = place(new ui::TreeView(fraTreeJs), "TrvJs", 100, 150, 3390, 3000);
-    fraLstJs = frame(page, "fraLstJs");
-    searchRow(fraLstJs, cmbJsFil, "cmbJsFil", txtJsFil, "txtJsFil", cmdJsFind, "cmdJsFind");
-    LstJs = place(new ui::ListView(fraLstJs), "LstJs", 50, 600, 6000, 3000);
+    fraLstJs = listFrame(page, "fraLstJs", "Js", cmbJsFil, txtJsFil, cmdJsFind, LstJs, "LstJs", 600, 6000);
     Fratxtjs = frame(page, "Fratxtjs");
     txtJsName = field<QLineEdit>(Fratxtjs, "txtJsName", QStringLiteral("教师姓名"), 0, 0, true);
     cmbZwjb = combo(Fratxtjs, "cmbZwjb", QStringLiteral("职务级别"), 1, 0, true);
     CmbJyz = combo(Fratxtjs, "CmbJyz", QStringLiteral("教研组"), 2, 0, true);
     txtJsJm = field<QLineEdit>(Fratxtjs, "txtJsJm", QStringLiteral("简　　码"), 0, 1, true);
     cmbZc = combo(Fratxtjs, "cmbZc", QStringLiteral("职　　称"), 1, 1, true);
-    Fracmdjs = frame(page, "Fracmdjs");
-    cmdjsOk = button(Fracmdjs, "cmdjsOk", QStringLiteral("添加"), 0, 765);
-    cmdjsUpd = button(Fracmdjs, "cmdjsUpd", QStringLiteral("修改"), 1, 765);
-    cmdjsDel = button(Fracmdjs, "cmdjsDel", QStringLiteral("删除"), 2, 765);
-    cmdjsRef = button(Fracmdjs, "cmdjsRef", QStringLiteral("刷新"), 3, 765);
-    cmdjsClear = button(Fracmdjs, "cmdjsClear", QStringLiteral("清空"), 4, 765);
+    Fracmdjs = commandRow(page, "Fracmdjs", 765,
+                          {{&cmdjsOk, "cmdjsOk"}, {&cmdjsUpd, "cmdjsUpd"}, {&cmdjsDel, "cmdjsDel"},
+                           {&cmdjsRef, "cmdjsRef"}, {&cmdjsClear, "cmdjsClear"}});
 }
 
 void frmJbxx::buildCourses(QWidget* page) {
-    fralstkc = frame(page, "fralstkc");
-    searchRow(fralstkc, cmbKcFil, "cmbKcFil", txtKcFil, "txtKcFil", cmdKcFind, "cmdKcFind");
-    lstKc = place(new ui::ListView(fralstkc), "lstKc", 50, 540, 9000, 3000);
+    fralstkc = listFrame(page, "fralstkc", "Kc", cmbKcFil, txtKcFil, cmdKcFind, lstKc, "lstKc", 540, 9000);
     fratxtkc = frame(page, "fratxtkc");
     txtKcName = field<QLineEdit>(fratxtkc, "txtKcName", QStringLiteral("课程名称"), 0, 0, true);
     txtKcJc = field<QLineEdit>(fratxtkc, "txtKcJc", QStringLiteral("课程简称"), 1, 0, true);
     txtKcJm = field<QLineEdit>(fratxtkc, "txtKcJm", QStringLiteral("简　　码"), 2, 0, true);
     cmbKcJyz = combo(fratxtkc, "cmbKcJyz", QStringLiteral("教研组"), 3, 0, true);
-    fracmdkc = frame(page, "fracmdkc");
-    cmdkcOk = button(fracmdkc, "cmdkcOk", QStringLiteral("添加"), 0, 705);
-    cmdkcUpd = button(fracmdkc, "cmdkcUpd", QStringLiteral("修改"), 1, 705);
-    cmdkcDel = button(fracmdkc, "cmdkcDel", QStringLiteral("删除"), 2, 705);
-    cmdkcRef = button(fracmdkc, "cmdkcRef", QStringLiteral("刷新"), 3, 705);
-    cmdkcClear = button(fracmdkc, "cmdkcClear", QStringLiteral("清空"), 4, 705);
+    fracmdkc = commandRow(page, "fracmdkc", 705,
+                          {{&cmdkcOk, "cmdkcOk"}, {&cmdkcUpd, "cmdkcUpd"}, {&cmdkcDel, "cmdkcDel"},
+                           {&cmdkcRef, "cmdkcRef"}, {&cmdkcClear, "cmdkcClear"}});
 }
 
 void frmJbxx::buildClasses(QWidget* page) {
     fraTreebj = frame(page, "fraTreebj");
     TrvBj = place(new ui::TreeView(fraTreebj), "TrvBj", 100, 210, 3690, 3000);
-    Fralstbj = frame(page, "Fralstbj");
-    searchRow(Fralstbj, cmbBjFil, "cmbBjFil", txtBjFil, "txtBjFil", cmdBjFind, "cmdBjFind");
-    LstBj = place(new ui::ListView(Fralstbj), "LstBj", 50, 510, 6000, 3000);
+    Fralstbj = listFrame(page, "Fralstbj", "Bj", cmbBjFil, txtBjFil, cmdBjFind, LstBj, "LstBj", 510, 6000);
     Fratxtbj = frame(page, "Fratxtbj");
     txtBjName = field<QLineEdit>(Fratxtbj, "txtBjName", QStringLiteral("班名"), 0, 0, false);
     txtBjJm = field<QLineEdit>(Fratxtbj, "txtBjJm", QStringLiteral("简码"), 1, 0, false);
@@ -223,12 +227,9 @@ void frmJbxx::buildClasses(QWidget* page) {
     txtBjRs = field<QLineEdit>(Fratxtbj, "txtBjRs", QStringLiteral("人数"), 1, 1, false);
     cmbBjNj = combo(Fratxtbj, "cmbBjNj", QStringLiteral("年级"), 2, 1, false);
     cmbBjFl = combo(Fratxtbj, "cmbBjFl", QStringLiteral("分　　类"), 3, 1, false);
-    Fracmdbj = frame(page, "Fracmdbj");
-    cmdBjOk = button(Fracmdbj, "cmdBjOk", QStringLiteral("添加"), 0, 705);
-    cmdBjUpd = button(Fracmdbj, "cmdBjUpd", QStringLiteral("修改"), 1, 705);
-    cmdBjDel = button(Fracmdbj, "cmdBjDel", QStringLiteral("删除"), 2, 705);
-    cmdBJRef = button(Fracmdbj, "cmdBJRef", QStringLiteral("刷新"), 3, 705);
-    cmdBjClear = button(Fracmdbj, "cmdBjClear", QStringLiteral("清空"), 4, 705);
+    Fracmdbj = commandRow(page, "Fracmdbj", 705,
+                          {{&cmdBjOk, "cmdBjOk"}, {&cmdBjUpd, "cmdBjUpd"}, {&cmdBjDel, "cmdBjDel"},
+                           {&cmdBJRef, "cmdBJRef"}, {&cmdBjClear, "cmdBjClear"}});
 }
 
 // The window's own set-up of the three lists' headers and search columns.
@@ -262,12 +263,6 @@ void frmJbxx::load() {
     fillCombo(cmbBjNj, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
     fillCombo(cmbBjWlLx, {QStringLiteral("理"), QStringLiteral("文"), QString()});
     setWindowState(Qt::WindowMaximized);
-}
-
-void frmJbxx::SetPage(int page) {
-    const QSignalBlocker block(Stab);
-    Stab->setCurrentIndex(page);
-    shownTab_ = Stab->currentIndex();
 }
 
 void frmJbxx::Stab_Click(int PreviousTab) {

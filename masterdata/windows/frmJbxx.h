@@ -65,7 +65,6 @@ public:
 
     // The tab procedure: lays out the page and reloads its tree or list.
     void Stab_Click(int PreviousTab);
-    void SetPage(int page) override;
     void TabClick(int previousTab) override { Stab_Click(previousTab); }
     void IniReSize();
 
@@ -111,5 +110,4 @@ private:
 
     std::unique_ptr<CategoryTree> trvBj_, trvJs_;
     std::vector<Page> pages_; // teachers, courses, classes: the tab order
-    int shownTab_ = 1;
 };

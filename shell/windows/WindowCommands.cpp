@@ -3,8 +3,10 @@
 #include "Globals.h"
 #include "KcbCheck.h"
 #include "ui/Forms.h"
+#include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
+#include <QTabWidget>
 #include <QWidget>
 #include <stdexcept>
 
@@ -15,6 +17,23 @@ TabbedWindow& tabbed(QWidget* w) {
     return *t;
 }
 } // namespace
+
+void TabbedWindow::BindTabs(QTabWidget* tabs) {
+    tabs_ = tabs;
+    shownTab_ = tabs->currentIndex();
+    ui::OnSignal(tabs, &QTabWidget::currentChanged, tabs, [this](int) {
+        const int previous = shownTab_;
+        shownTab_ = tabs_->currentIndex();
+        TabClick(previous);
+    });
+}
+
+void TabbedWindow::SetPage(int page) {
+    if (!tabs_) return;
+    const QSignalBlocker block(tabs_);
+    tabs_->setCurrentIndex(page);
+    shownTab_ = tabs_->currentIndex();
+}
 
 void ShowModeless(QWidget* w) {
     if (w->isMinimized()) w->showNormal();

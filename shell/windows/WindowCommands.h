@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class QTabWidget;
 class QWidget;
 
 // ---- tabbed windows -----------------------------------------------------------
@@ -16,10 +17,20 @@ class TabbedWindow {
 public:
     virtual ~TabbedWindow() = default;
     // Shows the given page of the tab control (counting from 0) without
-    // running the tab procedure.
-    virtual void SetPage(int page) = 0;
+    // running the tab procedure. Without its own, the page of the tab control
+    // given to BindTabs.
+    virtual void SetPage(int page);
     // The window's public tab procedure, told which page was shown before.
     virtual void TabClick(int previousTab) = 0;
+
+protected:
+    // Follows the window's tab control: a page the user picks runs TabClick,
+    // through the error guard, with the page shown before it.
+    void BindTabs(QTabWidget* tabs);
+
+private:
+    QTabWidget* tabs_ = nullptr;
+    int shownTab_ = 0;
 };
 
 // Sets the page, runs the tab procedure with previous page 0, then shows the
