@@ -96,7 +96,7 @@ bool RestrictionNeutral(const std::vector<RestrictionField>& others) {
     return true;
 }
 
-SaveResult SaveRestriction(db::Connection& cnn, RestrictionTable table, const QString& entityId,
+SaveEffect SaveRestriction(db::Connection& cnn, RestrictionTable table, const QString& entityId,
                            const QString& xnId, const QString& bpkj, const std::vector<RestrictionField>& others) {
     const TableInfo& info = infoOf(table);
     // Only the table's own column names ever reach the statement text.
@@ -113,9 +113,9 @@ SaveResult SaveRestriction(db::Connection& cnn, RestrictionTable table, const QS
     db::Recordset rs = cnn.Query(
         QStringLiteral("select id from %1 where %2=? and xn_id=? order by rowid").arg(tbl, key), {entityId, xnId});
     if (bpkj.isEmpty() && RestrictionNeutral(others)) {
-        if (rs.RecordCount() == 0) return SaveResult::Skipped;
+        if (rs.RecordCount() == 0) return SaveEffect::Skipped;
         cnn.Execute(QStringLiteral("delete from %1 where %2=? and xn_id=?").arg(tbl, key), {entityId, xnId});
-        return SaveResult::Deleted;
+        return SaveEffect::Deleted;
     }
     if (rs.RecordCount() == 0) {
         QStringList cols{QStringLiteral("id"), key, QStringLiteral("xn_id"), QStringLiteral("不排课节")};
@@ -127,7 +127,7 @@ SaveResult SaveRestriction(db::Connection& cnn, RestrictionTable table, const QS
         cnn.Execute(QStringLiteral("insert into %1 (%2) values (%3)")
                         .arg(tbl, cols.join(','), QStringList(cols.size(), QStringLiteral("?")).join(',')),
                     vals);
-        return SaveResult::Inserted;
+        return SaveEffect::Inserted;
     }
     const QString id = rs["id"].toString();
     QStringList sets{QStringLiteral("不排课节=?")};
@@ -138,5 +138,5 @@ SaveResult SaveRestriction(db::Connection& cnn, RestrictionTable table, const QS
     }
     vals.push_back(id);
     cnn.Execute(QStringLiteral("update %1 set %2 where id=?").arg(tbl, sets.join(',')), vals);
-    return SaveResult::Updated;
+    return SaveEffect::Updated;
 }

@@ -57,7 +57,9 @@ struct RestrictionField {
     db::Variant value;
 };
 
-enum class SaveResult { Inserted, Updated, Deleted, Skipped };
+// What a save did to the stored rows (not an outcome: a save that cannot be
+// done throws).
+enum class SaveEffect { Inserted, Updated, Deleted, Skipped };
 
 // True when the fields hold nothing that restricts: 同时排班数 and 连上节数
 // empty or 0, 优先级 empty or 1000, 是否连排 0, lpjs and lpcs 0 (a field not
@@ -72,6 +74,6 @@ bool RestrictionNeutral(const std::vector<RestrictionField>& others);
 //   text and the fields (Updated), or a row is inserted when there is none
 //   (Inserted).
 // Field names other than the table's own are refused (std::invalid_argument).
-SaveResult SaveRestriction(db::Connection& cnn, RestrictionTable table, const QString& entityId,
+SaveEffect SaveRestriction(db::Connection& cnn, RestrictionTable table, const QString& entityId,
                            const QString& xnId, const QString& bpkj,
                            const std::vector<RestrictionField>& others = {});

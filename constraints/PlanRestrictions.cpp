@@ -30,7 +30,7 @@ std::optional<Stored> ReadStored(db::Connection& cnn, const QString& jxjhId, con
     return Stored{rs[0].toString(), rs[1].toString(), rs[2].toString()};
 }
 
-SaveResult SaveRow(db::Connection& cnn, const QString& jxjhId, const QString& xnId, const QString& bpkj, int lpjs,
+SaveEffect SaveRow(db::Connection& cnn, const QString& jxjhId, const QString& xnId, const QString& bpkj, int lpjs,
                    int lpcs) {
     return SaveRestriction(cnn, RestrictionTable::Plan, jxjhId, xnId, bpkj,
                            {{QStringLiteral("lpjs"), int64_t(lpjs)}, {QStringLiteral("lpcs"), int64_t(lpcs)}});

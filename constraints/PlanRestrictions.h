@@ -30,7 +30,7 @@ std::optional<Stored> ReadStored(db::Connection& cnn, const QString& jxjhId, con
 
 // Saves one plan row's restriction with the save rule of Bpkj.h (lpjs and lpcs
 // both 0 with an empty text means "no restriction").
-SaveResult SaveRow(db::Connection& cnn, const QString& jxjhId, const QString& xnId, const QString& bpkj, int lpjs,
+SaveEffect SaveRow(db::Connection& cnn, const QString& jxjhId, const QString& xnId, const QString& bpkj, int lpjs,
                    int lpcs);
 
 // Deletes the plan-row restrictions of every model.

@@ -114,7 +114,7 @@ db::Variant countValue(const QString& t) {
 }
 } // namespace
 
-SaveResult SaveEntity(db::Connection& cnn, Entity e, const QString& entityId, const QString& xnId,
+SaveEffect SaveEntity(db::Connection& cnn, Entity e, const QString& entityId, const QString& xnId,
                       const QString& bpkj, const Fields& f) {
     std::vector<RestrictionField> others;
     switch (e) {

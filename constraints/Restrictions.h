@@ -52,7 +52,7 @@ bool FieldsValid(Entity e, const Fields& f);
 
 // Saves the restriction of one entity with the save rule of Bpkj.h.
 // The priority is stored as the priority rule gives it.
-SaveResult SaveEntity(db::Connection& cnn, Entity e, const QString& entityId, const QString& xnId,
+SaveEffect SaveEntity(db::Connection& cnn, Entity e, const QString& entityId, const QString& xnId,
                       const QString& bpkj, const Fields& f);
 
 // Deletes every row of the entity's setting table, of every model.

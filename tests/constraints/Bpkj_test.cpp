@@ -112,7 +112,7 @@ TEST_F(RestrictionSave, EmptyTextWithNeutralFieldsMeansNoRow) {
         return Cnn.Query("select 不排课节, 同时排班数, 连上节数 from sz_kc where kc_id=? and xn_id=?", {kc, xn});
     };
     // a limit is kept with an empty text, and saving it again changes nothing
-    for (SaveResult want : {SaveResult::Inserted, SaveResult::Updated}) {
+    for (SaveEffect want : {SaveEffect::Inserted, SaveEffect::Updated}) {
         EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Course, kc, xn, "", {{"同时排班数", 2}, {"连上节数", 0}}), want);
         db::Recordset rs = rows();
         ASSERT_EQ(rs.RecordCount(), 1);
@@ -121,10 +121,10 @@ TEST_F(RestrictionSave, EmptyTextWithNeutralFieldsMeansNoRow) {
     }
     // nothing restricting: the row goes, and a second save stores the same (no row)
     EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Course, kc, xn, "", {{"同时排班数", 0}, {"优先级", "1000"}}),
-              SaveResult::Deleted);
+              SaveEffect::Deleted);
     EXPECT_EQ(rows().RecordCount(), 0);
     EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Course, kc, xn, "", {{"同时排班数", ""}, {"优先级", ""}}),
-              SaveResult::Skipped);
+              SaveEffect::Skipped);
     EXPECT_EQ(rows().RecordCount(), 0);
 }
 
@@ -149,36 +149,36 @@ TEST_F(RestrictionSave, Rules) {
     auto count = [&](const QString& x) {
         return Cnn.Scalar("select count(*) from sz_js where js_id=? and xn_id=?", {js, x}).toInt();
     };
-    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, xn, "1:1/", {{"是否连排", 1}}), SaveResult::Inserted);
+    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, xn, "1:1/", {{"是否连排", 1}}), SaveEffect::Inserted);
     const QString id = Cnn.Scalar("select id from sz_js where js_id=?", {js}).toString();
     EXPECT_EQ(id.size(), 38);
-    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, xn, "2:3/", {{"是否连排", 0}}), SaveResult::Updated);
+    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, xn, "2:3/", {{"是否连排", 0}}), SaveEffect::Updated);
     db::Recordset rs = Cnn.Query("select id, 不排课节, 是否连排 from sz_js where js_id=?", {js});
     EXPECT_EQ(rs[0].toString(), id);
     EXPECT_EQ(rs[1].toString(), "2:3/");
     EXPECT_EQ(rs[2].toInt(), 0);
     // another model is a different key
-    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, other, "4:1/", {}), SaveResult::Inserted);
+    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, other, "4:1/", {}), SaveEffect::Inserted);
     // an empty text keeps a row whose 课节连排 is ticked, and deletes it when unticked
-    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, xn, "", {{"是否连排", 1}}), SaveResult::Updated);
+    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, xn, "", {{"是否连排", 1}}), SaveEffect::Updated);
     EXPECT_EQ(count(xn), 1);
-    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, xn, "", {{"是否连排", 0}}), SaveResult::Deleted);
+    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, xn, "", {{"是否连排", 0}}), SaveEffect::Deleted);
     EXPECT_EQ(count(xn), 0);
     EXPECT_EQ(count(other), 1);
     // two rows: the first (the one the scheduler reads) is updated
     Cnn.Execute("insert into sz_js (id, js_id, xn_id, 不排课节, 是否连排) values ('a', ?, ?, '1:1/', 0)", {js, xn});
     Cnn.Execute("insert into sz_js (id, js_id, xn_id, 不排课节, 是否连排) values ('b', ?, ?, '1:2/', 0)", {js, xn});
-    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, xn, "3:3/", {}), SaveResult::Updated);
+    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, xn, "3:3/", {}), SaveEffect::Updated);
     EXPECT_EQ(Cnn.Scalar("select 不排课节 from sz_js where id='a'").toString(), "3:3/");
     EXPECT_EQ(Cnn.Scalar("select 不排课节 from sz_js where id='b'").toString(), "1:2/");
     // and "no restriction" removes them all, so no older row comes forward
-    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, xn, "", {}), SaveResult::Deleted);
+    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, xn, "", {}), SaveEffect::Deleted);
     EXPECT_EQ(count(xn), 0);
     // plan rows and classes
     EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Plan, "p1", xn, "1:1/", {{"lpjs", 2}, {"lpcs", 1}}),
-              SaveResult::Inserted);
+              SaveEffect::Inserted);
     EXPECT_EQ(Cnn.Scalar("select lpjs from sz_jxjh where jxjh_id='p1'").toInt(), 2);
-    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Class, "b1", xn, "5:8/"), SaveResult::Inserted);
+    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Class, "b1", xn, "5:8/"), SaveEffect::Inserted);
     EXPECT_EQ(Cnn.Scalar("select 不排课节 from sz_bj where bj_id='b1'").toString(), "5:8/");
     // a field of another table never reaches the statement
     EXPECT_THROW(SaveRestriction(Cnn, RestrictionTable::Class, "b1", xn, "5:8/", {{"lpjs", 1}}),
