@@ -3,6 +3,7 @@
 // analysis of a plan item, and a right click on a lesson (the analysis and
 // the counterpart teacher's week). The control is created by class id from a
 // copy of the library, as the program creates it.
+#include "BenchSchool.h"
 #include "Globals.h"
 #include "InitDb.h"
 #include "SchoolGen.h"
@@ -57,13 +58,8 @@ struct Setup {
     int lessons = 0;
 
     Setup() {
-        sys::SetProgramDir(tmp.path());
-        const QString path = tmp.path() + "/qv_nb";
-        db::Connection::Create(path, "benchkey", SchemaSql());
-        Cnn.Open(db::Connection::MakeConnectionString(path, "benchkey"));
-        schoolgen::SchoolShape shape;
-        shape.classes = 60;
-        const schoolgen::School s = schoolgen::Make(Cnn, shape);
+        const schoolgen::SchoolShape shape = benchschool::Shape(60);
+        const schoolgen::School s = benchschool::Open(tmp, Cnn, shape);
         lessons = FillTimetable(Cnn, s.xnId, shape.days, shape.morning + shape.afternoon + shape.evening);
         S_Xn = "2026-2027";
         S_Xq = "1";

@@ -1,6 +1,7 @@
 // Opening the restrictions window on 学科限定 (window, course list, period
 // grid) and on 教师限定 for a generated school of 60 classes, 120 teachers
 // and 20 courses.
+#include "BenchSchool.h"
 #include "Commands.h"
 #include "Globals.h"
 #include "Helpers.h"
@@ -22,14 +23,9 @@ namespace {
 struct School {
     QTemporaryDir tmp;
     School() {
-        sys::SetProgramDir(tmp.path());
-        const QString path = tmp.path() + "/qv_nb";
-        db::Connection::Create(path, "benchkey", SchemaSql());
-        Cnn.Open(db::Connection::MakeConnectionString(path, "benchkey"));
-        schoolgen::SchoolShape shape;
-        shape.classes = 60;
+        schoolgen::SchoolShape shape = benchschool::Shape(60);
         shape.evening = 1;
-        const schoolgen::School s = schoolgen::Make(Cnn, shape);
+        const schoolgen::School s = benchschool::Open(tmp, Cnn, shape);
         // fill up to 120 teachers and 20 courses
         Cnn.Transaction([&] {
             for (int i = s.teachers; i < 120; ++i)

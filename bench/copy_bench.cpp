@@ -1,5 +1,6 @@
 // Model reuse: copying the plan and settings of a generated school of
 // 60 classes / 2 400 lessons into an empty model, one transaction per copy.
+#include "BenchSchool.h"
 #include "Globals.h"
 #include "InitDb.h"
 #include "ModelCopy.h"
@@ -12,13 +13,7 @@
 
 static void BM_ModelCopy(benchmark::State& state) {
     QTemporaryDir tmp;
-    sys::SetProgramDir(tmp.path());
-    const QString path = tmp.path() + "/qv_nb";
-    db::Connection::Create(path, "benchkey", SchemaSql());
-    Cnn.Open(db::Connection::MakeConnectionString(path, "benchkey"));
-    schoolgen::SchoolShape shape;
-    shape.classes = static_cast<int>(state.range(0));
-    const schoolgen::School s = schoolgen::Make(Cnn, shape);
+    const schoolgen::School s = benchschool::Open(tmp, Cnn, benchschool::Shape(static_cast<int>(state.range(0))));
     int n = 0, planRows = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -1,4 +1,5 @@
 // What one committed statement costs: single-statement inserts into kcb.
+#include "BenchSchool.h"
 #include "Helpers.h"
 #include "InitDb.h"
 #include "db/Connection.h"
@@ -9,10 +10,8 @@
 
 static void BM_KcbSingleInserts(benchmark::State& state) {
     QTemporaryDir tmp;
-    const QString path = tmp.path() + "/qv_nb";
-    db::Connection::Create(path, "benchkey", SchemaSql());
     db::Connection c;
-    c.Open(db::Connection::MakeConnectionString(path, "benchkey"));
+    benchschool::CreateDatabase(tmp, c);
     const bool full = state.range(1) != 0;
     c.SetSynchronousFull(full);
     for (auto _ : state) {

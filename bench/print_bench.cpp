@@ -1,6 +1,7 @@
 // The print sheets on the generated school of 60 classes / 2 400 lessons:
 // the combined class timetable laid out and written to .xlsx, and one week
 // block per class for all 60 classes laid out and written.
+#include "BenchSchool.h"
 #include "CombinedSheets.h"
 #include "EntitySheets.h"
 #include "InitDb.h"
@@ -27,13 +28,8 @@ struct School {
     QStringList classIds;
 
     School() {
-        sys::SetProgramDir(tmp.path());
-        const QString path = tmp.path() + "/qv_nb";
-        db::Connection::Create(path, "benchkey", SchemaSql());
-        cnn.Open(db::Connection::MakeConnectionString(path, "benchkey"));
-        schoolgen::SchoolShape shape;
-        shape.classes = 60;
-        s = schoolgen::Make(cnn, shape);
+        const schoolgen::SchoolShape shape = benchschool::Shape(60);
+        s = benchschool::Open(tmp, cnn, shape);
         schoolgen::PlaceInPlanOrder(cnn, s.xnId, shape.morning + shape.afternoon + shape.evening);
         periods = printing::GetKjs(cnn, s.xnId);
         classes = printing::ReadList(cnn, printing::ClassListQuery(), s.xnId);

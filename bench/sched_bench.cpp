@@ -3,6 +3,7 @@
 // to 120 classes of 40 lessons each, 5 days x 8 periods: on the encrypted
 // database file, and the same run on a database held in memory, which shows
 // what the file's writes cost.
+#include "BenchSchool.h"
 #include "RunSchedule.h"
 #include "SchoolGen.h"
 #include "InitDb.h"
@@ -24,11 +25,10 @@ struct MtRandom : RandomSource {
 
 void BM_SchedulingRun(benchmark::State& state) {
     QTemporaryDir tmp;
-    sys::SetProgramDir(tmp.path());
-    const QString path = tmp.path() + "/qv_nb";
     const bool inMemory = state.range(1) != 0;
     db::Connection c;
     if (inMemory) {
+        sys::SetProgramDir(tmp.path());
         c.Open(db::Connection::MakeConnectionString(":memory:", QString()));
         const QByteArray schema = SchemaSql().toUtf8();
         if (sqlite3_exec(c.Handle(), schema.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -36,11 +36,9 @@ void BM_SchedulingRun(benchmark::State& state) {
             return;
         }
     } else {
-        db::Connection::Create(path, "benchkey", SchemaSql());
-        c.Open(db::Connection::MakeConnectionString(path, "benchkey"));
+        benchschool::CreateDatabase(tmp, c);
     }
-    schoolgen::SchoolShape shape;
-    shape.classes = static_cast<int>(state.range(0));
+    schoolgen::SchoolShape shape = benchschool::Shape(static_cast<int>(state.range(0)));
     shape.seed = 2026;
     const schoolgen::School school = schoolgen::Make(c, shape);
     RunInputs in;

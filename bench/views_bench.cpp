@@ -1,6 +1,7 @@
 // The timetable views on a generated school of 60 classes / 2 400 lessons:
 // the combined class and teacher timetables rebuilt in full, and one class's
 // week shown by a click on its node.
+#include "BenchSchool.h"
 #include "Globals.h"
 #include "InitDb.h"
 #include "SchoolGen.h"
@@ -28,12 +29,8 @@ struct PlacedSchool {
     QTemporaryDir tmp;
     schoolgen::School school;
     PlacedSchool() {
-        sys::SetProgramDir(tmp.path());
-        const QString path = tmp.path() + "/qv_nb";
-        db::Connection::Create(path, "benchkey", SchemaSql());
-        Cnn.Open(db::Connection::MakeConnectionString(path, "benchkey"));
-        schoolgen::SchoolShape shape;
-        school = schoolgen::Make(Cnn, shape);
+        const schoolgen::SchoolShape shape;
+        school = benchschool::Open(tmp, Cnn, shape);
         // grades as the class tree expects them
         Cnn.Execute("update info_bj set 年级 = case 年级 when '高一' then '1' when '高二' then '2' else '3' end");
         schoolgen::PlaceInPlanOrder(Cnn, school.xnId, shape.morning + shape.afternoon + shape.evening);

@@ -1,5 +1,6 @@
 // The scheduler window: 开始排课 to the rate line on a generated school of
 // 60 classes / 2 400 lessons, with the trace and failure lists shown.
+#include "BenchSchool.h"
 #include "Globals.h"
 #include "InitDb.h"
 #include "SchoolGen.h"
@@ -18,13 +19,7 @@
 
 static void BM_WindowRun(benchmark::State& state) {
     QTemporaryDir tmp;
-    sys::SetProgramDir(tmp.path());
-    const QString path = tmp.path() + "/qv_nb";
-    db::Connection::Create(path, "benchkey", SchemaSql());
-    Cnn.Open(db::Connection::MakeConnectionString(path, "benchkey"));
-    schoolgen::SchoolShape shape;
-    shape.classes = static_cast<int>(state.range(0));
-    const schoolgen::School s = schoolgen::Make(Cnn, shape);
+    const schoolgen::School s = benchschool::Open(tmp, Cnn, benchschool::Shape(static_cast<int>(state.range(0))));
     XnId = s.xnId;
     S_Xn = "2026-2027";
     S_Xq = "1";

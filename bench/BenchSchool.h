@@ -1,0 +1,35 @@
+#pragma once
+// The database every benchmark works on: a fresh encrypted file in a
+// temporary folder (the program's folder for the run), opened on the given
+// connection, with a generated school of the given shape.
+#include "InitDb.h"
+#include "SchoolGen.h"
+#include "db/Connection.h"
+#include "sys/System.h"
+
+#include <QTemporaryDir>
+
+namespace benchschool {
+
+inline const char* const kKey = "benchkey";
+
+inline QString CreateDatabase(const QTemporaryDir& dir, db::Connection& cnn) {
+    sys::SetProgramDir(dir.path());
+    const QString path = dir.path() + "/qv_nb";
+    db::Connection::Create(path, kKey, SchemaSql());
+    cnn.Open(db::Connection::MakeConnectionString(path, kKey));
+    return path;
+}
+
+inline schoolgen::School Open(const QTemporaryDir& dir, db::Connection& cnn, const schoolgen::SchoolShape& shape) {
+    CreateDatabase(dir, cnn);
+    return schoolgen::Make(cnn, shape);
+}
+
+inline schoolgen::SchoolShape Shape(int classes) {
+    schoolgen::SchoolShape shape;
+    shape.classes = classes;
+    return shape;
+}
+
+} // namespace benchschool
