@@ -44,21 +44,21 @@ struct School {
     QString l11, l23, l12, l13; // lessons: P1 at (1,1) and (2,3), P2 at (1,2), P3 at (1,3)
 };
 
-inline QString AddLesson(const QString& plan, int day, int period) { return rows::AddLesson(plan, day, period); }
+inline QString AddLesson(const QString& plan, int day, int period) { return schoolrows::AddLesson(plan, day, period); }
 
 inline School MakeSchool(int morning = 4, int afternoon = 4, int evening = 0) {
     School s;
-    s.xn = rows::Add(rows::Model{"2026-2027", "1", "测试课表", "2026-09-01", "2027-01-20"});
-    rows::AddWeekdays(s.xn, 1, 5, morning, afternoon, evening);
-    s.c1 = rows::Add(rows::Class{"高一(1)班", "高中", "1", "理"});
-    s.c2 = rows::Add(rows::Class{"初一(2)班", "初中", "1", "理"});
-    s.t1 = rows::Add(rows::Teacher{.name = "张老师", .code = "ZLS", .group = "语文组"});
-    s.t2 = rows::Add(rows::Teacher{.name = "李老师", .code = "LLS", .group = "数学组"});
-    s.k1 = rows::Add(rows::Course{"语文", "语"});
-    s.k2 = rows::Add(rows::Course{"数学", "数"});
-    s.k3 = rows::Add(rows::Course{"英语", "英"});
+    s.xn = schoolrows::Add(schoolrows::Model{"2026-2027", "1", "测试课表", "2026-09-01", "2027-01-20"});
+    schoolrows::AddWeekdays(s.xn, 1, 5, morning, afternoon, evening);
+    s.c1 = schoolrows::Add(schoolrows::Class{"高一(1)班", "高中", "1", "理"});
+    s.c2 = schoolrows::Add(schoolrows::Class{"初一(2)班", "初中", "1", "理"});
+    s.t1 = schoolrows::Add(schoolrows::Teacher{.name = "张老师", .code = "ZLS", .group = "语文组"});
+    s.t2 = schoolrows::Add(schoolrows::Teacher{.name = "李老师", .code = "LLS", .group = "数学组"});
+    s.k1 = schoolrows::Add(schoolrows::Course{"语文", "语"});
+    s.k2 = schoolrows::Add(schoolrows::Course{"数学", "数"});
+    s.k3 = schoolrows::Add(schoolrows::Course{"英语", "英"});
     auto plan = [&](const QString& c, const QString& k, const QString& t, int n) {
-        return rows::Add(rows::Plan{k, c, t, s.xn, n});
+        return schoolrows::Add(schoolrows::Plan{k, c, t, s.xn, n});
     };
     s.p1 = plan(s.c1, s.k1, s.t1, 3);
     s.p2 = plan(s.c1, s.k2, s.t2, 2);

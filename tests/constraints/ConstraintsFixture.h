@@ -36,14 +36,14 @@ protected:
         XnId = id;
     }
     void AddDay(int d, int m, int a, int e, const QString& model = QString()) {
-        rows::AddWeekdays(model.isEmpty() ? xn : model, d, 1, m, a, e);
+        schoolrows::AddWeekdays(model.isEmpty() ? xn : model, d, 1, m, a, e);
     }
     QString AddClass(const QString& name, const QString& jb = "高中", const QString& nj = "高一",
                      const QString& wl = "理", const QString& fl = "普通") {
-        return rows::Add(rows::Class{name, jb, nj, wl, fl});
+        return schoolrows::Add(schoolrows::Class{name, jb, nj, wl, fl});
     }
     QString AddTeacher(const QString& name, const QString& zwjb = "教师", const QString& zc = "一级") {
-        return rows::Add(rows::Teacher{.name = name, .zc = zc, .zwjb = zwjb});
+        return schoolrows::Add(schoolrows::Teacher{.name = name, .zc = zc, .zwjb = zwjb});
     }
     // A scheduling run of the current model with a repeatable random
     // sequence; the error lines of its report.

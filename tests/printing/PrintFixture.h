@@ -21,26 +21,26 @@ protected:
     // The current model (学年 2005-2006, 学期 1 unless told otherwise).
     QString Model(const QString& xn = QStringLiteral("2005-2006"), const QString& xq = QStringLiteral("1"),
                   const QString& name = QStringLiteral("课表一")) {
-        XnId = rows::Add(rows::Model{xn, xq, name, "2005-09-01", "2006-01-20"});
+        XnId = schoolrows::Add(schoolrows::Model{xn, xq, name, "2005-09-01", "2006-01-20"});
         S_Xn = xn;
         S_Xq = xq;
         S_PkName = name;
         return XnId;
     }
-    void Weekday(int day, int am, int pm, int ev) { rows::AddWeekdays(XnId, day, 1, am, pm, ev); }
-    void Week(int days, int am, int pm, int ev) { rows::AddWeekdays(XnId, 1, days, am, pm, ev); }
+    void Weekday(int day, int am, int pm, int ev) { schoolrows::AddWeekdays(XnId, day, 1, am, pm, ev); }
+    void Week(int days, int am, int pm, int ev) { schoolrows::AddWeekdays(XnId, 1, days, am, pm, ev); }
     QString Class(const QString& name, const QString& jb = QStringLiteral("初中"), const QString& nj = QStringLiteral("1"),
                   const QString& wl = QString(), const QString& fl = QStringLiteral("普通")) {
-        return rows::Add(rows::Class{name, jb, nj, wl, fl, name, "", 40});
+        return schoolrows::Add(schoolrows::Class{name, jb, nj, wl, fl, name, "", 40});
     }
     QString Teacher(const QString& name, const QString& group) {
-        return rows::Add(rows::Teacher{name, "", "", "", group});
+        return schoolrows::Add(schoolrows::Teacher{name, "", "", "", group});
     }
-    QString Course(const QString& name, const QString& group) { return rows::Add(rows::Course{name, name, "", group}); }
+    QString Course(const QString& name, const QString& group) { return schoolrows::Add(schoolrows::Course{name, name, "", group}); }
     QString Plan(const QString& bj, const QString& kc, const QString& js, const db::Variant& lessons) {
-        return rows::Add(rows::Plan{kc, bj, js, XnId, lessons});
+        return schoolrows::Add(schoolrows::Plan{kc, bj, js, XnId, lessons});
     }
-    void Lesson(const QString& plan, int day, int period) { rows::AddLesson(plan, day, period); }
+    void Lesson(const QString& plan, int day, int period) { schoolrows::AddLesson(plan, day, period); }
     // Places n lessons of a plan row on Monday.. in order, one per period.
     void Lessons(const QString& plan, int n, int firstPeriod = 1) {
         for (int i = 0; i < n; ++i) Lesson(plan, 1 + i / 8, firstPeriod + i % 8);

@@ -39,9 +39,9 @@ protected:
     }
     QString AddClass(const QString& name, const QString& stream = QString(), const QString& fl = "普通",
                      const QString& grade = "高一") {
-        return rows::Add(rows::Class{name, "高中", grade, stream, fl});
+        return schoolrows::Add(schoolrows::Class{name, "高中", grade, stream, fl});
     }
-    QString AddTeacher(const QString& name) { return rows::Add(rows::Teacher{name}); }
+    QString AddTeacher(const QString& name) { return schoolrows::Add(schoolrows::Teacher{name}); }
     int Lessons(const QString& jxjh) { return Cnn.Scalar("select count(*) from kcb where jxjh_id=?", {jxjh}).toInt(); }
     std::vector<std::pair<int, int>> Slots(const QString& jxjh) {
         std::vector<std::pair<int, int>> out;

@@ -14,7 +14,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace rows {
+namespace schoolrows {
 
 using db::Variant;
 
@@ -71,7 +71,7 @@ inline QString AddLesson(const Variant& plan, const Variant& day, const Variant&
     return Insert("kcb", {"jxjh_id", "星期", "课节"}, {plan, day, period});
 }
 
-} // namespace rows
+} // namespace schoolrows
 
 namespace testdb {
 
@@ -95,19 +95,19 @@ protected:
     void SetUp() override { SetUpModel(); }
 
     QString AddModel(const QString& y, const QString& t, const QString& name) {
-        return rows::Add(rows::Model{y, t, name, start_, end_});
+        return schoolrows::Add(schoolrows::Model{y, t, name, start_, end_});
     }
     // Weekdays 1 .. days of the current model (or of another one).
     void AddWeek(int days, int m, int a, int e, const QString& model = QString()) {
-        rows::AddWeekdays(model.isEmpty() ? xn : model, 1, days, m, a, e);
+        schoolrows::AddWeekdays(model.isEmpty() ? xn : model, 1, days, m, a, e);
     }
-    QString AddCourse(const QString& name) { return rows::Add(rows::Course{name}); }
+    QString AddCourse(const QString& name) { return schoolrows::Add(schoolrows::Course{name}); }
     QString AddPlan(const QString& kc, const QString& bj, const QString& js, int lessons,
                     const QString& model = QString()) {
-        return rows::Add(rows::Plan{kc, bj, js, model.isEmpty() ? xn : model, lessons});
+        return schoolrows::Add(schoolrows::Plan{kc, bj, js, model.isEmpty() ? xn : model, lessons});
     }
     QString AddLesson(const QString& plan, const db::Variant& day, const db::Variant& period) {
-        return rows::AddLesson(plan, day, period);
+        return schoolrows::AddLesson(plan, day, period);
     }
 
     QString xn;

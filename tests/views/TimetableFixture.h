@@ -42,14 +42,14 @@ protected:
     }
 
     void AddDays(int days, int m = 4, int a = 4, int e = 0, int first = 1) {
-        rows::AddWeekdays(xn, first, days, m, a, e);
+        schoolrows::AddWeekdays(xn, first, days, m, a, e);
     }
     QString AddClass(const QString& name, const db::Variant& jb, const db::Variant& nj, const QString& stream) {
-        return rows::Add(rows::Class{name, jb, nj, stream, "普通"});
+        return schoolrows::Add(schoolrows::Class{name, jb, nj, stream, "普通"});
     }
     QString AddTeacher(const QString& name, const db::Variant& group, const QString& zwjb = QString(),
                        const QString& zc = QString()) {
-        return rows::Add(rows::Teacher{.name = name, .zc = zc, .zwjb = zwjb, .group = group});
+        return schoolrows::Add(schoolrows::Teacher{.name = name, .zc = zc, .zwjb = zwjb, .group = group});
     }
     // A plan row of 4 lessons a week.
     QString AddPlan(const QString& kc, const QString& bj, const QString& js, const QString& model = QString()) {
