@@ -7,7 +7,9 @@
 #include "db/Connection.h"
 #include "sys/System.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 
 namespace benchschool {
 
@@ -30,6 +32,14 @@ inline schoolgen::SchoolShape Shape(int classes) {
     schoolgen::SchoolShape shape;
     shape.classes = classes;
     return shape;
+}
+
+// The main program of a benchmark without windows.
+inline int RunBenchmarks(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
 }
 
 } // namespace benchschool

@@ -4,6 +4,7 @@
 // the counterpart teacher's week). The control is created by class id from a
 // copy of the library, as the program creates it.
 #include "BenchSchool.h"
+#include "BenchWindows.h"
 #include "Globals.h"
 #include "InitDb.h"
 #include "SchoolGen.h"
@@ -120,11 +121,4 @@ BENCHMARK(BM_RightClickLesson)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::msgtest::Enable(); // no box ever waits for an answer
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return benchschool::RunWindowBenchmarks(argc, argv); }

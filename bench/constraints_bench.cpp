@@ -2,6 +2,7 @@
 // grid) and on 教师限定 for a generated school of 60 classes, 120 teachers
 // and 20 courses.
 #include "BenchSchool.h"
+#include "BenchWindows.h"
 #include "Commands.h"
 #include "Globals.h"
 #include "Helpers.h"
@@ -72,11 +73,4 @@ void BM_OpenTeacherRestrictions(benchmark::State& state) { open(state, "M_Jsxd")
 BENCHMARK(BM_OpenCourseRestrictions)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_OpenTeacherRestrictions)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::msgtest::Enable();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return benchschool::RunWindowBenchmarks(argc, argv); }

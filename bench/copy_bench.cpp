@@ -32,9 +32,4 @@ static void BM_ModelCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_ModelCopy)->Arg(60)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return benchschool::RunBenchmarks(argc, argv); }

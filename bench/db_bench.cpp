@@ -26,9 +26,4 @@ static void BM_KcbSingleInserts(benchmark::State& state) {
 }
 BENCHMARK(BM_KcbSingleInserts)->Args({10000, 1})->Args({10000, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return benchschool::RunBenchmarks(argc, argv); }

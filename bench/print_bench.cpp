@@ -95,9 +95,4 @@ BENCHMARK(BM_ClassStatisticsLayout)->Unit(benchmark::kMillisecond)->MinTime(1.0)
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return benchschool::RunBenchmarks(argc, argv); }

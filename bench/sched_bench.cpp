@@ -86,9 +86,4 @@ BENCHMARK(BM_SchedulingRun)
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return benchschool::RunBenchmarks(argc, argv); }

@@ -2,6 +2,7 @@
 // the combined class and teacher timetables rebuilt in full, and one class's
 // week shown by a click on its node.
 #include "BenchSchool.h"
+#include "BenchWindows.h"
 #include "Globals.h"
 #include "InitDb.h"
 #include "SchoolGen.h"
@@ -98,12 +99,4 @@ BENCHMARK(BM_ClassTimetable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TeacherTimetable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SingleClassWeek)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::msgtest::Enable(); // no box ever waits for an answer
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    school.reset();
-    return 0;
-}
+int main(int argc, char** argv) { return benchschool::RunWindowBenchmarks(argc, argv, [] { school.reset(); }); }

@@ -1,6 +1,7 @@
 // The scheduler window: 开始排课 to the rate line on a generated school of
 // 60 classes / 2 400 lessons, with the trace and failure lists shown.
 #include "BenchSchool.h"
+#include "BenchWindows.h"
 #include "Globals.h"
 #include "InitDb.h"
 #include "SchoolGen.h"
@@ -38,11 +39,4 @@ static void BM_WindowRun(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowRun)->Arg(60)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::msgtest::Enable(); // no box ever waits for an answer
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return benchschool::RunWindowBenchmarks(argc, argv); }
