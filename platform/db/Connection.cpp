@@ -175,6 +175,12 @@ void checkFile(const QString& path) {
     }
 }
 
+// Pages of the encrypted file: each page is encrypted and signed on its own,
+// at a cost per page, so larger pages make writing many rows cheaper.
+constexpr int kPageSize = 4096, kOlderPageSize = 1024;
+
+QByteArray cipherPageSize(int bytes) { return "PRAGMA cipher_page_size = " + QByteArray::number(bytes); }
+
 // Runs a statement on a handle that is not yet the connection's; returns its rc
 // and the first column of its first row.
 int firstValue(sqlite3* h, const char* sql, QByteArray* value = nullptr) {
@@ -226,19 +232,29 @@ void Connection::Open(const QString& connectionString) {
     }
     checkFile(path);
 
-    sqlite3* raw = nullptr;
     const QByteArray p8 = QFile::encodeName(path);
-    int rc = sqlite3_open_v2(p8.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
-    DbHandle h(raw);
-    if (rc != SQLITE_OK) refuseRead(rc, false, path, raw);
-    // before the first read, so that a file another program holds is reported as in use
-    if (sqlite3_busy_timeout(raw, g_busyTimeoutMs) != SQLITE_OK) refuseRead(sqlite3_errcode(raw), false, path, raw);
     const QByteArray key = cs.password.toUtf8();
-    if (sqlite3_key(raw, key.constData(), key.size()) != SQLITE_OK)
-        refuse(DbError::Kind::Unreadable, QStringLiteral("无法设置数据库文件“%1”的密码：%2").arg(pathText(path), sqliteText(raw)));
-    // With an encrypted file a wrong key only shows at the first read.
+    sqlite3* raw = nullptr;
+    DbHandle h(nullptr);
     QByteArray tables;
-    rc = firstValue(raw, "SELECT count(*) FROM sqlite_master", &tables);
+    int rc = SQLITE_NOTADB;
+    // Files made by this version have pages of kPageSize bytes, older ones
+    // pages of 1024; which one a file has shows only in whether its first
+    // page decrypts, so an older file is opened at the second try.
+    for (const int pageSize : {kPageSize, kOlderPageSize}) {
+        if (rc != SQLITE_NOTADB) break;
+        raw = nullptr;
+        rc = sqlite3_open_v2(p8.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+        h.reset(raw);
+        if (rc != SQLITE_OK) refuseRead(rc, false, path, raw);
+        // before the first read, so that a file another program holds is reported as in use
+        if (sqlite3_busy_timeout(raw, g_busyTimeoutMs) != SQLITE_OK) refuseRead(sqlite3_errcode(raw), false, path, raw);
+        if (sqlite3_key(raw, key.constData(), key.size()) != SQLITE_OK)
+            refuse(DbError::Kind::Unreadable, QStringLiteral("无法设置数据库文件“%1”的密码：%2").arg(pathText(path), sqliteText(raw)));
+        setPragma(raw, cipherPageSize(pageSize).constData(), path);
+        // With an encrypted file a wrong key only shows at the first read.
+        rc = firstValue(raw, "SELECT count(*) FROM sqlite_master", &tables);
+    }
     if (rc != SQLITE_OK) refuseRead(rc, false, path, raw);
     if (tables.toLongLong() == 0)
         refuse(DbError::Kind::NoSchema, QStringLiteral("数据库文件“%1”中没有任何数据表，不是本系统的数据库。").arg(pathText(path)));
@@ -490,6 +506,7 @@ void Connection::Create(const QString& path, const QString& password, const QStr
     const QByteArray key = password.toUtf8();
     int rc = key.isEmpty() ? SQLITE_OK : sqlite3_key(raw, key.constData(), key.size()); // none: a plain file
     char* err = nullptr;
+    if (rc == SQLITE_OK && !key.isEmpty()) rc = sqlite3_exec(raw, cipherPageSize(kPageSize).constData(), nullptr, nullptr, &err);
     const QByteArray sql = schemaSql.toUtf8();
     if (rc == SQLITE_OK) rc = sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, &err);
     if (rc == SQLITE_OK) rc = sqlite3_exec(raw, sql.constData(), nullptr, nullptr, &err);

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
 
 using db::Connection;
 using db::DbError;
@@ -62,6 +65,45 @@ TEST_F(DbLayer, OpenFailuresAreToldApartAndLeaveNothingOpen) {
         EXPECT_FALSE(cnn.IsOpen());
     }
     EXPECT_FALSE(QFile::exists(dir() + "/nothing")); // opening never creates a file
+}
+
+// A file as earlier versions made it: pages of 1024 bytes, and a row that
+// is still only in the write-ahead log, as a program that died leaves it.
+TEST_F(DbLayer, FilesWithTheEarlierPageSizeStillOpen) {
+    const QString old = dir() + "/older";
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(dbPath() + ".made").constData(), &raw,
+                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+                  SQLITE_OK);
+        std::unique_ptr<sqlite3, int (*)(sqlite3*)> h(raw, sqlite3_close);
+        const QByteArray key(testdb::kPassword);
+        ASSERT_EQ(sqlite3_key(raw, key.constData(), key.size()), SQLITE_OK);
+        for (const char* sql : {"PRAGMA cipher_page_size = 1024", "PRAGMA journal_mode=WAL", "CREATE TABLE dm_zc (id TEXT, 职称 TEXT)",
+                                "INSERT INTO dm_zc VALUES ('{a}', '讲师')"})
+            ASSERT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        ASSERT_TRUE(QFile::exists(dbPath() + ".made-wal"));
+        ASSERT_TRUE(QFile::copy(dbPath() + ".made", old));
+        ASSERT_TRUE(QFile::copy(dbPath() + ".made-wal", old + "-wal"));
+    }
+    Connection c;
+    c.Open(Connection::MakeConnectionString(old, testdb::kPassword));
+    EXPECT_EQ(c.Scalar("PRAGMA cipher_page_size").toInt(), 1024);
+    EXPECT_EQ(c.Scalar("select 职称 from dm_zc").toString(), QString("讲师"));
+    c.Execute("INSERT INTO dm_zc VALUES (?, ?)", {"{b}", "教授"});
+    c.Close();
+    c.Open(Connection::MakeConnectionString(old, testdb::kPassword));
+    EXPECT_EQ(c.Scalar("select count(*) from dm_zc").toInt(), 2);
+    // files made now have pages of 4096 bytes
+    EXPECT_EQ(Cnn.Scalar("PRAGMA cipher_page_size").toInt(), 4096);
+    // a wrong password is still told as such with either page size
+    try {
+        Connection wrong;
+        wrong.Open(Connection::MakeConnectionString(old, "wrong"));
+        ADD_FAILURE() << "opened with a wrong password";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::WrongPasswordOrDamaged);
+    }
 }
 
 TEST_F(DbLayer, ConnectionStringNamesOurEngine) {
