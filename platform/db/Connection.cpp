@@ -274,7 +274,7 @@ void Connection::Open(const QString& connectionString) {
     // The log is copied back into the file less often: a page that successive
     // writes change (a scheduling run rewrites most of the timetable) is then
     // copied once instead of after every write. Each commit is still synced.
-    setPragma(raw, "PRAGMA wal_autocheckpoint=8192", path);
+    setPragma(raw, "PRAGMA wal_autocheckpoint=2048", path);
     RegisterSqlFunctions(raw);
     db_ = std::move(h);
     path_ = path;
