@@ -40,7 +40,6 @@ FrmSplash::FrmSplash() {
     setObjectName(QStringLiteral("FrmSplash"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(ui::Tw(kWidth), ui::Tw(kHeight));
-    ui::CenterOnScreen(this);
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setScaledContents(true);

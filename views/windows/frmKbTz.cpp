@@ -16,7 +16,6 @@ frmKbTz::frmKbTz() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(ui::Tw(14700), ui::Tw(9270));
-    ui::CenterOnScreen(this);
     QV_PkTz = com::CreateControl(QString::fromLatin1(ControlClassId), this);
     QV_PkTz->setObjectName(QStringLiteral("QV_PkTz"));
     QV_PkTz->move(ui::Tw(-30), 0);
