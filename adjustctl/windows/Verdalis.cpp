@@ -502,13 +502,7 @@ void Verdalis::unlockHost() {
     S_Form->unsetCursor();
 }
 
-void Verdalis::trap(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (...) {
-        ui::MsgBox(ui::ExceptionText(std::current_exception()), ui::vbInformation, QStringLiteral("警告"));
-    }
-}
+void Verdalis::trap(const std::function<void()>& f) { ui::Guard(f, ui::WarnTitle, ui::vbInformation); }
 
 // ---- selection -------------------------------------------------------------------------
 void Verdalis::fillCombo(const QString& fields, const QString& table, const QString& condition,
@@ -610,7 +604,7 @@ void Verdalis::LoadTimetable(const QString& kind) {
     const bool cls = isClass(kind);
     lockHost();
     int outside = 0;
-    try {
+    const bool loaded = ui::Guard([&] {
         const QString id = selectedId(cls);
         db::Recordset rs = adjust::WeekLessons(*DB_Conn, S_XnId, cls, id);
         ClearGrid(kind);
@@ -638,13 +632,9 @@ void Verdalis::LoadTimetable(const QString& kind) {
             col[p - 1]->SetCaption(cap);
             col[p - 1]->SetTag(tag);
         }
-    } catch (...) {
-        ui::MsgBox(ui::ExceptionText(std::current_exception()), ui::vbInformation, QStringLiteral("警告"));
-        unlockHost();
-        return;
-    }
+    }, ui::WarnTitle, ui::vbInformation);
     unlockHost();
-    if (outside > 0)
+    if (loaded && outside > 0)
         ui::MsgBox(QStringLiteral("有 %1 节课排在本周课表之外（星期或课节超出范围），未能显示。").arg(outside),
                    ui::vbInformation, QStringLiteral("提示"));
 }
@@ -712,7 +702,7 @@ void Verdalis::AnalyseLesson(const QString& c, const QString& t, const std::opti
                              const QString& kind, GridCell* cell) {
     const bool cls = isClass(kind);
     lockHost();
-    try {
+    ui::Guard([&] {
         QString key;
         if (cell) key = cell->Tag();
         else {
@@ -767,9 +757,7 @@ void Verdalis::AnalyseLesson(const QString& c, const QString& t, const std::opti
             col[p - 1]->SetBackColor(vcolor::White);
         }
         if (cell) cell->SetBackColor(vcolor::Analysed);
-    } catch (...) {
-        ui::MsgBox(ui::ExceptionText(std::current_exception()), ui::vbInformation, QStringLiteral("警告"));
-    }
+    }, ui::WarnTitle, ui::vbInformation);
     unlockHost();
 }
 

@@ -3,7 +3,6 @@
 #include "CategoryTree.h"
 #include "Globals.h"
 #include "ui/Guard.h"
-#include "ui/MsgBox.h"
 
 #include <utility>
 
@@ -12,17 +11,14 @@ void IniTrv(ui::TreeView* Trv, const QString& Title, const QString& S_Tbname, co
     Q_UNUSED(S_Icon); // no caller shows images
     if (!Trv) return;
     Trv->setEnabled(false);
-    try {
+    ui::Guard([&] {
         std::vector<TrvNodeSpec> nodes;
         if (S_Start) {
             Trv->Clear();
             nodes = TrvLoadLevel(Cnn, Title, S_Tbname, Name, true);
         } else {
             ui::TreeNode* first = ui::TreeView::FirstChild(S_node);
-            if (!first || !ui::TreeView::Text(first).isEmpty()) {
-                Trv->setEnabled(true); // no stub child: loaded already
-                return;
-            }
+            if (!first || !ui::TreeView::Text(first).isEmpty()) return; // no stub child: loaded already
             Trv->RemoveNode(first);
             nodes = TrvLoadLevel(Cnn, Title, S_Tbname, Name, false, ui::TreeView::Key(S_node),
                                  ui::TreeView::Tag(S_node));
@@ -32,9 +28,7 @@ void IniTrv(ui::TreeView* Trv, const QString& Title, const QString& S_Tbname, co
             ui::TreeView::SetTag(n, node.tag);
             if (!S_End) Trv->AddNode(n, QString(), QString());
         }
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("警告"));
-    }
+    });
     Trv->setEnabled(true);
 }
 

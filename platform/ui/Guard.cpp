@@ -17,12 +17,12 @@ QString ExceptionText(std::exception_ptr e) {
     return QStringLiteral("未知错误");
 }
 
-bool Guard(const std::function<void()>& f, const QString& title) {
+bool Guard(const std::function<void()>& f, const QString& title, int icon) {
     try {
         f();
         return true;
     } catch (...) {
-        MsgBox(ExceptionText(std::current_exception()), vbCritical, title);
+        MsgBox(ExceptionText(std::current_exception()), icon, title);
     }
     return false;
 }

@@ -9,6 +9,8 @@
 // standard error with its context instead of showing it. An error that still
 // escapes into the event loop is shown by Application and does not end the
 // program either.
+#include "MsgBox.h"
+
 #include <QApplication>
 #include <QObject>
 #include <QString>
@@ -24,8 +26,9 @@ extern const QString WarnTitle;
 // The text of an error: what() of a std::exception, "未知错误" otherwise.
 QString ExceptionText(std::exception_ptr e);
 
-// Runs f. An error it throws is shown under title; true when f ran to its end.
-bool Guard(const std::function<void()>& f, const QString& title = WarnTitle);
+// Runs f. An error it throws is shown under title, with the critical icon
+// unless another is named (a MsgBox style); true when f ran to its end.
+bool Guard(const std::function<void()>& f, const QString& title = WarnTitle, int icon = vbCritical);
 // Runs f. An error it throws goes to standard error as "<context>: <text>";
 // true when f ran to its end.
 bool GuardQuiet(const QString& context, const std::function<void()>& f);

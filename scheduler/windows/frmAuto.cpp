@@ -216,12 +216,7 @@ RunOptions frmAuto::options() const {
 
 void frmAuto::cmdFind_Click() {
     db::Recordset rs;
-    try {
-        rs = Cnn.Query(RangeSnapshotSql(), {XnId});
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbInformation, QStringLiteral("警告"));
-        return;
-    }
+    if (!ui::Guard([&] { rs = Cnn.Query(RangeSnapshotSql(), {XnId}); }, ui::WarnTitle, ui::vbInformation)) return;
     frmFind& f = ui::Instance<frmFind>();
     f.S_W->SetRs(rs);
     f.S_W->IniWhere();
@@ -237,12 +232,7 @@ void frmAuto::cmdClear_Click() {
     if (ui::MsgBox(QStringLiteral("您当前要清除课程表，这样，库中的所有本学年，您选定的课程表将永久被删除，真的要这样做么？"),
                    ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
         return;
-    try {
-        ClearTimetable(Cnn, XnId, State.RangeWhere);
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbInformation, QStringLiteral("警告"));
-        return;
-    }
+    if (!ui::Guard([&] { ClearTimetable(Cnn, XnId, State.RangeWhere); }, ui::WarnTitle, ui::vbInformation)) return;
     ui::MsgBox(QStringLiteral("删除完成!"), ui::vbInformation, QStringLiteral("提示"));
 }
 

@@ -2,8 +2,9 @@
 
 #include "Globals.h"
 #include "db/Recordset.h"
-#include "ui/MsgBox.h"
+#include "ui/Guard.h"
 
+#include <QScopeGuard>
 #include <QSignalBlocker>
 
 bool IsPlaceholder(const ui::ListItem* it) { return it && ui::ListView::TagText(it) == kPlaceholderTag; }
@@ -16,24 +17,27 @@ void IniLstTitle(ui::ListView* SS_Lst, const QString& SS_TBname) {
 
 void viewlst(const QString& SS_SQL, const QString& S_SQL, ui::ListView* lstinfo, ViewlstOption option) {
     if (!lstinfo) return;
-    try {
+    ui::Guard([&] {
         const bool headers = option == ViewlstOption::CodeTable || option == ViewlstOption::ModelEditor ||
                              option == ViewlstOption::HeadersFirst;
         if (headers) IniLstTitle(lstinfo, S_SQL);
         db::Recordset rs = ListRows(Cnn, S_SQL, SS_SQL);
         lstinfo->ClearItems();
         if (option == ViewlstOption::Checked) lstinfo->SetCheckboxes(true);
-        lstinfo->setUpdatesEnabled(false);
-        const int n = rs.FieldCount();
-        for (; !rs.Eof(); rs.MoveNext()) {
-            ui::ListItem* it = lstinfo->AddItem(n > 1 ? rs[1].toString() : QString(), rs[0].toString());
-            if (option == ViewlstOption::Checked) {
-                const QSignalBlocker quiet(lstinfo); // checking by the fill is no user's check
-                ui::ListView::SetChecked(it, true);
+        {
+            // painted again when the rows are in, also when a row fails
+            lstinfo->setUpdatesEnabled(false);
+            const auto paint = qScopeGuard([lstinfo] { lstinfo->setUpdatesEnabled(true); });
+            const int n = rs.FieldCount();
+            for (; !rs.Eof(); rs.MoveNext()) {
+                ui::ListItem* it = lstinfo->AddItem(n > 1 ? rs[1].toString() : QString(), rs[0].toString());
+                if (option == ViewlstOption::Checked) {
+                    const QSignalBlocker quiet(lstinfo); // checking by the fill is no user's check
+                    ui::ListView::SetChecked(it, true);
+                }
+                for (int i = 2; i < n; ++i) lstinfo->SetSubItem(it, i - 1, rs[i].toString());
             }
-            for (int i = 2; i < n; ++i) lstinfo->SetSubItem(it, i - 1, rs[i].toString());
         }
-        lstinfo->setUpdatesEnabled(true);
         const QColor red(255, 0, 0);
         if (option == ViewlstOption::CodeTable) {
             ui::ListItem* ph = lstinfo->AddItem(kPlaceholderText, kPlaceholderTag);
@@ -50,10 +54,7 @@ void viewlst(const QString& SS_SQL, const QString& S_SQL, ui::ListView* lstinfo,
             ui::ListView::SetForeColor(ph, 0, red);
         }
         lstinfo->SelectFirst();
-    } catch (const std::exception& e) {
-        lstinfo->setUpdatesEnabled(true);
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbInformation, QStringLiteral("警告"));
-    }
+    }, ui::WarnTitle, ui::vbInformation);
 }
 
 void CheckAllItems(int flag, QTreeWidget* list) {

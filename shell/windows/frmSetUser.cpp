@@ -252,18 +252,18 @@ void frmSetUser::SetView(int mode) {
 
 void frmSetUser::TbarClick(const QString& caption) {
     // Errors of these commands are shown and end the command.
-    try {
-        if (caption == QStringLiteral("用户管理"))
-            userManager();
-        else if (caption == QStringLiteral("显示模式"))
-            pop2->popup(QCursor::pos());
-        else if (caption == QStringLiteral("权限复核"))
-            importRights();
-        else if (caption == QStringLiteral("清除权限"))
-            clearRights();
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbInformation, QStringLiteral("提示"));
-    }
+    ui::Guard(
+        [&] {
+            if (caption == QStringLiteral("用户管理"))
+                userManager();
+            else if (caption == QStringLiteral("显示模式"))
+                pop2->popup(QCursor::pos());
+            else if (caption == QStringLiteral("权限复核"))
+                importRights();
+            else if (caption == QStringLiteral("清除权限"))
+                clearRights();
+        },
+        QStringLiteral("提示"), ui::vbInformation);
 }
 
 void frmSetUser::Tbar1Click(const QString& key) {
@@ -330,12 +330,12 @@ void frmSetUser::importRights() {
 }
 
 void frmSetUser::ImportRights(const QString& path) {
-    try {
-        rights::OpenRightsFile(rightsFile_, path, QString());
-        rights::ImportRightItems(rightsFile_, Cnn);
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbInformation, QStringLiteral("提示"));
-        return;
-    }
+    const bool imported = ui::Guard(
+        [&] {
+            rights::OpenRightsFile(rightsFile_, path, QString());
+            rights::ImportRightItems(rightsFile_, Cnn);
+        },
+        QStringLiteral("提示"), ui::vbInformation);
+    if (!imported) return;
     ui::MsgBox(QStringLiteral("复核完成！"), ui::vbInformation, QStringLiteral("提示"));
 }
