@@ -28,11 +28,7 @@ frmJbSz::frmJbSz() {
 
     connect(Cmdok, &QPushButton::clicked, this, [this] { Cmdok_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
-    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int) {
-        const int prev = shownTab_;
-        shownTab_ = SSTab1->currentIndex();
-        SSTab1_Click(prev);
-    });
+    BindTabs(SSTab1);
     ui::Guard([this] { load(); });
 }
 
@@ -97,12 +93,6 @@ void frmJbSz::buildExpect(QWidget* page) {
     OptLk[2]->setChecked(true);
     OptWk[2]->setChecked(true);
     txtJs->setText(QStringLiteral("2"));
-}
-
-void frmJbSz::SetPage(int page) {
-    const QSignalBlocker block(SSTab1);
-    SSTab1->setCurrentIndex(page);
-    shownTab_ = page;
 }
 
 week::Week frmJbSz::shownWeek() const {

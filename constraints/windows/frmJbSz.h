@@ -37,7 +37,6 @@ public:
 
     // The tab procedure: on tab 1 the expectations of the model are loaded again.
     void SSTab1_Click(int PreviousTab);
-    void SetPage(int page) override;
     void TabClick(int previousTab) override { SSTab1_Click(previousTab); }
     void Cmdok_Click();
 
@@ -53,5 +52,4 @@ private:
     week::Week shownWeek() const;
     void showWeek(const week::Week& w);
     kit::ModelKey shown_;
-    int shownTab_ = 0;
 };

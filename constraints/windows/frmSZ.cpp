@@ -60,11 +60,7 @@ frmSZ::frmSZ() {
         const QString v = restriction::PriorityText(t);
         if (v != t) txtYsj->setText(v); // raises the change once more; the rule keeps its own result
     });
-    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int) {
-        const int prev = shownTab_;
-        shownTab_ = SSTab1->currentIndex();
-        SSTab1_Click(prev);
-    });
+    BindTabs(SSTab1);
     shown_ = kit::ModelKey::Current();
 }
 
@@ -136,12 +132,6 @@ ui::ListView* frmSZ::ListOf(Entity e) const {
 }
 
 KjGrid* frmSZ::GridOf(Entity e) const { return e == Entity::Course ? kjXk : e == Entity::Teacher ? kjJs : kjBj; }
-
-void frmSZ::SetPage(int page) {
-    const QSignalBlocker block(SSTab1);
-    SSTab1->setCurrentIndex(page);
-    shownTab_ = page;
-}
 
 void frmSZ::IniLstTitle(Entity e) {
     ::IniLstTitle(ListOf(e), restriction::MasterTable(e));

@@ -50,7 +50,6 @@ public:
     // The tab procedure: the caption follows the tab; a tab is loaded at its
     // first visit (and again after 刷新).
     void SSTab1_Click(int PreviousTab);
-    void SetPage(int page) override;
     void TabClick(int previousTab) override { SSTab1_Click(previousTab); }
 
     void List_Click(restriction::Entity e); // shows the stored restriction of the selected item
@@ -77,5 +76,4 @@ private:
     std::array<bool, 3> loaded_{false, false, false};
     std::unique_ptr<CategoryTree> trvJs_, trvBj_;
     kit::ModelKey shown_;
-    int shownTab_ = 0;
 };

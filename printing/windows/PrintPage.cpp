@@ -116,11 +116,7 @@ PrintWindow::PrintWindow(const QString& name, const QString& caption, const std:
     lay->addWidget(PBar);
     BindProgress(Bar, PBar);
     for (const PageDef& d : pages) pages_.push_back(AddPrintPage(SSTab1, d.caption, d.label, d.heading, this));
-    ui::OnSignal(SSTab1, &QTabWidget::currentChanged, this, [this](int) {
-        const int prev = shownTab_;
-        shownTab_ = SSTab1->currentIndex();
-        SSTab1_Click(prev);
-    });
+    BindTabs(SSTab1);
     resize(PrintWindowSize(this));
     // no load code: the lists fill when a page is shown
 }
@@ -130,12 +126,6 @@ void PrintWindow::refillPage(int i, bool classes) {
     FillList(p.list, ReadList(Cnn, classes ? ClassListQuery() : TeacherListQuery(), XnId));
     p.sheet->ActiveSheet().Clear();
     p.checkAll->setChecked(false);
-}
-
-void PrintWindow::SetPage(int page) {
-    const QSignalBlocker block(SSTab1);
-    SSTab1->setCurrentIndex(page);
-    shownTab_ = SSTab1->currentIndex();
 }
 
 void PrintWindow::closeEvent(QCloseEvent* e) {

@@ -66,7 +66,6 @@ public:
 
     // The tab procedure: refreshes the page shown.
     virtual void SSTab1_Click(int PreviousTab) = 0;
-    void SetPage(int page) override;
     void TabClick(int previousTab) override { SSTab1_Click(previousTab); }
 
 protected:
@@ -78,7 +77,6 @@ protected:
 
 private:
     std::vector<PrintPage> pages_;
-    int shownTab_ = 0;
 };
 
 // A print window with a page of classes and a page of teachers, whose
