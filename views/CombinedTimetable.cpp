@@ -1,7 +1,7 @@
 #include "CombinedTimetable.h"
 
-#include "ListSearch.h"
-#include "db/Recordset.h"
+#include "db/Statement.h"
+#include "sys/NaturalOrder.h"
 
 #include <QHash>
 #include <algorithm>
@@ -95,12 +95,11 @@ QString DayHeading(int weekday) {
 }
 
 namespace {
-// A value as the distinct queries order it: Null first, then text in the
-// program's list order.
-// Ids are compared as stored.
+// A value as the bands and rows are ordered: Null first, then text in the one
+// order of names. Ids are compared as stored.
 int compare(const db::Variant& a, const db::Variant& b, bool asId) {
     if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
-    return asId ? QString::compare(a.toString(), b.toString()) : CompareListText(a.toString(), b.toString());
+    return asId ? QString::compare(a.toString(), b.toString()) : sys::CompareNatural(a.toString(), b.toString());
 }
 // Null and text kept apart, as a grouping key.
 QString key(const db::Variant& v) { return v.isNull() ? QStringLiteral("\x01") : QStringLiteral("\x02") + v.toString(); }
@@ -119,24 +118,25 @@ struct Band {
 std::vector<ZhKbBand> LoadZhKb(db::Connection& cnn, const ZhKbKind& kind, const QString& xnId,
                                const QString& condition, int kjs) {
     const QString where = condition.trimmed().isEmpty() ? QStringLiteral(" 1=1 ") : condition;
-    db::Recordset rs;
-    rs.Open(cnn, QStringLiteral("select * from ") + kind.lessonTable.arg(where) + QStringLiteral(" order by kcb_order"),
-            {xnId});
-
-    std::vector<int> bandIdx;
-    for (const QString& c : kind.bandCols) bandIdx.push_back(rs.FieldIndex(c));
-    const int idI = rs.FieldIndex(kind.idCol), nameI = rs.FieldIndex(kind.nameCol),
-              secondI = rs.FieldIndex(kind.secondCol), courseI = rs.FieldIndex(QStringLiteral("课程名")),
-              streamI = rs.FieldIndex(QStringLiteral("文理类型")), dayI = rs.FieldIndex(QStringLiteral("星期")),
-              periodI = rs.FieldIndex(QStringLiteral("课节"));
+    // only the columns laid out, read straight from the statement
+    QStringList cols = kind.bandCols;
+    const int bands0 = 0, nBand = int(cols.size());
+    const int idI = nBand, nameI = nBand + 1, secondI = nBand + 2, courseI = nBand + 3, streamI = nBand + 4,
+              dayI = nBand + 5, periodI = nBand + 6;
+    cols << kind.idCol << kind.nameCol << kind.secondCol << QStringLiteral("课程名") << QStringLiteral("文理类型")
+         << QStringLiteral("星期") << QStringLiteral("课节");
+    db::Statement st(cnn,
+                     QStringLiteral("select ") + cols.join(',') + QStringLiteral(" from ") + kind.lessonTable.arg(where) +
+                         QStringLiteral(" order by kcb_order"),
+                     {xnId});
 
     std::vector<Band> bands;
     QHash<QString, size_t> bandIndex;
-    for (; !rs.Eof(); rs.MoveNext()) {
+    while (st.Step()) {
         std::vector<db::Variant> values;
         QString bk;
-        for (int i : bandIdx) {
-            values.push_back(rs[i]);
+        for (int i = bands0; i < nBand; ++i) {
+            values.push_back(st.Column(i));
             bk += key(values.back()) + QChar(0);
         }
         auto bi = bandIndex.constFind(bk);
@@ -145,17 +145,19 @@ std::vector<ZhKbBand> LoadZhKb(db::Connection& cnn, const ZhKbKind& kind, const 
             bands.push_back(Band{values, {}, {}});
         }
         Band& band = bands[*bi];
-        const db::Variant name = rs[nameI], id = rs[idI];
+        const db::Variant name = st.Column(nameI), id = st.Column(idI);
         const QString ek = key(name) + QChar(0) + key(id);
         auto ei = band.index.constFind(ek);
         if (ei == band.index.constEnd()) {
             ei = band.index.insert(ek, band.rows.size());
             band.rows.push_back(Entity{name, id, ZhKbEntity{id.toString(), name.toString(), {}}});
         }
-        const int col = ZhKbColumn(kjs, rs[dayI].toInt(), rs[periodI].toInt());
-        if (col < 0 || rs[dayI].isNull() || rs[periodI].isNull()) continue;
-        band.rows[*ei].out.cells.push_back(
-            ZhKbCell{col, LessonText(rs[courseI].toString(), rs[secondI].toString(), rs[streamI].toString())});
+        const db::Variant day = st.Column(dayI), period = st.Column(periodI);
+        if (day.isNull() || period.isNull()) continue;
+        const int col = ZhKbColumn(kjs, day.toInt(), period.toInt());
+        if (col < 0) continue;
+        band.rows[*ei].out.cells.push_back(ZhKbCell{
+            col, LessonText(st.Column(courseI).toString(), st.Column(secondI).toString(), st.Column(streamI).toString())});
     }
 
     std::sort(bands.begin(), bands.end(), [](const Band& a, const Band& b) {

@@ -1,43 +1,32 @@
 #include "FreeBusy.h"
 
 #include "Models.h"
-#include "db/Recordset.h"
+#include "db/Statement.h"
+#include "sys/NaturalOrder.h"
 
 namespace freebusy {
 
 namespace {
-constexpr int kInformation = 64;
+// The model's lessons with their class, teacher and course (Null where the
+// row is gone); the model id is the first parameter.
+const QString kLessons = QStringLiteral(
+    " from kcb join info_jxjh on info_jxjh.id = kcb.jxjh_id"
+    " left join info_bj on info_bj.id = info_jxjh.bj_id"
+    " left join info_js on info_js.id = info_jxjh.js_id"
+    " left join info_kc on info_kc.id = info_jxjh.kc_id ");
 
-// The model's lessons: one row per kcb row whose plan row belongs to the
-// model, with the plan row's class, course and teacher (empty when their row
-// is gone). The model id is the statement's first parameter.
-QString LessonTable(const QString& firstColumn) {
-    return QStringLiteral("SELECT ") + firstColumn +
-           QStringLiteral(", info_jxjh.id, info_bj.班级, info_bj.级别, info_bj.年级, info_bj.文理类型, info_bj.分类, "
-                          "info_kc.课程名, info_js.姓名 as 教师姓名, info_jxjh.每周课时, kcb.星期, kcb.课节 "
-                          "FROM kcb INNER JOIN info_jxjh ON kcb.jxjh_id = info_jxjh.id "
-                          "LEFT OUTER JOIN info_kc ON info_kc.id = info_jxjh.kc_id "
-                          "LEFT OUTER JOIN info_bj ON info_bj.id = info_jxjh.bj_id "
-                          "LEFT OUTER JOIN info_js ON info_jxjh.js_id = info_js.id "
-                          "WHERE info_jxjh.xn_id = ?");
-}
+QString byName(const QString& column) { return column + QStringLiteral(" collate ") + QLatin1String(sys::kNaturalCollation); }
 
-// A lesson of the model on the weekday (and in the period) that makes the
-// teacher or class of the outer row busy. Keyed on the plan row's own ids,
-// so a lesson whose teacher or class row is missing frees nobody else.
-QString BusyLesson(const QString& planColumn, const QString& outerId, bool period) {
-    return QStringLiteral("select 1 from kcb inner join info_jxjh on kcb.jxjh_id = info_jxjh.id "
-                          "where info_jxjh.xn_id = ? and info_jxjh.") +
-           planColumn + QStringLiteral(" = ") + outerId + QStringLiteral(" and kcb.星期 = ?") +
-           (period ? QStringLiteral(" and kcb.课节 = ?") : QString());
-}
-
-QueryResult Refusal(QueryResult::Status s, const QString& text) {
-    QueryResult r;
-    r.status = s;
-    r.message = text;
-    r.icon = kInformation;
-    return r;
+// The ids (js_id or bj_id) of the plan rows with a lesson of the model on the
+// weekday (and in the period): one list, read once. A lesson whose teacher
+// or class row is missing frees nobody, and one without any (Null) does not
+// empty the list.
+QString Busy(const QString& planColumn, bool period) {
+    return QStringLiteral("select info_jxjh.") + planColumn +
+           QStringLiteral(" from kcb join info_jxjh on info_jxjh.id = kcb.jxjh_id where info_jxjh.xn_id = ? and "
+                          "kcb.星期 = ?") +
+           (period ? QStringLiteral(" and kcb.课节 = ?") : QString()) + QStringLiteral(" and info_jxjh.") + planColumn +
+           QStringLiteral(" is not null");
 }
 } // namespace
 
@@ -114,61 +103,62 @@ int WeekdayOf(const QDate& date) {
     return date.dayOfWeek(); // Qt counts Monday 1 … Sunday 7
 }
 
-QueryResult QueryKb(db::Connection& cnn, const QueryRequest& r) {
-    if (r.kind < BusyTeachers || r.kind > FreeClasses) return Refusal(QueryResult::Status::NoKind, QString());
+sys::Result<std::vector<QStringList>> QueryKb(db::Connection& cnn, const QueryRequest& r) {
+    using R = sys::Result<std::vector<QStringList>>;
+    if (r.kind < BusyTeachers || r.kind > FreeClasses) return R::Refused(QString());
 
     const QDate kx = models::ParseDate(r.kxsj), fj = models::ParseDate(r.fjsj);
     if (!kx.isValid() || !fj.isValid())
-        return Refusal(QueryResult::Status::DatesUnreadable,
-                       QStringLiteral("当前排课模型的开学时间或放假时间不是有效的日期，无法查询！"
-                                      "请在排课模型中重新设置这两个日期。"));
-    if (!r.date.isValid() || r.date < kx || r.date > fj) return Refusal(QueryResult::Status::DateOutside, kDateMessage);
+        return R::Refused(QStringLiteral("当前排课模型的开学时间或放假时间不是有效的日期，无法查询！"
+                                         "请在排课模型中重新设置这两个日期。"));
+    if (!r.date.isValid() || r.date < kx || r.date > fj) return R::Refused(kDateMessage);
 
     const int d = WeekdayOf(r.date);
     const QString xnId = models::FindModelId(cnn, r.xn, r.xq, r.pkName);
     if (xnId.isEmpty())
-        return Refusal(QueryResult::Status::ModelMissing,
-                       QStringLiteral("找不到当前的排课模型（它可能已被改名或删除），请重新选择排课模型！"));
+        return R::Refused(QStringLiteral("找不到当前的排课模型（它可能已被改名或删除），请重新选择排课模型！"));
 
     const bool period = !r.period.trimmed().isEmpty();
-    const int p = period ? static_cast<int>(db::Val(r.period)) : 0;
     db::Params params{xnId, d};
-    if (period) params.emplace_back(p);
+    if (period) params.emplace_back(static_cast<int>(db::Val(r.period)));
 
+    const QString classOrder = byName(QStringLiteral("级别")) + ',' + byName(QStringLiteral("年级")) + ',' +
+                               byName(QStringLiteral("班级"));
+    const QString hasLevel = QStringLiteral("ifnull(info_bj.级别, '') <> ''"); // a class without 级别 is not listed
     QString sql;
-    bool skipNoLevel = true; // rows of a class without 级别 are not listed
     switch (r.kind) {
     case BusyTeachers:
     case BusyClasses:
-        sql = QStringLiteral("select id,级别,年级,班级,文理类型,课程名,教师姓名,课节 from (") +
-              LessonTable(QStringLiteral("info_js.id as js_id")) + QStringLiteral(") as tem where 星期 = ?") +
-              (period ? QStringLiteral(" and 课节 = ?") : QString()) +
-              (r.kind == BusyTeachers ? QStringLiteral(" order by 教师姓名") : QStringLiteral(" order by 级别,年级,班级"));
+        sql = QStringLiteral("select info_bj.级别, info_bj.年级, info_bj.班级, info_bj.文理类型, info_kc.课程名, "
+                             "info_js.姓名, kcb.课节") +
+              kLessons + QStringLiteral("where info_jxjh.xn_id = ? and kcb.星期 = ?") +
+              (period ? QStringLiteral(" and kcb.课节 = ?") : QString()) + QStringLiteral(" and ") + hasLevel +
+              QStringLiteral(" order by ") +
+              (r.kind == BusyTeachers ? byName(QStringLiteral("info_js.姓名")) : classOrder) +
+              QStringLiteral(", kcb.rowid");
         break;
     case FreeTeachers:
-        skipNoLevel = false;
-        sql = QStringLiteral("select id,姓名 as 教师姓名,职称,职务级别,教研组 from info_js where not exists (") +
-              BusyLesson(QStringLiteral("js_id"), QStringLiteral("info_js.id"), period) +
-              QStringLiteral(") order by 姓名");
+        sql = QStringLiteral("select 姓名, 职称, 职务级别, 教研组 from info_js where id not in (") +
+              Busy(QStringLiteral("js_id"), period) + QStringLiteral(") order by ") + byName(QStringLiteral("姓名")) +
+              QStringLiteral(", id");
         break;
     case FreeClasses:
-        sql = QStringLiteral("select id,级别,年级,班级,文理类型 from info_bj where not exists (") +
-              BusyLesson(QStringLiteral("bj_id"), QStringLiteral("info_bj.id"), period) +
-              QStringLiteral(") order by 级别,年级,班级");
+        sql = QStringLiteral("select 级别, 年级, 班级, 文理类型 from info_bj where ") + hasLevel +
+              QStringLiteral(" and id not in (") + Busy(QStringLiteral("bj_id"), period) +
+              QStringLiteral(") order by ") + classOrder + QStringLiteral(", id");
         break;
     }
 
-    QueryResult out;
-    db::Recordset rs = cnn.Query(sql, params);
-    const int n = rs.FieldCount();
-    out.rows.reserve(static_cast<size_t>(rs.RecordCount()));
-    for (; !rs.Eof(); rs.MoveNext()) {
-        if (skipNoLevel && rs[QStringLiteral("级别")].toString().isEmpty()) continue;
+    std::vector<QStringList> rows;
+    db::Statement st(cnn, sql, params);
+    const int n = st.ColumnCount();
+    while (st.Step()) {
         QStringList row;
-        for (int i = 1; i < n; ++i) row << rs[i].toString();
-        out.rows.push_back(row);
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) row << st.Column(i).toString();
+        rows.push_back(std::move(row));
     }
-    return out;
+    return R::Done(std::move(rows));
 }
 
 } // namespace freebusy

@@ -3,6 +3,7 @@
 // (listed by teacher or by class) and the teachers or classes without a
 // lesson, in one period or over the whole day. Only reads the database.
 #include "db/Connection.h"
+#include "sys/Result.h"
 
 #include <QDate>
 #include <QString>
@@ -54,23 +55,13 @@ struct QueryRequest {
     QString period;         // empty: the whole day
 };
 
-struct QueryResult {
-    enum class Status {
-        Listed,           // rows below (maybe none)
-        NoKind,           // a kind outside 1 to 4: nothing to do
-        DateOutside,      // the date is not within 开学时间 … 放假时间
-        DatesUnreadable,  // a stored date of the model is no date
-        ModelMissing,     // no model has these names any more
-    };
-    Status status = Status::Listed;
-    QString message;                // what to tell the user ("提示"); "" when Listed
-    int icon = 64;                  // information
-    std::vector<QStringList> rows;  // item text, then the sub-items
-};
-
-// Runs the query; rows come in the query's order, rows of a class without
-// 级别 skipped in the lesson and free-class lists.
-QueryResult QueryKb(db::Connection& cnn, const QueryRequest& r);
+// Runs the query: the rows (item text, then the sub-items) in the one order
+// of names, classes by 级别, 年级 and 班级, rows of a class without 级别 left
+// out of the lesson and free-class lists. Refused with what to tell the user
+// when the date is not within 开学时间 … 放假时间, a stored date of the model
+// is no date or no model has these names any more; refused without a word
+// for a kind outside 1 to 4.
+[[nodiscard]] sys::Result<std::vector<QStringList>> QueryKb(db::Connection& cnn, const QueryRequest& r);
 
 inline const QString kDateMessage = QStringLiteral("日期必须在开学时间和放假时间之间!");
 inline const QString kPeriodMessage = QStringLiteral("输入的课节数必须小于实际课节数!");

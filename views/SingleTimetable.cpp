@@ -1,8 +1,8 @@
 #include "SingleTimetable.h"
 
 #include "CombinedTimetable.h"
-#include "ListSearch.h"
 #include "db/Recordset.h"
+#include "sys/NaturalOrder.h"
 
 #include <QHash>
 #include <algorithm>
@@ -25,7 +25,7 @@ const QString& lessonTable() {
 }
 
 void sortNames(QStringList& names) {
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return CompareListText(a, b) < 0; });
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return sys::CompareNatural(a, b) < 0; });
 }
 
 const QString kModelByNames =

@@ -1,9 +1,11 @@
 // The Jet functions the stored SQL uses, registered on every connection:
-// iif, cint, int and val, with Jet's conversions.
+// iif, cint, int and val, with Jet's conversions; and the collation of names
+// (sys::CompareNatural).
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
 #include "Statement.h"
+#include "sys/NaturalOrder.h"
 
 #include <cmath>
 
@@ -39,6 +41,11 @@ template <int64_t (*Convert)(double)> void fnWhole(sqlite3_context* ctx, int, sq
     sqlite3_result_int64(ctx, Convert(argNumber(argv[0])));
 }
 
+int collateNatural(void*, int an, const void* a, int bn, const void* b) {
+    return sys::CompareNatural(QString::fromUtf8(static_cast<const char*>(a), an),
+                               QString::fromUtf8(static_cast<const char*>(b), bn));
+}
+
 void fnVal(sqlite3_context* ctx, int, sqlite3_value** argv) {
     double d = argNumber(argv[0]);
     if (d == std::floor(d) && std::fabs(d) < 9e15)
@@ -62,6 +69,11 @@ void RegisterSqlFunctions(sqlite3* db) {
         if (sqlite3_create_function(db, f.name, f.args, flags, nullptr, f.fn, nullptr, nullptr) != SQLITE_OK)
             throw DbError(DbError::Kind::Sql, QStringLiteral("无法登记 SQL 函数 %1：%2")
                                                   .arg(QLatin1String(f.name), QString::fromUtf8(sqlite3_errmsg(db))));
+    if (sqlite3_create_collation_v2(db, sys::kNaturalCollation, SQLITE_UTF8, nullptr, collateNatural, nullptr) !=
+        SQLITE_OK)
+        throw DbError(DbError::Kind::Sql, QStringLiteral("无法登记排序规则 %1：%2")
+                                              .arg(QLatin1String(sys::kNaturalCollation),
+                                                   QString::fromUtf8(sqlite3_errmsg(db))));
 }
 
 } // namespace db

@@ -4,6 +4,8 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTimer>
@@ -257,6 +259,70 @@ void FlexGrid::SetRowHeight(int r, int twips) {
     rowHeights_[r] = std::max(0, twips);
     for (QTableView* v : views()) v->setRowHeight(r, ui::Tw(rowHeights_[r]));
     if (r < fixedRows_) layoutOverlays();
+}
+
+void FlexGrid::FitToText(bool widenToLines) {
+    if (Rows() == 0 || Cols() == 0) return;
+    applySpans(); // merged cells are known before they are left out
+    QFont boldFont = font();
+    boldFont.setBold(true);
+    const QFontMetrics plain(font()), bold(boldFont);
+    // the item view's margins around a cell's text, and the grid line
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int padW = 2 * margin + 3, padH = 2 * margin + 3;
+    const int flags = Qt::AlignLeft | Qt::AlignTop | (wrap_ ? Qt::TextWordWrap : 0);
+    auto fm = [&](int r, int c) -> const QFontMetrics& { return model_->at(r, c).bold ? bold : plain; };
+    auto single = [&](int r, int c) {
+        if (merge_ == flexMergeNever) return true;
+        const Span s = MergedSpan(r, c);
+        return s.rows == 1 && s.cols == 1;
+    };
+
+    // widths: the text's own need at the column's width
+    QHash<QString, int> lineWidth;
+    for (int c = 0; c < Cols(); ++c) {
+        int need = ui::Tw(colWidths_[c]);
+        const int set = need;
+        for (int r = 0; r < Rows(); ++r) {
+            const QString& t = model_->at(r, c).text;
+            if (t.isEmpty() || !single(r, c)) continue;
+            const QString text = DisplayText(t);
+            int w = 0;
+            if (widenToLines || !wrap_) {
+                const QString key = (model_->at(r, c).bold ? QStringLiteral("b") : QStringLiteral("p")) + text;
+                auto it = lineWidth.constFind(key);
+                if (it == lineWidth.constEnd()) {
+                    int widest = 0;
+                    for (const QString& line : text.split(QLatin1Char('\n')))
+                        widest = std::max(widest, fm(r, c).horizontalAdvance(line));
+                    it = lineWidth.insert(key, widest);
+                }
+                w = *it + padW;
+            } else {
+                w = fm(r, c).boundingRect(QRect(0, 0, std::max(1, set - padW), 1 << 20), flags, text).width() + padW;
+            }
+            need = std::max(need, w);
+        }
+        if (need > set) SetColWidth(c, ui::ToTwips(need));
+    }
+
+    // heights: the text wrapped inside the column's width
+    QHash<QString, int> height;
+    for (int r = 0; r < Rows(); ++r) {
+        int need = ui::Tw(rowHeights_[r]);
+        const int set = need;
+        for (int c = 0; c < Cols(); ++c) {
+            const QString& t = model_->at(r, c).text;
+            if (t.isEmpty() || !single(r, c)) continue;
+            const int inner = std::max(1, ui::Tw(colWidths_[c]) - padW);
+            const QString key = QString::number(inner) + (model_->at(r, c).bold ? QLatin1Char('b') : QLatin1Char('p')) + t;
+            auto it = height.constFind(key);
+            if (it == height.constEnd())
+                it = height.insert(key, fm(r, c).boundingRect(QRect(0, 0, inner, 1 << 20), flags, DisplayText(t)).height());
+            need = std::max(need, *it + padH);
+        }
+        if (need > set) SetRowHeight(r, ui::ToTwips(need));
+    }
 }
 
 // ---- formats ----------------------------------------------------------------------------

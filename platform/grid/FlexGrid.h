@@ -62,6 +62,14 @@ public:
     static constexpr int DefaultRowHeight = 285; // twips
     static constexpr int DefaultColWidth = 960;
 
+    // Grows columns and rows so that every cell shows its whole text (sizes
+    // never shrink): with widenToLines a column widens to the widest line of
+    // its cells, else only as far as a word that wrapping cannot break needs;
+    // then every row grows to the height of its tallest text, wrapped inside
+    // its column when word wrap is on. Cells merged over several columns or
+    // rows are left out.
+    void FitToText(bool widenToLines);
+
     // ---- cell formats (each applies to every cell of the range) ---------------------
     void SetCellBackColor(const CellRange& range, const QColor& color);
     void SetCellForeColor(const CellRange& range, const QColor& color);

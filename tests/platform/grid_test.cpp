@@ -172,3 +172,52 @@ TEST(FlexGrid, FixedRowsAndColumnsStayInView) {
 }
 
 } // namespace
+
+namespace {
+
+// Every text of the grid fits its cell: widened, each line is no wider than
+// the column; wrapped, the text wrapped inside the column is no wider and no
+// taller than the cell.
+void expectWhole(const FlexGrid& g, bool widenToLines) {
+    QFont b = g.font();
+    b.setBold(true);
+    for (int r = 0; r < g.Rows(); ++r)
+        for (int c = 0; c < g.Cols(); ++c) {
+            const QString text = FlexGrid::DisplayText(g.TextMatrix(r, c));
+            if (text.isEmpty()) continue;
+            const QFontMetrics fm(g.CellFontBold(r, c) ? b : g.font());
+            const int w = g.columnWidth(c), h = g.rowHeight(r);
+            const QRect need = widenToLines
+                                   ? fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignLeft, text)
+                                   : fm.boundingRect(QRect(0, 0, w - 4, 1 << 20), Qt::TextWordWrap, text);
+            EXPECT_LE(need.width(), w - 4) << text.toStdString();
+            EXPECT_LE(need.height(), h - 2) << text.toStdString();
+            EXPECT_EQ(g.model()->index(r, c).data(Qt::ToolTipRole).toString(), text);
+        }
+}
+
+} // namespace
+
+TEST(FlexGrid, FitToTextShowsEveryTextWhole) {
+    struct Case {
+        bool wrap, widenToLines;
+    };
+    const QStringList texts{"地理\r高三(4)班(理)", "曹勇(文)", "语文(张三丰)(理)", "物理\r高一(10)班", "x"};
+    for (const Case k : {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}}) {
+        FlexGrid g;
+        g.SetWordWrap(k.wrap);
+        g.SetRows(2 + int(texts.size()));
+        g.SetCols(4);
+        for (int c = 0; c < 4; ++c) g.SetColWidth(c, 600);
+        for (int r = 0; r < g.Rows(); ++r) g.SetRowHeight(r, 200);
+        g.SetColWidth(3, 6000); // wide enough already: kept
+        g.SetRowHeight(1, 3000);
+        for (int i = 0; i < texts.size(); ++i) g.SetTextMatrix(2 + i, 1 + i % 3, texts[i]);
+        g.SetCellFontBold(CellRange::Cell(2, 1), true);
+        g.FitToText(k.widenToLines);
+        expectWhole(g, k.widenToLines || !k.wrap);
+        EXPECT_EQ(g.ColWidth(3), 6000);
+        EXPECT_EQ(g.RowHeight(1), 3000);
+        EXPECT_EQ(g.ColWidth(0), 600); // no text: as it was
+    }
+}

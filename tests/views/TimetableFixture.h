@@ -10,6 +10,28 @@
 #include "sys/Guid.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
+#include "grid/FlexGrid.h"
+
+#include <QFontMetrics>
+#include <gtest/gtest.h>
+
+// Every text of the grid from row `from` on is whole: wrapped inside its
+// column (where it breaks) it is no wider than the column and no higher than
+// its row. Cells merged with others are left out.
+inline void ExpectWholeTexts(const grid::FlexGrid& g, int from) {
+    QFont bold = g.font();
+    bold.setBold(true);
+    for (int r = from; r < g.Rows(); ++r)
+        for (int c = 0; c < g.Cols(); ++c) {
+            const QString text = grid::FlexGrid::DisplayText(g.TextMatrix(r, c));
+            const grid::Span s = g.MergedSpan(r, c);
+            if (text.trimmed().isEmpty() || s.rows > 1 || s.cols > 1) continue;
+            const QFontMetrics fm(g.CellFontBold(r, c) ? bold : g.font());
+            const QRect need = fm.boundingRect(QRect(0, 0, g.columnWidth(c) - 4, 1 << 20), Qt::TextWordWrap, text);
+            EXPECT_LE(need.width(), g.columnWidth(c) - 4) << text.toStdString();
+            EXPECT_LE(need.height(), g.rowHeight(r) - 2) << text.toStdString();
+        }
+}
 
 void RegisterViewsCommands();
 

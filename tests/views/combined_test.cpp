@@ -101,10 +101,12 @@ TEST_F(Combined, ClassTimetableOfTheExample) {
     for (int r = 1; r < g.Rows(); ++r) EXPECT_EQ(g.CellBackColor(r, 0), QColor(128, 128, 255)) << r;
     EXPECT_EQ(g.CellForeColor(6, 0), QColor(255, 255, 128));
 
-    // sizes
+    // sizes: as designed, or larger where a text needs it
     EXPECT_EQ(g.ColWidth(0), 1600);
-    EXPECT_EQ(g.ColWidth(56), 800);
-    for (int r = 0; r < g.Rows(); ++r) EXPECT_EQ(g.RowHeight(r), 500) << r;
+    EXPECT_EQ(g.ColWidth(56), 800); // no lesson
+    EXPECT_GT(g.ColWidth(2), 800);  // 张三(理)
+    for (int r = 0; r < g.Rows(); ++r) EXPECT_GE(g.RowHeight(r), 500) << r;
+    ExpectWholeTexts(g, 1);
     EXPECT_TRUE(g.WordWrap());
     EXPECT_EQ(grid::FlexGrid::DisplayText(g.TextMatrix(5, 2)), "数学\n张三(理)");
 }
@@ -126,8 +128,9 @@ TEST_F(Combined, TeacherTimetableOfTheExample) {
                                                        {18, "数学\r高一(1)班"},
                                                        {40, "数学\r高二(1)班(理)"}}));
     EXPECT_EQ(Lessons(g, 5), (std::map<int, QString>{{13, "语文\r高一(1)班"}}));
-    EXPECT_EQ(g.RowHeight(5), 500);
+    EXPECT_GE(g.RowHeight(5), 500);
     EXPECT_EQ(g.RowHeight(6), grid::FlexGrid::DefaultRowHeight); // the empty last row
+    ExpectWholeTexts(g, 1);
     EXPECT_TRUE(ui::msgtest::Shown().empty());
 }
 

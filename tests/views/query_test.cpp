@@ -24,7 +24,7 @@ void RegisterViewsCommands();
 
 namespace {
 
-using freebusy::QueryResult;
+using QueryResult = sys::Result<std::vector<QStringList>>;
 
 const QDate kMonday(2026, 9, 7), kSunday(2026, 9, 13);
 
@@ -36,7 +36,7 @@ protected:
     // The item texts (column 0), or a chosen column, of the rows.
     static QStringList Col(const QueryResult& r, int c = 0) {
         QStringList out;
-        for (const QStringList& row : r.rows) out << row.value(c);
+        for (const QStringList& row : r.value()) out << row.value(c);
         return out;
     }
 };
@@ -54,15 +54,15 @@ TEST_F(FreeBusyQuery, AnswersEachQuestion) {
     const std::vector<Case> cases{
         {"free teachers Monday period 1: only the teacher without a lesson", freebusy::FreeTeachers, kMonday, "1", 0,
          {"王老师"}},
-        {"free teachers Monday period 3", freebusy::FreeTeachers, kMonday, "3", 0, {"李老师", "王老师"}},
+        {"free teachers Monday period 3, by pinyin", freebusy::FreeTeachers, kMonday, "3", 0, {"李老师", "王老师"}},
         {"free teachers Monday, whole day", freebusy::FreeTeachers, kMonday, "", 0, {"王老师"}},
         {"free teachers in an empty period: everyone", freebusy::FreeTeachers, kMonday, "8", 0,
-         {"张老师", "李老师", "王老师"}},
-        {"free teachers on a Sunday: everyone", freebusy::FreeTeachers, kSunday, "", 0, {"张老师", "李老师", "王老师"}},
+         {"李老师", "王老师", "张老师"}},
+        {"free teachers on a Sunday: everyone", freebusy::FreeTeachers, kSunday, "", 0, {"李老师", "王老师", "张老师"}},
         {"busy teachers in an empty period: nobody", freebusy::BusyTeachers, kMonday, "8", 0, {}},
         {"busy teachers on a Sunday: nobody", freebusy::BusyTeachers, kSunday, "", 0, {}},
         {"busy teachers Monday: two rows for two lessons, by name", freebusy::BusyTeachers, kMonday, "", 5,
-         {"", "张老师", "张老师", "李老师"}},
+         {"", "李老师", "张老师", "张老师"}},
         {"busy classes Monday period 1, by class", freebusy::BusyClasses, kMonday, "1", 2,
          {"高一(1)班", "高一(2)班", "高一(3)班"}},
         {"free classes Monday period 1: none with 级别", freebusy::FreeClasses, kMonday, "1", 2, {}},
@@ -73,13 +73,13 @@ TEST_F(FreeBusyQuery, AnswersEachQuestion) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QueryResult r = Ask(c.kind, c.date, QString::fromUtf8(c.period));
-        EXPECT_EQ(r.status, QueryResult::Status::Listed);
+        EXPECT_TRUE(r.ok());
         EXPECT_EQ(Col(r, c.column), c.expected);
     }
     // the lesson rows: 级别, 年级, 班级, 文理类型, 课程名, 教师姓名, 课节
     const QueryResult r = Ask(freebusy::BusyClasses, kMonday, "3");
-    ASSERT_EQ(r.rows.size(), 1u);
-    EXPECT_EQ(r.rows[0], (QStringList{"高中", "高一", "高一(2)班", "", "语文", "张老师", "3"}));
+    ASSERT_EQ(r.value().size(), 1u);
+    EXPECT_EQ(r.value()[0], (QStringList{"高中", "高一", "高一(2)班", "", "语文", "张老师", "3"}));
 }
 
 TEST_F(FreeBusyQuery, ALessonWithoutItsTeacherOrClassRowEmptiesNoFreeList) {
@@ -99,37 +99,35 @@ TEST_F(FreeBusyQuery, RefusesDatesOutsideTheTermAndModelsItCannotRead) {
         const char* what;
         QDate date;
         std::function<void()> before;
-        QueryResult::Status status;
-        QString message;
+        QString message; // "": any message that says why
     };
     const std::vector<Refusal> cases{
-        {"the day before 开学时间", QDate(2026, 8, 31), [] {}, QueryResult::Status::DateOutside,
-         "日期必须在开学时间和放假时间之间!"},
-        {"the day after 放假时间", QDate(2027, 1, 21), [] {}, QueryResult::Status::DateOutside,
-         "日期必须在开学时间和放假时间之间!"},
-        {"a stored date that is no date", kMonday, [] { S_Fjsj = "寒假前"; }, QueryResult::Status::DatesUnreadable,
-         ""},
+        {"the day before 开学时间", QDate(2026, 8, 31), [] {}, "日期必须在开学时间和放假时间之间!"},
+        {"the day after 放假时间", QDate(2027, 1, 21), [] {}, "日期必须在开学时间和放假时间之间!"},
+        {"a stored date that is no date", kMonday, [] { S_Fjsj = "寒假前"; }, ""},
         {"a model renamed after it was chosen", kMonday,
          [this] {
              S_Fjsj = "2027-01-20";
              Cnn.Execute("update sz_xn set 排课名称 = '旧课表' where id = ?", {xn});
          },
-         QueryResult::Status::ModelMissing, ""},
+         ""},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.what);
         c.before();
         const QueryResult r = Ask(freebusy::FreeTeachers, c.date, "");
-        EXPECT_EQ(r.status, c.status);
-        EXPECT_TRUE(r.rows.empty());
-        EXPECT_FALSE(r.message.isEmpty());
-        if (!c.message.isEmpty()) EXPECT_EQ(r.message, c.message);
+        EXPECT_TRUE(r.refused());
+        EXPECT_TRUE(r.value().empty());
+        EXPECT_FALSE(r.message().isEmpty());
+        if (!c.message.isEmpty()) EXPECT_EQ(r.message(), c.message);
     }
     // both ends of the term are queried
     Cnn.Execute("update sz_xn set 排课名称 = '主课表' where id = ?", {xn});
-    EXPECT_EQ(Ask(freebusy::FreeTeachers, QDate(2026, 9, 1), "").status, QueryResult::Status::Listed);
-    EXPECT_EQ(Ask(freebusy::FreeTeachers, QDate(2027, 1, 20), "").status, QueryResult::Status::Listed);
-    EXPECT_EQ(Ask(7, kMonday, "").status, QueryResult::Status::NoKind);
+    EXPECT_TRUE(Ask(freebusy::FreeTeachers, QDate(2026, 9, 1), "").ok());
+    EXPECT_TRUE(Ask(freebusy::FreeTeachers, QDate(2027, 1, 20), "").ok());
+    const QueryResult none = Ask(7, kMonday, ""); // nothing to do, nothing to say
+    EXPECT_TRUE(none.refused());
+    EXPECT_TRUE(none.message().isEmpty());
 }
 
 TEST(FreeBusyRules, PeriodBoxNormalisesWhatIsTyped) {
@@ -323,7 +321,7 @@ TEST_F(QueryWindowTest, ColumnClicksSortAndLaterQueriesStaySorted) {
     EXPECT_FALSE(f.lstCx->property("sortKey").isValid());
     f.ComKj->setEditText("8");
     f.cmdCx->click();
-    EXPECT_EQ(Texts(f.lstCx), (QStringList{"张老师", "李老师", "王老师"})); // the query's order
+    EXPECT_EQ(Texts(f.lstCx), (QStringList{"李老师", "王老师", "张老师"})); // the query's order: by name
     f.lstCx->ClickColumn(0);
     EXPECT_EQ(Texts(f.lstCx), (QStringList{"李老师", "王老师", "张老师"})); // pinyin, ascending
     f.lstCx->ClickColumn(0);

@@ -109,6 +109,7 @@ TEST_F(Single, ANodeClickShowsItsWeek) {
                                                                       {{2, 3}, "数学\r高一(1)班"},
                                                                       {{2, 1}, "数学\r高二(1)班(理)"},
                                                                       {{8, 5}, "数学\r高二(1)班(理)"}}));
+    ExpectWholeTexts(*w.MSF, 1);
     // a grade root shows the lessons of a class of that name: none
     w.TrvBj->ClickNode(w.TrvBj->Root(0));
     EXPECT_TRUE(Cells(*w.MSF).empty());

@@ -118,6 +118,7 @@ void ZhKbWindow::Display(const QString& condition) {
                 if (cell.col <= last) MSF->SetTextMatrix(row, cell.col, cell.text);
         }
     }
+    MSF->FitToText(true); // every lesson's text whole: the periods widen to their longest line
 }
 
 void ZhKbWindow::ColorColumn0() {

@@ -171,17 +171,16 @@ void frmCx::cmdCx_Click() {
 void frmCx::QueryKb(const QString& xn, const QString& xq, const QString& pkName, const QDate& date, int kind,
                     const QString& period) {
     freebusy::QueryRequest req{xn, xq, pkName, S_Kxsj, S_Fjsj, date, kind, period};
-    const freebusy::QueryResult r = freebusy::QueryKb(Cnn, req);
-    using Status = freebusy::QueryResult::Status;
-    if (r.status == Status::NoKind) return;
-    if (r.status != Status::Listed) {
+    const auto r = freebusy::QueryKb(Cnn, req);
+    if (!r) {
+        if (r.message().isEmpty()) return; // nothing to do
         lstCx->ClearItems(); // the headers stay
-        ui::MsgBox(r.message, r.icon, kHint);
+        ui::MsgBox(r.message(), ui::vbInformation, kHint);
         return;
     }
     SetColumns(kind);
     lstCx->setUpdatesEnabled(false);
-    for (const QStringList& row : r.rows) {
+    for (const QStringList& row : r.value()) {
         ui::ListItem* it = lstCx->AddItem(row.value(0));
         for (int k = 1; k < row.size(); ++k) lstCx->SetSubItem(it, k, row[k]);
     }

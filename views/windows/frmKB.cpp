@@ -119,6 +119,7 @@ void frmKB::showWeek(bool teacher, const QString& name) {
     for (const views::ZdKbCell& c :
          views::LoadWeek(Cnn, teacher ? views::WeekOf::Teacher : views::WeekOf::Class, id, name))
         if (c.period < MSF->Rows() && c.weekday < MSF->Cols()) MSF->SetTextMatrix(c.period, c.weekday, c.text);
+    MSF->FitToText(false); // every lesson's text whole, wrapped inside its day
     MSF->SetCurrentCell(1, 1);
 }
 
