@@ -1,6 +1,7 @@
-// The print sheets on the generated school of 60 classes / 2 400 lessons:
-// the combined class timetable laid out and written to .xlsx, and one week
-// block per class for all 60 classes laid out and written.
+// The print sheets on generated schools of 60 classes / 2 400 lessons (and of
+// 240 for the layouts that grow with the school): the combined class
+// timetable laid out and written to .xlsx, and one week block per class for
+// every class laid out and written.
 #include "BenchSchool.h"
 #include "CombinedSheets.h"
 #include "EntitySheets.h"
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
 #include <memory>
 
 namespace {
@@ -27,8 +29,8 @@ struct School {
     std::vector<printing::ListEntry> classes;
     QStringList classIds;
 
-    School() {
-        const schoolgen::SchoolShape shape = benchschool::Shape(60);
+    explicit School(int n) {
+        const schoolgen::SchoolShape shape = benchschool::Shape(n);
         s = benchschool::Open(tmp, cnn, shape);
         schoolgen::PlaceInPlanOrder(cnn, s.xnId, shape.morning + shape.afternoon + shape.evening);
         periods = printing::GetKjs(cnn, s.xnId);
@@ -41,13 +43,17 @@ struct School {
     printing::ModelInfo model() const { return printing::ModelInfo{s.xnId, "2026-2027", "1"}; }
 };
 
-School& school() {
-    static std::unique_ptr<School> s = std::make_unique<School>();
+// The school of state.range(0) classes (60 unless given).
+School& school(const benchmark::State& state) {
+    static std::map<int, std::unique_ptr<School>> schools;
+    const int n = state.range(0) > 0 ? int(state.range(0)) : 60;
+    std::unique_ptr<School>& s = schools[n];
+    if (!s) s = std::make_unique<School>(n);
     return *s;
 }
 
 void BM_CombinedClassSheetLayout(benchmark::State& state) {
-    School& sc = school();
+    School& sc = school(state);
     printing::Progress bar;
     for (auto _ : state) {
         sheet::Sheet s;
@@ -57,10 +63,10 @@ void BM_CombinedClassSheetLayout(benchmark::State& state) {
     state.counters["classes"] = sc.classIds.size();
     state.counters["lessons"] = double(sc.cnn.Scalar("select count(*) from kcb").toInt());
 }
-BENCHMARK(BM_CombinedClassSheetLayout)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_CombinedClassSheetLayout)->Arg(60)->Arg(240)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_CombinedClassSheetWrite(benchmark::State& state) {
-    School& sc = school();
+    School& sc = school(state);
     printing::Progress bar;
     sheet::Sheet s;
     printing::ViewBjZhKb(sc.cnn, s, sc.model(), sc.periods, sc.classIds, bar);
@@ -70,7 +76,7 @@ void BM_CombinedClassSheetWrite(benchmark::State& state) {
 BENCHMARK(BM_CombinedClassSheetWrite)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_PerClassSheetsLayoutAndWrite(benchmark::State& state) {
-    School& sc = school();
+    School& sc = school(state);
     printing::Progress bar;
     const QString path = sc.tmp.path() + "/classes.xlsx";
     for (auto _ : state) {
@@ -79,10 +85,10 @@ void BM_PerClassSheetsLayoutAndWrite(benchmark::State& state) {
         sheet::WriteXlsx(s, path);
     }
 }
-BENCHMARK(BM_PerClassSheetsLayoutAndWrite)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PerClassSheetsLayoutAndWrite)->Arg(60)->Arg(240)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_ClassStatisticsLayout(benchmark::State& state) {
-    School& sc = school();
+    School& sc = school(state);
     printing::Progress bar;
     const QString where = printing::TjWhere("bj_id", sc.classIds);
     for (auto _ : state) {

@@ -1,8 +1,9 @@
-// The timetable views on a generated school of 60 classes / 2 400 lessons:
-// the combined class and teacher timetables rebuilt in full, and one class's
-// week shown by a click on its node.
+// The timetable views on generated schools of 60 and 240 classes (40 lessons
+// each): the combined class and teacher timetables rebuilt in full, one
+// class's week shown by a click on its node, and the free/busy questions.
 #include "BenchSchool.h"
 #include "BenchWindows.h"
+#include "FreeBusy.h"
 #include "Globals.h"
 #include "InitDb.h"
 #include "SchoolGen.h"
@@ -29,8 +30,9 @@ namespace {
 struct PlacedSchool {
     QTemporaryDir tmp;
     schoolgen::School school;
-    PlacedSchool() {
-        const schoolgen::SchoolShape shape;
+    int classes;
+    explicit PlacedSchool(int n) : classes(n) {
+        const schoolgen::SchoolShape shape = benchschool::Shape(n);
         school = benchschool::Open(tmp, Cnn, shape);
         // grades as the class tree expects them
         Cnn.Execute("update info_bj set 年级 = case 年级 when '高一' then '1' when '高二' then '2' else '3' end");
@@ -47,14 +49,19 @@ struct PlacedSchool {
     }
 };
 
+// The school of state.range(0) classes (60 unless given); one at a time.
 std::unique_ptr<PlacedSchool> school;
-PlacedSchool& School() {
-    if (!school) school = std::make_unique<PlacedSchool>();
+PlacedSchool& School(const benchmark::State& state) {
+    const int n = state.range(0) > 0 ? int(state.range(0)) : 60;
+    if (!school || school->classes != n) {
+        school.reset(); // closes the one connection before the next school opens it
+        school = std::make_unique<PlacedSchool>(n);
+    }
     return *school;
 }
 
 template <class W> void rebuild(benchmark::State& state) {
-    School();
+    School(state);
     W& w = ui::Instance<W>();
     w.show();
     for (auto _ : state) {
@@ -73,7 +80,7 @@ void BM_ClassTimetable(benchmark::State& state) { rebuild<frmBjKb>(state); }
 void BM_TeacherTimetable(benchmark::State& state) { rebuild<frmJsKb>(state); }
 
 void BM_SingleClassWeek(benchmark::State& state) {
-    School();
+    School(state);
     frmKB& w = ui::Instance<frmKB>();
     w.SetPage(1);
     w.show();
@@ -93,10 +100,40 @@ void BM_SingleClassWeek(benchmark::State& state) {
     w.hide();
 }
 
+// One free/busy question on a Monday of the term: in period 3, or over the
+// whole day (period "").
+void freeBusy(benchmark::State& state, int kind, const QString& period) {
+    School(state);
+    const freebusy::QueryRequest r{S_Xn, S_Xq, S_PkName, QStringLiteral("2026-09-01"), QStringLiteral("2027-01-20"),
+                                   QDate(2026, 9, 7), kind, period};
+    size_t rows = 0;
+    for (auto _ : state) {
+        const auto result = freebusy::QueryKb(Cnn, r);
+        if (!result) {
+            state.SkipWithError(result.message().toStdString().c_str());
+            return;
+        }
+        rows = result.value().size();
+    }
+    state.counters["rows"] = double(rows);
+}
+void BM_FreeTeachersInAPeriod(benchmark::State& state) { freeBusy(state, freebusy::FreeTeachers, QStringLiteral("3")); }
+void BM_FreeTeachersAllDay(benchmark::State& state) { freeBusy(state, freebusy::FreeTeachers, QString()); }
+void BM_FreeClassesInAPeriod(benchmark::State& state) { freeBusy(state, freebusy::FreeClasses, QStringLiteral("3")); }
+void BM_BusyTeachersAllDay(benchmark::State& state) { freeBusy(state, freebusy::BusyTeachers, QString()); }
+
 } // namespace
 
-BENCHMARK(BM_ClassTimetable)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TeacherTimetable)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SingleClassWeek)->Unit(benchmark::kMillisecond);
+// every benchmark of the smaller school first, so each school is made once
+#define VIEWS_BENCHMARKS(classes)                                                                                      \
+    BENCHMARK(BM_ClassTimetable)->Arg(classes)->Unit(benchmark::kMillisecond);                                         \
+    BENCHMARK(BM_TeacherTimetable)->Arg(classes)->Unit(benchmark::kMillisecond);                                       \
+    BENCHMARK(BM_SingleClassWeek)->Arg(classes)->Unit(benchmark::kMillisecond);                                        \
+    BENCHMARK(BM_FreeTeachersInAPeriod)->Arg(classes)->Unit(benchmark::kMillisecond);                                  \
+    BENCHMARK(BM_FreeTeachersAllDay)->Arg(classes)->Unit(benchmark::kMillisecond);                                     \
+    BENCHMARK(BM_FreeClassesInAPeriod)->Arg(classes)->Unit(benchmark::kMillisecond);                                   \
+    BENCHMARK(BM_BusyTeachersAllDay)->Arg(classes)->Unit(benchmark::kMillisecond)
+VIEWS_BENCHMARKS(60);
+VIEWS_BENCHMARKS(240);
 
 int main(int argc, char** argv) { return benchschool::RunWindowBenchmarks(argc, argv, [] { school.reset(); }); }

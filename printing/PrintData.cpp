@@ -1,6 +1,7 @@
 #include "PrintData.h"
 
 #include "db/Recordset.h"
+#include "sys/NaturalOrder.h"
 
 namespace printing {
 
@@ -30,18 +31,26 @@ QString TbJh() {
         "where info_jxjh.xn_id=?) as tt");
 }
 
+namespace {
+QString byName(const QString& column) { return column + QStringLiteral(" collate ") + QLatin1String(sys::kNaturalCollation); }
+} // namespace
+
 QString ClassListQuery() {
     return QStringLiteral(
-        "select distinct info_jxjh.bj_id,级别||' '||年级||'年级 '||班级 as a "
-        "from kcb join info_jxjh on info_jxjh.id=kcb.jxjh_id left join info_bj on info_jxjh.bj_id=info_bj.id "
-        "where info_jxjh.xn_id=? order by 级别||' '||年级||'年级 '||班级,info_jxjh.bj_id");
+               "select bj_id, a from (select distinct info_jxjh.bj_id as bj_id,级别||' '||年级||'年级 '||班级 as a,"
+               "级别,年级,班级 "
+               "from kcb join info_jxjh on info_jxjh.id=kcb.jxjh_id left join info_bj on info_jxjh.bj_id=info_bj.id "
+               "where info_jxjh.xn_id=?) order by ") +
+           byName(QStringLiteral("级别")) + ',' + byName(QStringLiteral("年级")) + ',' + byName(QStringLiteral("班级")) +
+           QStringLiteral(",bj_id");
 }
 
 QString TeacherListQuery() {
     return QStringLiteral(
-        "select distinct info_jxjh.js_id,教研组||' '||姓名 as a "
-        "from kcb join info_jxjh on info_jxjh.id=kcb.jxjh_id left join info_js on info_jxjh.js_id=info_js.id "
-        "where info_jxjh.xn_id=? order by 教研组||' '||姓名,info_jxjh.js_id");
+               "select js_id, a from (select distinct info_jxjh.js_id as js_id,教研组||' '||姓名 as a,教研组,姓名 "
+               "from kcb join info_jxjh on info_jxjh.id=kcb.jxjh_id left join info_js on info_jxjh.js_id=info_js.id "
+               "where info_jxjh.xn_id=?) order by ") +
+           byName(QStringLiteral("教研组")) + ',' + byName(QStringLiteral("姓名")) + QStringLiteral(",js_id");
 }
 
 std::vector<ListEntry> ReadList(db::Connection& cnn, const QString& query, const QString& xnId) {
@@ -57,9 +66,10 @@ std::vector<CourseItem> CourseList(db::Connection& cnn, const QString& xn, const
         "select id from sz_xn where 学年=? and 学期=? and 排课名称=? order by rowid limit 1", {xn, xq, pkName});
     if (id.isNull()) return out;
     db::Recordset rs = cnn.Query(
-        "select distinct info_kc.课程名 as 课程名,info_kc.教研组 as 教研组 "
-        "from kcb join info_jxjh on kcb.jxjh_id=info_jxjh.id left join info_kc on info_kc.id=info_jxjh.kc_id "
-        "where info_jxjh.xn_id=? order by 1,2",
+        QStringLiteral("select distinct info_kc.课程名 as 课程名,info_kc.教研组 as 教研组 "
+                       "from kcb join info_jxjh on kcb.jxjh_id=info_jxjh.id left join info_kc on info_kc.id=info_jxjh.kc_id "
+                       "where info_jxjh.xn_id=? order by ") +
+            byName(QStringLiteral("课程名")) + ',' + byName(QStringLiteral("教研组")),
         {id});
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString name = rs["课程名"].toString();

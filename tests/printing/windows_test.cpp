@@ -103,6 +103,25 @@ TEST_F(PrintWindows, ListsHoldWhatHasLessons) {
     EXPECT_EQ(texts(d.LstXzKc), (QStringList{"数学组 数学", "语文组 语文"}));
 }
 
+TEST_F(PrintWindows, ListsFollowTheOneOrderOfNames) {
+    struct Row {
+        const char *name, *jb, *nj, *teacher, *group;
+    };
+    const Row rows[] = {{"高一(10)班", "高中", "1", "王五", "数学组"}, {"高一(2)班", "高中", "1", "安宁", "数学组"},
+                        {"初三(1)班", "初中", "3", "曹勇", "英语组"}, {"10班", "初中", "10", "白雪", "语文组"},
+                        {"高二(1)班", "高中", "2", "陈一", "数学组"}};
+    int period = 3;
+    for (const Row& r : rows) Lesson(Plan(Class(r.name, r.jb, r.nj), yw, Teacher(r.teacher, r.group), 1), 2, ++period);
+    ASSERT_TRUE(RunCommand("M_PzhBj"));
+    frmPrint& p = ui::Instance<frmPrint>();
+    EXPECT_EQ(texts(p.LstXzBj), (QStringList{"初中 1年级 1班", "初中 1年级 2班", "初中 3年级 初三(1)班",
+                                             "初中 10年级 10班", "高中 1年级 高一(2)班", "高中 1年级 高一(10)班",
+                                             "高中 2年级 高二(1)班"}));
+    p.SSTab1->setCurrentIndex(1);
+    EXPECT_EQ(texts(p.LstXzJs), (QStringList{"数学组 安宁", "数学组 陈一", "数学组 李四", "数学组 王五",
+                                             "英语组 曹勇", "语文组 白雪", "语文组 张三"}));
+}
+
 TEST_F(PrintWindows, WarningsWhenNothingIsChecked) {
     struct Case {
         const char* menu;
