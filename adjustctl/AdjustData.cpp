@@ -3,42 +3,13 @@
 #include "sys/ForbiddenPeriods.h"
 #include "sys/Guid.h"
 
+#include <functional>
+#include <limits>
+
 namespace adjust {
 
-namespace {
-// The two texts of the remaining-plan table; the model id follows each head.
-const char* const kJetHead =
-    " (select * from (select temm.id,temm.bj_id,temm.js_id,temm.kc_id,temm.每周课时,temm.剩余课时,sz_js.不排课节 as "
-    "js,sz_bj.不排课节 as bj,sz_kc.不排课节 as kc,sz_kc.优先级,sz_jxjh.不排课节 as jxjh,iif(sz_js.是否连排 is null , "
-    "0 , sz_js.是否连排 ) as lp,iif(同时排班数=0 or 同时排班数 is null , 1000 , 同时排班数 ) as bs,iif(连上节数=0 or "
-    "连上节数 is null , 1000 , 连上节数 ) as lj,文理类型,姓名,课程名,班级,级别,教研组,年级 from ((((select "
-    "info_jxjh.*,文理类型,info_js.教研组,年级,姓名,课程名,班级,级别,每周课时-iif(con is null , 0 , con ) as 剩余课时 "
-    "from (((info_jxjh  left join info_bj on info_bj.id=info_jxjh.bj_id) left join info_kc on "
-    "info_kc.id=info_jxjh.kc_id) left join info_js on info_js.id=info_jxjh.js_id) left join (select "
-    "jxjh_id,count(*) as con from kcb group by jxjh_id) as tem on info_jxjh.id=tem.jxjh_id where "
-    "每周课时-iif(con is null , 0 , con )>0) as temm left join  sz_js  on temm.xn_id=sz_js.xn_id and "
-    "sz_js.js_id=temm.js_id)  left join sz_kc  on temm.xn_id=sz_kc.xn_id and sz_kc.kc_id=temm.kc_id)  left join  "
-    "sz_bj   on temm.xn_id=sz_bj.xn_id and sz_bj.bj_id=temm.bj_id)  left join sz_jxjh  on sz_jxjh.jxjh_id=temm.id "
-    "where temm.xn_id=";
-const char* const kServerHead =
-    " (select * from (select temm.id,temm.bj_id,temm.js_id,temm.kc_id,temm.每周课时,temm.剩余课时,sz_js.不排课节 as "
-    "js,sz_bj.不排课节 as bj,sz_kc.不排课节 as kc,sz_kc.优先级,sz_jxjh.不排课节 as jxjh,case when sz_js.是否连排 is "
-    "null then 0 else sz_js.是否连排 end as lp,case when 同时排班数=0 or 同时排班数 is null then 1000 else 同时排班数 "
-    "end as bs,case when 连上节数=0 or 连上节数 is null then 1000 else 连上节数 end as lj,文理类型,姓名,课程名,班级,"
-    "级别,教研组,年级 from (select info_jxjh.*,文理类型,info_js.教研组,年级,姓名,课程名,班级,级别,每周课时-case when "
-    "con is null then 0 else con end as 剩余课时 from info_jxjh  left join info_bj on info_bj.id=info_jxjh.bj_id "
-    "left join info_kc on info_kc.id=info_jxjh.kc_id left join info_js on info_js.id=info_jxjh.js_id left join "
-    "(select jxjh_id,count(*) as con from kcb group by jxjh_id) as tem on info_jxjh.id=jxjh_id where 每周课时-case "
-    "when con is null then 0 else con end>0) as temm left join  sz_js  on temm.xn_id=sz_js.xn_id and "
-    "sz_js.js_id=temm.js_id  left join sz_kc  on temm.xn_id=sz_kc.xn_id and sz_kc.kc_id=temm.kc_id  left join  "
-    "sz_bj   on temm.xn_id=sz_bj.xn_id and sz_bj.bj_id=temm.bj_id  left join sz_jxjh  on "
-    "sz_jxjh.jxjh_id=temm.id where temm.xn_id=";
-const char* const kTail = ") as tt) as pp ";
-} // namespace
 
-QString PlanSql(int dataType, const QString& xnId) {
-    return QString::fromUtf8(IsJet(dataType) ? kJetHead : kServerHead) + db::QuoteText(xnId) + QString::fromUtf8(kTail);
-}
+int SlotNumber(int64_t v) { return v >= 1 && v <= std::numeric_limits<int>::max() ? static_cast<int>(v) : 0; }
 
 QString FindModelId(db::Connection& cnn, const QString& xn, const QString& xq, const QString& pkName) {
     db::Recordset rs = cnn.Query(QStringLiteral("select * from sz_xn where 学年=? and 学期=? and 排课名称=?"),
@@ -47,11 +18,8 @@ QString FindModelId(db::Connection& cnn, const QString& xn, const QString& xq, c
     return rs.Fields(QStringLiteral("id")).toString();
 }
 
-int PeriodsPerDay(db::Connection& cnn, int dataType, const QString& xn, const QString& xq, const QString& pkName) {
-    const QString value = IsJet(dataType)
-                              ? QStringLiteral("max(cint(上午)+cint(下午)+cint(晚上)) as maxs")
-                              : QStringLiteral("max(cast(上午 as numeric)+cast(下午 as numeric)+cast(晚上 as numeric)) as maxs");
-    db::Recordset rs = cnn.Query(QStringLiteral("select ") + value +
+int PeriodsPerDay(db::Connection& cnn, const QString& xn, const QString& xq, const QString& pkName) {
+    db::Recordset rs = cnn.Query(QStringLiteral("select max(cint(上午)+cint(下午)+cint(晚上)) as maxs") +
                                      QStringLiteral(" from sz_xn_rq inner join sz_xn on sz_xn_rq.xn_id=sz_xn.id "
                                                     "where 学年=? and 学期=? and 排课名称=?"),
                                  {xn, xq, pkName});
@@ -80,25 +48,59 @@ db::Recordset WeekLessons(db::Connection& cnn, const QString& xnId, bool classGr
     return cnn.Query(sql, {xnId, id});
 }
 
-db::Recordset PlanRows(db::Connection& cnn, const QString& planSql, bool classList, const QString& id) {
-    return cnn.Query(QStringLiteral("select * from ") + planSql + QStringLiteral(" where ") +
-                         (classList ? QStringLiteral("bj_id=?") : QStringLiteral("js_id=?")),
-                     {id});
+db::Recordset PlanRows(db::Connection& cnn, const QString& xnId, bool classList, const QString& id) {
+    // The plan rows of one class or teacher through their index; each row's
+    // placed lessons are counted through kcb's plan-row index.
+    const QString sql = QStringLiteral(
+        "select p.id as id,p.bj_id as bj_id,p.js_id as js_id,p.kc_id as kc_id,p.每周课时 as 每周课时,p.每周课时-p.placed as 剩余课时,sz_js.不排课节 as js,"
+        "sz_bj.不排课节 as bj,sz_kc.不排课节 as kc,sz_kc.优先级 as 优先级,sz_jxjh.不排课节 as jxjh,"
+        "iif(sz_js.是否连排 is null , 0 , sz_js.是否连排 ) as lp,"
+        "iif(sz_kc.同时排班数=0 or sz_kc.同时排班数 is null , 1000 , sz_kc.同时排班数 ) as bs,"
+        "iif(sz_kc.连上节数=0 or sz_kc.连上节数 is null , 1000 , sz_kc.连上节数 ) as lj,info_bj.文理类型 as 文理类型,"
+        "info_js.姓名 as 姓名,info_kc.课程名 as 课程名,info_bj.班级 as 班级,info_bj.级别 as 级别,"
+        "info_js.教研组 as 教研组,info_bj.年级 as 年级 from "
+        "(select info_jxjh.*,(select count(*) from kcb where kcb.jxjh_id=info_jxjh.id) as placed from info_jxjh "
+        "where info_jxjh.%1=? and +info_jxjh.xn_id=?) as p "
+        "left join info_bj on info_bj.id=p.bj_id left join info_kc on info_kc.id=p.kc_id "
+        "left join info_js on info_js.id=p.js_id "
+        "left join sz_js on p.xn_id=sz_js.xn_id and sz_js.js_id=p.js_id "
+        "left join sz_kc on p.xn_id=sz_kc.xn_id and sz_kc.kc_id=p.kc_id "
+        "left join sz_bj on p.xn_id=sz_bj.xn_id and sz_bj.bj_id=p.bj_id "
+        "left join sz_jxjh on sz_jxjh.jxjh_id=p.id "
+        "where p.每周课时-p.placed>0")
+                            .arg(classList ? QStringLiteral("bj_id") : QStringLiteral("js_id"));
+    return cnn.Query(sql, {id, xnId});
 }
 
 QString SlotCondition(const Slot& s) {
     return QStringLiteral(" 星期=%1 and 课节=").arg(s.day) + QString::number(s.period);
 }
 
-db::Recordset BlockingLessons(db::Connection& cnn, const QString& m, const QString& c, const QString& t,
-                              const std::optional<Slot>& slot) {
-    const QString head = QStringLiteral("select * from kcb left join info_jxjh on kcb.jxjh_id=info_jxjh.id where ");
-    if (!slot)
-        return cnn.Query(head + QStringLiteral("(xn_id=? and bj_id=?) or (js_id=? and xn_id=?)"), {m, c, t, m});
-    return cnn.Query(head + QStringLiteral("(xn_id=? and bj_id=? and js_id in (select js_id from kcb left join "
-                                           "info_jxjh on kcb.jxjh_id=info_jxjh.id where 星期=? and 课节=? and "
-                                           "xn_id=?)) or (js_id=? and xn_id=?)"),
-                     {m, c, slot->day, slot->period, m, t, m});
+std::vector<Slot> BlockingLessons(db::Connection& cnn, const QString& m, const QString& c, const QString& t,
+                                  const std::optional<Slot>& slot) {
+    // Each part starts from the plan rows of one teacher or one class (their
+    // index; "+" keeps the model's index out of it) and reaches their lessons
+    // through kcb's plan-row index, so the cost follows that teacher's and
+    // that class's lessons, not the size of the school.
+    const QString lessons = QStringLiteral(
+        "select kcb.星期, kcb.课节 from info_jxjh join kcb on kcb.jxjh_id = info_jxjh.id where +info_jxjh.xn_id = ? and ");
+    QString classPart = lessons + QStringLiteral("info_jxjh.bj_id = ?");
+    db::Params params{m, c};
+    if (slot) {
+        classPart += QStringLiteral(
+            " and exists (select 1 from info_jxjh as busy join kcb as b on b.jxjh_id = busy.id where busy.js_id = "
+            "info_jxjh.js_id and +busy.xn_id = info_jxjh.xn_id and +b.星期 = ? and +b.课节 = ?)");
+        params.push_back(slot->day);
+        params.push_back(slot->period);
+    }
+    params.push_back(m);
+    params.push_back(t);
+    db::Recordset rs = cnn.Query(classPart + QStringLiteral(" union all ") + lessons + QStringLiteral("info_jxjh.js_id = ?"),
+                                 params);
+    std::vector<Slot> out;
+    for (; !rs.Eof(); rs.MoveNext())
+        out.push_back(Slot{SlotNumber(rs.Fields(0).toInt()), SlotNumber(rs.Fields(1).toInt())});
+    return out;
 }
 
 std::optional<QString> RestrictionText(db::Connection& cnn, Restriction which, const QString& id,
@@ -143,23 +145,38 @@ int64_t PlanLessonsLeft(db::Connection& cnn, const QString& planId) {
     return rs.Fields(0).toInt();
 }
 
-QString InsertLesson(db::Connection& cnn, const QString& planId, const Slot& slot) {
-    QString id;
-    cnn.Transaction([&] {
-        if (PlanLessonsLeft(cnn, planId) <= 0)
-            throw Refusal(QStringLiteral("这门课的课时已全部排入课表，不能再排。"));
-        id = CreateGUIDEx();
+namespace {
+// A refusal inside a transaction: thrown to roll it back, returned as Refused.
+struct Refused {
+    QString text;
+};
+
+template <class T> sys::Result<T> InTransaction(db::Connection& cnn, const std::function<T()>& work) {
+    T value{};
+    try {
+        cnn.Transaction([&] { value = work(); });
+    } catch (const Refused& r) {
+        return sys::Result<T>::Refused(r.text);
+    }
+    return sys::Result<T>::Done(std::move(value));
+}
+} // namespace
+
+sys::Result<QString> InsertLesson(db::Connection& cnn, const QString& planId, const Slot& slot) {
+    return InTransaction<QString>(cnn, [&] {
+        if (PlanLessonsLeft(cnn, planId) <= 0) throw Refused{QStringLiteral("这门课的课时已全部排入课表，不能再排。")};
+        const QString id = CreateGUIDEx();
         cnn.Execute(QStringLiteral("insert into kcb (id,jxjh_id,星期,课节) values (?,?,?,?)"),
                     {id, planId, slot.day, slot.period});
+        return id;
     });
-    return id;
 }
 
-void MoveLessons(db::Connection& cnn, const QString& m, const QString& srcKcbId, const QString& srcClassId,
-                 const Slot& src, const QString& dstKcbId, const Slot& dst) {
+sys::Status MoveLessons(db::Connection& cnn, const QString& m, const QString& srcKcbId, const QString& srcClassId,
+                        const Slot& src, const QString& dstKcbId, const Slot& dst) {
     const QString gone = QStringLiteral("要调整的课已不在课表中，未做任何调整。");
     const QString update = QStringLiteral("update kcb set 星期=?,课节=? where id=?");
-    cnn.Transaction([&] {
+    return InTransaction<sys::None>(cnn, [&] {
         QString other = dstKcbId;
         if (other.isEmpty()) {
             db::Recordset rs = cnn.Query(QStringLiteral("select kcb.id from kcb left join info_jxjh on "
@@ -168,8 +185,9 @@ void MoveLessons(db::Connection& cnn, const QString& m, const QString& srcKcbId,
                                          {m, srcClassId, dst.day, dst.period});
             if (!rs.Eof()) other = rs.Fields(0).toString();
         }
-        if (!other.isEmpty() && cnn.Execute(update, {src.day, src.period, other}) == 0) throw Refusal(gone);
-        if (cnn.Execute(update, {dst.day, dst.period, srcKcbId}) == 0) throw Refusal(gone);
+        if (!other.isEmpty() && cnn.Execute(update, {src.day, src.period, other}) == 0) throw Refused{gone};
+        if (cnn.Execute(update, {dst.day, dst.period, srcKcbId}) == 0) throw Refused{gone};
+        return sys::None{};
     });
 }
 

@@ -29,7 +29,8 @@ public:
     // A new row id: "{" + the GUID in lower case + "}", 38 characters.
     virtual QString CreateGUIDEx() = 0;
     // Binds the control to the host's connection, a model by its three names
-    // and the host window; dataType 0 selects SQL Server texts, any other Jet.
+    // and the host window; dataType is the host's dialect number, kept but not
+    // needed: the control has one text for each of its statements.
     // The result is always empty.
     virtual QVariant QvIni(db::Connection* DB_Conn, const QString& S_Xn, const QString& S_Xq,
                            const QString& S_PkName, QObject* S_Form, qint16 S_DataType) = 0;

@@ -1,8 +1,11 @@
-// The adjustment control on a generated school of 60 classes / 2 400
-// lessons: picking a class (its week and its plan list), the position
-// analysis of a plan item, and a right click on a lesson (the analysis and
-// the counterpart teacher's week). The control is created by class id from a
-// copy of the library, as the program creates it.
+// The adjustment control on generated schools of 60 and 240 classes (about
+// 40 lessons each): picking a class (its week and its plan list), the
+// position analysis of a plan item, a right click on a lesson (the analysis
+// and the counterpart teacher's week), and the writes of a move without its
+// animation. The control is created by class id from a copy of the library,
+// as the program creates it. A right click at 240 classes should cost no
+// more than 1.2 times one at 60.
+#include "AdjustData.h"
 #include "BenchSchool.h"
 #include "BenchWindows.h"
 #include "Globals.h"
@@ -58,9 +61,12 @@ struct Setup {
     QWidget* ctl = nullptr;
     int lessons = 0;
 
-    Setup() {
-        const schoolgen::SchoolShape shape = benchschool::Shape(60);
+    QString xnId;
+
+    explicit Setup(int classes) {
+        const schoolgen::SchoolShape shape = benchschool::Shape(classes);
         const schoolgen::School s = benchschool::Open(tmp, Cnn, shape);
+        xnId = s.xnId;
         lessons = FillTimetable(Cnn, s.xnId, shape.days, shape.morning + shape.afternoon + shape.evening);
         S_Xn = "2026-2027";
         S_Xq = "1";
@@ -86,15 +92,15 @@ struct Setup {
 };
 
 void BM_PickClass(benchmark::State& state) {
-    Setup s;
+    Setup s(static_cast<int>(state.range(0)));
     int i = 0;
     for (auto _ : state) s.PickClass(i++ % 60);
     state.counters["lessons"] = s.lessons;
 }
-BENCHMARK(BM_PickClass)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PickClass)->Arg(60)->Arg(240)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_AnalysePlanItem(benchmark::State& state) {
-    Setup s;
+    Setup s(static_cast<int>(state.range(0)));
     s.PickClass(7);
     auto* list = s.ctl->findChild<QTreeWidget*>("lstBj");
     // a plan row with lessons left, or the first one with one lesson freed
@@ -108,16 +114,35 @@ void BM_AnalysePlanItem(benchmark::State& state) {
     for (auto _ : state) QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(it).center());
     state.counters["lessons"] = s.lessons;
 }
-BENCHMARK(BM_AnalysePlanItem)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_AnalysePlanItem)->Arg(60)->Arg(240)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_RightClickLesson(benchmark::State& state) {
-    Setup s;
+    Setup s(static_cast<int>(state.range(0)));
     s.PickClass(7);
     QLabel* cell = s.ctl->findChild<QLabel*>("cmd3(2)");
     for (auto _ : state) QTest::mouseClick(cell, Qt::RightButton);
     state.counters["lessons"] = s.lessons;
 }
-BENCHMARK(BM_RightClickLesson)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RightClickLesson)->Arg(60)->Arg(240)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The writes of a move, swapping two lessons of one class back and forth.
+void BM_MoveLessons(benchmark::State& state) {
+    Setup s(static_cast<int>(state.range(0)));
+    db::Recordset rs = Cnn.Query("select kcb.id, bj_id, 星期, 课节 from kcb join info_jxjh on kcb.jxjh_id=info_jxjh.id "
+                                 "where xn_id=? and 星期=1 and 课节 in (1, 2) order by bj_id, 课节 limit 2",
+                                 {s.xnId});
+    const QString a = rs["id"].toString(), cls = rs["bj_id"].toString();
+    rs.MoveNext();
+    const QString b = rs["id"].toString();
+    adjust::Slot one{1, 1}, two{1, 2};
+    for (auto _ : state) {
+        const auto done = adjust::MoveLessons(Cnn, s.xnId, a, cls, one, b, two);
+        if (!done.ok()) state.SkipWithError("the move was refused");
+        std::swap(one, two);
+    }
+    state.counters["lessons"] = s.lessons;
+}
+BENCHMARK(BM_MoveLessons)->Arg(60)->Arg(240)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 

@@ -403,7 +403,7 @@ QString Verdalis::PeriodNumeral(int n) {
 }
 
 void Verdalis::BuildGrids() {
-    Kjs = adjust::PeriodsPerDay(*DB_Conn, S_DataType, S_Xn, S_Xq, S_PkName);
+    Kjs = adjust::PeriodsPerDay(*DB_Conn, S_Xn, S_Xq, S_PkName);
     for (bool cls : {true, false}) {
         std::vector<QLabel*>& labs = cls ? Lab : LabJs;
         std::vector<LineItem*>& lines = cls ? L : LJs;
@@ -472,7 +472,6 @@ QVariant Verdalis::QvIni(db::Connection* conn, const QString& xn, const QString&
     S_PkName = pkName;
     if (!DB_Conn || !DB_Conn->IsOpen()) throw std::runtime_error("没有打开的数据库连接");
     S_XnId = adjust::FindModelId(*DB_Conn, S_Xn, S_Xq, S_PkName);
-    PlanSql = adjust::PlanSql(S_DataType, S_XnId);
     auto* host = qobject_cast<QWidget*>(form);
     if (form && !host) throw std::runtime_error("宿主对象不是窗口");
     S_Form = host;
@@ -663,7 +662,7 @@ void Verdalis::setupPlanColumns(ui::ListView* list) {
 }
 
 void Verdalis::LoadPlanList(ui::ListView* list, const QString& id) {
-    db::Recordset rs = adjust::PlanRows(*DB_Conn, PlanSql, list == lstBj, id);
+    db::Recordset rs = adjust::PlanRows(*DB_Conn, S_XnId, list == lstBj, id);
     list->ClearItems();
     for (; !rs.Eof(); rs.MoveNext()) {
         ui::ListItem* it = list->AddItem(rs.Fields(QStringLiteral("课程名")).toString());
@@ -712,7 +711,7 @@ void Verdalis::AnalyseLesson(const QString& c, const QString& t, const std::opti
         }
         const QString k = tagParts(key).last();
         const QString m = S_XnId;
-        db::Recordset blocking = adjust::BlockingLessons(*DB_Conn, m, c, t, slot);
+        const std::vector<adjust::Slot> blocking = adjust::BlockingLessons(*DB_Conn, m, c, t, slot);
         PaintGrid(kind, QString::number(vcolor::Usable), cls ? t : c, QString::number(vcolor::Red));
 
         struct Rule {
@@ -748,9 +747,8 @@ void Verdalis::AnalyseLesson(const QString& c, const QString& t, const std::opti
         else
             PaintGrid(kClass, QString::number(vcolor::White), t, QString::number(vcolor::Purple));
 
-        for (; !blocking.Eof(); blocking.MoveNext()) {
-            const int64_t d = blocking.Fields(QStringLiteral("星期")).toInt();
-            const int64_t p = blocking.Fields(QStringLiteral("课节")).toInt();
+        for (const adjust::Slot& b : blocking) {
+            const int64_t d = b.day, p = b.period;
             if (d < 1 || d > 7) continue;
             std::vector<GridCell*>& col = column(cls, static_cast<int>(d));
             if (p < 1 || p > static_cast<int64_t>(col.size()) || Kjs <= 0) continue; // outside the week
@@ -860,14 +858,14 @@ void Verdalis::insertLesson(GridCell* target, bool cls) {
             : ui::ListView::Text(it) + kCrLf + ui::ListView::SubItem(it, 1);
     const QStringList parts = tagParts(ui::ListView::TagText(it));
     if (parts.size() < 4) throw std::runtime_error("教学计划的标识不完整");
-    QString newId;
-    try {
-        newId = adjust::InsertLesson(*DB_Conn, parts[0], adjust::Slot{target->Weekday(), target->Index() + 1});
-    } catch (const adjust::Refusal& r) {
+    const sys::Result<QString> inserted =
+        adjust::InsertLesson(*DB_Conn, parts[0], adjust::Slot{target->Weekday(), target->Index() + 1});
+    if (!inserted.ok()) {
         unlockHost();
-        ui::MsgBox(r.text(), ui::vbInformation, QStringLiteral("提示"));
+        ui::MsgBox(inserted.message(), ui::vbInformation, QStringLiteral("提示"));
         return;
     }
+    const QString& newId = inserted.value();
     target->SetTag(newId + kTab + parts[1] + kTab + parts[2] + kTab + parts[3]);
     list->SetSubItem(it, 3, db::NumberText(db::Val(ui::ListView::SubItem(it, 3)) - 1));
 
@@ -919,8 +917,15 @@ void Verdalis::moveLesson(GridCell* target, bool cls) {
     g2->hide();
     const QString srcKcb = tagPart(src->Tag(), 0), srcClass = tagPart(src->Tag(), 1);
     const QString dstKcb = target->Tag().isEmpty() ? QString() : tagPart(target->Tag(), 0);
-    adjust::MoveLessons(*DB_Conn, S_XnId, srcKcb, srcClass, adjust::Slot{src->Weekday(), src->Index() + 1}, dstKcb,
-                        adjust::Slot{target->Weekday(), target->Index() + 1});
+    const sys::Status moved =
+        adjust::MoveLessons(*DB_Conn, S_XnId, srcKcb, srcClass, adjust::Slot{src->Weekday(), src->Index() + 1},
+                            dstKcb, adjust::Slot{target->Weekday(), target->Index() + 1});
+    if (!moved.ok()) {
+        unlockHost();
+        reloadAfterFailure();
+        ui::MsgBox(moved.message(), ui::vbInformation, QStringLiteral("提示"));
+        return;
+    }
     const QString cap = src->Caption(), tag = src->Tag();
     src->SetCaption(target->Caption());
     target->SetCaption(cap);

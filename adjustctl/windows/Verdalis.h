@@ -179,7 +179,7 @@ private:
 public:
     // members shared by the routines (names as the control's design has them)
     db::Connection* DB_Conn = nullptr;
-    QString S_Xn, S_Xq, S_PkName, S_XnId, PlanSql;
+    QString S_Xn, S_Xq, S_PkName, S_XnId;
     QPointer<QWidget> S_Form;
     qint16 S_DataType = 0;
     QStringList BjIds, JsIds;

@@ -184,15 +184,15 @@ TEST_F(BindTest, AnUnknownModelBindsWithEmptyLists) {
     EXPECT_TRUE(Tag(Cell(true, 1, 1)).isEmpty());
 }
 
-// The remaining-plan table in both dialect texts.
-TEST_F(BindTest, PlanSqlHoldsTheRowsWithLessonsLeft) {
+// The remaining plan rows of a class and of a teacher.
+TEST_F(BindTest, PlanRowsHoldTheRowsWithLessonsLeft) {
     // P2 fully placed, P3 placed beyond its lessons
     AddLesson(school.p2, 4, 1);
     AddLesson(school.p3, 4, 2);
     AddLesson(school.p3, 4, 3);
-    for (int dialect : {1, 5, 0}) {
-        SCOPED_TRACE(dialect);
-        db::Recordset rs = Cnn.Query("select * from " + adjust::PlanSql(dialect, school.xn));
+    for (bool classList : {true, false}) {
+        SCOPED_TRACE(classList);
+        db::Recordset rs = adjust::PlanRows(Cnn, school.xn, classList, classList ? school.c1 : school.t1);
         ASSERT_EQ(rs.RecordCount(), 1);
         EXPECT_EQ(rs["id"].toString(), school.p1);
         EXPECT_EQ(rs["剩余课时"].toInt(), 1);
@@ -206,9 +206,7 @@ TEST_F(BindTest, PlanSqlHoldsTheRowsWithLessonsLeft) {
         EXPECT_EQ(rs["课程名"].toString(), QStringLiteral("语文"));
         EXPECT_EQ(rs["班级"].toString(), QStringLiteral("高一(1)班"));
     }
-    EXPECT_EQ(adjust::PlanSql(1, "x"), adjust::PlanSql(5, "x"));
-    EXPECT_NE(adjust::PlanSql(0, "x"), adjust::PlanSql(1, "x"));
-    EXPECT_TRUE(adjust::PlanSql(1, "a'b").contains("'a''b'"));
+    EXPECT_EQ(adjust::PlanRows(Cnn, "a'b", true, school.c1).RecordCount(), 0);
 }
 
 } // namespace
