@@ -37,15 +37,16 @@ db::Recordset ComboRows(db::Connection& cnn, const QString& fields, const QStrin
 }
 
 db::Recordset WeekLessons(db::Connection& cnn, const QString& xnId, bool classGrid, const QString& id) {
-    const QString sql = QStringLiteral(
-        "select kcb.id as kcb_id,bj_id,js_id,kc_id,星期,课节,课程简称,姓名,班级 from kcb inner join "
-        "(select info_jxjh.*,info_kc.课程简称 from (select info_jxjh.*,info_js.姓名 from "
-        "(select info_jxjh.*,info_bj.班级 from info_jxjh left join info_bj on info_jxjh.bj_id=info_bj.id) as info_jxjh "
-        "left join info_js on info_js.id=info_jxjh.js_id) as info_jxjh "
-        "left join info_kc on info_kc.id=info_jxjh.kc_id where info_jxjh.xn_id=?) as info_jxjh "
-        "on kcb.jxjh_id=info_jxjh.id where %1=? and 课节>0 order by 星期,课节")
-                            .arg(classGrid ? QStringLiteral("bj_id") : QStringLiteral("js_id"));
-    return cnn.Query(sql, {xnId, id});
+    // from the class's or teacher's plan rows (their index) to their lessons
+    const QString sql =
+        QStringLiteral("select kcb.id as kcb_id,info_jxjh.bj_id as bj_id,info_jxjh.js_id as js_id,info_jxjh.kc_id as "
+                       "kc_id,kcb.星期 as 星期,kcb.课节 as 课节,info_kc.课程简称 as 课程简称,info_js.姓名 as 姓名,"
+                       "info_bj.班级 as 班级 from info_jxjh join kcb on kcb.jxjh_id=info_jxjh.id "
+                       "left join info_bj on info_bj.id=info_jxjh.bj_id left join info_js on info_js.id=info_jxjh.js_id "
+                       "left join info_kc on info_kc.id=info_jxjh.kc_id "
+                       "where info_jxjh.%1=? and +info_jxjh.xn_id=? and kcb.课节>0 order by kcb.星期,kcb.课节")
+            .arg(classGrid ? QStringLiteral("bj_id") : QStringLiteral("js_id"));
+    return cnn.Query(sql, {id, xnId});
 }
 
 db::Recordset PlanRows(db::Connection& cnn, const QString& xnId, bool classList, const QString& id) {
