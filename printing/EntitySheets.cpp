@@ -1,6 +1,7 @@
 #include "EntitySheets.h"
 
 #include "db/Recordset.h"
+#include "sys/NaturalOrder.h"
 
 #include <algorithm>
 
@@ -103,7 +104,9 @@ void ViewKc(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std
     bar.SetValue(0);
 
     const QString sql = QStringLiteral("select 级别,年级,班级,姓名,星期,课节 from ") + TbKb() +
-                        QStringLiteral(" where 课程名=? and not (星期 is null)  order by 姓名,星期,课节,级别,年级,班级");
+                        QStringLiteral(" where 课程名=? and not (星期 is null)  order by ") +
+                        sys::NaturalOrderBy(QStringLiteral("姓名")) + QStringLiteral(",星期,课节,") +
+                        sys::NaturalOrderBy(QStringList{QStringLiteral("级别"), QStringLiteral("年级"), QStringLiteral("班级")});
     int b = 0;
     for (const CourseItem& course : courses) {
         bar.Step();

@@ -1,6 +1,7 @@
 #include "StatSheets.h"
 
 #include "db/Recordset.h"
+#include "sys/NaturalOrder.h"
 
 #include <cmath>
 
@@ -130,7 +131,10 @@ void ViewBjTj(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const QS
                 10,
                 {QStringLiteral("班级"), QStringLiteral("级别"), QStringLiteral("年级"), QStringLiteral("文理类型"),
                  QStringLiteral("分类"), QStringLiteral("Bj_id")},
-                QStringLiteral(" group by  班级,级别,年级,文理类型,分类,Bj_id order by 分类,文理类型,级别,年级,班级")});
+                QStringLiteral(" group by  班级,级别,年级,文理类型,分类,Bj_id order by ") +
+                    sys::NaturalOrderBy(QStringList{QStringLiteral("分类"), QStringLiteral("文理类型"), QStringLiteral("级别"),
+                                  QStringLiteral("年级"), QStringLiteral("班级")}) +
+                    QStringLiteral(",Bj_id")});
 }
 
 void ViewJsTj(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const QString& where, Progress& bar) {
@@ -141,7 +145,8 @@ void ViewJsTj(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const QS
                  QStringLiteral("已排课时"), QStringLiteral("未排课时"), QStringLiteral("完成率")},
                 6,
                 {QStringLiteral("姓名"), QStringLiteral("教研组"), QStringLiteral("js_id")},
-                QStringLiteral(" group by  教研组,姓名,js_id order by 教研组,js_id")});
+                QStringLiteral(" group by  教研组,姓名,js_id order by ") +
+                    sys::NaturalOrderBy(QStringList{QStringLiteral("教研组"), QStringLiteral("姓名")}) + QStringLiteral(",js_id")});
 }
 
 } // namespace printing

@@ -15,7 +15,6 @@ const QString kLessons = QStringLiteral(
     " left join info_js on info_js.id = info_jxjh.js_id"
     " left join info_kc on info_kc.id = info_jxjh.kc_id ");
 
-QString byName(const QString& column) { return column + QStringLiteral(" collate ") + QLatin1String(sys::kNaturalCollation); }
 
 // The ids (js_id or bj_id) of the plan rows with a lesson of the model on the
 // weekday (and in the period): one list, read once. A lesson whose teacher
@@ -122,8 +121,8 @@ sys::Result<std::vector<QStringList>> QueryKb(db::Connection& cnn, const QueryRe
     db::Params params{xnId, d};
     if (period) params.emplace_back(static_cast<int>(db::Val(r.period)));
 
-    const QString classOrder = byName(QStringLiteral("级别")) + ',' + byName(QStringLiteral("年级")) + ',' +
-                               byName(QStringLiteral("班级"));
+    const QString classOrder =
+        sys::NaturalOrderBy(QStringList{QStringLiteral("级别"), QStringLiteral("年级"), QStringLiteral("班级")});
     const QString hasLevel = QStringLiteral("ifnull(info_bj.级别, '') <> ''"); // a class without 级别 is not listed
     QString sql;
     switch (r.kind) {
@@ -134,12 +133,12 @@ sys::Result<std::vector<QStringList>> QueryKb(db::Connection& cnn, const QueryRe
               kLessons + QStringLiteral("where info_jxjh.xn_id = ? and kcb.星期 = ?") +
               (period ? QStringLiteral(" and kcb.课节 = ?") : QString()) + QStringLiteral(" and ") + hasLevel +
               QStringLiteral(" order by ") +
-              (r.kind == BusyTeachers ? byName(QStringLiteral("info_js.姓名")) : classOrder) +
+              (r.kind == BusyTeachers ? sys::NaturalOrderBy(QStringLiteral("info_js.姓名")) : classOrder) +
               QStringLiteral(", kcb.rowid");
         break;
     case FreeTeachers:
         sql = QStringLiteral("select 姓名, 职称, 职务级别, 教研组 from info_js where id not in (") +
-              Busy(QStringLiteral("js_id"), period) + QStringLiteral(") order by ") + byName(QStringLiteral("姓名")) +
+              Busy(QStringLiteral("js_id"), period) + QStringLiteral(") order by ") + sys::NaturalOrderBy(QStringLiteral("姓名")) +
               QStringLiteral(", id");
         break;
     case FreeClasses:

@@ -103,4 +103,14 @@ int CompareNatural(const QString& a, const QString& b) {
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+QString NaturalOrderBy(const QString& expr) {
+    return expr + QStringLiteral(" collate ") + QLatin1String(kNaturalCollation);
+}
+
+QString NaturalOrderBy(const QStringList& exprs) {
+    QStringList terms;
+    for (const QString& e : exprs) terms << NaturalOrderBy(e);
+    return terms.join(QLatin1Char(','));
+}
+
 } // namespace sys

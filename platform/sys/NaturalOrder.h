@@ -4,6 +4,7 @@
 // to case, and a number inside a name by its value, written in digits or in
 // Chinese numerals (一 … 九十九).
 #include <QString>
+#include <QStringList>
 
 namespace sys {
 
@@ -15,5 +16,9 @@ int CompareNatural(const QString& a, const QString& b);
 // The SQL collation of this order, registered on every connection:
 // "order by 班级 collate NAMEORDER".
 inline constexpr char kNaturalCollation[] = "NAMEORDER";
+// An SQL order term of expr in this order: "班级 collate NAMEORDER".
+QString NaturalOrderBy(const QString& expr);
+// The terms of several expressions, joined by ",".
+QString NaturalOrderBy(const QStringList& exprs);
 
 } // namespace sys

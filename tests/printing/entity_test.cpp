@@ -152,16 +152,16 @@ TEST_F(CourseListTest, BlocksOfThreeAndNoLessons) {
         EXPECT_EQ(x.size(ref), 13);
         EXPECT_EQ(x.halign(ref), "center");
     }
-    // ordered by teacher name, weekday, period
-    EXPECT_EQ(x.text("E3"), QStringLiteral("张三"));
-    EXPECT_EQ(x.value("F3").toDouble(), 1);
-    EXPECT_EQ(x.value("G3").toDouble(), 2);
+    // ordered by teacher name (pinyin), weekday, period
+    EXPECT_EQ(x.text("E3"), QStringLiteral("李四"));
+    EXPECT_EQ(x.text("D3"), QStringLiteral("2班"));
+    EXPECT_EQ(x.text("C3"), QStringLiteral("2"));
+    EXPECT_EQ(x.halign("D3"), "center");
     EXPECT_EQ(x.text("E4"), QStringLiteral("张三"));
-    EXPECT_EQ(x.value("F4").toDouble(), 3);
-    EXPECT_EQ(x.text("E5"), QStringLiteral("李四"));
-    EXPECT_EQ(x.text("D5"), QStringLiteral("2班"));
-    EXPECT_EQ(x.text("C5"), QStringLiteral("2"));
-    EXPECT_EQ(x.halign("D5"), "center");
+    EXPECT_EQ(x.value("F4").toDouble(), 1);
+    EXPECT_EQ(x.value("G4").toDouble(), 2);
+    EXPECT_EQ(x.text("E5"), QStringLiteral("张三"));
+    EXPECT_EQ(x.value("F5").toDouble(), 3);
     EXPECT_EQ(x.border("G5"), "LTRB");
     EXPECT_EQ(x.border("B6"), "");
     EXPECT_TRUE(x.text("B6").isEmpty());
