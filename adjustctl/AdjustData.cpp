@@ -1,6 +1,6 @@
 #include "AdjustData.h"
 
-#include "sys/ForbiddenPeriods.h"
+#include "school/Forbidden.h"
 #include "sys/Guid.h"
 
 #include <functional>
@@ -10,13 +10,6 @@ namespace adjust {
 
 
 int SlotNumber(int64_t v) { return v >= 1 && v <= std::numeric_limits<int>::max() ? static_cast<int>(v) : 0; }
-
-QString FindModelId(db::Connection& cnn, const QString& xn, const QString& xq, const QString& pkName) {
-    db::Recordset rs = cnn.Query(QStringLiteral("select * from sz_xn where 学年=? and 学期=? and 排课名称=?"),
-                                 {xn, xq, pkName});
-    if (rs.Eof()) return QString();
-    return rs.Fields(QStringLiteral("id")).toString();
-}
 
 int PeriodsPerDay(db::Connection& cnn, const QString& xn, const QString& xq, const QString& pkName) {
     db::Recordset rs = cnn.Query(QStringLiteral("select max(cint(上午)+cint(下午)+cint(晚上)) as maxs") +
@@ -127,13 +120,13 @@ QString PlanSummary(const db::Recordset& r) {
     QString s = QStringLiteral("课程名:") + f("课程名") + QStringLiteral(":");
     if (!f("优先级").isEmpty()) s += QStringLiteral(" 排课优先级:") + f("优先级");
     s += crlf;
-    s += sys::ForbiddenPeriodsSummary(f("kc")) + crlf;
+    s += school::ForbiddenPeriodsSummary(f("kc")) + crlf;
     if (limitShown("bs")) s += QStringLiteral("同时排班数:") + f("bs") + crlf;
     if (limitShown("lj")) s += QStringLiteral("每天最上课节数:") + f("lj") + crlf;
     s += QStringLiteral("班级:") + f("班级") + QStringLiteral(":") + crlf;
-    s += sys::ForbiddenPeriodsSummary(f("bj")) + crlf;
+    s += school::ForbiddenPeriodsSummary(f("bj")) + crlf;
     s += QStringLiteral("教师:") + f("姓名") + QStringLiteral(":") + crlf;
-    s += sys::ForbiddenPeriodsSummary(f("js")) + crlf;
+    s += school::ForbiddenPeriodsSummary(f("js")) + crlf;
     if (limitShown("lp")) s += QStringLiteral("是否连排:是");
     return s;
 }

@@ -14,8 +14,6 @@
 
 namespace adjust {
 
-// sz_xn.id of the model named by 学年, 学期 and 排课名称; "" when none matches.
-QString FindModelId(db::Connection& cnn, const QString& xn, const QString& xq, const QString& pkName);
 
 // The periods per day of the model named by its three names: the largest
 // 上午 + 下午 + 晚上 of its weekday rows; 0 when it has none.

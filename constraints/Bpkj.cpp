@@ -5,9 +5,9 @@
 
 #include <stdexcept>
 
-PeriodGrid PeriodGrid::WithPeriods(const std::array<int, 7>& n) {
+PeriodGrid PeriodGrid::WithPeriods(const std::array<int, school::kDaysOfWeek>& n) {
     PeriodGrid g;
-    for (int d = 0; d < 7; ++d)
+    for (int d = 0; d < school::kDaysOfWeek; ++d)
         for (int p = 1; p <= n[d]; ++p) g.days[d].push_back(PeriodBox{QString::number(p), true});
     return g;
 }
@@ -20,7 +20,7 @@ void PeriodGrid::TickAll() {
 
 QString ChkToBpkj(const PeriodGrid& grid) {
     QString out;
-    for (int d = 0; d < 7; ++d) {
+    for (int d = 0; d < school::kDaysOfWeek; ++d) {
         QString buf;
         for (const PeriodBox& b : grid.days[d])
             if (!b.ticked) buf += b.caption + QChar('\t');
@@ -34,30 +34,18 @@ QString ChkToBpkj(const PeriodGrid& grid) {
 void BpkjToChk(const QString& text, PeriodGrid& grid) {
     grid.TickAll();
     if (text.trimmed().isEmpty()) return;
-    for (int d = 1; d <= 7; ++d) {
+    for (int d = 1; d <= school::kDaysOfWeek; ++d) {
         const QString day = QString::number(d);
         if (!text.contains(day + QChar(':'))) continue; // no segment: the header stays ticked
         auto& row = grid.days[d - 1];
         int unticked = 0;
         for (PeriodBox& b : row)
-            if (BpkjForbids(text, day, b.caption)) {
+            if (school::BpkjForbids(text, day, b.caption)) {
                 b.ticked = false;
                 ++unticked;
             }
         grid.header[d - 1] = unticked != static_cast<int>(row.size());
     }
-}
-
-bool BpkjForbids(const QString& text, const QString& weekday, const QString& period) {
-    if (text.isEmpty()) return false;
-    const QString key = weekday + QChar(':');
-    const int start = text.indexOf(key);
-    if (start < 0) return false;
-    const int end = text.indexOf(QChar('/'), start);
-    QString seg = end < 0 ? text.mid(start) : text.mid(start, end - start);
-    seg = seg.mid(2);
-    const QString hay = QChar('\t') + seg + QChar('\t');
-    return hay.contains(QChar('\t') + period + QChar('\t'));
 }
 
 namespace {
@@ -88,7 +76,7 @@ bool RestrictionNeutral(const std::vector<RestrictionField>& others) {
     for (const RestrictionField& f : others) {
         const QString v = f.value.toString().trimmed();
         if (f.name == QStringLiteral("优先级")) {
-            if (!v.isEmpty() && db::Val(v) != 1000) return false;
+            if (!v.isEmpty() && db::Val(v) != school::kNoLimit) return false;
         } else if (!v.isEmpty() && db::Val(v) != 0) {
             return false;
         }

@@ -6,6 +6,8 @@
 // the weekday digit, ':', the period numbers separated by TAB, and '/'.
 // Example: periods 8 and 9 on Monday, period 1 on Wednesday -> "1:8\t9/3:1/".
 #include "db/Connection.h"
+#include "school/Forbidden.h"
+#include "school/Week.h"
 
 #include <QString>
 #include <array>
@@ -19,11 +21,11 @@ struct PeriodBox {
 
 // The boxes of a period grid: row 0 is weekday 1 (星期一) ... row 6 weekday 7.
 struct PeriodGrid {
-    std::array<std::vector<PeriodBox>, 7> days;
-    std::array<bool, 7> header{true, true, true, true, true, true, true}; // row header boxes
+    std::array<std::vector<PeriodBox>, school::kDaysOfWeek> days;
+    std::array<bool, school::kDaysOfWeek> header{true, true, true, true, true, true, true}; // row header boxes
 
     // A grid of n[d] boxes captioned 1..n[d] on weekday d+1, all ticked.
-    static PeriodGrid WithPeriods(const std::array<int, 7>& n);
+    static PeriodGrid WithPeriods(const std::array<int, school::kDaysOfWeek>& n);
     void TickAll();
 };
 
@@ -37,11 +39,6 @@ QString ChkToBpkj(const PeriodGrid& grid);
 // unticked when every box of its row is unticked (also when the row has no
 // boxes); the other headers stay ticked.
 void BpkjToChk(const QString& text, PeriodGrid& grid);
-
-// The slot reading: true when the text forbids period p on weekday d (both
-// decimal texts). Only the first segment of a weekday counts; entries match
-// whole ("1" never matches "11").
-bool BpkjForbids(const QString& text, const QString& weekday, const QString& period);
 
 // ---- the restriction tables -----------------------------------------------------
 

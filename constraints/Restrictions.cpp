@@ -1,6 +1,7 @@
 #include "Restrictions.h"
 
 #include "WeekStructure.h"
+#include "school/Week.h"
 #include "db/Recordset.h"
 
 namespace restriction {
@@ -99,7 +100,7 @@ Fields EmptyFields(Entity e) {
 
 QString PriorityText(const QString& text) {
     const double v = db::Val(text);
-    return v == 0 ? QStringLiteral("1000") : db::NumberText(v);
+    return v == 0 ? school::NoLimitText() : db::NumberText(v);
 }
 
 bool FieldsValid(Entity e, const Fields& f) {

@@ -2,6 +2,7 @@
 
 #include "Helpers.h"
 #include "db/Recordset.h"
+#include "school/Model.h"
 
 namespace week {
 
@@ -26,19 +27,6 @@ bool IsCount(const QString& text, int max) {
 
 bool IsCountOrEmpty(const QString& text) {
     return text.trimmed().isEmpty() || IsCount(text, 999999999);
-}
-
-QStringList ModelIds(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name) {
-    QStringList ids;
-    db::Recordset rs = cnn.Query(
-        QStringLiteral("select id from sz_xn where 学年=? and 学期=? and 排课名称=? order by rowid"), {xn, xq, name});
-    for (; !rs.Eof(); rs.MoveNext()) ids << rs[0].toString();
-    return ids;
-}
-
-QString FirstModelId(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name) {
-    const QStringList ids = ModelIds(cnn, xn, xq, name);
-    return ids.isEmpty() ? QString() : ids.first();
 }
 
 std::vector<StoredDay> ReadWeek(db::Connection& cnn, const QString& xnId) {
@@ -81,12 +69,11 @@ WeekSave SaveWeek(db::Connection& cnn, const QString& xn, const QString& xq, con
                 return out;
             }
     }
-    const QStringList ids = ModelIds(cnn, xn, xq, name);
-    if (ids.size() != 1) {
+    const QString xnId = school::ModelIdOrEmpty(cnn, {xn, xq, name});
+    if (xnId.isEmpty()) {
         out.status = WeekSave::NoModel;
         return out;
     }
-    const QString xnId = ids.first();
     cnn.Transaction([&] {
         const bool had = cnn.Scalar(QStringLiteral("select count(*) from sz_xn_rq where xn_id=?"), {xnId}).toInt() > 0;
         cnn.Execute(QStringLiteral("delete from sz_xn_rq where xn_id=?"), {xnId});

@@ -34,11 +34,6 @@ bool IsCount(const QString& text, int max = kMaxPeriods);
 // Empty, or a whole number of 0 or more.
 bool IsCountOrEmpty(const QString& text);
 
-// The ids of the models with these three names, first one first.
-QStringList ModelIds(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name);
-// The id of the first model with these names; "" when there is none.
-QString FirstModelId(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name);
-
 // The stored weekday rows of a model, ascending. Rows with a weekday outside
 // 1..7 are passed over.
 struct StoredDay {

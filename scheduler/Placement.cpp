@@ -69,7 +69,7 @@ bool CheckSlot(const QString& period, const QString& weekday, const WorkItem& ro
             continue;
         }
         r.Trace(QString::fromUtf16(t.run));
-        if (BpkjForbids(row[t.col], weekday, period)) {
+        if (school::BpkjForbids(row[t.col], weekday, period)) {
             r.Trace(failedAt(weekday, period, QString::fromUtf16(t.fail)));
             return false;
         }

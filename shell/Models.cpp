@@ -41,12 +41,6 @@ bool IsDuplicate(db::Connection& cnn, const QString& xn, const QString& xq, cons
     return n.toInt() > 0;
 }
 
-QString FindModelId(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name) {
-    db::Recordset rs = cnn.Query(QStringLiteral("select id from sz_xn where 学年 = ? and 学期 = ? and 排课名称 = ? limit 1"),
-                                 {xn, xq, name});
-    return rs.Eof() ? QString() : rs[0].toString();
-}
-
 namespace {
 using SaveResult = sys::Result<ModelSave>;
 

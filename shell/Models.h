@@ -70,9 +70,6 @@ int DeleteModel(db::Connection& cnn, const QString& id);
 bool IsDuplicate(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name,
                  const QString& exceptId = QString());
 
-// Id of the first model with these three names; "" when there is none.
-QString FindModelId(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name);
-
 // ---- the chooser -----------------------------------------------------------------------
 // One row of the chooser's list: a header per 学年 and 学期, then the models.
 struct ChooserRow {

@@ -3,6 +3,7 @@
 #include "Models.h"
 #include "db/Statement.h"
 #include "sys/NaturalOrder.h"
+#include "school/Model.h"
 
 namespace freebusy {
 
@@ -113,7 +114,7 @@ sys::Result<std::vector<QStringList>> QueryKb(db::Connection& cnn, const QueryRe
     if (!r.date.isValid() || r.date < kx || r.date > fj) return R::Refused(kDateMessage);
 
     const int d = WeekdayOf(r.date);
-    const QString xnId = models::FindModelId(cnn, r.xn, r.xq, r.pkName);
+    const QString xnId = school::ModelIdOrEmpty(cnn, {r.xn, r.xq, r.pkName});
     if (xnId.isEmpty())
         return R::Refused(QStringLiteral("找不到当前的排课模型（它可能已被改名或删除），请重新选择排课模型！"));
 

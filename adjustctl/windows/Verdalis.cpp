@@ -1,12 +1,13 @@
 #include "Verdalis.h"
 
 #include "db/Recordset.h"
-#include "sys/ForbiddenPeriods.h"
+#include "school/Forbidden.h"
 #include "sys/Guid.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"
 #include "ui/ListView.h"
 #include "ui/MsgBox.h"
+#include "school/Model.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -471,7 +472,7 @@ QVariant Verdalis::QvIni(db::Connection* conn, const QString& xn, const QString&
     S_Xq = xq;
     S_PkName = pkName;
     if (!DB_Conn || !DB_Conn->IsOpen()) throw std::runtime_error("没有打开的数据库连接");
-    S_XnId = adjust::FindModelId(*DB_Conn, S_Xn, S_Xq, S_PkName);
+    S_XnId = school::ModelIdOrEmpty(*DB_Conn, {S_Xn, S_Xq, S_PkName});
     auto* host = qobject_cast<QWidget*>(form);
     if (form && !host) throw std::runtime_error("宿主对象不是窗口");
     S_Form = host;
@@ -728,11 +729,11 @@ void Verdalis::AnalyseLesson(const QString& c, const QString& t, const std::opti
         for (const Rule& r : rules) {
             const std::optional<QString> text = adjust::RestrictionText(*DB_Conn, r.which, r.id, m);
             if (!text) continue;
-            for (const sys::ForbiddenDay& day : sys::ParseForbiddenPeriods(*text)) {
-                if (day.weekday < 1 || day.weekday > 7) continue;
-                std::vector<GridCell*>& col = column(cls, day.weekday);
+            const school::ForbiddenPeriods forbidden(*text);
+            for (int d = 1; d <= school::kDaysOfWeek; ++d) {
+                std::vector<GridCell*>& col = column(cls, d);
                 for (size_t i = 0; i < col.size(); ++i) {
-                    if (!sys::PeriodListHas(day.periodList, static_cast<int>(i) + 1)) continue;
+                    if (!forbidden.Forbids(d, static_cast<int>(i) + 1)) continue;
                     GridCell* x = col[i];
                     x->SetBackColor(vcolor::Restricted);
                     if (r.replaces) x->setToolTip(r.reason);

@@ -1,6 +1,7 @@
 #include "frmJbSz.h"
 
 #include "Globals.h"
+#include "school/Model.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -122,7 +123,7 @@ void frmJbSz::load() {
 }
 
 void frmJbSz::LoadRq() {
-    const QString xnId = week::FirstModelId(Cnn, LblXn->text(), LblXq->text(), LblName->text());
+    const QString xnId = school::ModelIdOrEmpty(Cnn, {LblXn->text(), LblXq->text(), LblName->text()});
     const std::vector<week::StoredDay> rows = week::ReadWeek(Cnn, xnId);
     QPalette p = Lab->palette();
     if (rows.empty()) {
@@ -139,7 +140,7 @@ void frmJbSz::LoadRq() {
 }
 
 void frmJbSz::loadExpect() {
-    const QString xnId = week::FirstModelId(Cnn, S_Xn, S_Xq, S_PkName);
+    const QString xnId = school::ModelIdOrEmpty(Cnn, {S_Xn, S_Xq, S_PkName});
     if (xnId.isEmpty()) throw std::runtime_error(kit::kModelMissing.toStdString());
     const std::optional<week::Expect> e = week::ReadExpect(Cnn, xnId);
     if (!e) return; // the tab keeps what it shows
@@ -217,7 +218,7 @@ void frmJbSz::saveExpect() {
     e.getian = Chk[0]->isChecked();
     e.lianpai = Chk[1]->isChecked();
     e.jieshu = txtJs->text();
-    const QString xnId = week::FirstModelId(Cnn, S_Xn, S_Xq, S_PkName);
+    const QString xnId = school::ModelIdOrEmpty(Cnn, {S_Xn, S_Xq, S_PkName});
     if (xnId.isEmpty()) {
         ui::MsgBox(kit::kModelMissing, ui::vbInformation, kit::kWarn);
         return;

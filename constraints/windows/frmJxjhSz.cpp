@@ -7,6 +7,7 @@
 #include "PlanRestrictions.h"
 #include "WeekStructure.h"
 #include "db/Recordset.h"
+#include "school/Model.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -76,7 +77,7 @@ void frmJxjhSz::setUp() {
     JxjhSql.clear();
     ui::Guard(
         [this] {
-            xnId_ = week::FirstModelId(Cnn, shown_.xn, shown_.xq, shown_.name);
+            xnId_ = school::ModelIdOrEmpty(Cnn, {shown_.xn, shown_.xq, shown_.name});
             if (xnId_.isEmpty()) throw std::runtime_error(kit::kModelMissing.toStdString());
             JxjhSql = plan::JxjhSql(xnId_);
             IniLstTitle();

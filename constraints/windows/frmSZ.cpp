@@ -4,6 +4,8 @@
 #include "ListFill.h"
 #include "LstSearch.h"
 #include "WeekStructure.h"
+#include "school/Week.h"
+#include "school/Model.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -206,7 +208,7 @@ void frmSZ::List_Click(Entity e) {
         }
         ui::ListItem* it = list->SelectedItem();
         if (!it) return;
-        const QString xnId = week::FirstModelId(Cnn, shown_.xn, shown_.xq, shown_.name);
+        const QString xnId = school::ModelIdOrEmpty(Cnn, {shown_.xn, shown_.xq, shown_.name});
         if (xnId.isEmpty()) throw std::runtime_error(kit::kModelMissing.toStdString());
         const std::optional<restriction::Stored> s =
             restriction::ReadStored(Cnn, e, ui::ListView::TagText(it), xnId);
@@ -241,10 +243,10 @@ void frmSZ::Cmdok_Click() {
             bad->selectAll();
             return;
         }
-        if (e == Entity::Course && txtYsj->text().isEmpty()) txtYsj->setText(QStringLiteral("1000"));
+        if (e == Entity::Course && txtYsj->text().isEmpty()) txtYsj->setText(school::NoLimitText());
         const QList<ui::ListItem*> selected = list->SelectedItems();
         if (!selected.isEmpty()) {
-            const QString xnId = week::FirstModelId(Cnn, shown_.xn, shown_.xq, shown_.name);
+            const QString xnId = school::ModelIdOrEmpty(Cnn, {shown_.xn, shown_.xq, shown_.name});
             if (xnId.isEmpty()) {
                 ui::MsgBox(kit::kModelMissing, ui::vbInformation, kit::kWarn);
                 return;

@@ -37,7 +37,7 @@ TEST(Bpkj, EncodesMondayEightNineAndWednesdayOne) {
         bool forbidden;
     } cases[] = {{"1", "8", true}, {"1", "9", true}, {"3", "1", true},
                  {"1", "1", false}, {"2", "8", false}, {"3", "10", false}};
-    for (const Case& c : cases) EXPECT_EQ(BpkjForbids(text, c.d, c.p), c.forbidden) << c.d << "/" << c.p;
+    for (const Case& c : cases) EXPECT_EQ(school::BpkjForbids(text, c.d, c.p), c.forbidden) << c.d << "/" << c.p;
 }
 
 TEST(Bpkj, TwoDigitPeriodsMatchWhole) {
@@ -47,10 +47,10 @@ TEST(Bpkj, TwoDigitPeriodsMatchWhole) {
     const QString text = ChkToBpkj(g);
     EXPECT_EQ(text, QString("2:1\t10/"));
     EXPECT_EQ(text.size(), 7);
-    EXPECT_TRUE(BpkjForbids(text, "2", "1"));
-    EXPECT_TRUE(BpkjForbids(text, "2", "10"));
-    EXPECT_FALSE(BpkjForbids(text, "2", "11"));
-    EXPECT_FALSE(BpkjForbids(text, "1", "1"));
+    EXPECT_TRUE(school::BpkjForbids(text, "2", "1"));
+    EXPECT_TRUE(school::BpkjForbids(text, "2", "10"));
+    EXPECT_FALSE(school::BpkjForbids(text, "2", "11"));
+    EXPECT_FALSE(school::BpkjForbids(text, "1", "1"));
 }
 
 TEST(Bpkj, AllTickedIsEmptyAndLengthsFollowTheRule) {
@@ -67,12 +67,12 @@ TEST(Bpkj, AllTickedIsEmptyAndLengthsFollowTheRule) {
 
 TEST(Bpkj, SlotReadingOddTexts) {
     // an empty list forbids nothing; a missing closing "/" reads the same
-    EXPECT_FALSE(BpkjForbids("2:/3:4/", "2", "4"));
-    EXPECT_TRUE(BpkjForbids("2:/3:4", "3", "4"));
+    EXPECT_FALSE(school::BpkjForbids("2:/3:4/", "2", "4"));
+    EXPECT_TRUE(school::BpkjForbids("2:/3:4", "3", "4"));
     // a trailing TAB before "/" does no harm; only the first segment counts
-    EXPECT_TRUE(BpkjForbids("1:5\t/", "1", "5"));
-    EXPECT_FALSE(BpkjForbids("1:5/1:6/", "1", "6"));
-    EXPECT_FALSE(BpkjForbids(QString(), "1", "1"));
+    EXPECT_TRUE(school::BpkjForbids("1:5\t/", "1", "5"));
+    EXPECT_FALSE(school::BpkjForbids("1:5/1:6/", "1", "6"));
+    EXPECT_FALSE(school::BpkjForbids(QString(), "1", "1"));
     // Sunday named for a model without Sunday: never asked, decodes to nothing
     PeriodGrid g = PeriodGrid::WithPeriods({8, 8, 8, 8, 8, 0, 0});
     BpkjToChk("7:1\t2/", g);
@@ -97,7 +97,7 @@ TEST(Bpkj, DecodeResetsAndSetsHeaders) {
 
 TEST(Bpkj, ChangedMorningCountRenamesNothing) {
     // after Monday's morning drops from 4 to 3 a stored 5 is the second afternoon period
-    EXPECT_TRUE(BpkjForbids("1:5/", "1", "5"));
+    EXPECT_TRUE(school::BpkjForbids("1:5/", "1", "5"));
     PeriodGrid g = PeriodGrid::WithPeriods({7, 0, 0, 0, 0, 0, 0});
     BpkjToChk("1:5/", g);
     EXPECT_FALSE(g.days[0][4].ticked);

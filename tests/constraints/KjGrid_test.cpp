@@ -204,7 +204,7 @@ TEST(KjGridToggles, DecodingAsTheSchedulerReads) {
         EXPECT_TRUE(g.Header(2)) << c.what; // the reset ticks every header
         // every box shows exactly what the slot reading forbids
         for (int k = 1; k <= g.Count(1); ++k)
-            EXPECT_EQ(!g.Ticked(1, k), BpkjForbids(QString::fromUtf8(c.text), "1", QString::number(k)))
+            EXPECT_EQ(!g.Ticked(1, k), school::BpkjForbids(QString::fromUtf8(c.text), "1", QString::number(k)))
                 << c.what << " period " << k;
     }
 }

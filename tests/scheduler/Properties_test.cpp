@@ -66,7 +66,7 @@ protected:
             db::Recordset rs = Cnn.Query("select k.星期, k.课节, (" + r.sql + " order by z.rowid limit 1) from " + vk, {s.xnId});
             for (; !rs.Eof(); rs.MoveNext()) {
                 ++checked;
-                if (BpkjForbids(rs[2].toString(), rs[0].toString(), rs[1].toString())) ++forbiddenUsed;
+                if (school::BpkjForbids(rs[2].toString(), rs[0].toString(), rs[1].toString())) ++forbiddenUsed;
             }
             if (!r.off) {
                 EXPECT_EQ(forbiddenUsed, 0) << r.sql.toStdString();

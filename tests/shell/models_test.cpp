@@ -15,6 +15,7 @@
 #include "ui/Forms.h"
 #include "ui/ListView.h"
 #include "ui/MsgBox.h"
+#include "school/Model.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -168,7 +169,7 @@ TEST_F(Models, RenamingOrDeletingTheCurrentModelMovesTheCurrentValues) {
     EXPECT_EQ(S_Xq, "2");
     EXPECT_EQ(S_Kxsj, "2026-09-02");
     EXPECT_EQ(S_Fjsj, "2027-01-21");
-    EXPECT_EQ(models::FindModelId(Cnn, S_Xn, S_Xq, S_PkName), "{a}");
+    EXPECT_EQ(school::ModelIdOrEmpty(Cnn, {S_Xn, S_Xq, S_PkName}), "{a}");
 
     EXPECT_EQ(models::DeleteModel(Cnn, "{b}"), 1);
     EXPECT_EQ(XnId, "{a}");
@@ -176,7 +177,7 @@ TEST_F(Models, RenamingOrDeletingTheCurrentModelMovesTheCurrentValues) {
     EXPECT_FALSE(ModelChosen());
     EXPECT_EQ(XnId, "");
     EXPECT_EQ(S_PkName, "");
-    EXPECT_EQ(models::FindModelId(Cnn, "2026-2027", "2", "甲二"), "");
+    EXPECT_EQ(school::ModelIdOrEmpty(Cnn, {"2026-2027", "2", "甲二"}), "");
 }
 
 TEST_F(Models, DeleteTakesTheSelectedModelByIdAmongEqualNames) {

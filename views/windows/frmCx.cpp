@@ -9,6 +9,7 @@
 #include "ui/Forms.h"
 #include "ui/ListView.h"
 #include "ui/MsgBox.h"
+#include "school/Model.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -91,7 +92,7 @@ void frmCx::SetColumns(int kind) {
 
 void frmCx::IniLstTitle() {
     SetColumns(freebusy::BusyTeachers);
-    const QString xnId = models::FindModelId(Cnn, S_Xn, S_Xq, S_PkName);
+    const QString xnId = school::ModelIdOrEmpty(Cnn, {S_Xn, S_Xq, S_PkName});
     const std::optional<int> kjs = freebusy::ReadKjs(Cnn, xnId);
     Kjs = kjs.value_or(0);
     if (!kjs) ui::MsgBox(freebusy::kNoDaysMessage, ui::vbInformation, kHint);

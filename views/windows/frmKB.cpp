@@ -7,6 +7,7 @@
 #include "ui/Forms.h"
 #include "ui/Guard.h"
 #include "ui/TreeView.h"
+#include "school/Model.h"
 
 #include <QHeaderView>
 #include <QTabWidget>
@@ -15,7 +16,7 @@ using grid::CellRange;
 
 namespace {
 const QColor kHeadBack(128, 128, 255), kHeadFore(255, 255, 128), kGridLines(160, 160, 255), kAfternoon(239, 239, 239);
-QString modelId() { return models::FindModelId(Cnn, S_Xn, S_Xq, S_PkName); }
+QString modelId() { return school::ModelIdOrEmpty(Cnn, {S_Xn, S_Xq, S_PkName}); }
 } // namespace
 
 frmKB::frmKB() {

@@ -8,6 +8,7 @@
 #include "ui/Forms.h"
 #include "ui/ListView.h"
 #include "ui/MsgBox.h"
+#include "school/Model.h"
 
 #include <QCloseEvent>
 #include <QProgressBar>
@@ -78,8 +79,8 @@ void frmKbFy::BtnFy_Click() {
 void frmKbFy::GetXnId() {
     auto idOf = [](const ui::ListView* lst) {
         const ui::ListItem* it = lst->SelectedItem();
-        return models::FindModelId(Cnn, ui::ListView::Text(it), ui::ListView::SubItem(it, 1),
-                                   ui::ListView::SubItem(it, 2));
+        return school::ModelIdOrEmpty(Cnn, {ui::ListView::Text(it), ui::ListView::SubItem(it, 1),
+                                   ui::ListView::SubItem(it, 2)});
     };
     YXnId = idOf(LstYJxjh);
     MdXnId = idOf(LstMdJxjh);
