@@ -2,6 +2,7 @@
 
 #include "db/Recordset.h"
 #include "school/Forbidden.h"
+#include "school/Week.h"
 #include "sys/Guid.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"
