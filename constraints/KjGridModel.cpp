@@ -1,6 +1,7 @@
 #include "KjGridModel.h"
 
 #include "db/Recordset.h"
+#include "school/Model.h"
 
 #include <algorithm>
 
@@ -17,11 +18,11 @@ QString PartTag(Part p) {
 
 std::vector<DayCounts> ReadDays(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name) {
     std::vector<DayCounts> out;
+    const QString xnId = school::ModelIdOrEmpty(cnn, {xn, xq, name});
+    if (xnId.isEmpty()) return out;
     db::Recordset rs = cnn.Query(
-        QStringLiteral("select r.上课日期, r.上午, r.下午, r.晚上 from sz_xn_rq r "
-                       "where r.xn_id = (select id from sz_xn where 学年=? and 学期=? and 排课名称=? "
-                       "order by rowid limit 1) order by r.上课日期, r.rowid"),
-        {xn, xq, name});
+        QStringLiteral("select 上课日期, 上午, 下午, 晚上 from sz_xn_rq where xn_id = ? order by 上课日期, rowid"),
+        {xnId});
     for (; !rs.Eof(); rs.MoveNext()) {
         DayCounts d;
         d.day = static_cast<int>(db::Val(rs[0].toString()));

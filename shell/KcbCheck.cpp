@@ -1,6 +1,7 @@
 #include "KcbCheck.h"
 
 #include "db/Recordset.h"
+#include "school/Model.h"
 #include "sys/System.h"
 
 int64_t KcbCheck(db::Connection& conn) {
@@ -14,11 +15,9 @@ QString KcbCheckMessage(int64_t removed) {
 }
 
 bool ModelHasWeekdays(db::Connection& conn, const QString& xn, const QString& xq, const QString& pkName) {
-    db::Recordset rs = conn.Query(QStringLiteral("SELECT sz_xn_rq.id FROM sz_xn_rq INNER JOIN sz_xn ON "
-                                                 "sz_xn_rq.xn_id = sz_xn.id WHERE sz_xn.学年 = ? AND "
-                                                 "sz_xn.学期 = ? AND sz_xn.排课名称 = ? LIMIT 1"),
-                                  {xn, xq, pkName});
-    return !rs.Eof();
+    const QString xnId = school::ModelIdOrEmpty(conn, {xn, xq, pkName});
+    if (xnId.isEmpty()) return false;
+    return !conn.Query(QStringLiteral("select id from sz_xn_rq where xn_id = ? limit 1"), {xnId}).Eof();
 }
 
 void EnsurePlanRestrictionColumns(db::Connection& conn) {
