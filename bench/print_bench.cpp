@@ -71,7 +71,7 @@ void BM_CombinedClassSheetWrite(benchmark::State& state) {
     sheet::Sheet s;
     printing::ViewBjZhKb(sc.cnn, s, sc.model(), sc.periods, sc.classIds, bar);
     const QString path = sc.tmp.path() + "/combined.xlsx";
-    for (auto _ : state) sheet::WriteXlsx(s, path);
+    for (auto _ : state) benchmark::DoNotOptimize(sheet::WriteXlsx(s, path).ok());
 }
 BENCHMARK(BM_CombinedClassSheetWrite)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -82,7 +82,7 @@ void BM_PerClassSheetsLayoutAndWrite(benchmark::State& state) {
     for (auto _ : state) {
         sheet::Sheet s;
         printing::ViewBj(sc.cnn, s, sc.s.xnId, sc.classes, bar);
-        sheet::WriteXlsx(s, path);
+        benchmark::DoNotOptimize(sheet::WriteXlsx(s, path).ok());
     }
 }
 BENCHMARK(BM_PerClassSheetsLayoutAndWrite)->Arg(60)->Arg(240)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -103,6 +103,14 @@ void viewZhKb(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const Pe
     if (!k.classes) bar.SetValue(0);
     s.AutoFitColumns();
     s.RangeOf(2, 1, n + 4, lastCol).SetBorders();
+    // printed: the whole table one page wide, the three heading rows on every page
+    sheet::PageSetup page;
+    page.name = k.titleWord;
+    page.area = sheet::Area{1, 1, n + 4, lastCol};
+    page.headingFirst = 2;
+    page.headingLast = 4;
+    page.landscape = s.WiderThanHigh(page.area);
+    s.SetPageSetup(page);
     bar.SetValue(0);
     s.SetVisible(true);
 }

@@ -14,12 +14,31 @@ using sheet::xlCenter;
 struct BlockKind {
     QString titleWord, idColumn;
     bool teacherCells; // lesson cells name the class (teacher sheet) or the teacher (class sheet)
+    QString sheetName;
 };
 
-BlockFill viewBlocks(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std::vector<ListEntry>& items,
-                     Progress& bar, const BlockKind& k) {
+// Printed one block per page: the print area spans the blocks (in sheet
+// order), each after the first begins a page; landscape when the tallest
+// block is wider than high.
+void blockPages(sheet::Sheet& s, const QString& name, const std::vector<sheet::Area>& blocks) {
+    sheet::PageSetup page;
+    page.name = name;
+    if (!blocks.empty()) {
+        page.area = sheet::Area{blocks.front().r1, blocks.front().c1, blocks.back().r2, blocks.back().c2};
+        const sheet::Area* tallest = &blocks.front();
+        for (const sheet::Area& a : blocks) {
+            if (&a != &blocks.front()) page.breaks.push_back(a.r1);
+            if (s.HeightPoints(a) > s.HeightPoints(*tallest)) tallest = &a;
+        }
+        page.landscape = s.WiderThanHigh(*tallest);
+    }
+    s.SetPageSetup(page);
+}
+
+sys::Status viewBlocks(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std::vector<ListEntry>& items,
+                       Progress& bar, const BlockKind& k) {
     const int periods = BlockPeriods(cnn, xnId);
-    if (periods < 0) return BlockFill::NoWeekdays;
+    if (periods < 0) return sys::Status::Refused(QStringLiteral("您还未设置上课日期"));
     const auto& xq = WeekdayNames();
 
     s.SetVisible(false);
@@ -30,6 +49,7 @@ BlockFill viewBlocks(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, 
     const QString sql = QStringLiteral("select * from ") + TbKb() + QStringLiteral(" where ") + k.idColumn +
                         QStringLiteral("=? and not (星期 is null)");
     int b = 0;
+    std::vector<sheet::Area> blocks;
     for (const ListEntry& item : items) {
         bar.Step();
         if (!item.checked) continue;
@@ -61,12 +81,14 @@ BlockFill viewBlocks(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, 
         s.RangeOf(b + 2, 2, b + 12, 2).Select();
         s.Selection().SetBold(true);
         s.Cells(b + 2, 2).SetValue(QStringLiteral("课节") + '/' + QStringLiteral("星期"));
+        blocks.push_back(sheet::Area{b + 1, 2, b + periods + 2, 9});
         b += periods + 4;
     }
 
+    blockPages(s, k.sheetName, blocks);
     bar.SetValue(0);
     s.SetVisible(true);
-    return BlockFill::Done;
+    return sys::Status::Done();
 }
 
 } // namespace
@@ -82,14 +104,16 @@ int BlockPeriods(db::Connection& cnn, const QString& xnId) {
     return p;
 }
 
-BlockFill ViewJs(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std::vector<ListEntry>& items,
-                 Progress& bar) {
-    return viewBlocks(cnn, s, xnId, items, bar, BlockKind{QStringLiteral("任课表"), QStringLiteral("js_id"), true});
+sys::Status ViewJs(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std::vector<ListEntry>& items,
+                   Progress& bar) {
+    return viewBlocks(cnn, s, xnId, items, bar,
+                      BlockKind{QStringLiteral("任课表"), QStringLiteral("js_id"), true, QStringLiteral("教师任课表")});
 }
 
-BlockFill ViewBj(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std::vector<ListEntry>& items,
-                 Progress& bar) {
-    return viewBlocks(cnn, s, xnId, items, bar, BlockKind{QStringLiteral("课程表"), QStringLiteral("bj_id"), false});
+sys::Status ViewBj(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std::vector<ListEntry>& items,
+                   Progress& bar) {
+    return viewBlocks(cnn, s, xnId, items, bar,
+                      BlockKind{QStringLiteral("课程表"), QStringLiteral("bj_id"), false, QStringLiteral("班级课程表")});
 }
 
 void ViewKc(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std::vector<CourseItem>& courses,
@@ -108,6 +132,7 @@ void ViewKc(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std
                         sys::NaturalOrderBy(QStringLiteral("姓名")) + QStringLiteral(",星期,课节,") +
                         sys::NaturalOrderBy(QStringList{QStringLiteral("级别"), QStringLiteral("年级"), QStringLiteral("班级")});
     int b = 0;
+    std::vector<sheet::Area> blocks;
     for (const CourseItem& course : courses) {
         bar.Step();
         s.Cells(b + 1, 2).SetValue(course.text);
@@ -137,9 +162,11 @@ void ViewKc(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std
             s.Rows(r).SetRowHeight(std::max(15.0, s.EffectiveRowHeight(r)));
         for (int c = 2; c <= 7; ++c)
             if (s.ColumnWidth(c) < 8) s.RangeOf(b + 2, c, b + 2, c).SetColumnWidth(8);
+        blocks.push_back(sheet::Area{b + 1, 2, b + 2 + j, 7});
         b += j + 4;
     }
 
+    blockPages(s, QStringLiteral("课程课表"), blocks);
     bar.SetValue(0);
     s.SetVisible(true);
 }

@@ -4,6 +4,7 @@
 // lesson list per checked course.
 #include "PrintData.h"
 #include "sheet/Sheet.h"
+#include "sys/Result.h"
 
 #include <vector>
 
@@ -13,18 +14,18 @@ namespace printing {
 // when the model has no weekday row.
 int BlockPeriods(db::Connection& cnn, const QString& xnId);
 
-enum class BlockFill { Done, NoWeekdays };
-
 // ViewJs: a block per checked item of the teacher list, in the list's order
-// (every item, checked or not, is one progress step). NoWeekdays leaves
-// the sheet as it was; the window says "您还未设置上课日期".
-BlockFill ViewJs(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std::vector<ListEntry>& items,
-                 Progress& bar);
+// (every item, checked or not, is one progress step), each printed on its
+// own page. Refused with "您还未设置上课日期" when the model has no weekday
+// row; the sheet stays as it was.
+sys::Status ViewJs(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std::vector<ListEntry>& items,
+                   Progress& bar);
 // ViewBj: the same for the class list.
-BlockFill ViewBj(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std::vector<ListEntry>& items,
-                 Progress& bar);
+sys::Status ViewBj(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std::vector<ListEntry>& items,
+                   Progress& bar);
 
-// ViewKc: a lesson list per checked course, in the order given.
+// ViewKc: a lesson list per checked course, in the order given, each
+// beginning a page.
 void ViewKc(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std::vector<CourseItem>& courses,
             Progress& bar);
 

@@ -109,6 +109,13 @@ void viewTj(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const QStr
 
     s.RangeOf(2, 2, i + 2, firstNumber + 3).SetBorders();
     s.AutoFitColumns();
+    // printed: the table one page wide, its heading row on every page
+    sheet::PageSetup page;
+    page.name = k.titleWord;
+    page.area = sheet::Area{1, 2, i + 2, firstNumber + 3};
+    page.headingFirst = page.headingLast = 2;
+    page.landscape = s.WiderThanHigh(page.area);
+    s.SetPageSetup(page);
     bar.SetValue(0);
     s.SetVisible(true);
 }

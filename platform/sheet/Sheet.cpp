@@ -37,6 +37,8 @@ QString DisplayText(const QVariant& v) {
     }
 }
 
+double ColumnPoints(double characters) { return std::floor(characters * 7.0 + 5.0) * 0.75; }
+
 QString ColumnName(int col) {
     QString s;
     while (col > 0) {
@@ -114,6 +116,7 @@ void Sheet::Clear() {
     widths_.clear();
     merges_.clear();
     selection_ = Area{};
+    page_ = PageSetup{};
     changed();
 }
 
@@ -233,6 +236,18 @@ double Sheet::RowHeight(int row) const {
 double Sheet::ColumnWidth(int col) const {
     auto it = widths_.find(col);
     return it == widths_.end() ? DefaultColumnWidth : it->second;
+}
+
+double Sheet::WidthPoints(const Area& a) const {
+    double w = 0;
+    for (int c = a.c1; c <= a.c2; ++c) w += ColumnPoints(ColumnWidth(c));
+    return w;
+}
+
+double Sheet::HeightPoints(const Area& a) const {
+    double h = 0;
+    for (int r = a.r1; r <= a.r2; ++r) h += EffectiveRowHeight(r);
+    return h;
 }
 
 double Sheet::EffectiveRowHeight(int row) const {

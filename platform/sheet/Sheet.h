@@ -2,9 +2,9 @@
 // The spreadsheet the print and export sheets are laid out on: one active
 // worksheet of cells with values, fonts, alignments and thin borders, merged
 // ranges, row heights (points) and column widths (characters), a selection,
-// fitting of the column widths and the control's visibility. No widgets:
-// the layout code fills it without a window, the sheet view shows it and
-// the .xlsx writer saves it.
+// fitting of the column widths, the control's visibility and how the sheet
+// prints (its page set-up). No widgets: the layout code fills it without a
+// window, the sheet view shows it and the .xlsx writer saves it.
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -58,6 +58,23 @@ double TextUnits(const QString& s);
 // A cell value as the sheet shows it ("" for empty; whole numbers without ".0").
 QString DisplayText(const QVariant& v);
 
+// How a sheet prints, as its layout sets it: on A4 paper with margins a
+// printer can take, one page wide (the writer scales it down to fit).
+struct PageSetup {
+    QString name;            // the worksheet's name: what the sheet holds, e.g. "班级综合课表"
+    Area area{0, 0, 0, 0};   // the print area, the laid-out block; r1 = 0: none laid out
+    int headingFirst = 0;    // rows printed again at the top of every page (0: none)
+    int headingLast = 0;
+    std::vector<int> breaks; // rows that begin a new page (one block per page)
+    bool landscape = false;
+    bool hasArea() const { return area.r1 > 0; }
+    bool operator==(const PageSetup& o) const = default;
+};
+
+// What a column and a row take on paper, in points: a column of w
+// characters is 7 w + 5 pixels of the workbook's default font, a pixel ¾ point.
+double ColumnPoints(double characters);
+
 class Sheet;
 
 // A range of the active worksheet: cells, a block, or whole rows. Every
@@ -95,7 +112,7 @@ public:
     Sheet& operator=(const Sheet&) = delete;
 
     // ---- the object model the layouts use --------------------------------------
-    void Clear(); // contents, formats, merges, heights, widths; selection back to A1
+    void Clear(); // contents, formats, merges, heights, widths, page set-up; selection back to A1
     Range Cells(int row, int col);
     Range RangeOf(int r1, int c1, int r2, int c2);
     Range Rows(int r1, int r2);
@@ -104,6 +121,8 @@ public:
     void AutoFitColumns(); // fits every used column's width to its contents
     void SetVisible(bool on);
     bool Visible() const { return visible_; }
+    void SetPageSetup(PageSetup p) { page_ = std::move(p); }
+    const PageSetup& Page() const { return page_; }
 
     // ---- reading it back -------------------------------------------------------------
     const Cell* At(int row, int col) const;
@@ -123,6 +142,11 @@ public:
     // The height a row shows with: its set height, else what its largest font needs.
     double EffectiveRowHeight(int row) const;
     const Area& SelectedArea() const { return selection_; }
+    // Points the area takes on paper across and down; wider than high means
+    // it prints best on a landscape page.
+    double WidthPoints(const Area& a) const;
+    double HeightPoints(const Area& a) const;
+    bool WiderThanHigh(const Area& a) const { return WidthPoints(a) > HeightPoints(a); }
 
     // Told after every change while the sheet is visible, and when it is shown or hidden.
     void SetListener(std::function<void()> f) { listener_ = std::move(f); }
@@ -139,6 +163,7 @@ private:
     std::map<int, double> widths_;
     std::vector<Area> merges_;
     Area selection_;
+    PageSetup page_;
     bool visible_ = true;
     std::function<void()> listener_;
 };

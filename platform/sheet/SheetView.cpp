@@ -1,13 +1,19 @@
 #include "SheetView.h"
 
 #include "XlsxWriter.h"
+#include "ui/Guard.h"
+#include "ui/MsgBox.h"
 
 #include <QAbstractTableModel>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStandardPaths>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <algorithm>
@@ -30,6 +36,38 @@ QFont sheetFont(double size, bool bold) {
 SavePathChooser& chooser() {
     static SavePathChooser f;
     return f;
+}
+
+QString& lastFolder() {
+    static QString f;
+    return f;
+}
+
+// Where the save dialog opens: the folder last saved to, else the user's
+// documents folder, else home; never the working folder, where the
+// database may live.
+QString startFolder() {
+    if (!lastFolder().isEmpty() && QFileInfo(lastFolder()).isDir()) return lastFolder();
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!docs.isEmpty() && QFileInfo(docs).isDir()) return docs;
+    return QDir::homePath();
+}
+
+const QString kXlsx = QStringLiteral(".xlsx");
+const QString kOutput = QStringLiteral("结果输出");
+
+QString askPath(QWidget* parent, const QString& proposed) {
+    if (chooser()) return chooser()(parent, proposed);
+    QFileDialog d(parent, kOutput);
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setOption(QFileDialog::DontConfirmOverwrite); // asked once the name is final
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setNameFilter(QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    d.setDefaultSuffix(QStringLiteral("xlsx"));
+    d.setDirectory(QFileInfo(proposed).absolutePath());
+    d.selectFile(QFileInfo(proposed).fileName());
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
+    return d.selectedFiles().front();
 }
 
 Qt::Alignment alignmentOf(const Format& f, const QVariant& v) {
@@ -179,23 +217,42 @@ void SheetView::refresh() {
     for (const Area& a : sheet_.Merges()) setSpan(a.r1 - 1, a.c1 - 1, a.r2 - a.r1 + 1, a.c2 - a.c1 + 1);
     for (int r = 1; r <= model_->rowCount(); ++r) setRowHeight(r - 1, RowPixels(sheet_.EffectiveRowHeight(r)));
     for (int c = 1; c <= model_->columnCount(); ++c) setColumnWidth(c - 1, ColumnPixels(sheet_.ColumnWidth(c)));
+    // a sheet laid out anew shows from A1, its title in sight
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
 }
 
-void SheetView::ExportTo(const QString& path) const { WriteXlsx(sheet_, path); }
+sys::Status SheetView::ExportTo(const QString& path) const { return WriteXlsx(sheet_, path); }
+
+QString SheetView::ProposedFileName() const { return WorksheetName(sheet_) + kXlsx; }
 
 bool SheetView::Export() {
-    QString path;
-    if (chooser())
-        path = chooser()(this);
-    else
-        path = QFileDialog::getSaveFileName(this, QStringLiteral("结果输出"), QString(),
-                                            QStringLiteral("Excel 工作簿 (*.xlsx)"));
-    if (path.isEmpty()) return false; // cancelled
-    if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) path += QStringLiteral(".xlsx");
-    WriteXlsx(sheet_, path);
-    return true;
+    QString proposed = QDir(startFolder()).filePath(ProposedFileName());
+    for (;;) {
+        QString path = askPath(this, proposed);
+        if (path.isEmpty()) return false; // cancelled
+        if (!path.endsWith(kXlsx, Qt::CaseInsensitive)) path += kXlsx;
+        const QFileInfo target(path);
+        const QString shown = QDir::toNativeSeparators(target.absoluteFilePath());
+        lastFolder() = target.absolutePath();
+        if (target.exists() && !target.isDir() &&
+            ui::MsgBox(QStringLiteral("“%1”已经存在。\n要替换它吗？").arg(shown),
+                       ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2, kOutput) != ui::vbYes) {
+            proposed = target.absoluteFilePath(); // back to the dialog
+            continue;
+        }
+        const sys::Status r = ExportTo(path);
+        if (!r.ok()) {
+            ui::MsgBox(r.message(), r.refused() ? ui::vbExclamation : ui::vbCritical, ui::WarnTitle);
+            return false;
+        }
+        ui::MsgBox(QStringLiteral("已保存到：\n%1").arg(shown), ui::vbInformation, kOutput);
+        return true;
+    }
 }
 
 void SetSavePathChooser(SavePathChooser f) { chooser() = std::move(f); }
+
+void ForgetSaveFolder() { lastFolder().clear(); }
 
 } // namespace sheet

@@ -4,6 +4,7 @@
 // carries the control's own output command 结果输出, which asks for a file
 // name and saves the sheet as an .xlsx workbook.
 #include "Sheet.h"
+#include "sys/Result.h"
 
 #include <QString>
 #include <QTableView>
@@ -21,16 +22,20 @@ public:
     ~SheetView() override;
 
     // The active worksheet. Hiding it (SetVisible(false)) hides the control;
-    // showing it again shows what was laid out meanwhile.
+    // showing it again shows what was laid out meanwhile, from A1.
     Sheet& ActiveSheet() { return sheet_; }
     const Sheet& ActiveSheet() const { return sheet_; }
 
-    // The output command: a save dialog, then the workbook is written; a
-    // failed write throws WriteError (its caller's error guard shows it).
-    // True when a file was written, false when the dialog was cancelled.
+    // The output command: a save dialog proposing the sheet's name as the
+    // file name, in the folder last saved to (else the user's documents
+    // folder, else home); replacing a file is confirmed; then the workbook is
+    // written and a message says where, or why not. True when a file was
+    // written.
     bool Export();
-    // Writes the workbook without asking (throws WriteError).
-    void ExportTo(const QString& path) const;
+    // Writes the workbook without asking.
+    sys::Status ExportTo(const QString& path) const;
+    // The file name the output command proposes: what the sheet holds.
+    QString ProposedFileName() const;
 
     // Px sizes the view uses for the sheet's units.
     static int RowPixels(double points);
@@ -46,8 +51,11 @@ private:
 };
 
 // Test hook of the save dialog: while set, Export() asks this function for
-// the file name instead of showing a dialog ("" = cancelled).
-using SavePathChooser = std::function<QString(QWidget* parent)>;
+// the file name instead of showing a dialog ("" = cancelled); proposed is
+// the path the dialog would open with.
+using SavePathChooser = std::function<QString(QWidget* parent, const QString& proposed)>;
 void SetSavePathChooser(SavePathChooser f);
+// Forgets the folder last saved to (tests).
+void ForgetSaveFolder();
 
 } // namespace sheet

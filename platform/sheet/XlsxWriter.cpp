@@ -3,10 +3,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <fcntl.h>
 #include <map>
+#include <sys/stat.h>
 #include <tuple>
+#include <unistd.h>
+#include <vector>
 #include <xlsxwriter.h>
 
 namespace sheet {
@@ -61,12 +69,48 @@ private:
     std::map<std::tuple<bool, double, int, int, unsigned>, lxw_format*> cache_;
 };
 
-QString failText(lxw_error e) {
-    return QStringLiteral("无法生成 Excel 文件：%1").arg(QString::fromUtf8(lxw_strerror(e)));
+// What the system said, in the user's words.
+QString systemReason(int err) {
+    switch (err) {
+    case EACCES:
+    case EPERM: return QStringLiteral("没有写入这个文件夹的权限");
+    case ENOSPC: return QStringLiteral("磁盘空间不足");
+    case EDQUOT: return QStringLiteral("磁盘配额已用完");
+    case EROFS: return QStringLiteral("磁盘是只读的");
+    case ENAMETOOLONG: return QStringLiteral("文件名太长");
+    case EISDIR: return QStringLiteral("已有同名的文件夹");
+    case ENOENT: return QStringLiteral("文件夹不存在");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("打开的文件太多");
+    case EIO: return QStringLiteral("磁盘读写出错");
+    default: return QStringLiteral("系统错误 %1").arg(err);
+    }
 }
 
+QString libraryReason(lxw_error e, int err) {
+    switch (e) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED: return QStringLiteral("内存不足");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE: return systemReason(err);
+    default: return QStringLiteral("错误代码 %1").arg(int(e));
+    }
+}
+
+QString cannotWrite(const QString& shown, const QString& reason) {
+    return QStringLiteral("无法保存文件“%1”：%2。").arg(shown, reason);
+}
+
+// A failure of the library while the sheet is laid into the workbook.
+struct LibraryError {
+    lxw_error code;
+};
+
 void check(lxw_error e) {
-    if (e != LXW_NO_ERROR) throw WriteError(failText(e));
+    if (e != LXW_NO_ERROR) throw LibraryError{e};
 }
 
 bool isNumber(const QVariant& v) {
@@ -87,10 +131,46 @@ bool isNumber(const QVariant& v) {
     }
 }
 
+// A4 and its margins, in points.
+constexpr double A4Short = 595.3, A4Long = 841.9;
+constexpr double SideMargin = 0.5, EndMargin = 0.6; // inches
+constexpr int A4 = 9;
+constexpr size_t MaxBreaks = 1023;
+
+void setUpPages(const Sheet& s, lxw_worksheet* ws) {
+    const PageSetup& p = s.Page();
+    worksheet_set_paper(ws, A4);
+    worksheet_set_margins(ws, SideMargin, SideMargin, EndMargin, EndMargin);
+    if (p.landscape)
+        worksheet_set_landscape(ws);
+    else
+        worksheet_set_portrait(ws);
+    worksheet_set_selection(ws, 0, 0, 0, 0);
+    if (!p.hasArea()) return;
+    const Area& a = p.area;
+    check(worksheet_print_area(ws, a.r1 - 1, a.c1 - 1, a.r2 - 1, a.c2 - 1));
+    if (p.headingFirst > 0)
+        check(worksheet_repeat_rows(ws, p.headingFirst - 1, std::max(p.headingFirst, p.headingLast) - 1));
+    if (p.breaks.empty()) {
+        worksheet_fit_to_pages(ws, 1, 0); // one page wide, as many down as it takes
+        return;
+    }
+    // Fitting to pages would drop the page breaks; the scale that makes
+    // the area one page wide keeps them.
+    const double paper = (p.landscape ? A4Long : A4Short) - 2 * SideMargin * 72.0;
+    const double wide = s.WidthPoints(a);
+    const int scale = wide > paper ? std::max(10, int(std::floor(100.0 * paper / wide))) : 100;
+    worksheet_set_print_scale(ws, uint16_t(scale));
+    std::vector<lxw_row_t> breaks;
+    for (int r : p.breaks)
+        if (r > 1 && breaks.size() < MaxBreaks) breaks.push_back(lxw_row_t(r - 1));
+    breaks.push_back(0);
+    check(worksheet_set_h_pagebreaks(ws, breaks.data()));
+}
+
 void writeSheet(const Sheet& s, lxw_workbook* wb, lxw_worksheet* ws) {
-    if (s.UsedRows() > MaxRows || s.UsedColumns() > MaxColumns)
-        throw WriteError(QStringLiteral("表格超出了 Excel 工作表的大小（%1 行，%2 列）").arg(MaxRows).arg(MaxColumns));
     Formats formats(wb);
+    setUpPages(s, ws);
 
     for (int c = 1; c <= s.UsedColumns(); ++c)
         if (s.ColumnWidthSet(c)) check(worksheet_set_column(ws, c - 1, c - 1, s.ColumnWidth(c), nullptr));
@@ -132,47 +212,80 @@ void writeSheet(const Sheet& s, lxw_workbook* wb, lxw_worksheet* ws) {
 
 } // namespace
 
-void WriteXlsx(const Sheet& s, const QString& path) {
-    const QFileInfo target(path);
-    QDir dir = target.absoluteDir();
-    if (!dir.exists()) throw WriteError(QStringLiteral("文件夹不存在：%1").arg(QDir::toNativeSeparators(dir.path())));
+QString WorksheetName(const Sheet& s) {
+    static const QString forbidden = QStringLiteral("[]:*?/\\");
+    QString n;
+    for (const QChar ch : s.Page().name)
+        if (!forbidden.contains(ch) && ch.unicode() >= 0x20) n += ch;
+    n = n.trimmed();
+    while (n.startsWith('\'')) n.remove(0, 1);
+    while (n.endsWith('\'')) n.chop(1);
+    if (n.size() > 31) n.truncate(31);
+    return n.isEmpty() ? QStringLiteral("Sheet1") : n;
+}
 
-    QString part;
-    {
-        QTemporaryFile probe(dir.filePath(QStringLiteral(".%1-XXXXXX").arg(target.fileName())));
-        probe.setAutoRemove(false);
-        if (!probe.open())
-            throw WriteError(QStringLiteral("无法写入文件：%1").arg(QDir::toNativeSeparators(target.absoluteFilePath())));
-        part = probe.fileName();
+sys::Status WriteXlsx(const Sheet& s, const QString& path) {
+    const QFileInfo target(path);
+    const QString shown = QDir::toNativeSeparators(target.absoluteFilePath());
+    const QDir dir = target.absoluteDir();
+    if (!dir.exists())
+        return sys::Status::Refused(QStringLiteral("文件夹不存在：%1").arg(QDir::toNativeSeparators(dir.path())));
+    const QByteArray dirName = QFile::encodeName(dir.absolutePath());
+    const QByteArray fileName = QFile::encodeName(target.fileName());
+    const QByteArray fullName = QFile::encodeName(target.absoluteFilePath());
+    long nameMax = ::pathconf(dirName.constData(), _PC_NAME_MAX);
+    if (nameMax <= 0) nameMax = NAME_MAX;
+    long pathMax = ::pathconf(dirName.constData(), _PC_PATH_MAX);
+    if (pathMax <= 0) pathMax = PATH_MAX;
+    if (fileName.size() > nameMax)
+        return sys::Status::Refused(QStringLiteral("文件名太长：这里的文件名最多 %1 个字节（一个汉字占 3 个字节），"
+                                                   "这个名字有 %2 个字节。请换一个短一些的名字。")
+                                        .arg(nameMax)
+                                        .arg(fileName.size()));
+    if (fullName.size() >= pathMax)
+        return sys::Status::Refused(
+            QStringLiteral("文件的路径太长（最多 %1 个字节）。请换一个短一些的名字或文件夹。").arg(pathMax - 1));
+    if (target.isDir()) return sys::Status::Refused(QStringLiteral("已有同名的文件夹：%1").arg(shown));
+    if (s.UsedRows() > MaxRows || s.UsedColumns() > MaxColumns)
+        return sys::Status::Refused(
+            QStringLiteral("表格超出了 Excel 工作表的大小（%1 行，%2 列）").arg(MaxRows).arg(MaxColumns));
+
+    // The part file: created here, so that it has the mode a new file of
+    // the user gets.
+    QByteArray part;
+    int fd = -1;
+    for (int i = 0; fd < 0 && i < 100; ++i) {
+        part = dirName + "/.xlsx-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return sys::Status::Failed(cannotWrite(shown, systemReason(errno)));
     }
-    const QByteArray partName = QFile::encodeName(part);
-    lxw_workbook* wb = workbook_new(partName.constData());
-    if (!wb) {
-        QFile::remove(part);
-        throw WriteError(QStringLiteral("无法写入文件：%1").arg(QDir::toNativeSeparators(target.absoluteFilePath())));
-    }
+    if (fd < 0) return sys::Status::Failed(cannotWrite(shown, systemReason(EEXIST)));
+    ::close(fd);
+    auto fail = [&](const QString& reason) {
+        ::unlink(part.constData());
+        return sys::Status::Failed(cannotWrite(shown, reason));
+    };
+
+    lxw_workbook* wb = workbook_new(part.constData());
+    if (!wb) return fail(QStringLiteral("内存不足"));
+    const QByteArray sheetName = WorksheetName(s).toUtf8();
+    lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName.constData());
     try {
-        lxw_worksheet* first = workbook_add_worksheet(wb, "Sheet1");
-        workbook_add_worksheet(wb, "Sheet2");
-        workbook_add_worksheet(wb, "Sheet3");
-        if (!first) throw WriteError(QStringLiteral("无法生成 Excel 文件"));
-        writeSheet(s, wb, first);
-    } catch (...) {
+        if (!ws) throw LibraryError{LXW_ERROR_MEMORY_MALLOC_FAILED};
+        writeSheet(s, wb, ws);
+    } catch (const LibraryError& e) {
         workbook_close(wb);
-        QFile::remove(part);
-        throw;
+        return fail(libraryReason(e.code, errno));
     }
+    errno = 0;
     const lxw_error e = workbook_close(wb);
-    if (e != LXW_NO_ERROR) {
-        QFile::remove(part);
-        throw WriteError(failText(e));
-    }
-    QFile::setPermissions(part, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                    QFileDevice::ReadOther);
-    if (std::rename(partName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        QFile::remove(part);
-        throw WriteError(QStringLiteral("无法写入文件：%1").arg(QDir::toNativeSeparators(target.absoluteFilePath())));
-    }
+    if (e != LXW_NO_ERROR) return fail(libraryReason(e, errno));
+
+    struct stat old {};
+    if (::stat(fullName.constData(), &old) == 0 && S_ISREG(old.st_mode))
+        ::chmod(part.constData(), old.st_mode & 07777); // a replaced file keeps its mode
+    if (std::rename(part.constData(), fullName.constData()) != 0) return fail(systemReason(errno));
+    return sys::Status::Done();
 }
 
 } // namespace sheet

@@ -1,26 +1,28 @@
 #pragma once
 // Saves a sheet as an .xlsx workbook: every value, merge, font, alignment,
-// border, row height and column width as laid out, on the first of three
-// worksheets "Sheet1" to "Sheet3".
+// border, row height and column width as laid out, on the one worksheet of
+// the workbook, named after what the sheet holds, and set up for printing
+// as the sheet's page set-up says: A4, printable margins, the orientation,
+// the print area, the heading rows on every page, the page breaks, one page
+// wide. The workbook opens at A1.
 #include "Sheet.h"
+#include "sys/Result.h"
 
 #include <QString>
-#include <stdexcept>
 
 namespace sheet {
 
-class WriteError : public std::runtime_error {
-public:
-    explicit WriteError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
-    const QString& text() const { return text_; }
-
-private:
-    QString text_;
-};
-
 // Writes the workbook to a file beside path first and puts it in place only
 // when it is complete, so a failed write leaves an existing file as it was.
-// Throws WriteError with a text for the user.
-void WriteXlsx(const Sheet& s, const QString& path);
+// A new file gets the user's usual mode (the umask's), a replaced file keeps
+// its mode. Refused, with a text for the user, when the path cannot take the
+// workbook (no such folder, a name too long, a folder of that name, a sheet
+// larger than a worksheet); Failed when the system fails the write.
+sys::Status WriteXlsx(const Sheet& s, const QString& path);
+
+// The name the worksheet is saved under: the sheet's page name without the
+// characters a worksheet name cannot hold, at most 31 characters; "Sheet1"
+// when nothing is left.
+QString WorksheetName(const Sheet& s);
 
 } // namespace sheet

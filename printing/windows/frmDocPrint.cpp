@@ -67,10 +67,9 @@ void frmDocPrint::showBlocks(bool classes) {
         return;
     }
     sheet::Sheet& s = (classes ? SpdBj : SpdJs)->ActiveSheet();
-    const BlockFill r = classes ? ViewBj(Cnn, s, XnId, ListEntries(list), Bar)
-                                : ViewJs(Cnn, s, XnId, ListEntries(list), Bar);
-    if (r == BlockFill::NoWeekdays)
-        ui::MsgBox(QStringLiteral("您还未设置上课日期"), ui::vbInformation, QStringLiteral("提示"));
+    const sys::Status r = classes ? ViewBj(Cnn, s, XnId, ListEntries(list), Bar)
+                                  : ViewJs(Cnn, s, XnId, ListEntries(list), Bar);
+    if (!r.ok()) ui::MsgBox(r.message(), ui::vbInformation, QStringLiteral("提示"));
 }
 
 void frmDocPrint::BtnJsShow_Click() { showBlocks(false); }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -106,16 +107,133 @@ TEST(SheetXlsx, AFailedWriteLeavesTheOldFile) {
     QTemporaryDir tmp;
     Sheet s;
     s.Cells(1, 1).SetValue("x");
-    EXPECT_THROW(WriteXlsx(s, tmp.path() + "/missing/a.xlsx"), WriteError);
+    const sys::Status missing = WriteXlsx(s, tmp.path() + "/missing/a.xlsx");
+    EXPECT_TRUE(missing.refused());
+    EXPECT_TRUE(missing.message().startsWith(QStringLiteral("文件夹不存在"))) << missing.message().toStdString();
     // a folder stands where the file would go
     QDir(tmp.path()).mkdir("taken.xlsx");
     QFile(tmp.path() + "/taken.xlsx/keep").open(QIODevice::WriteOnly);
-    EXPECT_THROW(WriteXlsx(s, tmp.path() + "/taken.xlsx"), WriteError);
+    EXPECT_TRUE(WriteXlsx(s, tmp.path() + "/taken.xlsx").refused());
     EXPECT_TRUE(QFile::exists(tmp.path() + "/taken.xlsx/keep"));
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).size(), 0); // no part file left behind
     s.Cells(1048577, 1).SetValue("too far");
-    EXPECT_THROW(WriteXlsx(s, tmp.path() + "/big.xlsx"), WriteError);
+    EXPECT_TRUE(WriteXlsx(s, tmp.path() + "/big.xlsx").refused());
     EXPECT_FALSE(QFile::exists(tmp.path() + "/big.xlsx"));
+}
+
+// Up to the file system's 255 bytes a name is written; past it the user is
+// told in Chinese that the name is too long.
+TEST(SheetXlsx, ANameTooLongIsToldInChinese) {
+    QTemporaryDir tmp;
+    Sheet s;
+    s.Cells(1, 1).SetValue("x");
+    struct Case {
+        QString stem;
+        bool written;
+    };
+    const Case cases[] = {{QString(243, 'a'), true},          // 248 bytes
+                          {QString(250, 'b'), true},          // 255
+                          {QString(251, 'c'), false},         // 256
+                          {QString(84, QChar(0x8BFE)), false}}; // 252 + 5 bytes of "课"
+    for (const Case& c : cases) {
+        const QString path = tmp.path() + '/' + c.stem + ".xlsx";
+        const sys::Status r = WriteXlsx(s, path);
+        EXPECT_EQ(r.ok(), c.written) << c.stem.size() << ' ' << r.message().toStdString();
+        EXPECT_EQ(QFile::exists(path), c.written);
+        if (c.written) continue;
+        EXPECT_TRUE(r.refused());
+        EXPECT_TRUE(r.message().startsWith(QStringLiteral("文件名太长"))) << r.message().toStdString();
+    }
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // no part file left behind
+}
+
+TEST(SheetXlsx, ANewFileTakesTheUmaskAReplacedFileKeepsItsMode) {
+    QTemporaryDir tmp;
+    Sheet s;
+    s.Cells(1, 1).SetValue("x");
+    const QString path = tmp.path() + "/a.xlsx";
+    const mode_t was = ::umask(027);
+    const sys::Status r = WriteXlsx(s, path);
+    ::umask(was);
+    ASSERT_TRUE(r.ok()) << r.message().toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    ::chmod(QFile::encodeName(path).constData(), 0604);
+    ASSERT_TRUE(WriteXlsx(s, path).ok());
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+}
+
+// One worksheet named after the sheet, set up for A4 with printable margins,
+// opening at A1: one page wide, or, with page breaks, at the scale that
+// makes it one page wide.
+TEST(SheetXlsx, PageSetUpIsWritten) {
+    struct Case {
+        QString name, sheetName;
+        bool landscape;
+        int headingFirst, headingLast;
+        std::vector<int> breaks;
+        QString titleRows;
+        int scale;
+    };
+    const Case cases[] = {
+        {QStringLiteral("班级综合课表"), QStringLiteral("班级综合课表"), true, 2, 4, {}, "2:4", 100},
+        {QStringLiteral("班级/课程:表*?"), QStringLiteral("班级课程表"), false, 0, 0, {12, 23}, "", 39},
+        {QString(), QStringLiteral("Sheet1"), false, 2, 2, {}, "2:2", 100},
+    };
+    QTemporaryDir tmp;
+    for (const Case& c : cases) {
+        Sheet s;
+        s.Cells(1, 1).SetValue(QStringLiteral("标题"));
+        s.RangeOf(2, 1, 30, 20).SetBorders().SetColumnWidth(12);
+        PageSetup p;
+        p.name = c.name;
+        p.area = Area{1, 1, 30, 20};
+        p.headingFirst = c.headingFirst;
+        p.headingLast = c.headingLast;
+        p.breaks = c.breaks;
+        p.landscape = c.landscape;
+        s.SetPageSetup(p);
+        EXPECT_EQ(WorksheetName(s), c.sheetName);
+        const QString path = tmp.path() + "/p.xlsx";
+        ASSERT_TRUE(WriteXlsx(s, path).ok());
+        const xlsxread::Book b = xlsxread::Read(path);
+        const xlsxread::Page& pg = b.page;
+        EXPECT_EQ(b.sheets, QStringList{c.sheetName});
+        EXPECT_TRUE(b.emptySheets.isEmpty());
+        EXPECT_EQ(pg.orientation, c.landscape ? "landscape" : "portrait") << c.sheetName.toStdString();
+        EXPECT_EQ(pg.paper, 9);
+        EXPECT_EQ(pg.area, "A1:T30");
+        EXPECT_EQ(pg.titleRows, c.titleRows);
+        EXPECT_EQ(pg.pageStarts, QList<int>(c.breaks.begin(), c.breaks.end()));
+        // fitting to pages would drop the breaks: with breaks, the scale fits the width
+        EXPECT_EQ(pg.fitToPage, c.breaks.empty());
+        if (c.breaks.empty()) {
+            EXPECT_EQ(pg.fitWidth, 1);
+            EXPECT_EQ(pg.fitHeight, 0);
+        }
+        EXPECT_EQ(pg.scale, c.scale);
+        ASSERT_EQ(pg.margins.size(), 4);
+        for (double m : pg.margins) {
+            EXPECT_GE(m, 0.25);
+            EXPECT_LE(m, 1.0);
+        }
+        EXPECT_EQ(pg.active, "A1");
+        EXPECT_EQ(pg.topLeft, "A1");
+    }
+}
+
+TEST(Sheet, PaperSizeDecidesTheOrientation) {
+    Sheet s;
+    s.RangeOf(1, 1, 10, 8).SetRowHeight(35).SetColumnWidth(12);
+    EXPECT_DOUBLE_EQ(s.WidthPoints(Area{1, 1, 10, 8}), 8 * 66.75); // 89 pixels a column
+    EXPECT_DOUBLE_EQ(s.HeightPoints(Area{1, 1, 10, 8}), 350);
+    EXPECT_TRUE(s.WiderThanHigh(Area{1, 1, 10, 8}));
+    EXPECT_FALSE(s.WiderThanHigh(Area{1, 1, 10, 2}));
+    s.SetPageSetup(PageSetup{QStringLiteral("x"), Area{1, 1, 2, 2}, 0, 0, {}, true});
+    s.Clear();
+    EXPECT_EQ(s.Page(), PageSetup{});
 }
 
 } // namespace

@@ -61,7 +61,8 @@ protected:
 
     xlsxread::Book Written(const sheet::Sheet& s, const QString& name = QStringLiteral("out.xlsx")) {
         const QString path = dir() + '/' + name;
-        sheet::WriteXlsx(s, path);
+        const sys::Status r = sheet::WriteXlsx(s, path);
+        EXPECT_TRUE(r.ok()) << r.message().toStdString();
         return xlsxread::Read(path);
     }
 

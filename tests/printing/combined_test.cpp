@@ -35,7 +35,7 @@ TEST_F(CombinedTest, ClassSheetHeadingsMergesAndLessons) {
     ViewBjZhKb(Cnn, s, model(), p, {c1, c2}, bar);
     const xlsxread::Book b = Written(s);
 
-    EXPECT_EQ(b.sheets, (QStringList{"Sheet1", "Sheet2", "Sheet3"}));
+    EXPECT_EQ(b.sheets, (QStringList{QStringLiteral("班级综合课表")}));
     EXPECT_EQ(b.text("A1"), QStringLiteral("2005-2006学年 第1学期--班级综合课表"));
     EXPECT_TRUE(b.merges.contains("A1:BE1"));
     EXPECT_TRUE(b.bold("A1"));

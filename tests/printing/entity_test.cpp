@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(EntityTest, TeacherBlocksOneBelowTheOther) {
-    ASSERT_EQ(ViewJs(Cnn, s, XnId, teachers(), bar), BlockFill::Done);
+    ASSERT_TRUE(ViewJs(Cnn, s, XnId, teachers(), bar).ok());
     const xlsxread::Book x = Written(s);
     EXPECT_EQ(x.text("B1"), QStringLiteral("语文组 张三任课表"));
     EXPECT_TRUE(x.merges.contains("B1:I1"));
@@ -77,14 +77,14 @@ TEST_F(EntityTest, TeacherBlocksOneBelowTheOther) {
 
 TEST_F(EntityTest, ClassBlocksNameTheTeacher) {
     const std::vector<ListEntry> classes{{c1, QStringLiteral("初中 1年级 初一1班"), true}};
-    ASSERT_EQ(ViewBj(Cnn, s, XnId, classes, bar), BlockFill::Done);
+    ASSERT_TRUE(ViewBj(Cnn, s, XnId, classes, bar).ok());
     EXPECT_EQ(s.Text(1, 2), QStringLiteral("初中 1年级 初一1班课程表"));
     EXPECT_EQ(s.Text(3, 3), QStringLiteral("语文(张三)"));
     EXPECT_EQ(s.UsedRows(), 12); // the fixed eleven formatted rows reach row 12
 }
 
 TEST_F(EntityTest, UncheckedItemsCostAStepButNoBlock) {
-    ASSERT_EQ(ViewJs(Cnn, s, XnId, teachers(false, true), bar), BlockFill::Done);
+    ASSERT_TRUE(ViewJs(Cnn, s, XnId, teachers(false, true), bar).ok());
     EXPECT_EQ(s.Text(1, 2), QStringLiteral("数学组 李四任课表"));
     EXPECT_EQ(s.Text(14, 2), QString());
 }
@@ -95,7 +95,7 @@ TEST_F(EntityTest, LessonsOutsideTheBlockAreSkipped) {
     Lesson(a, 1, 12);
     Lesson(a, 8, 1);  // no such weekday
     Lesson(a, 0, 1);  // would write into the label column
-    ASSERT_EQ(ViewJs(Cnn, s, XnId, teachers(), bar), BlockFill::Done);
+    ASSERT_TRUE(ViewJs(Cnn, s, XnId, teachers(), bar).ok());
     EXPECT_EQ(s.Text(2, 2), QStringLiteral("课节/星期"));
     EXPECT_EQ(s.Text(2, 3), QStringLiteral("星期一"));
     EXPECT_EQ(s.Text(12, 3), QString());
@@ -114,7 +114,9 @@ TEST_F(EntityTest, LessonsWithoutATeacherRowAreNotShown) {
 TEST_F(EntityTest, NoWeekdaysLeavesTheSheetAlone) {
     s.Cells(1, 1).SetValue("earlier");
     Cnn.Execute("delete from sz_xn_rq");
-    EXPECT_EQ(ViewJs(Cnn, s, XnId, teachers(), bar), BlockFill::NoWeekdays);
+    const sys::Status r = ViewJs(Cnn, s, XnId, teachers(), bar);
+    EXPECT_TRUE(r.refused());
+    EXPECT_EQ(r.message(), QStringLiteral("您还未设置上课日期"));
     EXPECT_EQ(s.Text(1, 1), QStringLiteral("earlier"));
 }
 

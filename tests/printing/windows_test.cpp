@@ -8,7 +8,10 @@
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTest>
 
 void RegisterPrintingCommands();
@@ -32,6 +35,7 @@ protected:
     }
     void TearDown() override {
         sheet::SetSavePathChooser(nullptr);
+        sheet::ForgetSaveFolder();
         SetModelGuard(nullptr);
         ClearCommands();
         PrintTest::TearDown();
@@ -186,20 +190,93 @@ TEST_F(PrintWindows, CombinedSheetShownAndWritten) {
     EXPECT_EQ(p.SpdBj->columnSpan(0, 0), 57);
 
     const QString path = dir() + "/班级综合课表.xlsx";
-    sheet::SetSavePathChooser([&](QWidget*) { return dir() + "/班级综合课表"; }); // the extension is added
+    sheet::SetSavePathChooser([&](QWidget*, const QString&) { return dir() + "/班级综合课表"; }); // the extension is added
     p.BtnBjRes->click();
     ASSERT_TRUE(QFile::exists(path));
     const xlsxread::Book b = xlsxread::Read(path);
     EXPECT_EQ(b.text("B5"), QStringLiteral("语文(张三)"));
     EXPECT_TRUE(b.merges.contains("A1:BE1"));
 
-    sheet::SetSavePathChooser([&](QWidget*) { return dir() + "/no such folder/x.xlsx"; });
+    ui::msgtest::Clear();
+    sheet::SetSavePathChooser([&](QWidget*, const QString&) { return dir() + "/no such folder/x.xlsx"; });
     p.BtnBjRes->click();
     ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
     EXPECT_EQ(ui::msgtest::Shown()[0].title, QStringLiteral("警告"));
-    sheet::SetSavePathChooser([&](QWidget*) { return QString(); }); // cancelled: nothing happens
+    sheet::SetSavePathChooser([&](QWidget*, const QString&) { return QString(); }); // cancelled: nothing happens
     p.BtnBjRes->click();
     EXPECT_EQ(ui::msgtest::Shown().size(), 1u);
+}
+
+// 结果输出 proposes the sheet's name in the user's documents folder (or
+// home), never the working folder, then in the folder last saved to; says
+// where it saved; asks before replacing a file, also one typed without its
+// extension; and says in Chinese when a name is too long.
+TEST_F(PrintWindows, OutputProposesConfirmsAndSaysWhere) {
+    ASSERT_TRUE(RunCommand("M_PbjFl"));
+    frmDocPrint& d = ui::Instance<frmDocPrint>();
+    checkAll(d.LstXzBj);
+    d.BtnBjShow->click();
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir()));
+    sheet::ForgetSaveFolder();
+    QStringList proposed, answers; // the dialog's start paths; the names typed in turn ("" cancels)
+    sheet::SetSavePathChooser([&](QWidget*, const QString& start) {
+        proposed << start;
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    });
+    const auto& shown = ui::msgtest::Shown();
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString home = QFileInfo(docs).isDir() ? docs : QDir::homePath();
+
+    d.BtnBjRes->click();
+    ASSERT_EQ(proposed.size(), 1);
+    EXPECT_EQ(proposed[0], QDir(home).filePath(QStringLiteral("班级课程表.xlsx")));
+    EXPECT_NE(QFileInfo(proposed[0]).absolutePath(), QDir::currentPath());
+
+    const QString path = dir() + QStringLiteral("/课表.xlsx");
+    answers = {dir() + QStringLiteral("/课表")};
+    ui::msgtest::Clear();
+    d.BtnBjRes->click();
+    ASSERT_TRUE(QFile::exists(path));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, QStringLiteral("结果输出"));
+    EXPECT_EQ(shown[0].style, ui::vbInformation);
+    EXPECT_TRUE(shown[0].text.contains(path)) << shown[0].text.toStdString();
+
+    // the same name again, typed without ".xlsx": No goes back to the dialog
+    // (now in the folder last used), and the file stays as it was
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    old.write("old");
+    old.close();
+    proposed.clear();
+    answers = {dir() + QStringLiteral("/课表"), QString()};
+    ui::msgtest::Clear();
+    ui::msgtest::QueueAnswer(ui::vbNo);
+    d.BtnBjRes->click();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("已经存在"))) << shown[0].text.toStdString();
+    EXPECT_EQ(shown[0].style, ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2);
+    EXPECT_EQ(proposed, (QStringList{dir() + QStringLiteral("/班级课程表.xlsx"), path}));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old");
+    old.close();
+    // Yes replaces it
+    answers = {dir() + QStringLiteral("/课表")};
+    ui::msgtest::Clear();
+    ui::msgtest::QueueAnswer(ui::vbYes);
+    d.BtnBjRes->click();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].style, ui::vbInformation);
+    EXPECT_EQ(xlsxread::Read(path).sheets, QStringList{QStringLiteral("班级课程表")});
+
+    answers = {dir() + '/' + QString(90, QChar(0x8BFE))};
+    ui::msgtest::Clear();
+    d.BtnBjRes->click();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, QStringLiteral("警告"));
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("文件名太长"))) << shown[0].text.toStdString();
+    QDir::setCurrent(cwd);
 }
 
 TEST_F(PrintWindows, PeriodCountsDecideWhetherASheetIsMade) {

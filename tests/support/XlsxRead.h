@@ -1,11 +1,13 @@
 #pragma once
 // Reads a written .xlsx back with an independent reader (openpyxl of the
-// system's Python): values, merged ranges, fonts, alignments, borders, row
-// heights and column widths of the first worksheet.
+// system's Python): the worksheets' names and which of them hold nothing;
+// values, merged ranges, fonts, alignments, borders, row heights, column
+// widths and the page set-up of the first worksheet.
 #include <QJsonArray>
 #include <cmath>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QList>
 #include <QProcess>
 #include <QSet>
 #include <QString>
@@ -35,11 +37,43 @@ for i, d in ws.row_dimensions.items():
 for k, d in ws.column_dimensions.items():
     if d.width is not None and d.customWidth:
         out["cols"][k] = d.width
+def plain(ref):  # "'name'!$A$1:$B$2" -> "A1:B2"
+    if isinstance(ref, (list, tuple)):
+        ref = ",".join(ref)
+    return "" if ref is None else ",".join(r.split("!")[-1].replace("$", "") for r in ref.split(","))
+ps, pr, m = ws.page_setup, ws.sheet_properties.pageSetUpPr, ws.page_margins
+sel = ws.sheet_view.selection
+out["page"] = {"orientation": ps.orientation or "portrait", "paper": int(ps.paperSize or 1),
+               "fitToPage": bool(pr is not None and pr.fitToPage),
+               "fitWidth": 1 if ps.fitToWidth is None else int(ps.fitToWidth),
+               "fitHeight": 1 if ps.fitToHeight is None else int(ps.fitToHeight),
+               "scale": 100 if ps.scale is None else int(ps.scale),
+               "titleRows": plain(ws.print_title_rows), "area": plain(ws.print_area),
+               "pageStarts": [b.id + 1 for b in ws.row_breaks.brk],
+               "margins": [m.left, m.right, m.top, m.bottom],
+               "active": sel[0].activeCell if sel else "A1", "topLeft": ws.sheet_view.topLeftCell or "A1"}
+out["empty"] = [w.title for w in wb.worksheets if not w._cells]
 print(json.dumps(out))
 )PY";
 
+// How the first worksheet prints.
+struct Page {
+    QString orientation;   // "portrait" or "landscape"
+    int paper = 0;         // 9: A4
+    bool fitToPage = false;
+    int fitWidth = 0, fitHeight = 0; // pages across and down when fitToPage (0: as many as it takes)
+    int scale = 100;
+    QString titleRows;     // "2:4", "" for none
+    QString area;          // "A1:BE64", "" for none
+    QList<int> pageStarts; // rows a page break puts at the top of a page
+    QList<double> margins; // left, right, top, bottom in inches
+    QString active, topLeft; // the cell selected and the one in the view's corner
+};
+
 struct Book {
     QStringList sheets;
+    QStringList emptySheets;
+    Page page;
     QJsonObject cells;
     QSet<QString> merges;
     QJsonObject rows, cols;
@@ -77,6 +111,20 @@ inline Book Read(const QString& path) {
     for (const QJsonValue& m : o.value("merges").toArray()) b.merges.insert(m.toString());
     b.rows = o.value("rows").toObject();
     b.cols = o.value("cols").toObject();
+    for (const QJsonValue& s : o.value("empty").toArray()) b.emptySheets << s.toString();
+    const QJsonObject pg = o.value("page").toObject();
+    b.page.orientation = pg.value("orientation").toString();
+    b.page.paper = pg.value("paper").toInt();
+    b.page.fitToPage = pg.value("fitToPage").toBool();
+    b.page.fitWidth = pg.value("fitWidth").toInt();
+    b.page.fitHeight = pg.value("fitHeight").toInt();
+    b.page.scale = pg.value("scale").toInt();
+    b.page.titleRows = pg.value("titleRows").toString();
+    b.page.area = pg.value("area").toString();
+    for (const QJsonValue& r : pg.value("pageStarts").toArray()) b.page.pageStarts << r.toInt();
+    for (const QJsonValue& m : pg.value("margins").toArray()) b.page.margins << m.toDouble();
+    b.page.active = pg.value("active").toString();
+    b.page.topLeft = pg.value("topLeft").toString();
     return b;
 }
 
