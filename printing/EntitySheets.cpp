@@ -1,7 +1,7 @@
 #include "EntitySheets.h"
 
 #include "db/Recordset.h"
-#include "sys/NaturalOrder.h"
+#include "school/NameOrder.h"
 
 #include <algorithm>
 
@@ -129,8 +129,8 @@ void ViewKc(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std
 
     const QString sql = QStringLiteral("select 级别,年级,班级,姓名,星期,课节 from ") + TbKb() +
                         QStringLiteral(" where 课程名=? and not (星期 is null)  order by ") +
-                        sys::NaturalOrderBy(QStringLiteral("姓名")) + QStringLiteral(",星期,课节,") +
-                        sys::NaturalOrderBy(QStringList{QStringLiteral("级别"), QStringLiteral("年级"), QStringLiteral("班级")});
+                        school::NameOrderBy(QStringLiteral("姓名")) + QStringLiteral(",星期,课节,") +
+                        school::ClassOrderBy();
     int b = 0;
     std::vector<sheet::Area> blocks;
     for (const CourseItem& course : courses) {

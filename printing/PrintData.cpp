@@ -1,7 +1,7 @@
 #include "PrintData.h"
 
 #include "db/Recordset.h"
-#include "sys/NaturalOrder.h"
+#include "school/NameOrder.h"
 
 namespace printing {
 
@@ -40,7 +40,7 @@ QString ClassListQuery() {
                "级别,年级,班级 "
                "from kcb join info_jxjh on info_jxjh.id=kcb.jxjh_id left join info_bj on info_jxjh.bj_id=info_bj.id "
                "where info_jxjh.xn_id=?) order by ") +
-           sys::NaturalOrderBy(QStringList{QStringLiteral("级别"), QStringLiteral("年级"), QStringLiteral("班级")}) +
+           school::ClassOrderBy() +
            QStringLiteral(",bj_id");
 }
 
@@ -49,7 +49,7 @@ QString TeacherListQuery() {
                "select js_id, a from (select distinct info_jxjh.js_id as js_id,教研组||' '||姓名 as a,教研组,姓名 "
                "from kcb join info_jxjh on info_jxjh.id=kcb.jxjh_id left join info_js on info_jxjh.js_id=info_js.id "
                "where info_jxjh.xn_id=?) order by ") +
-           sys::NaturalOrderBy(QStringList{QStringLiteral("教研组"), QStringLiteral("姓名")}) + QStringLiteral(",js_id");
+           school::NameOrderBy(QStringList{QStringLiteral("教研组"), QStringLiteral("姓名")}) + QStringLiteral(",js_id");
 }
 
 std::vector<ListEntry> ReadList(db::Connection& cnn, const QString& query, const QString& xnId) {
@@ -68,7 +68,7 @@ std::vector<CourseItem> CourseList(db::Connection& cnn, const QString& xn, const
         QStringLiteral("select distinct info_kc.课程名 as 课程名,info_kc.教研组 as 教研组 "
                        "from kcb join info_jxjh on kcb.jxjh_id=info_jxjh.id left join info_kc on info_kc.id=info_jxjh.kc_id "
                        "where info_jxjh.xn_id=? order by ") +
-            sys::NaturalOrderBy(QStringList{QStringLiteral("课程名"), QStringLiteral("教研组")}),
+            school::NameOrderBy(QStringList{QStringLiteral("课程名"), QStringLiteral("教研组")}),
         {id});
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString name = rs["课程名"].toString();

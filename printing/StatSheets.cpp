@@ -1,7 +1,7 @@
 #include "StatSheets.h"
 
 #include "db/Recordset.h"
-#include "sys/NaturalOrder.h"
+#include "school/NameOrder.h"
 
 #include <cmath>
 
@@ -139,8 +139,8 @@ void ViewBjTj(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const QS
                 {QStringLiteral("班级"), QStringLiteral("级别"), QStringLiteral("年级"), QStringLiteral("文理类型"),
                  QStringLiteral("分类"), QStringLiteral("Bj_id")},
                 QStringLiteral(" group by  班级,级别,年级,文理类型,分类,Bj_id order by ") +
-                    sys::NaturalOrderBy(QStringList{QStringLiteral("分类"), QStringLiteral("文理类型"), QStringLiteral("级别"),
-                                  QStringLiteral("年级"), QStringLiteral("班级")}) +
+                    school::NameOrderBy(QStringList{QStringLiteral("分类"), QStringLiteral("文理类型")}) + ',' +
+                    school::ClassOrderBy() +
                     QStringLiteral(",Bj_id")});
 }
 
@@ -153,7 +153,7 @@ void ViewJsTj(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const QS
                 6,
                 {QStringLiteral("姓名"), QStringLiteral("教研组"), QStringLiteral("js_id")},
                 QStringLiteral(" group by  教研组,姓名,js_id order by ") +
-                    sys::NaturalOrderBy(QStringList{QStringLiteral("教研组"), QStringLiteral("姓名")}) + QStringLiteral(",js_id")});
+                    school::NameOrderBy(QStringList{QStringLiteral("教研组"), QStringLiteral("姓名")}) + QStringLiteral(",js_id")});
 }
 
 } // namespace printing

@@ -1,7 +1,7 @@
 #include "CombinedTimetable.h"
 
 #include "db/Statement.h"
-#include "sys/NaturalOrder.h"
+#include "school/NameOrder.h"
 
 #include <QHash>
 #include <algorithm>
@@ -99,7 +99,7 @@ namespace {
 // order of names. Ids are compared as stored.
 int compare(const db::Variant& a, const db::Variant& b, bool asId) {
     if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
-    return asId ? QString::compare(a.toString(), b.toString()) : sys::CompareNatural(a.toString(), b.toString());
+    return asId ? QString::compare(a.toString(), b.toString()) : school::CompareNames(a.toString(), b.toString());
 }
 // Null and text kept apart, as a grouping key.
 QString key(const db::Variant& v) { return v.isNull() ? QStringLiteral("\x01") : QStringLiteral("\x02") + v.toString(); }

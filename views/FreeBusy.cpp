@@ -2,7 +2,7 @@
 
 #include "Models.h"
 #include "db/Statement.h"
-#include "sys/NaturalOrder.h"
+#include "school/NameOrder.h"
 #include "school/Model.h"
 
 namespace freebusy {
@@ -123,7 +123,7 @@ sys::Result<std::vector<QStringList>> QueryKb(db::Connection& cnn, const QueryRe
     if (period) params.emplace_back(static_cast<int>(db::Val(r.period)));
 
     const QString classOrder =
-        sys::NaturalOrderBy(QStringList{QStringLiteral("级别"), QStringLiteral("年级"), QStringLiteral("班级")});
+        school::ClassOrderBy();
     const QString hasLevel = QStringLiteral("ifnull(info_bj.级别, '') <> ''"); // a class without 级别 is not listed
     QString sql;
     switch (r.kind) {
@@ -134,12 +134,12 @@ sys::Result<std::vector<QStringList>> QueryKb(db::Connection& cnn, const QueryRe
               kLessons + QStringLiteral("where info_jxjh.xn_id = ? and kcb.星期 = ?") +
               (period ? QStringLiteral(" and kcb.课节 = ?") : QString()) + QStringLiteral(" and ") + hasLevel +
               QStringLiteral(" order by ") +
-              (r.kind == BusyTeachers ? sys::NaturalOrderBy(QStringLiteral("info_js.姓名")) : classOrder) +
+              (r.kind == BusyTeachers ? school::NameOrderBy(QStringLiteral("info_js.姓名")) : classOrder) +
               QStringLiteral(", kcb.rowid");
         break;
     case FreeTeachers:
         sql = QStringLiteral("select 姓名, 职称, 职务级别, 教研组 from info_js where id not in (") +
-              Busy(QStringLiteral("js_id"), period) + QStringLiteral(") order by ") + sys::NaturalOrderBy(QStringLiteral("姓名")) +
+              Busy(QStringLiteral("js_id"), period) + QStringLiteral(") order by ") + school::NameOrderBy(QStringLiteral("姓名")) +
               QStringLiteral(", id");
         break;
     case FreeClasses:

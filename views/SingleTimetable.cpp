@@ -2,7 +2,7 @@
 
 #include "CombinedTimetable.h"
 #include "db/Recordset.h"
-#include "sys/NaturalOrder.h"
+#include "school/NameOrder.h"
 
 #include <QHash>
 #include <algorithm>
@@ -22,10 +22,6 @@ const QString& lessonTable() {
         "LEFT JOIN info_js ON info_jxjh.js_id = info_js.id "
         "where info_jxjh.xn_id=?) as tem ");
     return t;
-}
-
-void sortNames(QStringList& names) {
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return sys::CompareNatural(a, b) < 0; });
 }
 
 const QString kModelByNames =
@@ -61,7 +57,7 @@ std::optional<QStringList> GradeValues(db::Connection& cnn, const QString& model
     QStringList values;
     for (; !rs.Eof(); rs.MoveNext())
         if (const QString v = rs[0].toString(); !v.isEmpty()) values << v;
-    sortNames(values);
+    school::SortNames(values);
     return values;
 }
 
@@ -72,7 +68,7 @@ QStringList TeacherNodes(db::Connection& cnn, const QString& modelId) {
     for (; !names.Eof(); names.MoveNext())
         if (const QString n = names[0].toString(); !n.isEmpty()) list << n;
     if (list.isEmpty()) return {};
-    sortNames(list);
+    school::SortNames(list);
 
     // the titles of the first teacher row of each name
     db::Recordset titles;
