@@ -298,6 +298,20 @@ void Connection::fail(const QString& what) const {
 // ---- statements ---------------------------------------------------------------------
 
 Statement::Statement(Connection& cnn, const QString& sql, const Params& params) : cnn_(cnn) {
+    prepare(sql);
+    try {
+        bind(params);
+    } catch (...) {
+        sqlite3_finalize(st_);
+        st_ = nullptr;
+        throw;
+    }
+}
+
+Statement::Statement(Connection& cnn, const QString& sql) : cnn_(cnn) { prepare(sql); }
+
+void Statement::prepare(const QString& sql) {
+    Connection& cnn = cnn_;
     sqlite3* db = cnn.db_.get();
     if (!db) throw DbError(DbError::Kind::NotOpen, QStringLiteral("数据库连接没有打开。"));
     const QByteArray u = sql.toUtf8();
@@ -313,13 +327,6 @@ Statement::Statement(Connection& cnn, const QString& sql, const Params& params) 
             st_ = nullptr;
             throw DbError(DbError::Kind::Sql, QStringLiteral("一次只能执行一条 SQL 语句。"));
         }
-    }
-    try {
-        bind(params);
-    } catch (...) {
-        sqlite3_finalize(st_);
-        st_ = nullptr;
-        throw;
     }
 }
 

@@ -10,6 +10,9 @@ class Statement {
 public:
     // Prepares exactly one statement and binds params to its '?' marks.
     Statement(Connection& cnn, const QString& sql, const Params& params);
+    // Prepares exactly one statement for repeated use: its '?' marks get
+    // their values from Rebind before each run.
+    Statement(Connection& cnn, const QString& sql);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -29,6 +32,7 @@ public:
     int64_t ColumnInt(int i) const;
 
 private:
+    void prepare(const QString& sql);
     void bind(const Params& params);
 
     Connection& cnn_;

@@ -4,21 +4,48 @@
 
 namespace {
 bool g_guidFails = false;
+
+// The 36 characters "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx" of 16 bytes, written
+// straight into out with the given hex digits (an id is made for every
+// lesson a scheduling run places, so no general formatting here).
+void writeGuid(const unsigned char* b, const char* digits, char16_t* out) {
+    int pos = 0;
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) out[pos++] = u'-';
+        out[pos++] = static_cast<char16_t>(digits[b[i] >> 4]);
+        out[pos++] = static_cast<char16_t>(digits[b[i] & 0x0F]);
+    }
 }
+
+// The GUID bytes (version 4, variant 10); all zeros when none can be made.
+void guidBytes(unsigned char* b) {
+    if (g_guidFails || !sys::SecureRandom(b, 16)) {
+        for (int i = 0; i < 16; ++i) b[i] = 0;
+        return;
+    }
+    b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40); // version 4
+    b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80); // variant 10
+}
+
+} // namespace
 
 void SetGuidFailureForTest(bool fail) { g_guidFails = fail; }
 
 QString CreateGUID() {
     unsigned char b[16];
-    if (g_guidFails || !sys::SecureRandom(b, 16)) return QStringLiteral("00000000-0000-0000-0000-000000000000");
-    b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40); // version 4
-    b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80); // variant 10
-    auto hex = [&](int from, int to) {
-        QString s;
-        for (int i = from; i < to; ++i) s += QStringLiteral("%1").arg(b[i], 2, 16, QLatin1Char('0'));
-        return s.toUpper();
-    };
-    return hex(0, 4) + '-' + hex(4, 6) + '-' + hex(6, 8) + '-' + hex(8, 10) + '-' + hex(10, 16);
+    guidBytes(b);
+    QString s(36, Qt::Uninitialized);
+    writeGuid(b, "0123456789ABCDEF", reinterpret_cast<char16_t*>(s.data()));
+    return s;
 }
 
-QString CreateGUIDEx() { return ('{' + CreateGUID() + '}').toLower(); }
+QString CreateGUIDEx() {
+    unsigned char b[16];
+    guidBytes(b);
+    QString s(38, Qt::Uninitialized);
+    char16_t* p = reinterpret_cast<char16_t*>(s.data());
+    p[0] = u'{';
+    writeGuid(b, "0123456789abcdef", p + 1);
+    p[37] = u'}';
+    return s;
+}
