@@ -36,14 +36,52 @@ int TeacherMaximum(const QString& jieshu) {
     return v >= 1e9 ? 1000000000 : static_cast<int>(v);
 }
 
+PlaceContext::PlaceContext(db::Connection& c, const RunOptions& o, RunState& s, RunReport& r, RandomSource& rnd,
+                           Timetable& tt, Expectations qw)
+    : cnn(c), options(o), state(s), report(r), random(rnd), timetable(tt), expectations(std::move(qw)),
+      teacherMaximum(TeacherMaximum(expectations.jieshu)) {}
+
+PlaceContext::~PlaceContext() = default;
+
+const std::vector<DayEntry>& PlaceContext::Week() {
+    if (weekOf_ != state.DayKjs) {
+        weekOf_ = state.DayKjs;
+        week_ = DayListFrom(weekOf_);
+    }
+    return week_;
+}
+
+void PlaceContext::InsertLesson(const QString& jxjhId, int64_t day, int64_t period) {
+    if (!insert_)
+        insert_ = std::make_unique<db::Statement>(cnn, QStringLiteral("insert into kcb (id, jxjh_id, 星期, 课节) values (?, ?, ?, ?)"));
+    insert_->Rebind({CreateGUIDEx(), jxjhId, day, period});
+    insert_->Run();
+}
+
 QString NoDailyMaximumLine() {
     return QStringLiteral("未设置教师每天最多节数，每位教师每天只排一节课；可在“期望条件设置”中设置");
 }
 
-bool CheckSlot(const QString& period, const QString& weekday, const WorkItem& row, bool ignoreTeacher,
-               PlaceContext& ctx) {
+namespace {
+
+// A work item's numbers, read once for all its lessons and slot tests.
+struct Item {
+    Item(const WorkItem& r, const Expectations& qw)
+        : row(r), lessons(static_cast<int>(db::Val(r[wSyks]))), lj(db::Val(r[wLj])), bs(db::Val(r[wBs])),
+          lp(db::Val(r[wLp]) == 1.0), part(PreferredPart(r[wWllx], qw)) {}
+    const WorkItem& row;
+    int lessons;  // 剩余课时
+    double lj, bs;
+    bool lp;
+    DayPart part;
+};
+
+// The slot test on weekday (its text and number) and period (its text and number).
+bool checkSlot(const QString& weekday, int64_t d, const QString& period, int64_t p, const Item& item,
+               bool ignoreTeacher, PlaceContext& ctx) {
     RunReport& r = ctx.report;
     const RunOptions& o = ctx.options;
+    const WorkItem& row = item.row;
     r.Trace(QStringLiteral("开始进行详细分析..."), TraceColour::SlotTest);
 
     struct TextTest {
@@ -75,12 +113,11 @@ bool CheckSlot(const QString& period, const QString& weekday, const WorkItem& ro
         }
     }
 
-    const int64_t d = number(weekday), p = number(period);
     if (o.ignoreMaxClasses) {
         r.Trace(QStringLiteral("精简排课中，同时最多班级上课限制的详细分析被忽略..."));
     } else {
         r.Trace(QStringLiteral("分析一天内该学科是否超过同时最多班级上课限制..."));
-        if (db::Val(row[wBs]) < ctx.timetable.CourseInSlot(row[wKcId], d, p) + 1) {
+        if (item.bs < ctx.timetable.CourseInSlot(row[wKcId], d, p) + 1) {
             r.Trace(QStringLiteral("×××××该学科在星期") + weekday + QStringLiteral("的第") + period +
                     QStringLiteral("节，已经超过同时最多班级上课限制×××××"));
             return false;
@@ -90,12 +127,20 @@ bool CheckSlot(const QString& period, const QString& weekday, const WorkItem& ro
         r.Trace(QStringLiteral("精简排课中，每次连排上课限制的详细分析被忽略..."));
     } else {
         r.Trace(QStringLiteral("分析一天内该班在该学科是否超过每天上课数量限制..."));
-        if (db::Val(row[wLj]) < ctx.timetable.CourseClassOnDay(row[wKcId], row[wBjId], d) + 1) {
+        if (item.lj < ctx.timetable.CourseClassOnDay(row[wKcId], row[wBjId], d) + 1) {
             r.Trace(QStringLiteral("×××××该班级的该学科在星期") + weekday + QStringLiteral("已经超过每次连排上课限制×××××"));
             return false;
         }
     }
     return true;
+}
+
+} // namespace
+
+bool CheckSlot(const QString& period, const QString& weekday, const WorkItem& row, bool ignoreTeacher,
+               PlaceContext& ctx) {
+    const Item item(row, ctx.expectations);
+    return checkSlot(weekday, number(weekday), period, number(period), item, ignoreTeacher, ctx);
 }
 
 // ---- weekday ordering -----------------------------------------------------------------
@@ -221,11 +266,11 @@ struct Slot {
 
 class Placer {
 public:
-    Placer(const WorkItem& row, PlaceContext& ctx) : row_(row), c_(ctx), tt_(ctx.timetable) {}
+    Placer(const Item& item, PlaceContext& ctx) : item_(item), row_(item.row), c_(ctx), tt_(ctx.timetable) {}
 
     bool clash(int64_t day, int64_t p) { return tt_.ClassBusy(row_[wBjId], day, p) || tt_.TeacherBusy(row_[wJsId], day, p); }
-    bool accept(const QString& weekday, int64_t p) {
-        return CheckSlot(QString::number(p), weekday, row_, c_.options.ignoreTeacher, c_);
+    bool accept(const DayEntry& e, int64_t p) {
+        return checkSlot(e.weekday, e.day, QString::number(p), p, item_, c_.options.ignoreTeacher, c_);
     }
 
     std::optional<Slot> besideRow(const std::vector<DayEntry>& days) {
@@ -233,9 +278,9 @@ public:
             const std::vector<int64_t> ps = tt_.RowPeriods(row_[wId], e.day);
             if (ps.empty()) continue;
             int64_t c = ps.front() - 1;
-            if (c >= 1 && !clash(e.day, c) && accept(e.weekday, c)) return Slot{e.weekday, e.day, c};
+            if (c >= 1 && !clash(e.day, c) && accept(e, c)) return Slot{e.weekday, e.day, c};
             c = ps.back() + 1;
-            if (c <= e.n && !clash(e.day, c) && accept(e.weekday, c)) return Slot{e.weekday, e.day, c};
+            if (c <= e.n && !clash(e.day, c) && accept(e, c)) return Slot{e.weekday, e.day, c};
         }
         return std::nullopt;
     }
@@ -244,20 +289,21 @@ public:
         const std::vector<int64_t> ps = tt_.TeacherPeriods(row_[wJsId], e.day);
         if (ps.empty()) return std::nullopt;
         int64_t c = ps.front() - 1;
-        if (c >= 1 && !tt_.ClassBusy(row_[wBjId], e.day, c) && accept(e.weekday, c)) return Slot{e.weekday, e.day, c};
+        if (c >= 1 && !tt_.ClassBusy(row_[wBjId], e.day, c) && accept(e, c)) return Slot{e.weekday, e.day, c};
         c = ps.back() + 1;
-        if (c <= e.n && !tt_.ClassBusy(row_[wBjId], e.day, c) && accept(e.weekday, c))
+        if (c <= e.n && !tt_.ClassBusy(row_[wBjId], e.day, c) && accept(e, c))
             return Slot{e.weekday, e.day, c};
         return std::nullopt;
     }
 
     std::optional<Slot> inOrder(const DayEntry& e, DayPart part) {
         for (int c : CandidateList(e.n, part, c_.random))
-            if (!clash(e.day, c) && accept(e.weekday, c)) return Slot{e.weekday, e.day, c};
+            if (!clash(e.day, c) && accept(e, c)) return Slot{e.weekday, e.day, c};
         return std::nullopt;
     }
 
 private:
+    const Item& item_;
     const WorkItem& row_;
     PlaceContext& c_;
     Timetable& tt_;
@@ -268,17 +314,19 @@ private:
 void PlaceWorkRow(const WorkItem& row, PlaceContext& ctx) {
     RunReport& r = ctx.report;
     Timetable& tt = ctx.timetable;
-    const int m = TeacherMaximum(ctx.expectations.jieshu);
-    const DayPart part = PreferredPart(row[wWllx], ctx.expectations);
-    const int L = static_cast<int>(db::Val(row[wSyks]));
-    const double lj = db::Val(row[wLj]);
-    const bool lp = db::Val(row[wLp]) == 1.0;
-    Placer placer(row, ctx);
+    const Item item(row, ctx.expectations);
+    const int m = ctx.teacherMaximum;
+    const DayPart part = item.part;
+    const int L = item.lessons;
+    const double lj = item.lj;
+    const bool lp = item.lp;
+    const std::vector<DayEntry>& week = ctx.Week();
+    Placer placer(item, ctx);
 
     for (int k = 1; k <= L; ++k) {
         r.Trace(QStringLiteral("+++++++++开始安排该课程第") + QString::number(k) +
                 QStringLiteral("次排课+++++++++++++++"));
-        std::vector<DayEntry> days = DayListFrom(ctx.state.DayKjs);
+        std::vector<DayEntry> days = week;
         r.Trace(QStringLiteral("分析课程隔天安排的优先顺序..."));
         r.ProcessEvents();
         const std::vector<DayCount> rowDays = tt.RowDays(row[wId]);
@@ -327,8 +375,7 @@ void PlaceWorkRow(const WorkItem& row, PlaceContext& ctx) {
             return;
         }
         r.Trace(QStringLiteral("排课完成"));
-        ctx.cnn.Execute(QStringLiteral("insert into kcb (id, jxjh_id, 星期, 课节) values (?, ?, ?, ?)"),
-                        {CreateGUIDEx(), row[wId], slot->day, slot->period});
+        ctx.InsertLesson(row[wId], slot->day, slot->period);
         tt.Added(row[wId], slot->day, slot->period);
         if (ctx.state.IsIdle) {
             r.Trace(QStringLiteral("用户终止排课"));

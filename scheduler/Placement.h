@@ -4,8 +4,10 @@
 #include "Timetable.h"
 #include "WorkItem.h"
 #include "db/Connection.h"
+#include "db/Statement.h"
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 // The model's expectation conditions the placement uses (first sz_qw row).
@@ -22,15 +24,44 @@ int TeacherMaximum(const QString& jieshu);
 // The trace line of a run whose model sets no teacher maximum.
 QString NoDailyMaximumLine();
 
-// Everything one placement works with.
+// One teaching weekday of the day list, as the weekday ordering sees it.
+struct DayEntry {
+    QString weekday;  // the weekday number as text (上课日期)
+    int64_t day = 0;  // its number
+    int n = 0;        // periods of the weekday
+    int rowCount = 0;
+    int classKey = 0;
+    bool closed = false;
+};
+
+// Everything one placement works with, and what a run's placements share:
+// the model's day list and teacher maximum read once, and the lesson insert
+// prepared once.
 struct PlaceContext {
+    PlaceContext(db::Connection& cnn, const RunOptions& options, RunState& state, RunReport& report,
+                 RandomSource& random, Timetable& timetable, Expectations expectations);
+    ~PlaceContext();
+    PlaceContext(const PlaceContext&) = delete;
+    PlaceContext& operator=(const PlaceContext&) = delete;
+
     db::Connection& cnn;
     const RunOptions& options;
     RunState& state;
     RunReport& report;
     RandomSource& random;
     Timetable& timetable;
-    Expectations expectations;
+    const Expectations expectations;
+    const int teacherMaximum; // TeacherMaximum(expectations.jieshu)
+
+    // The day list of state.DayKjs (DayListFrom), read again only when DayKjs changes.
+    const std::vector<DayEntry>& Week();
+    // Writes one lesson of the plan row into kcb, with a new row id.
+    void InsertLesson(const QString& jxjhId, int64_t day, int64_t period);
+
+private:
+    QStringList weekOf_;
+    std::vector<DayEntry> week_;
+    std::unique_ptr<db::Statement> insert_;
 };
 
 // The slot test: may one lesson of the work item go to this weekday and period?
@@ -40,15 +71,6 @@ bool CheckSlot(const QString& period, const QString& weekday, const WorkItem& ro
                PlaceContext& ctx);
 
 // ---- the weekday ordering ----------------------------------------------------------
-
-struct DayEntry {
-    QString weekday;  // the weekday number as text (上课日期)
-    int64_t day = 0;  // its number
-    int n = 0;        // periods of the weekday
-    int rowCount = 0;
-    int classKey = 0;
-    bool closed = false;
-};
 
 // A fresh day list in DayKjs order ("<weekday>\t<periods>" entries).
 std::vector<DayEntry> DayListFrom(const QStringList& dayKjs);

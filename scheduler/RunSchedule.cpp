@@ -24,7 +24,7 @@ QString selectionSql(const QString& where) {
         "iif(val(skc.同时排班数) = 0, 1000, skc.同时排班数) as bs, "
         "iif(val(skc.连上节数) = 0, 1000, skc.连上节数) as lj, "
         "b.文理类型 as 文理类型, t.姓名 as 姓名, k.课程名 as 课程名, b.班级 as 班级, b.年级 as 年级, "
-        "b.级别 as 级别, skc.优先级 as 优先级, b.分类 as 分类, sjh.lpcs as lpcs, sjh.lpjs as lpjs ") +
+        "b.级别 as 级别, cast(skc.优先级 as text) as 优先级, b.分类 as 分类, sjh.lpcs as lpcs, sjh.lpjs as lpjs ") +
         PlanJoin() +
         QStringLiteral(
         "left join (select jxjh_id, count(*) as n from kcb group by jxjh_id) c on c.jxjh_id = p.id "
@@ -54,12 +54,6 @@ QString insertSql() {
     cols << QStringLiteral("ord");
     marks << QStringLiteral("?");
     return QStringLiteral("insert into tem_jxjh (%1) values (%2)").arg(cols.join(','), marks.join(','));
-}
-
-QString readBackSql() {
-    QStringList cols;
-    for (const QString& c : WorkColumns()) cols << c;
-    return QStringLiteral("select %1 from tem_jxjh order by ord desc, rowid desc").arg(cols.join(','));
 }
 
 // The rate of part in whole, in percent, rounded to two decimals with halves
@@ -191,19 +185,21 @@ WorkList BuildWorkList(db::Connection& cnn, const QString& xnId, const QString& 
     std::stable_sort(made.begin(), made.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
     // The work list is the run's scratch table: its rows are written together.
     cnn.Transaction([&] {
-        std::optional<db::Statement> insert;
+        db::Statement insert(cnn, insertSql());
         for (const Row& r : made) {
-            if (insert) insert->Rebind(r.vals);
-            else insert.emplace(cnn, insertSql(), r.vals);
-            insert->Run();
+            insert.Rebind(r.vals);
+            insert.Run();
         }
     });
 
-    db::Recordset back = cnn.Query(readBackSql());
-    out.items.reserve(back.RecordCount());
-    for (; !back.Eof(); back.MoveNext()) {
+    // The placement order is the table's (ord desc, rowid desc), and the rows
+    // went in by ascending key and, within a key, as made: the reverse of
+    // made. Each value holds what its column holds (the same column types;
+    // 优先级 comes as text), so the list read back would be this one.
+    out.items.reserve(made.size());
+    for (auto it = made.rbegin(); it != made.rend(); ++it) {
         WorkItem w;
-        for (int c = 0; c < WorkColCount; ++c) w[c] = back[c].toString();
+        for (int c = 0; c < WorkColCount; ++c) w[c] = it->vals[c].toString();
         out.items.push_back(std::move(w));
     }
     return out;
@@ -255,16 +251,27 @@ QString RateLine(int total, int taken, int failed) {
 QByteArray RunLogBytes(const std::vector<TraceLine>& trace, const QStringList& failures,
                        const std::function<void(int, int)>& progress) {
     const QString crlf = QStringLiteral("\r\n");
-    QString text;
     const int total = static_cast<int>(trace.size());
+    qsizetype size = 64;
+    for (const TraceLine& l : trace) size += l.text.size() + 2;
+    for (const QString& f : failures) size += f.size() + 2;
+    QString text;
+    text.reserve(size);
+    text += QChar('"');
+    int shown = 0; // the whole percent last shown
     for (int i = 0; i < total; ++i) {
-        if (progress) progress(i + 1, total);
         text += crlf;
         text += trace[i].text;
+        const int percent = static_cast<int>(int64_t(i + 1) * 100 / total);
+        if (progress && percent != shown) {
+            shown = percent;
+            progress(i + 1, total);
+        }
     }
     text += crlf + crlf + crlf + QStringLiteral("自动排课失败的课程列表");
     for (const QString& f : failures) text += crlf + f;
-    return ToGbk(QStringLiteral("\"") + text + QStringLiteral("\"") + crlf);
+    text += QChar('"') + crlf;
+    return text.toUtf8();
 }
 
 QString RunLogPath() {
@@ -273,165 +280,222 @@ QString RunLogPath() {
     return d + QStringLiteral("rz.txt");
 }
 
+namespace {
+
+// One run's course from its start to its end: the phases below share it.
+struct Run {
+    Run(db::Connection& c, const RunInputs& i, RunState& s, RunReport& r, RandomSource& rnd,
+        std::function<double()> clock)
+        : cnn(c), in(i), state(s), report(r), random(rnd), seconds(std::move(clock)) {}
+    db::Connection& cnn;
+    const RunInputs& in;
+    RunState& state;
+    RunReport& report;
+    RandomSource& random;
+    std::function<double()> seconds;
+    WorkList list;
+    std::optional<Expectations> qw;
+    int total = 0, taken = 0;
+    bool began = false;     // the run's transaction is open
+    bool completed = false; // the placement reached the end of the work list
+    bool failed = false;    // an error ended the run
+
+    void fail(const QString& text) {
+        failed = true;
+        report.Trace(text, TraceColour::Failure);
+        report.ShowError(text);
+    }
+    // A run that does not take place: said in the trace and shown; nothing
+    // else is written, the previous run log included.
+    void refuse(const QString& text) {
+        report.Trace(text);
+        report.ShowError(text);
+        state.IsIdle = true;
+        report.SetControls(true);
+    }
+};
+
+// Prepare: the day table, the run's transaction, the delete of 重新排课 and
+// the work list. False when the run does not take place (refused).
+bool Prepare(Run& run) {
+    db::Connection& cnn = run.cnn;
+    const RunInputs& in = run.in;
+    RunReport& report = run.report;
+    db::Recordset days = cnn.Query(
+        QStringLiteral("select 上课日期, 上午, 下午, 晚上 from sz_xn_rq where xn_id = ? order by 上课日期"), {in.xnId});
+    if (days.Eof()) {
+        // Nothing is deleted when the model has no teaching weekdays.
+        run.refuse(QStringLiteral("当前排课模型没有设置上课日期，无法排课，请先进行上课日期设置"));
+        return false;
+    }
+    // The delete, the work list and every placed lesson form one
+    // transaction, committed at the end, at a stop and after an error; a
+    // run that dies half-way leaves the timetable as it was before it.
+    try {
+        cnn.Begin();
+    } catch (const db::DbError& e) {
+        if (e.kind() != db::DbError::Kind::Busy) throw;
+        run.refuse(QStringLiteral("另一个程序正在写入这个数据库，本次排课没有进行。请稍后再开始排课。"));
+        return false;
+    }
+    run.began = true;
+    run.qw = Expectations::Read(cnn, in.xnId);
+    if (TeacherMaximum(run.qw->jieshu) == 0) report.Trace(NoDailyMaximumLine());
+    if (in.options.rebuild) {
+        const QString text = QStringLiteral("正在删除:") + in.xn + QStringLiteral("学年 第") + in.xq +
+                             QStringLiteral("学期您当前指定范围的课程表");
+        report.SetLabel(text);
+        report.Trace(text);
+        ClearTimetable(cnn, in.xnId, in.where);
+    }
+    run.state.DayKjs.clear();
+    for (; !days.Eof(); days.MoveNext()) {
+        const double n = days[1].toDouble() + days[2].toDouble() + days[3].toDouble();
+        run.state.DayKjs << days[0].toString() + QChar('\t') + db::NumberText(n);
+    }
+    report.SetLabel(QStringLiteral("开始进行排课准备..."));
+    report.RepaintLabel();
+    run.list = BuildWorkList(cnn, in.xnId, in.where, WeekPeriods(run.state.DayKjs), report);
+    return true;
+}
+
+// Place: the unplannable rows as failures, then every work item in order,
+// until the end of the list or a stop.
+void Place(Run& run) {
+    RunReport& report = run.report;
+    RunState& state = run.state;
+    const WorkList& list = run.list;
+    std::unique_ptr<Timetable> tt = MakeTimetable(run.in.mode, run.cnn, run.in.xnId);
+    PlaceContext ctx(run.cnn, run.in.options, state, report, run.random, *tt, *run.qw);
+
+    run.total = static_cast<int>(list.items.size() + list.orphans.size());
+    report.SetProgressValue(0);
+    report.SetProgressMax(100);
+    const double start = run.seconds();
+    auto afterItem = [&] {
+        report.ProcessEvents();
+        const int p = static_cast<int>(db::CInt(100.0 * run.taken / run.total));
+        report.SetProgressValue(report.ProgressValue() == 100 ? 100 : p);
+        const double e = run.seconds() - start;
+        const double t = static_cast<double>(db::CInt(e / run.taken * run.total));
+        report.SetFrameCaption(QStringLiteral("排课进度-->当前用时:") + TimeText(e) + QStringLiteral("；") +
+                               QStringLiteral("估计需用时:") + TimeText(t));
+        if (report.TraceLines().size() > 1000) {
+            report.Trace(QStringLiteral("正在整理排课跟踪信息..."));
+            report.ProcessEvents();
+        }
+    };
+
+    for (const UnplannableRow& o : list.orphans) {
+        ++run.taken;
+        report.Failure(QStringLiteral("班级:") + o.className + o.Tail());
+        report.Trace(QStringLiteral("排课失败---->班级为") + o.className + o.Tail(), TraceColour::Failure);
+        if (state.IsIdle) return;
+        afterItem();
+    }
+    for (const WorkItem& item : list.items) {
+        ++run.taken;
+        const QString caption = QStringLiteral("正在编排:[班级为") + item[wBjName] + QStringLiteral("，课程名为") +
+                                item[wKcm] + QStringLiteral("]的课表...");
+        report.SetLabel(caption);
+        report.Trace(QStringLiteral("**") + caption + QStringLiteral("**"), TraceColour::WorkItem, true);
+        PlaceWorkRow(item, ctx);
+        if (state.IsIdle) return;
+        afterItem();
+    }
+    run.completed = true;
+}
+
+// Commit: whatever was placed before a stop or an error stays.
+void Commit(Run& run) {
+    try {
+        if (!run.cnn.Commit()) {
+            run.failed = true;
+            run.report.Trace(QStringLiteral("数据库撤销了本次排课写入的全部内容，课程表仍是排课前的样子"),
+                             TraceColour::Failure);
+        }
+    } catch (const std::exception& e) {
+        run.fail(QString::fromUtf8(e.what()));
+    }
+}
+
+// Report: the completion line of a run that reached the end of its list and
+// the rate line of a run that no error ended.
+void Report(Run& run) {
+    const RunInputs& in = run.in;
+    const RunOptions& opt = in.options;
+    if (run.failed) return;
+    if (run.completed) {
+        const QDateTime now = in.now ? in.now() : sys::Now();
+        run.report.Trace(QStringLiteral("自动排课工作完成，用户使用[") +
+                         (opt.ignoreTeacher ? QStringLiteral("精简") : QStringLiteral("标准")) +
+                         QStringLiteral("排课模式]进行排课，选择的是[") +
+                         (opt.rebuild ? QStringLiteral("重新排课") : QStringLiteral("继续排课")) +
+                         QStringLiteral("]，排课的范围选择的是[") +
+                         (in.where.trimmed().isEmpty() ? QStringLiteral("全部计划") : in.where) +
+                         QStringLiteral("]，排课的学年为:") + in.xn + QStringLiteral("，学期为:") + in.xq +
+                         QStringLiteral("，排课的时间为:") + sys::GeneralDateTime(now));
+    }
+    run.report.Trace(RateLine(run.total, run.taken, static_cast<int>(run.report.Failures().size())));
+}
+
+// Log: rz.txt in the program's folder, when asked for.
+void Log(Run& run) {
+    if (!run.in.options.saveLog) return;
+    RunReport& report = run.report;
+    try {
+        const QByteArray bytes = RunLogBytes(report.TraceLines(), report.Failures(), [&](int i, int n) {
+            report.SetLabel(QStringLiteral("正在保存日志:") + PercentText(i, n) + QStringLiteral("%"));
+        });
+        QFile f(RunLogPath());
+        if (!sys::OpenPrivateForWriting(f) || f.write(bytes) != bytes.size() || !f.flush())
+            throw std::runtime_error(
+                (QStringLiteral("无法写入日志文件“%1”：%2").arg(RunLogPath(), f.errorString())).toStdString());
+    } catch (const std::exception& e) {
+        run.fail(QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace
+
 void RunSchedule(db::Connection& cnn, const RunInputs& in, RunState& state, RunReport& report,
                  RandomSource& random) {
     const auto t0 = std::chrono::steady_clock::now();
-    auto seconds = in.seconds ? in.seconds : [t0] {
+    Run run(cnn, in, state, report, random, in.seconds ? in.seconds : [t0] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    };
-    const RunOptions& opt = in.options;
+    });
 
     state.IsIdle = false;
     report.SetControls(false);
     report.ClearLists();
 
-    auto finish = [&] {
-        state.IsIdle = true;
-        report.SetControls(true);
-        report.SetLabel(QString());
-        report.SetProgressValue(0);
-    };
-    auto fail = [&](const QString& text) {
-        report.Trace(text, TraceColour::Failure);
-        report.ShowError(text);
-    };
-
     // One run at a time per database file; a refused run writes nothing.
     const RunLock lock(cnn.Path());
     if (!lock.Held()) {
-        report.Trace(lock.Refusal());
-        report.ShowError(lock.Refusal());
-        state.IsIdle = true;
-        report.SetControls(true);
+        run.refuse(lock.Refusal());
         return;
     }
 
-    int total = 0, taken = 0;
-    bool completed = false, began = false;
     try {
-        db::Recordset days = cnn.Query(
-            QStringLiteral("select 上课日期, 上午, 下午, 晚上 from sz_xn_rq where xn_id = ? order by 上课日期"), {in.xnId});
-        if (days.Eof()) {
-            // Nothing is deleted when the model has no teaching weekdays.
-            const QString text = QStringLiteral("当前排课模型没有设置上课日期，无法排课，请先进行上课日期设置");
-            report.Trace(text);
-            report.ShowError(text);
-            state.IsIdle = true;
-            report.SetControls(true);
-            return;
-        }
-        // The delete, the work list and every placed lesson form one
-        // transaction, committed at the end, at a stop and after an error; a
-        // run that dies half-way leaves the timetable as it was before it.
-        cnn.Begin();
-        began = true;
-        const Expectations qw = Expectations::Read(cnn, in.xnId);
-        if (TeacherMaximum(qw.jieshu) == 0) report.Trace(NoDailyMaximumLine());
-        if (opt.rebuild) {
-            const QString text = QStringLiteral("正在删除:") + in.xn + QStringLiteral("学年 第") + in.xq +
-                                 QStringLiteral("学期您当前指定范围的课程表");
-            report.SetLabel(text);
-            report.Trace(text);
-            ClearTimetable(cnn, in.xnId, in.where);
-        }
-        state.DayKjs.clear();
-        for (; !days.Eof(); days.MoveNext()) {
-            const double n = days[1].toDouble() + days[2].toDouble() + days[3].toDouble();
-            state.DayKjs << days[0].toString() + QChar('\t') + db::NumberText(n);
-        }
-        report.SetLabel(QStringLiteral("开始进行排课准备..."));
-        report.RepaintLabel();
-
-        WorkList list = BuildWorkList(cnn, in.xnId, in.where, WeekPeriods(state.DayKjs), report);
-        std::unique_ptr<Timetable> tt = MakeTimetable(in.mode, cnn, in.xnId);
-        PlaceContext ctx{cnn, opt, state, report, random, *tt, qw};
-
-        total = static_cast<int>(list.items.size() + list.orphans.size());
-        report.SetProgressValue(0);
-        report.SetProgressMax(100);
-        const double start = seconds();
-        auto afterItem = [&] {
-            report.ProcessEvents();
-            const int p = static_cast<int>(db::CInt(100.0 * taken / total));
-            report.SetProgressValue(report.ProgressValue() == 100 ? 100 : p);
-            const double e = seconds() - start;
-            const double t = static_cast<double>(db::CInt(e / taken * total));
-            report.SetFrameCaption(QStringLiteral("排课进度-->当前用时:") + TimeText(e) + QStringLiteral("；") +
-                                   QStringLiteral("估计需用时:") + TimeText(t));
-            if (report.TraceLines().size() > 1000) {
-                report.Trace(QStringLiteral("正在整理排课跟踪信息..."));
-                report.ProcessEvents();
-            }
-        };
-
-        bool stopped = false;
-        for (const UnplannableRow& o : list.orphans) {
-            ++taken;
-            report.Failure(QStringLiteral("班级:") + o.className + o.Tail());
-            report.Trace(QStringLiteral("排课失败---->班级为") + o.className + o.Tail(), TraceColour::Failure);
-            if (state.IsIdle) {
-                stopped = true;
-                break;
-            }
-            afterItem();
-        }
-        for (size_t i = 0; !stopped && i < list.items.size(); ++i) {
-            const WorkItem& item = list.items[i];
-            ++taken;
-            const QString caption = QStringLiteral("正在编排:[班级为") + item[wBjName] + QStringLiteral("，课程名为") +
-                                    item[wKcm] + QStringLiteral("]的课表...");
-            report.SetLabel(caption);
-            report.Trace(QStringLiteral("**") + caption + QStringLiteral("**"), TraceColour::WorkItem, true);
-            PlaceWorkRow(item, ctx);
-            if (state.IsIdle) {
-                stopped = true;
-                break;
-            }
-            afterItem();
-        }
-        completed = !stopped;
+        if (!Prepare(run)) return;
+        Place(run);
     } catch (const std::exception& e) {
-        fail(QString::fromUtf8(e.what()));
+        run.fail(QString::fromUtf8(e.what()));
     } catch (...) {
-        fail(QStringLiteral("未知错误"));
+        run.fail(QStringLiteral("未知错误"));
     }
-    if (began) {
-        // Whatever was placed before a stop or an error stays.
-        try {
-            if (!cnn.Commit())
-                report.Trace(QStringLiteral("数据库撤销了本次排课写入的全部内容，课程表仍是排课前的样子"),
-                             TraceColour::Failure);
-        } catch (const std::exception& e) {
-            fail(QString::fromUtf8(e.what()));
-        }
+    if (!run.began) {
+        // An error before the run's transaction: nothing was written.
+        run.state.IsIdle = true;
+        report.SetControls(true);
+        return;
     }
+    Commit(run);
+    Report(run);
+    Log(run);
 
-    if (completed) {
-        const QDateTime now = in.now ? in.now() : sys::Now();
-        report.Trace(QStringLiteral("自动排课工作完成，用户使用[") +
-                     (opt.ignoreTeacher ? QStringLiteral("精简") : QStringLiteral("标准")) +
-                     QStringLiteral("排课模式]进行排课，选择的是[") +
-                     (opt.rebuild ? QStringLiteral("重新排课") : QStringLiteral("继续排课")) +
-                     QStringLiteral("]，排课的范围选择的是[") +
-                     (in.where.trimmed().isEmpty() ? QStringLiteral("全部计划") : in.where) +
-                     QStringLiteral("]，排课的学年为:") + in.xn + QStringLiteral("，学期为:") + in.xq +
-                     QStringLiteral("，排课的时间为:") + sys::GeneralDateTime(now));
-    }
-    report.Trace(RateLine(total, taken, static_cast<int>(report.Failures().size())));
-
-    if (opt.saveLog) {
-        try {
-            const QByteArray bytes = RunLogBytes(report.TraceLines(), report.Failures(), [&](int i, int n) {
-                report.SetLabel(QStringLiteral("正在保存日志:") + PercentText(i, n) + QStringLiteral("%"));
-            });
-            QFile f(RunLogPath());
-            if (!sys::OpenPrivateForWriting(f) || f.write(bytes) != bytes.size() ||
-                !f.flush())
-                throw std::runtime_error(
-                    (QStringLiteral("无法写入日志文件“%1”：%2").arg(RunLogPath(), f.errorString())).toStdString());
-        } catch (const std::exception& e) {
-            fail(QString::fromUtf8(e.what()));
-        }
-    }
-    finish();
+    state.IsIdle = true;
+    report.SetControls(true);
+    report.SetLabel(QString());
+    report.SetProgressValue(0);
 }

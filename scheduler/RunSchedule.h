@@ -7,7 +7,6 @@
 #include "Timetable.h"
 #include "WorkItem.h"
 #include "db/Connection.h"
-#include "sys/TextCodec.h"
 
 #include <QDateTime>
 #include <QString>
@@ -25,6 +24,11 @@ struct RunInputs {
     std::function<QDateTime()> now;   // date and time of the completion line (default: sys::Now)
 };
 
+// The run in its phases: prepare (the day table, the transaction, the delete,
+// the work list), place, commit, report (the completion and rate lines) and
+// log. A run refused before its transaction (another run holds the file, the
+// database is locked, no teaching weekday) writes nothing, the previous log
+// included; a run that an error ends writes no rate line.
 void RunSchedule(db::Connection& cnn, const RunInputs& in, RunState& state, RunReport& report,
                  RandomSource& random);
 
@@ -62,10 +66,10 @@ QString PercentText(int64_t part, int64_t whole);
 QString Grade(int64_t succeeded, int64_t taken);
 // "本次排课记录共...": the rate line.
 QString RateLine(int total, int taken, int failed);
-// The run log's bytes: the trace and failure lines framed as the log file holds them, in GBK.
+// The run log's bytes: the trace and failure lines framed as the log file
+// holds them, in the system's encoding (UTF-8). progress(i, n) is called
+// when the whole percent of the i-th of the n trace lines changes.
 QByteArray RunLogBytes(const std::vector<TraceLine>& trace, const QStringList& failures,
                        const std::function<void(int, int)>& progress = {});
-// Text in the GBK code page; characters it lacks become "?".
-using sys::ToGbk;
 // The run log file "rz.txt" in the program's folder.
 QString RunLogPath();

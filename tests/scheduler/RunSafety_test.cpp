@@ -14,6 +14,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -134,9 +135,13 @@ TEST_F(SafetyTest, DatabaseErrorMidRunCommitsWhatWasPlaced) {
     auto outside = Outside();
     EXPECT_EQ(outside->Scalar("select count(*) from kcb").toInt(), 7);
     EXPECT_EQ(outside->Scalar("select count(*) from tem_jxjh").toInt(), 160);
+    // the run ends at the error: no rate line praises it; the log holds the trace up to it
     const QStringList t = TraceTexts(report);
-    EXPECT_TRUE(t.contains(report.Errors()[0]));
-    EXPECT_TRUE(t.last().startsWith("本次排课记录共160条，当前完成了8条"));
+    EXPECT_EQ(t.last(), report.Errors()[0]);
+    EXPECT_EQ(t.filter("本次排课记录共").size(), 0);
+    QFile log(dir() + "/rz.txt");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), RunLogBytes(report.TraceLines(), report.Failures()));
     EXPECT_TRUE(state.IsIdle);
     EXPECT_TRUE(report.ControlsEnabled());
 
@@ -151,6 +156,7 @@ TEST_F(SafetyTest, DatabaseErrorMidRunCommitsWhatWasPlaced) {
     ASSERT_EQ(undone.Errors().size(), 1);
     EXPECT_TRUE(undone.Errors()[0].contains("数据库已损坏"));
     EXPECT_TRUE(TraceTexts(undone).contains("数据库撤销了本次排课写入的全部内容，课程表仍是排课前的样子"));
+    EXPECT_EQ(TraceTexts(undone).filter("本次排课记录共").size(), 0);
     EXPECT_FALSE(Cnn.InTransaction());
     EXPECT_EQ(Timetable(*Outside()), before);
 }
@@ -205,6 +211,59 @@ TEST_F(SafetyTest, SecondRunOnTheSameFileIsRefused) {
     EXPECT_EQ(Cnn.Scalar("select count(*) from kcb").toInt(), 160 - nested.Failures().size());
     EXPECT_EQ(Cnn.Scalar("select count(*) from tem_jxjh").toInt(), 160);
     EXPECT_TRUE(RunLock(dbPath()).Held()); // released at the end of the run
+}
+
+TEST_F(SafetyTest, RunThatDoesNotStartLeavesThePreviousLog) {
+    SetQw("无限制", "无限制", 8);
+    MakeSchool();
+    RunSchedule(Cnn, Inputs(), state, report, random);
+    QFile log(dir() + "/rz.txt");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray before = log.readAll();
+    log.close();
+    ASSERT_TRUE(before.endsWith("\"\r\n"));
+    const QStringList timetable = Timetable(Cnn);
+
+    struct Case {
+        const char* name;
+        const char* refusal; // the start of the message
+        std::function<void()> hold, release;
+    };
+    std::unique_ptr<RunLock> lock;
+    std::unique_ptr<db::Connection> writer;
+    const Case cases[] = {
+        {"another run holds the file", "另一个自动排课正在使用这个数据库",
+         [&] { lock = std::make_unique<RunLock>(dbPath()); }, [&] { lock.reset(); }},
+        {"another program writes the database", "另一个程序正在写入这个数据库",
+         [&] {
+             writer = Outside();
+             writer->Begin();
+             writer->Execute("delete from kcb");
+             Cnn.SetBusyTimeout(50);
+         },
+         [&] {
+             writer->Rollback();
+             writer.reset();
+             Cnn.SetBusyTimeout(db::Connection::DefaultBusyTimeout());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.hold();
+        RunReport refused;
+        RunSchedule(Cnn, Inputs(), state, refused, random);
+        c.release();
+        ASSERT_EQ(refused.Errors().size(), 1);
+        EXPECT_TRUE(refused.Errors()[0].startsWith(QString::fromUtf8(c.refusal))) << refused.Errors()[0].toStdString();
+        EXPECT_EQ(TraceTexts(refused), QStringList({refused.Errors()[0]}));
+        EXPECT_TRUE(state.IsIdle);
+        EXPECT_TRUE(refused.ControlsEnabled());
+        EXPECT_FALSE(Cnn.InTransaction());
+        EXPECT_EQ(Timetable(Cnn), timetable);
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_EQ(log.readAll(), before);
+        log.close();
+    }
 }
 
 // The child half of KilledRunLeavesThePreviousTimetable: a run in a program

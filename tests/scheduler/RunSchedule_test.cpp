@@ -1,6 +1,7 @@
 #include "SchedFixture.h"
 
 #include "sys/System.h"
+#include "sys/TextCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,15 +56,40 @@ TEST(RunTexts, RatesRoundHalvesToEvenOnTheExactValue) {
 }
 
 TEST(RunTexts, LogBytes) {
-    std::vector<TraceLine> trace{{"第一行", -1, false}, {"含\"引号\"", 0xFF, true}};
+    // the system's encoding: UTF-8, every character kept
+    std::vector<TraceLine> trace{{"第一行", -1, false}, {"含\"引号\"", 0xFF, true},
+                                 {QString::fromUtf8("a\xF0\x9F\x98\x80" "b"), -1, false}};
     const QByteArray b = RunLogBytes(trace, {"班级:高一(1)班"});
-    const QByteArray want = ToGbk(QString("\"\r\n第一行\r\n含\"引号\"\r\n\r\n\r\n自动排课失败的课程列表\r\n班级:高一(1)班\"\r\n"));
+    const QByteArray want("\"\r\n第一行\r\n含\"引号\"\r\na\xF0\x9F\x98\x80" "b\r\n\r\n\r\n自动排课失败的课程列表\r\n班级:高一(1)班\"\r\n");
     EXPECT_EQ(b, want);
-    EXPECT_EQ(ToGbk("中文"), QByteArray("\xd6\xd0\xce\xc4"));
-    EXPECT_EQ(ToGbk(QString::fromUtf8("a\xF0\x9F\x98\x80" "b")), QByteArray("a?b"));
+    EXPECT_EQ(sys::ToGbk("中文"), QByteArray("\xd6\xd0\xce\xc4"));
+    EXPECT_EQ(sys::ToGbk(QString::fromUtf8("a\xF0\x9F\x98\x80" "b")), QByteArray("a?b"));
     // without failures the heading is followed by the closing quote
-    EXPECT_TRUE(RunLogBytes({}, {}).endsWith(ToGbk("自动排课失败的课程列表\"\r\n")));
-    EXPECT_EQ(RunLogBytes({}, {}), ToGbk("\"\r\n\r\n\r\n自动排课失败的课程列表\"\r\n"));
+    EXPECT_TRUE(RunLogBytes({}, {}).endsWith("自动排课失败的课程列表\"\r\n"));
+    EXPECT_EQ(RunLogBytes({}, {}), QByteArray("\"\r\n\r\n\r\n自动排课失败的课程列表\"\r\n"));
+}
+
+TEST(RunTexts, LogProgressPerWholePercent) {
+    struct Case {
+        int lines;
+        std::vector<int> shown; // the lines after which the percent is shown
+    } cases[] = {{0, {}}, {1, {1}}, {3, {1, 2, 3}}, {200, {}}, {1000, {}}};
+    for (const Case& c : cases) {
+        std::vector<TraceLine> trace(c.lines, TraceLine{"行"});
+        std::vector<int> at;
+        RunLogBytes(trace, {}, [&](int i, int n) {
+            EXPECT_EQ(n, c.lines);
+            at.push_back(i);
+        });
+        if (c.lines <= 100) {
+            EXPECT_EQ(at, c.shown) << c.lines;
+        } else {
+            // one call per whole percent, from 1 % to the last line's 100 %
+            ASSERT_EQ(at.size(), 100u) << c.lines;
+            EXPECT_EQ(at.front(), c.lines / 100);
+            EXPECT_EQ(at.back(), c.lines);
+        }
+    }
 }
 
 class RunTest : public SchedTest {
@@ -368,8 +394,9 @@ TEST_F(RunTest, DatabaseErrorEndsTheRunAndKeepsWhatWasPlaced) {
     RunSchedule(Cnn, in, state, report, random);
     ASSERT_EQ(report.Errors().size(), 1);
     EXPECT_TRUE(report.Errors()[0].contains("没有这列"));
-    EXPECT_TRUE(TraceTexts(report).contains(report.Errors()[0]));
-    EXPECT_TRUE(TraceTexts(report).last().startsWith("本次排课记录共0条"));
+    // the run ends at the error: no rate line
+    EXPECT_EQ(TraceTexts(report).last(), report.Errors()[0]);
+    EXPECT_EQ(TraceTexts(report).filter("本次排课记录共").size(), 0);
     EXPECT_EQ(Lessons(r), 1);
     EXPECT_TRUE(state.IsIdle);
     EXPECT_TRUE(report.ControlsEnabled());
