@@ -1,8 +1,8 @@
 // A whole scheduling run (重新排课: delete, work list, placement of every
-// lesson with its kcb insert, commit, rate line) on generated schools of 12
-// to 120 classes of 40 lessons each, 5 days x 8 periods: on the encrypted
-// database file, and the same run on a database held in memory, which shows
-// what the file's writes cost.
+// lesson with its kcb insert, commit, rate line, optionally the run log) on
+// generated schools of 60 and 240 classes of 40 lessons each, 5 days x 8
+// periods: on the encrypted database file, and the same run on a database
+// held in memory, which shows what the file's writes cost.
 #include "BenchSchool.h"
 #include "RunSchedule.h"
 #include "SchoolGen.h"
@@ -68,18 +68,11 @@ void BM_SchedulingRun(benchmark::State& state) {
     sys::SetProgramDir(QString());
 }
 // args: classes, in memory instead of the encrypted file, write rz.txt,
-// answer by queries instead of the index
+// answer by queries instead of the index. At 60 and 240 classes: the run on
+// the file with and without its log, and the same in memory.
 BENCHMARK(BM_SchedulingRun)
     ->ArgNames({"classes", "memory", "log", "sql"})
-    ->Args({12, 0, 0, 0})
-    ->Args({12, 1, 0, 0})
-    ->Args({24, 0, 0, 0})
-    ->Args({24, 1, 0, 0})
-    ->Args({60, 0, 0, 0})
-    ->Args({60, 1, 0, 0})
-    ->Args({120, 0, 0, 0})
-    ->Args({120, 1, 0, 0})
-    ->Args({60, 0, 1, 0})
+    ->ArgsProduct({{60, 240}, {0, 1}, {0, 1}, {0}})
     ->Args({60, 0, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);

@@ -64,84 +64,90 @@ int64_t ClearTimetable(db::Connection& cnn, const QString& xnId, const QString& 
 
 // ---- SqlTimetable ------------------------------------------------------------------
 
+SqlTimetable::SqlTimetable(db::Connection& cnn, const QString& xnId) : cnn_(cnn), xnId_(xnId) {}
+SqlTimetable::~SqlTimetable() = default;
+
+db::Statement& SqlTimetable::ask(Question q, const db::Params& params) {
+    std::unique_ptr<db::Statement>& st = prepared_[q];
+    if (!st) {
+        const QString count = QStringLiteral("select count(*) from ") + KcbView();
+        const QString perDay = QStringLiteral(" group by 星期 order by count(*) desc, 星期");
+        const QString periods = QStringLiteral("select 课节 from ") + KcbView() + QStringLiteral(" where ");
+        QString sql;
+        switch (q) {
+        case kClassBusy: sql = count + QStringLiteral(" where bj_id = ? and 星期 = ? and 课节 = ?"); break;
+        case kTeacherBusy: sql = count + QStringLiteral(" where js_id = ? and 星期 = ? and 课节 = ?"); break;
+        case kCourseInSlot: sql = count + QStringLiteral(" where kc_id = ? and 星期 = ? and 课节 = ?"); break;
+        case kCourseClassOnDay: sql = count + QStringLiteral(" where kc_id = ? and 星期 = ? and bj_id = ?"); break;
+        case kRowDays: sql = QStringLiteral("select 星期, count(*) as n from kcb where jxjh_id = ?") + perDay; break;
+        case kClassDays:
+            sql = QStringLiteral("select 星期, count(*) as n from ") + KcbView() + QStringLiteral(" where bj_id = ?") + perDay;
+            break;
+        case kTeacherDays:
+            sql = QStringLiteral("select 星期, count(*) as n from ") + KcbView() + QStringLiteral(" where js_id = ?") + perDay;
+            break;
+        case kRowPeriods: sql = periods + QStringLiteral("id = ? and 星期 = ? order by 课节"); break;
+        case kTeacherPeriods: sql = periods + QStringLiteral("js_id = ? and 星期 = ? order by 课节"); break;
+        case kQuestions: break;
+        }
+        st = std::make_unique<db::Statement>(cnn_, sql);
+    }
+    st->Rebind(params);
+    return *st;
+}
+
+int64_t SqlTimetable::count(Question q, const db::Params& params) {
+    db::Statement& st = ask(q, params);
+    const int64_t n = st.Step() ? st.Column(0).toInt() : 0;
+    st.Run();
+    return n;
+}
+
 bool SqlTimetable::ClassBusy(const QString& bj, int64_t day, int64_t period) {
-    return cnn_.Scalar(QStringLiteral("select count(*) from ") + KcbView() +
-                           QStringLiteral(" where bj_id = ? and 星期 = ? and 课节 = ?"),
-                       {xnId_, bj, day, period})
-               .toInt() > 0;
+    return count(kClassBusy, {xnId_, bj, day, period}) > 0;
 }
 
 bool SqlTimetable::TeacherBusy(const QString& js, int64_t day, int64_t period) {
-    return cnn_.Scalar(QStringLiteral("select count(*) from ") + KcbView() +
-                           QStringLiteral(" where js_id = ? and 星期 = ? and 课节 = ?"),
-                       {xnId_, js, day, period})
-               .toInt() > 0;
+    return count(kTeacherBusy, {xnId_, js, day, period}) > 0;
 }
 
 int SqlTimetable::CourseInSlot(const QString& kc, int64_t day, int64_t period) {
-    return static_cast<int>(cnn_.Scalar(QStringLiteral("select count(*) from ") + KcbView() +
-                                            QStringLiteral(" where kc_id = ? and 星期 = ? and 课节 = ?"),
-                                        {xnId_, kc, day, period})
-                                .toInt());
+    return static_cast<int>(count(kCourseInSlot, {xnId_, kc, day, period}));
 }
 
 int SqlTimetable::CourseClassOnDay(const QString& kc, const QString& bj, int64_t day) {
-    return static_cast<int>(cnn_.Scalar(QStringLiteral("select count(*) from ") + KcbView() +
-                                            QStringLiteral(" where kc_id = ? and 星期 = ? and bj_id = ?"),
-                                        {xnId_, kc, day, bj})
-                                .toInt());
+    return static_cast<int>(count(kCourseClassOnDay, {xnId_, kc, day, bj}));
 }
 
-std::vector<DayCount> SqlTimetable::days(const QString& sql, const QString& id) {
-    db::Params params;
-    if (sql.contains(QStringLiteral("info_jxjh"))) params.push_back(xnId_);
-    params.push_back(id);
-    db::Recordset rs = cnn_.Query(sql, params);
+std::vector<DayCount> SqlTimetable::days(Question q, const db::Params& params) {
+    db::Statement& st = ask(q, params);
     std::vector<DayCount> out;
-    for (; !rs.Eof(); rs.MoveNext()) {
+    while (st.Step()) {
         int64_t d = 0;
-        if (!whole(rs[0], d)) continue;
-        out.push_back(DayCount{d, static_cast<int>(rs[1].toInt())});
+        if (!whole(st.Column(0), d)) continue;
+        out.push_back(DayCount{d, static_cast<int>(st.Column(1).toInt())});
     }
     return out;
 }
 
-std::vector<DayCount> SqlTimetable::RowDays(const QString& jxjh) {
-    return days(QStringLiteral("select 星期, count(*) as n from kcb where jxjh_id = ? group by 星期 "
-                               "order by count(*) desc, 星期"),
-                jxjh);
-}
+std::vector<DayCount> SqlTimetable::RowDays(const QString& jxjh) { return days(kRowDays, {jxjh}); }
+std::vector<DayCount> SqlTimetable::ClassDays(const QString& bj) { return days(kClassDays, {xnId_, bj}); }
+std::vector<DayCount> SqlTimetable::TeacherDays(const QString& js) { return days(kTeacherDays, {xnId_, js}); }
 
-std::vector<DayCount> SqlTimetable::ClassDays(const QString& bj) {
-    return days(QStringLiteral("select 星期, count(*) as n from ") + KcbView() +
-                    QStringLiteral(" where bj_id = ? group by 星期 order by count(*) desc, 星期"),
-                bj);
-}
-
-std::vector<DayCount> SqlTimetable::TeacherDays(const QString& js) {
-    return days(QStringLiteral("select 星期, count(*) as n from ") + KcbView() +
-                    QStringLiteral(" where js_id = ? group by 星期 order by count(*) desc, 星期"),
-                js);
-}
-
-std::vector<int64_t> SqlTimetable::periods(const QString& column, const QString& id, int64_t day) {
-    db::Recordset rs = cnn_.Query(QStringLiteral("select 课节 from ") + KcbView() + QStringLiteral(" where ") +
-                                      column + QStringLiteral(" = ? and 星期 = ? order by 课节"),
-                                  {xnId_, id, day});
+std::vector<int64_t> SqlTimetable::periods(Question q, const QString& id, int64_t day) {
+    db::Statement& st = ask(q, {xnId_, id, day});
     std::vector<int64_t> out;
-    for (; !rs.Eof(); rs.MoveNext()) {
+    while (st.Step()) {
         int64_t p = 0;
-        if (whole(rs[0], p)) out.push_back(p);
+        if (whole(st.Column(0), p)) out.push_back(p);
     }
     return out;
 }
 
-std::vector<int64_t> SqlTimetable::RowPeriods(const QString& jxjh, int64_t day) {
-    return periods(QStringLiteral("id"), jxjh, day);
-}
+std::vector<int64_t> SqlTimetable::RowPeriods(const QString& jxjh, int64_t day) { return periods(kRowPeriods, jxjh, day); }
 
 std::vector<int64_t> SqlTimetable::TeacherPeriods(const QString& js, int64_t day) {
-    return periods(QStringLiteral("js_id"), js, day);
+    return periods(kTeacherPeriods, js, day);
 }
 
 // ---- MemoryTimetable -------------------------------------------------------------------

@@ -3,9 +3,11 @@
 // and the statements on the timetable that the run and the window share.
 #include "WorkItem.h"
 #include "db/Connection.h"
+#include "db/Statement.h"
 
 #include <QHash>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -58,7 +60,8 @@ public:
 // Answers every question with a query on the database.
 class SqlTimetable : public Timetable {
 public:
-    SqlTimetable(db::Connection& cnn, const QString& xnId) : cnn_(cnn), xnId_(xnId) {}
+    SqlTimetable(db::Connection& cnn, const QString& xnId);
+    ~SqlTimetable() override;
     bool ClassBusy(const QString& bj, int64_t day, int64_t period) override;
     bool TeacherBusy(const QString& js, int64_t day, int64_t period) override;
     int CourseInSlot(const QString& kc, int64_t day, int64_t period) override;
@@ -71,10 +74,16 @@ public:
     void Added(const QString&, int64_t, int64_t) override {}
 
 private:
-    std::vector<DayCount> days(const QString& sql, const QString& id);
-    std::vector<int64_t> periods(const QString& column, const QString& id, int64_t day);
+    // The questions, each prepared once and bound per question.
+    enum Question { kClassBusy, kTeacherBusy, kCourseInSlot, kCourseClassOnDay, kRowDays, kClassDays, kTeacherDays,
+                    kRowPeriods, kTeacherPeriods, kQuestions };
+    db::Statement& ask(Question q, const db::Params& params);
+    int64_t count(Question q, const db::Params& params);
+    std::vector<DayCount> days(Question q, const db::Params& params);
+    std::vector<int64_t> periods(Question q, const QString& id, int64_t day);
     db::Connection& cnn_;
     QString xnId_;
+    std::array<std::unique_ptr<db::Statement>, kQuestions> prepared_;
 };
 
 // Answers from an index of the model's lessons read once and kept current
