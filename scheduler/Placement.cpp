@@ -1,10 +1,12 @@
 #include "Placement.h"
 
-#include "Bpkj.h"
-#include "Helpers.h"
 #include "db/Recordset.h"
+#include "school/Forbidden.h"
+#include "school/Lessons.h"
+#include "sys/Guid.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace {
@@ -53,7 +55,7 @@ const std::vector<DayEntry>& PlaceContext::Week() {
 
 void PlaceContext::InsertLesson(const QString& jxjhId, int64_t day, int64_t period) {
     if (!insert_)
-        insert_ = std::make_unique<db::Statement>(cnn, QStringLiteral("insert into kcb (id, jxjh_id, 星期, 课节) values (?, ?, ?, ?)"));
+        insert_ = std::make_unique<db::Statement>(cnn, school::InsertLessonSql());
     insert_->Rebind({CreateGUIDEx(), jxjhId, day, period});
     insert_->Run();
 }
@@ -64,21 +66,27 @@ QString NoDailyMaximumLine() {
 
 namespace {
 
-// A work item's numbers, read once for all its lessons and slot tests.
+// A work item's numbers and its four forbidden-period texts, read once for
+// all its lessons and slot tests.
 struct Item {
     Item(const WorkItem& r, const Expectations& qw)
         : row(r), lessons(static_cast<int>(db::Val(r[wSyks]))), lj(db::Val(r[wLj])), bs(db::Val(r[wBs])),
-          lp(db::Val(r[wLp]) == 1.0), part(PreferredPart(r[wWllx], qw)) {}
+          lp(db::Val(r[wLp]) == 1.0), part(PreferredPart(r[wWllx], qw)),
+          forbidden{school::ForbiddenPeriods(r[wJs]), school::ForbiddenPeriods(r[wKc]),
+                    school::ForbiddenPeriods(r[wJxjh]), school::ForbiddenPeriods(r[wBj])} {}
     const WorkItem& row;
     int lessons;  // 剩余课时
     double lj, bs;
     bool lp;
     DayPart part;
+    std::array<school::ForbiddenPeriods, 4> forbidden; // teacher, course, plan row, class
 };
 
 // The slot test on weekday (its text and number) and period (its text and number).
-bool checkSlot(const QString& weekday, int64_t d, const QString& period, int64_t p, const Item& item,
+bool checkSlot(const QString& weekday, int64_t d, int64_t p, const QString& periodText, const Item& item,
                bool ignoreTeacher, PlaceContext& ctx) {
+    // the period as the trace writes it: made only for a failure line
+    const auto period = [&] { return periodText.isNull() ? QString::number(p) : periodText; };
     RunReport& r = ctx.report;
     const RunOptions& o = ctx.options;
     const WorkItem& row = item.row;
@@ -86,19 +94,19 @@ bool checkSlot(const QString& weekday, int64_t d, const QString& period, int64_t
 
     struct TextTest {
         bool off;
-        int col;
+        const school::ForbiddenPeriods& forbidden;
         const char16_t* run;
         const char16_t* fail;
         const char16_t* offLine;
     };
     const TextTest tests[4] = {
-        {ignoreTeacher, wJs, u"分析教师是否该时间允许排课...", u"用户已经对教师设限",
+        {ignoreTeacher, item.forbidden[0], u"分析教师是否该时间允许排课...", u"用户已经对教师设限",
          u"精简排课中，对教师设限的详细分析被忽略..."},
-        {o.ignoreCourse, wKc, u"分析课程是否该时间允许排课...", u"用户已经对课程设限",
+        {o.ignoreCourse, item.forbidden[1], u"分析课程是否该时间允许排课...", u"用户已经对课程设限",
          u"精简排课中，对课程设限的详细分析被忽略..."},
-        {o.ignorePlan, wJxjh, u"分析教学计划是否该时间允许排课...", u"用户已经计划设限",
+        {o.ignorePlan, item.forbidden[2], u"分析教学计划是否该时间允许排课...", u"用户已经计划设限",
          u"精简排课中，对计划设限的详细分析被忽略..."},
-        {o.ignoreClass, wBj, u"分析班级是否该时间允许排课...", u"用户已经对班级设限",
+        {o.ignoreClass, item.forbidden[3], u"分析班级是否该时间允许排课...", u"用户已经对班级设限",
          u"精简排课中，对班级设限的详细分析被忽略..."},
     };
     for (const TextTest& t : tests) {
@@ -107,8 +115,8 @@ bool checkSlot(const QString& weekday, int64_t d, const QString& period, int64_t
             continue;
         }
         r.Trace(QString::fromUtf16(t.run));
-        if (school::BpkjForbids(row[t.col], weekday, period)) {
-            r.Trace(failedAt(weekday, period, QString::fromUtf16(t.fail)));
+        if (t.forbidden.Forbids(static_cast<int>(d), static_cast<int>(p))) {
+            r.Trace(failedAt(weekday, period(), QString::fromUtf16(t.fail)));
             return false;
         }
     }
@@ -118,7 +126,7 @@ bool checkSlot(const QString& weekday, int64_t d, const QString& period, int64_t
     } else {
         r.Trace(QStringLiteral("分析一天内该学科是否超过同时最多班级上课限制..."));
         if (item.bs < ctx.timetable.CourseInSlot(row[wKcId], d, p) + 1) {
-            r.Trace(QStringLiteral("×××××该学科在星期") + weekday + QStringLiteral("的第") + period +
+            r.Trace(QStringLiteral("×××××该学科在星期") + weekday + QStringLiteral("的第") + period() +
                     QStringLiteral("节，已经超过同时最多班级上课限制×××××"));
             return false;
         }
@@ -140,7 +148,7 @@ bool checkSlot(const QString& weekday, int64_t d, const QString& period, int64_t
 bool CheckSlot(const QString& period, const QString& weekday, const WorkItem& row, bool ignoreTeacher,
                PlaceContext& ctx) {
     const Item item(row, ctx.expectations);
-    return checkSlot(weekday, number(weekday), period, number(period), item, ignoreTeacher, ctx);
+    return checkSlot(weekday, number(weekday), number(period), period, item, ignoreTeacher, ctx);
 }
 
 // ---- weekday ordering -----------------------------------------------------------------
@@ -270,7 +278,7 @@ public:
 
     bool clash(int64_t day, int64_t p) { return tt_.ClassBusy(row_[wBjId], day, p) || tt_.TeacherBusy(row_[wJsId], day, p); }
     bool accept(const DayEntry& e, int64_t p) {
-        return checkSlot(e.weekday, e.day, QString::number(p), p, item_, c_.options.ignoreTeacher, c_);
+        return checkSlot(e.weekday, e.day, p, QString(), item_, c_.options.ignoreTeacher, c_);
     }
 
     std::optional<Slot> besideRow(const std::vector<DayEntry>& days) {

@@ -3,44 +3,26 @@
 #include "RunLock.h"
 #include "db/Recordset.h"
 #include "db/Statement.h"
+#include "school/Plan.h"
 #include "sys/System.h"
 
 #include <QFile>
-#include <QMap>
 #include <algorithm>
 #include <chrono>
 #include <optional>
 
 namespace {
 
+// The model's plan rows with lessons left (school::RemainingPlanSql), the
+// work item's columns first, then lpcs and lpjs, by teacher, course and row.
+// 优先级 comes as the text the work list's text column makes of it.
 QString selectionSql(const QString& where) {
-    QString sql = QStringLiteral(
-        "select id, bj_id, js_id, kc_id, 每周课时, 剩余课时, js, bj, kc, jxjh, lp, bs, lj, 文理类型, 姓名, 课程名, "
-        "班级, 年级, 级别, 优先级, lpcs, lpjs from ("
-        "select p.id as id, p.bj_id as bj_id, p.js_id as js_id, p.kc_id as kc_id, p.每周课时 as 每周课时, "
-        "p.每周课时 - coalesce(c.n, 0) as 剩余课时, "
-        "coalesce(sjs.不排课节, '') as js, coalesce(sbj.不排课节, '') as bj, coalesce(skc.不排课节, '') as kc, "
-        "coalesce(sjh.不排课节, '') as jxjh, coalesce(sjs.是否连排, 0) as lp, "
-        "iif(val(skc.同时排班数) = 0, 1000, skc.同时排班数) as bs, "
-        "iif(val(skc.连上节数) = 0, 1000, skc.连上节数) as lj, "
-        "b.文理类型 as 文理类型, t.姓名 as 姓名, k.课程名 as 课程名, b.班级 as 班级, b.年级 as 年级, "
-        "b.级别 as 级别, cast(skc.优先级 as text) as 优先级, b.分类 as 分类, sjh.lpcs as lpcs, sjh.lpjs as lpjs ") +
-        PlanJoin() +
-        QStringLiteral(
-        "left join (select jxjh_id, count(*) as n from kcb group by jxjh_id) c on c.jxjh_id = p.id "
-        // the first restriction row of each teacher, course, class and plan row
-        "left join (select js_id, min(rowid) as rid from sz_js where xn_id = ? group by js_id) fjs "
-        "on fjs.js_id = p.js_id left join sz_js sjs on sjs.rowid = fjs.rid "
-        "left join (select kc_id, min(rowid) as rid from sz_kc where xn_id = ? group by kc_id) fkc "
-        "on fkc.kc_id = p.kc_id left join sz_kc skc on skc.rowid = fkc.rid "
-        "left join (select bj_id, min(rowid) as rid from sz_bj where xn_id = ? group by bj_id) fbj "
-        "on fbj.bj_id = p.bj_id left join sz_bj sbj on sbj.rowid = fbj.rid "
-        "left join (select jxjh_id, min(rowid) as rid from sz_jxjh group by jxjh_id) fjh "
-        "on fjh.jxjh_id = p.id left join sz_jxjh sjh on sjh.rowid = fjh.rid "
-        "where p.xn_id = ?) q where 剩余课时 > 0");
-    if (!where.trimmed().isEmpty()) sql += QStringLiteral(" and (") + where + QStringLiteral(")");
-    sql += QStringLiteral(" order by js_id, kc_id, id");
-    return sql;
+    QStringList cols;
+    for (const QString& c : WorkColumns())
+        cols << (c == QStringLiteral("优先级") ? QStringLiteral("cast(优先级 as text) as 优先级") : c);
+    cols << QStringLiteral("lpcs") << QStringLiteral("lpjs");
+    return QStringLiteral("select ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from (") +
+           school::RemainingPlanSql(where) + QStringLiteral(") order by js_id, kc_id, id");
 }
 
 bool blank(const db::Variant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }

@@ -1,6 +1,8 @@
 #include "Timetable.h"
 
 #include "db/Recordset.h"
+#include "school/Lessons.h"
+#include "school/Plan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,23 +37,17 @@ bool whole(const db::Variant& v, int64_t& out) {
 
 QString KcbView() {
     return QStringLiteral(
-        "(select info_jxjh.id as id, info_jxjh.kc_id as kc_id, info_jxjh.bj_id as bj_id, "
-        "info_jxjh.js_id as js_id, info_jxjh.xn_id as xn_id, info_jxjh.每周课时 as 每周课时, "
-        "kcb.jxjh_id as jxjh_id, kcb.星期 as 星期, kcb.课节 as 课节 "
-        "from kcb inner join info_jxjh on kcb.jxjh_id = info_jxjh.id where info_jxjh.xn_id = ?) kcb");
-}
-
-QString PlanJoin() {
-    return QStringLiteral(
-        "from info_jxjh p left join info_bj b on b.id = p.bj_id left join info_kc k on k.id = p.kc_id "
-        "left join info_js t on t.id = p.js_id ");
+               "(select info_jxjh.id as id, info_jxjh.kc_id as kc_id, info_jxjh.bj_id as bj_id, "
+               "info_jxjh.js_id as js_id, info_jxjh.xn_id as xn_id, info_jxjh.每周课时 as 每周课时, "
+               "kcb.jxjh_id as jxjh_id, kcb.星期 as 星期, kcb.课节 as 课节") +
+           school::LessonJoin() + QStringLiteral("where info_jxjh.xn_id = ?) kcb");
 }
 
 QString RangeSnapshotSql() {
     return QStringLiteral(
                "select b.级别 as 级别, b.年级 as 年级, b.分类 as 分类, b.文理类型 as 文理类型, t.姓名 as 姓名, "
                "k.课程名 as 课程名, b.班级 as 班级 ") +
-           PlanJoin() + QStringLiteral("where p.xn_id = ?");
+           school::PlanJoin() + QStringLiteral("where p.xn_id = ?");
 }
 
 int64_t ClearTimetable(db::Connection& cnn, const QString& xnId, const QString& rangeWhere) {

@@ -14,8 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
-// The derived table "kcb" of the current model's lessons, for use in place of
-// a table name: every column of the plan row (id = the plan row's id, kc_id,
+// The derived table "kcb" of the current model's lessons (school::LessonJoin),
+// for use in place of a table name: every column of the plan row (id = the plan row's id, kc_id,
 // bj_id, js_id, xn_id, 每周课时) and the lesson's jxjh_id, 星期 and 课节.
 // It holds one '?' parameter: the model id, bound before the query's own.
 QString KcbView();
@@ -23,9 +23,6 @@ QString KcbView();
 // The seven range columns of the model's plan rows (级别, 年级, 分类, 文理类型,
 // 姓名, 课程名, 班级), one row per plan row; one '?' parameter: the model id.
 QString RangeSnapshotSql();
-// The join of a model's plan rows (p) with their class (b), course (k) and
-// teacher (t): "from info_jxjh p left join … " ending in a blank.
-QString PlanJoin();
 
 // Deletes the model's lessons whose plan row satisfies the range condition
 // (blank = every lesson of the model); returns the rows deleted.

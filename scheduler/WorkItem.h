@@ -17,8 +17,8 @@ enum WorkCol : int {
     wKc,       // kc: the course's 不排课节
     wJxjh,     // jxjh: the plan row's 不排课节
     wLp,       // lp: the teacher's 是否连排 (0 when none)
-    wBs,       // bs: the course's 同时排班数 (1000 when 0 or none)
-    wLj,       // lj: the course's 连上节数 (1000 when 0 or none)
+    wBs,       // bs: the course's 同时排班数 (school::kNoLimit when 0 or none)
+    wLj,       // lj: the course's 连上节数 (school::kNoLimit when 0 or none)
     wWllx,     // 文理类型
     wXm,       // 姓名
     wKcm,      // 课程名
