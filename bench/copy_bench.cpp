@@ -21,9 +21,9 @@ static void BM_ModelCopy(benchmark::State& state) {
         Cnn.Execute("insert into sz_xn (id, 学年, 学期, 排课名称) values (?,?,?,?)",
                     {dest, "2027-2028", "1", QStringLiteral("复用%1").arg(++n)});
         state.ResumeTiming();
-        const modelcopy::CopyResult r = modelcopy::CopyModel(Cnn, s.xnId, dest);
-        if (r.status != modelcopy::CopyResult::Status::Copied) state.SkipWithError(r.error.toStdString().c_str());
-        planRows = r.planRows;
+        const auto r = modelcopy::CopyModel(Cnn, s.xnId, dest);
+        if (!r) state.SkipWithError(r.message().toStdString().c_str());
+        planRows = r.value().planRows;
     }
     state.counters["plan_rows"] = planRows;
     state.counters["lessons"] = s.lessons;

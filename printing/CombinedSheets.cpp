@@ -1,6 +1,7 @@
 #include "CombinedSheets.h"
 
-#include "db/Recordset.h"
+#include "school/Lessons.h"
+#include "school/Week.h"
 
 #include <algorithm>
 
@@ -12,17 +13,16 @@ using sheet::xlCenter;
 
 struct Kind {
     bool classes;
-    QString titleWord, corner, idColumn;
+    QString titleWord, corner;
 };
 
-QString label(const db::Recordset& rs, bool classes) {
-    if (classes)
-        return rs["级别"].toString() + ' ' + rs["年级"].toString() + QStringLiteral("年级 ") + rs["班级"].toString();
-    return rs["教研组"].toString() + ' ' + rs["姓名"].toString();
+QString label(const school::Lesson& l, bool classes) {
+    if (classes) return l.level + ' ' + l.grade + QStringLiteral("年级 ") + l.className;
+    return l.teacherGroup + ' ' + l.teacherName;
 }
 
-QString lessonText(const db::Recordset& rs, bool classes) {
-    return rs["课程名"].toString() + '(' + (classes ? rs["姓名"] : rs["班级"]).toString() + ')';
+QString lessonText(const school::Lesson& l, bool classes) {
+    return l.courseName + '(' + (classes ? l.teacherName : l.className) + ')';
 }
 
 // Writes, merges and centres one part-of-day heading of a day, never past
@@ -79,20 +79,20 @@ void viewZhKb(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const Pe
             s.Cells(4, d * kjs + q + 1).SetValue(q).SetHorizontalAlignment(xlCenter).SetBold(true);
     }
 
-    const QString sql =
-        QStringLiteral("select * from ") + TbKb() + QStringLiteral(" where ") + k.idColumn + QStringLiteral("=? and not (星期 is null)");
+    const QHash<QString, std::vector<school::Lesson>> lessons = LessonsByEntity(cnn, m.xnId, k.classes);
     for (int e = 0; e < n; ++e) {
         if (!k.classes) bar.Step();
         const int row = e + 5;
-        db::Recordset rs = cnn.Query(sql, {m.xnId, ids[e]});
-        if (!rs.Eof()) s.Cells(row, 1).SetValue(label(rs, k.classes));
+        const auto found = lessons.constFind(ids[e]);
+        if (found == lessons.constEnd()) continue;
+        if (!found->empty()) s.Cells(row, 1).SetValue(label(found->front(), k.classes));
         bool sized = false;
-        for (; !rs.Eof(); rs.MoveNext()) {
+        for (const school::Lesson& l : *found) {
             if (k.classes) bar.Step();
-            if (rs["姓名"].toString().isEmpty()) continue;
-            const int day = int(rs["星期"].toInt()), period = int(rs["课节"].toInt());
-            if (day < 1 || day > 7 || period < 1 || period > kjs) continue; // not a slot of this sheet
-            s.Cells(row, (day - 1) * kjs + period + 1).SetValue(lessonText(rs, k.classes));
+            if (l.teacherName.isEmpty()) continue;
+            if (l.weekday < 1 || l.weekday > school::kDaysOfWeek || l.period < 1 || l.period > kjs)
+                continue; // not a slot of this sheet
+            s.Cells(row, (l.weekday - 1) * kjs + l.period + 1).SetValue(lessonText(l, k.classes));
             if (!sized) {
                 s.Rows(row).SetFontSize(10);
                 sized = true;
@@ -120,13 +120,13 @@ void viewZhKb(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const Pe
 void ViewBjZhKb(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const PeriodCounts& p,
                 const QStringList& classIds, Progress& bar) {
     viewZhKb(cnn, s, m, p, classIds, bar,
-             Kind{true, QStringLiteral("班级综合课表"), QStringLiteral("班级"), QStringLiteral("bj_id")});
+             Kind{true, QStringLiteral("班级综合课表"), QStringLiteral("班级")});
 }
 
 void ViewJsZhKb(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const PeriodCounts& p,
                 const QStringList& teacherIds, Progress& bar) {
     viewZhKb(cnn, s, m, p, teacherIds, bar,
-             Kind{false, QStringLiteral("教师综合课表"), QStringLiteral("教师"), QStringLiteral("js_id")});
+             Kind{false, QStringLiteral("教师综合课表"), QStringLiteral("教师")});
 }
 
 } // namespace printing

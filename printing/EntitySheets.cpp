@@ -12,7 +12,7 @@ namespace {
 using sheet::xlCenter;
 
 struct BlockKind {
-    QString titleWord, idColumn;
+    QString titleWord;
     bool teacherCells; // lesson cells name the class (teacher sheet) or the teacher (class sheet)
     QString sheetName;
 };
@@ -46,8 +46,7 @@ sys::Status viewBlocks(db::Connection& cnn, sheet::Sheet& s, const QString& xnId
     bar.SetMax(int(items.size()));
     bar.SetValue(0);
 
-    const QString sql = QStringLiteral("select * from ") + TbKb() + QStringLiteral(" where ") + k.idColumn +
-                        QStringLiteral("=? and not (星期 is null)");
+    const QHash<QString, std::vector<school::Lesson>> lessons = LessonsByEntity(cnn, xnId, !k.teacherCells);
     int b = 0;
     std::vector<sheet::Area> blocks;
     for (const ListEntry& item : items) {
@@ -66,13 +65,12 @@ sys::Status viewBlocks(db::Connection& cnn, sheet::Sheet& s, const QString& xnId
         for (int w = 0; w < 7; ++w)
             s.Cells(b + 2, w + 3).SetValue(xq[w]).SetHorizontalAlignment(xlCenter).SetVerticalAlignment(xlCenter);
 
-        db::Recordset rs = cnn.Query(sql, {xnId, item.id});
-        for (; !rs.Eof(); rs.MoveNext()) {
-            if (rs["姓名"].toString().isEmpty()) continue;
-            const int day = int(rs["星期"].toInt()), period = int(rs["课节"].toInt());
-            if (day < 1 || day > 7 || period < 1 || period > periods) continue; // outside this block
-            const QString other = (k.teacherCells ? rs["班级"] : rs["姓名"]).toString();
-            s.Cells(b + 2 + period, 2 + day).SetValue(rs["课程名"].toString() + '(' + other + ')');
+        for (const school::Lesson& l : lessons.value(item.id)) {
+            if (l.teacherName.isEmpty()) continue;
+            if (l.weekday < 1 || l.weekday > school::kDaysOfWeek || l.period < 1 || l.period > periods)
+                continue; // outside this block
+            const QString& other = k.teacherCells ? l.className : l.teacherName;
+            s.Cells(b + 2 + l.period, 2 + l.weekday).SetValue(l.courseName + '(' + other + ')');
         }
 
         s.RangeOf(b + 2, 2, b + periods + 2, 9).SetBorders();
@@ -107,13 +105,13 @@ int BlockPeriods(db::Connection& cnn, const QString& xnId) {
 sys::Status ViewJs(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std::vector<ListEntry>& items,
                    Progress& bar) {
     return viewBlocks(cnn, s, xnId, items, bar,
-                      BlockKind{QStringLiteral("任课表"), QStringLiteral("js_id"), true, QStringLiteral("教师任课表")});
+                      BlockKind{QStringLiteral("任课表"), true, QStringLiteral("教师任课表")});
 }
 
 sys::Status ViewBj(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std::vector<ListEntry>& items,
                    Progress& bar) {
     return viewBlocks(cnn, s, xnId, items, bar,
-                      BlockKind{QStringLiteral("课程表"), QStringLiteral("bj_id"), false, QStringLiteral("班级课程表")});
+                      BlockKind{QStringLiteral("课程表"), false, QStringLiteral("班级课程表")});
 }
 
 void ViewKc(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std::vector<CourseItem>& courses,

@@ -1,6 +1,8 @@
 #include "PrintData.h"
 
 #include "db/Recordset.h"
+#include "school/Lessons.h"
+#include "school/Model.h"
 #include "school/NameOrder.h"
 
 namespace printing {
@@ -31,24 +33,29 @@ QString TbJh() {
         "where info_jxjh.xn_id=?) as tt");
 }
 
-namespace {
-} // namespace
+QHash<QString, std::vector<school::Lesson>> LessonsByEntity(db::Connection& cnn, const QString& xnId, bool classes) {
+    QHash<QString, std::vector<school::Lesson>> by;
+    for (school::Lesson& l : school::ReadLessons(cnn, xnId)) {
+        const QString id = classes ? l.bjId : l.jsId;
+        by[id].push_back(std::move(l));
+    }
+    return by;
+}
 
 QString ClassListQuery() {
     return QStringLiteral(
-               "select bj_id, a from (select distinct info_jxjh.bj_id as bj_id,级别||' '||年级||'年级 '||班级 as a,"
-               "级别,年级,班级 "
-               "from kcb join info_jxjh on info_jxjh.id=kcb.jxjh_id left join info_bj on info_jxjh.bj_id=info_bj.id "
-               "where info_jxjh.xn_id=?) order by ") +
-           school::ClassOrderBy() +
+               "select bj_id, a from (select distinct info_jxjh.bj_id as bj_id,"
+               "info_bj.级别||' '||info_bj.年级||'年级 '||info_bj.班级 as a,info_bj.级别 as 级别,info_bj.年级 as 年级,"
+               "info_bj.班级 as 班级") +
+           school::LessonJoin() + QStringLiteral("where info_jxjh.xn_id=?) order by ") + school::ClassOrderBy() +
            QStringLiteral(",bj_id");
 }
 
 QString TeacherListQuery() {
     return QStringLiteral(
-               "select js_id, a from (select distinct info_jxjh.js_id as js_id,教研组||' '||姓名 as a,教研组,姓名 "
-               "from kcb join info_jxjh on info_jxjh.id=kcb.jxjh_id left join info_js on info_jxjh.js_id=info_js.id "
-               "where info_jxjh.xn_id=?) order by ") +
+               "select js_id, a from (select distinct info_jxjh.js_id as js_id,"
+               "info_js.教研组||' '||info_js.姓名 as a,info_js.教研组 as 教研组,info_js.姓名 as 姓名") +
+           school::LessonJoin() + QStringLiteral("where info_jxjh.xn_id=?) order by ") +
            school::NameOrderBy(QStringList{QStringLiteral("教研组"), QStringLiteral("姓名")}) + QStringLiteral(",js_id");
 }
 
@@ -59,27 +66,26 @@ std::vector<ListEntry> ReadList(db::Connection& cnn, const QString& query, const
     return out;
 }
 
-std::vector<CourseItem> CourseList(db::Connection& cnn, const QString& xn, const QString& xq, const QString& pkName) {
+sys::Result<std::vector<CourseItem>> CourseList(db::Connection& cnn, const school::ModelKey& model) {
+    using R = sys::Result<std::vector<CourseItem>>;
+    const sys::Result<QString> id = school::FindModel(cnn, model);
+    if (!id) return R::Refused(id.message());
     std::vector<CourseItem> out;
-    const db::Variant id = cnn.Scalar(
-        "select id from sz_xn where 学年=? and 学期=? and 排课名称=? order by rowid limit 1", {xn, xq, pkName});
-    if (id.isNull()) return out;
     db::Recordset rs = cnn.Query(
-        QStringLiteral("select distinct info_kc.课程名 as 课程名,info_kc.教研组 as 教研组 "
-                       "from kcb join info_jxjh on kcb.jxjh_id=info_jxjh.id left join info_kc on info_kc.id=info_jxjh.kc_id "
-                       "where info_jxjh.xn_id=? order by ") +
+        QStringLiteral("select distinct info_kc.课程名 as 课程名,info_kc.教研组 as 教研组") + school::LessonJoin() +
+            QStringLiteral("where info_jxjh.xn_id=? order by ") +
             school::NameOrderBy(QStringList{QStringLiteral("课程名"), QStringLiteral("教研组")}),
-        {id});
+        {id.value()});
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString name = rs["课程名"].toString();
         if (name.isEmpty()) continue;
         out.push_back(CourseItem{rs["教研组"].toString() + ' ' + name, name});
     }
-    return out;
+    return R::Done(std::move(out));
 }
 
-const std::array<QString, 7>& WeekdayNames() {
-    static const std::array<QString, 7> names{QStringLiteral("星期一"), QStringLiteral("星期二"),
+const std::array<QString, school::kDaysOfWeek>& WeekdayNames() {
+    static const std::array<QString, school::kDaysOfWeek> names{QStringLiteral("星期一"), QStringLiteral("星期二"),
                                               QStringLiteral("星期三"), QStringLiteral("星期四"),
                                               QStringLiteral("星期五"), QStringLiteral("星期六"),
                                               QStringLiteral("星期日")};

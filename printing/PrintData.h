@@ -4,8 +4,12 @@
 // lists, the period counts of the model, the statistics condition, and the
 // progress bar the sheets step.
 #include "db/Connection.h"
+#include "school/Lessons.h"
+#include "school/Model.h"
+#include "school/Week.h"
 #include "sheet/Sheet.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -23,6 +27,11 @@ QString TbKb();
 // The plan-level table TbJh: one row per plan row of the model with con, the
 // number of its kcb rows (Null when it has none). Same '?' as TbKb.
 QString TbJh();
+
+// The model's lessons by the class (classes) or the teacher of their plan
+// row, each one's by weekday, period and the order written: one read for a
+// whole sheet of classes or teachers.
+QHash<QString, std::vector<school::Lesson>> LessonsByEntity(db::Connection& cnn, const QString& xnId, bool classes);
 
 // Check-list queries (first column the id, second the label a); one '?': the model id.
 QString ClassListQuery();   // classes with at least one lesson, 级别 年级年级 班级
@@ -42,12 +51,12 @@ struct CourseItem {
     QString text;
     QString name;
 };
-// ShowKc: the courses with lessons in the model found by its names; empty
-// when no model has these names or its timetable is empty.
-std::vector<CourseItem> CourseList(db::Connection& cnn, const QString& xn, const QString& xq, const QString& pkName);
+// ShowKc: the courses with lessons in the model (none when its timetable is
+// empty); refused with the reason when not exactly one model has these names.
+[[nodiscard]] sys::Result<std::vector<CourseItem>> CourseList(db::Connection& cnn, const school::ModelKey& model);
 
 // Xq: "星期一" … "星期日".
-const std::array<QString, 7>& WeekdayNames();
+const std::array<QString, school::kDaysOfWeek>& WeekdayNames();
 
 // GetKjs: the largest 上午, 下午 and 晚上 taken each by itself, and Kjs, the
 // largest daily total, over the model's weekday rows.

@@ -1,7 +1,9 @@
 #include "CombinedTimetable.h"
 
 #include "db/Statement.h"
+#include "school/Lessons.h"
 #include "school/NameOrder.h"
+#include "school/Week.h"
 
 #include <QHash>
 #include <algorithm>
@@ -9,26 +11,7 @@
 
 namespace views {
 
-std::optional<int> ReadKjs(db::Connection& cnn, const QString& xnId) {
-    const db::Variant con = cnn.Scalar(
-        QStringLiteral("select max(int(上午)+int(下午)+int(晚上)) as con from sz_xn_rq where xn_id=?"), {xnId});
-    if (con.isNull() || con.toString().isEmpty()) return std::nullopt;
-    return static_cast<int>(con.toInt());
-}
-
 namespace {
-// The joins of the model's lessons; the plan row's model as the one parameter.
-const char* const kLessonJoins =
-    " FROM kcb JOIN info_jxjh ON info_jxjh.id = kcb.jxjh_id"
-    " LEFT JOIN info_kc ON info_jxjh.kc_id = info_kc.id"
-    " LEFT JOIN info_js ON info_jxjh.js_id = info_js.id"
-    " LEFT JOIN info_bj ON info_bj.id = info_jxjh.bj_id";
-const char* const kAllJoins =
-    " FROM kcb LEFT JOIN info_jxjh ON info_jxjh.id = kcb.jxjh_id"
-    " LEFT JOIN info_kc ON info_jxjh.kc_id = info_kc.id"
-    " LEFT JOIN info_js ON info_jxjh.js_id = info_js.id"
-    " LEFT JOIN info_bj ON info_bj.id = info_jxjh.bj_id";
-
 QString classBand(const QStringList& v) {
     return v.value(0) + QStringLiteral(" ") + v.value(1) + QStringLiteral("年级");
 }
@@ -40,10 +23,10 @@ const ZhKbKind& ClassKind() {
         QStringLiteral(" (select * from (SELECT info_jxjh.id,info_jxjh.bj_id,info_bj.班级, info_bj.级别, info_bj.年级, "
                        "info_bj.文理类型,info_bj.分类, info_kc.课程名, info_js.姓名 as 教师姓名, info_jxjh.每周课时,"
                        "kcb.星期,kcb.课节, kcb.rowid as kcb_order") +
-            QString::fromUtf8(kLessonJoins) + QStringLiteral(" where info_jxjh.xn_id=?) as tem where %1) as tt"),
+            school::LessonJoin() + QStringLiteral(" where info_jxjh.xn_id=?) as tem where %1) as tt"),
         QStringLiteral("select * from (SELECT info_bj.班级, info_bj.级别, info_bj.年级, info_bj.文理类型,info_bj.分类, "
                        "info_kc.课程名, info_js.姓名 as 教师姓名, info_jxjh.每周课时,kcb.星期,kcb.课节") +
-            QString::fromUtf8(kAllJoins) + QStringLiteral(") as tem"),
+            school::LessonJoin() + QStringLiteral(") as tem"),
         {QStringLiteral("级别"), QStringLiteral("年级")},
         QStringLiteral("bj_id"),
         QStringLiteral("班级"),
@@ -59,10 +42,10 @@ const ZhKbKind& TeacherKind() {
         QStringLiteral(" (select * from (SELECT info_jxjh.id,info_jxjh.js_id,info_bj.班级, info_bj.级别, info_js.教研组,"
                        "info_bj.年级, info_bj.文理类型,info_bj.分类, info_kc.课程名, info_js.姓名 as 教师姓名, "
                        "info_jxjh.每周课时,kcb.星期,kcb.课节, kcb.rowid as kcb_order") +
-            QString::fromUtf8(kLessonJoins) + QStringLiteral(" where info_jxjh.xn_id=?) as ts where %1) as ii"),
+            school::LessonJoin() + QStringLiteral(" where info_jxjh.xn_id=?) as ts where %1) as ii"),
         QStringLiteral("select * from (SELECT info_bj.班级, info_bj.级别, info_js.教研组,info_bj.年级, info_bj.文理类型,"
                        "info_bj.分类, info_kc.课程名, info_js.姓名 as 教师姓名, info_jxjh.每周课时,kcb.星期,kcb.课节") +
-            QString::fromUtf8(kAllJoins) + QStringLiteral(") as tem"),
+            school::LessonJoin() + QStringLiteral(") as tem"),
         {QStringLiteral("教研组")},
         QStringLiteral("js_id"),
         QStringLiteral("教师姓名"),
@@ -82,7 +65,7 @@ QString LessonText(const QString& course, const QString& second, const QString& 
 }
 
 int ZhKbColumn(int kjs, int64_t weekday, int64_t period) {
-    if (weekday < 1 || weekday > 7 || period < 1 || period > kjs) return -1;
+    if (weekday < 1 || weekday > school::kDaysOfWeek || period < 1 || period > kjs) return -1;
     return static_cast<int>((weekday - 1) * kjs + period);
 }
 
@@ -90,7 +73,7 @@ QString DayHeading(int weekday) {
     static const QStringList names{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"),
                                    QStringLiteral("四"), QStringLiteral("五"), QStringLiteral("六"),
                                    QStringLiteral("日")};
-    if (weekday < 1 || weekday > 7) return QString();
+    if (weekday < 1 || weekday > school::kDaysOfWeek) return QString();
     return QStringLiteral("星    期    ") + names[weekday - 1];
 }
 

@@ -7,14 +7,9 @@
 
 #include <QString>
 #include <QStringList>
-#include <optional>
 #include <vector>
 
 namespace views {
-
-// Kjs: the largest 上午 + 下午 + 晚上 over the model's weekdays; nothing when
-// the model has no teaching weekdays.
-std::optional<int> ReadKjs(db::Connection& cnn, const QString& xnId);
 
 // What tells the class and the teacher timetable apart.
 struct ZhKbKind {
@@ -39,7 +34,7 @@ QString StreamMark(const QString& stream);
 QString LessonText(const QString& course, const QString& second, const QString& stream);
 
 // The column of a lesson in the ZhKb layout; -1 when the weekday is outside
-// 1..7 or the period outside 1..kjs (such lessons are not drawn).
+// 1..kDaysOfWeek or the period outside 1..kjs (such lessons are not drawn).
 int ZhKbColumn(int kjs, int64_t weekday, int64_t period);
 
 struct ZhKbCell {

@@ -3,19 +3,12 @@
 #include "Models.h"
 #include "db/Statement.h"
 #include "school/NameOrder.h"
+#include "school/Lessons.h"
 #include "school/Model.h"
 
 namespace freebusy {
 
 namespace {
-// The model's lessons with their class, teacher and course (Null where the
-// row is gone); the model id is the first parameter.
-const QString kLessons = QStringLiteral(
-    " from kcb join info_jxjh on info_jxjh.id = kcb.jxjh_id"
-    " left join info_bj on info_bj.id = info_jxjh.bj_id"
-    " left join info_js on info_js.id = info_jxjh.js_id"
-    " left join info_kc on info_kc.id = info_jxjh.kc_id ");
-
 
 // The ids (js_id or bj_id) of the plan rows with a lesson of the model on the
 // weekday (and in the period): one list, read once. A lesson whose teacher
@@ -78,15 +71,6 @@ const std::vector<Column>& Layout(int kind) {
     return none;
 }
 
-std::optional<int> ReadKjs(db::Connection& cnn, const QString& xnId) {
-    const db::Variant con = cnn.Scalar(
-        QStringLiteral("select max(cast(上午 as integer) + cast(下午 as integer) + cast(晚上 as integer)) as con "
-                       "from sz_xn_rq where xn_id = ?"),
-        {xnId});
-    if (con.isNull() || con.toString().isEmpty()) return std::nullopt;
-    return static_cast<int>(con.toInt());
-}
-
 QString NormalizeKj(const QString& text) {
     QString t = text;
     if (db::NumberText(db::Val(t)).size() >= 2) t = db::NumberText(db::Val(t.left(2)));
@@ -114,9 +98,9 @@ sys::Result<std::vector<QStringList>> QueryKb(db::Connection& cnn, const QueryRe
     if (!r.date.isValid() || r.date < kx || r.date > fj) return R::Refused(kDateMessage);
 
     const int d = WeekdayOf(r.date);
-    const QString xnId = school::ModelIdOrEmpty(cnn, {r.xn, r.xq, r.pkName});
-    if (xnId.isEmpty())
-        return R::Refused(QStringLiteral("找不到当前的排课模型（它可能已被改名或删除），请重新选择排课模型！"));
+    const sys::Result<QString> model = school::FindModel(cnn, {r.xn, r.xq, r.pkName});
+    if (!model) return R::Refused(model.message());
+    const QString& xnId = model.value();
 
     const bool period = !r.period.trimmed().isEmpty();
     db::Params params{xnId, d};
@@ -131,7 +115,7 @@ sys::Result<std::vector<QStringList>> QueryKb(db::Connection& cnn, const QueryRe
     case BusyClasses:
         sql = QStringLiteral("select info_bj.级别, info_bj.年级, info_bj.班级, info_bj.文理类型, info_kc.课程名, "
                              "info_js.姓名, kcb.课节") +
-              kLessons + QStringLiteral("where info_jxjh.xn_id = ? and kcb.星期 = ?") +
+              school::LessonJoin() + QStringLiteral("where info_jxjh.xn_id = ? and kcb.星期 = ?") +
               (period ? QStringLiteral(" and kcb.课节 = ?") : QString()) + QStringLiteral(" and ") + hasLevel +
               QStringLiteral(" order by ") +
               (r.kind == BusyTeachers ? school::NameOrderBy(QStringLiteral("info_js.姓名")) : classOrder) +

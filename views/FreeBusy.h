@@ -8,7 +8,6 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <optional>
 #include <vector>
 
 namespace freebusy {
@@ -30,10 +29,6 @@ struct Column {
 // Column headers of the result list for a kind (1 and 2 share theirs, which
 // is also the layout after loading); empty outside 1 to 4.
 const std::vector<Column>& Layout(int kind);
-
-// The periods per day of a model: the largest 上午 + 下午 + 晚上 over its
-// weekday rows; none when the model has no weekday rows.
-std::optional<int> ReadKjs(db::Connection& cnn, const QString& xnId);
 
 // The period box after typing: a number of two or more characters is cut to
 // the number of the first two characters of the text (123 -> 12, 1.5 -> 1);
@@ -59,7 +54,7 @@ struct QueryRequest {
 // of names, classes by 级别, 年级 and 班级, rows of a class without 级别 left
 // out of the lesson and free-class lists. Refused with what to tell the user
 // when the date is not within 开学时间 … 放假时间, a stored date of the model
-// is no date or no model has these names any more; refused without a word
+// is no date or not exactly one model has these names; refused without a word
 // for a kind outside 1 to 4.
 [[nodiscard]] sys::Result<std::vector<QStringList>> QueryKb(db::Connection& cnn, const QueryRequest& r);
 

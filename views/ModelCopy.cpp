@@ -69,21 +69,23 @@ private:
 
 } // namespace
 
-CopyResult CopyModel(db::Connection& cnn, const QString& sourceId, const QString& destinationId,
-                     const Progress& progress) {
-    CopyResult r;
+sys::Result<Copied> CopyModel(db::Connection& cnn, const QString& sourceId, const QString& destinationId,
+                              const Progress& progress) {
+    using R = sys::Result<Copied>;
+    Copied r;
+    QString refusal;
     try {
         cnn.Transaction([&] {
             if (!ModelExists(cnn, sourceId)) {
-                r.status = CopyResult::Status::SourceMissing;
+                refusal = QStringLiteral("所选的源计划已不存在（可能已被改名或删除），没有复用任何数据。");
                 return;
             }
             if (!ModelExists(cnn, destinationId)) {
-                r.status = CopyResult::Status::DestinationMissing;
+                refusal = QStringLiteral("所选的目的计划已不存在（可能已被改名或删除），没有复用任何数据。");
                 return;
             }
             if (cnn.Scalar(QStringLiteral("select count(*) from info_jxjh where xn_id = ?"), {destinationId}).toInt() > 0) {
-                r.status = CopyResult::Status::DestinationHasPlan;
+                refusal = QStringLiteral("所选的目的计划已有教学计划，不能再复用，没有复用任何数据。");
                 return;
             }
 
@@ -146,30 +148,12 @@ CopyResult CopyModel(db::Connection& cnn, const QString& sourceId, const QString
             }
         });
     } catch (const std::exception& e) {
-        r.status = CopyResult::Status::Failed;
-        r.error = QString::fromUtf8(e.what());
-        r.planRows = r.settingsRows = r.kept = 0;
+        return R::Failed(QString::fromUtf8(e.what()));
     }
-    return r;
-}
-
-Notice NoticeOf(const CopyResult& r) {
-    const QString hint = QStringLiteral("提示");
-    switch (r.status) {
-    case CopyResult::Status::Copied:
-        if (r.kept > 0)
-            return {kDone + QStringLiteral("\n目的计划原有的 %1 条设置已保留，未用源计划的同项设置替换。").arg(r.kept), hint,
-                    64};
-        return {kDone, hint, 64};
-    case CopyResult::Status::SourceMissing:
-        return {QStringLiteral("所选的源计划已不存在（可能已被改名或删除），没有复用任何数据。"), hint, 64};
-    case CopyResult::Status::DestinationMissing:
-        return {QStringLiteral("所选的目的计划已不存在（可能已被改名或删除），没有复用任何数据。"), hint, 64};
-    case CopyResult::Status::DestinationHasPlan:
-        return {QStringLiteral("所选的目的计划已有教学计划，不能再复用，没有复用任何数据。"), hint, 48};
-    case CopyResult::Status::Failed: return {r.error, QStringLiteral("警告"), 64};
-    }
-    return {};
+    if (!refusal.isEmpty()) return R::Refused(refusal);
+    if (r.kept > 0)
+        return R::Done(r, kDone + QStringLiteral("\n目的计划原有的 %1 条设置已保留，未用源计划的同项设置替换。").arg(r.kept));
+    return R::Done(r, kDone);
 }
 
 } // namespace modelcopy

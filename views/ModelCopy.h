@@ -5,41 +5,30 @@
 // the expectation row and the teaching weekdays. The timetable is not copied.
 // The whole copy is one transaction.
 #include "db/Connection.h"
+#include "sys/Result.h"
 
 #include <QString>
 #include <functional>
 
 namespace modelcopy {
 
-struct CopyResult {
-    enum class Status {
-        Copied,             // committed
-        SourceMissing,      // the source model no longer exists: nothing copied
-        DestinationMissing, // the destination model no longer exists: nothing copied
-        DestinationHasPlan, // the destination has plan rows: nothing copied
-        Failed,             // an error undid the whole copy (error holds its text)
-    };
-    Status status = Status::Copied;
+// What a copy wrote.
+struct Copied {
     int planRows = 0;     // plan rows copied
     int settingsRows = 0; // settings rows written (besides the plan-row restrictions)
     int kept = 0;         // destination settings rows kept in place of the source's
-    QString error;
 };
 
 // Called with the progress bar's value (0 … 100) after every step forward:
 // the plan rows share 50, each settings table with source rows 10.
 using Progress = std::function<void(double)>;
 
-CopyResult CopyModel(db::Connection& cnn, const QString& sourceId, const QString& destinationId,
-                     const Progress& progress = {});
-
-// What the window tells the user after a copy, and the title and icon of the box.
-struct Notice {
-    QString text;
-    QString title;
-    int icon = 64;
-};
-Notice NoticeOf(const CopyResult& r);
+// Done: committed, with what to tell the user ("复用成功", and how many of
+// the destination's own settings rows were kept). Refused, nothing copied:
+// the source or the destination model no longer exists, or the destination
+// has plan rows. Failed: an error undid the whole copy (its text).
+[[nodiscard]] sys::Result<Copied> CopyModel(db::Connection& cnn, const QString& sourceId,
+                                            const QString& destinationId, const Progress& progress = {});
 
 inline const QString kNoSource = QStringLiteral("您确定要选择一个计划名称");
 inline const QString kNoDestination = QStringLiteral("您确定要选择一个目的计划名称");

@@ -2,7 +2,10 @@
 
 #include "CombinedTimetable.h"
 #include "db/Recordset.h"
+#include "school/Lessons.h"
+#include "school/Model.h"
 #include "school/NameOrder.h"
+#include "school/Week.h"
 
 #include <QHash>
 #include <algorithm>
@@ -13,20 +16,12 @@ namespace views {
 namespace {
 // The model's lesson table; the model id as its one parameter.
 const QString& lessonTable() {
-    static const QString t = QStringLiteral(
-        " (SELECT info_jxjh.id,info_bj.班级, info_bj.级别, info_bj.年级, info_bj.文理类型,info_bj.分类, "
-        "info_kc.课程名, info_js.姓名 as 教师姓名, info_jxjh.每周课时,kcb.星期,kcb.课节, kcb.rowid as kcb_order "
-        "FROM kcb JOIN info_jxjh ON kcb.jxjh_id = info_jxjh.id "
-        "LEFT JOIN info_kc ON info_kc.id = info_jxjh.kc_id "
-        "LEFT JOIN info_bj ON info_bj.id = info_jxjh.bj_id "
-        "LEFT JOIN info_js ON info_jxjh.js_id = info_js.id "
-        "where info_jxjh.xn_id=?) as tem ");
+    static const QString t =
+        QStringLiteral(" (SELECT info_jxjh.id,info_bj.班级, info_bj.级别, info_bj.年级, info_bj.文理类型,info_bj.分类, "
+                       "info_kc.课程名, info_js.姓名 as 教师姓名, info_jxjh.每周课时,kcb.星期,kcb.课节, kcb.rowid as kcb_order") +
+        school::LessonJoin() + QStringLiteral("where info_jxjh.xn_id=?) as tem ");
     return t;
 }
-
-const QString kModelByNames =
-    QStringLiteral(" from sz_xn_rq join sz_xn on sz_xn_rq.xn_id=sz_xn.id where sz_xn.学年=? and sz_xn.学期=? and "
-                   "sz_xn.排课名称=?");
 } // namespace
 
 const std::vector<GradeRoot>& GradeRoots() {
@@ -99,9 +94,8 @@ ZdKbShape ReadZdKbShape(db::Connection& cnn, const QString& xn, const QString& x
     db::Recordset parts;
     parts.Open(cnn,
                QStringLiteral("select max(cint(上午)) as 上午1,max(cint(下午)) as 下午1,max(cint(晚上)) as 晚上1,"
-                              "max(cint(上午)+cint(下午)+cint(晚上)) as con") +
-                   kModelByNames,
-               {xn, xq, pkName});
+                              "max(cint(上午)+cint(下午)+cint(晚上)) as con from sz_xn_rq where xn_id=?"),
+               {school::ModelIdOrEmpty(cnn, {xn, xq, pkName})});
     const int kjs = parts.Eof() ? 0 : int(parts[QStringLiteral("con")].toInt());
     const int largest = int(cnn.Scalar(QStringLiteral("select max(课节) as con from ") + lessonTable(), {xnId}).toInt());
     ZdKbShape s;
@@ -128,7 +122,7 @@ std::vector<ZdKbCell> LoadWeek(db::Connection& cnn, WeekOf of, const QString& mo
     for (; !rs.Eof(); rs.MoveNext()) {
         if (rs[dayI].isNull() || rs[periodI].isNull()) continue;
         const int64_t day = rs[dayI].toInt(), period = rs[periodI].toInt();
-        if (day < 1 || day > 7 || period < 1) continue;
+        if (day < 1 || day > school::kDaysOfWeek || period < 1) continue;
         const QString stream = rs[streamI].toString();
         const QString text =
             of == WeekOf::Teacher

@@ -54,7 +54,7 @@ struct ZdKbCell {
 enum class WeekOf { Class, Teacher };
 // The lessons of the classes named name (or of the teachers named name) in
 // the model, in the order read (a later one in the same cell replaces an
-// earlier one); lessons with a weekday outside 1..7 or a period below 1 are
+// earlier one); lessons with a weekday outside 1..kDaysOfWeek or a period below 1 are
 // left out. Class lessons read 课程名(教师姓名), teacher lessons 课程名, a
 // carriage return and 班级; both end with (文)/(理) for such classes.
 std::vector<ZdKbCell> LoadWeek(db::Connection& cnn, WeekOf of, const QString& modelId, const QString& name);

@@ -37,7 +37,12 @@ void frmDocPrint::SSTab1_Click(int PreviousTab) {
 
 void frmDocPrint::ShowKc() {
     LstXzKc->ClearItems();
-    for (const CourseItem& c : CourseList(Cnn, S_Xn, S_Xq, S_PkName)) LstXzKc->AddItem(c.text, c.name);
+    const sys::Result<std::vector<CourseItem>> courses = CourseList(Cnn, {S_Xn, S_Xq, S_PkName});
+    if (!courses) {
+        ui::MsgBox(courses.message(), ui::vbInformation, QStringLiteral("提示"));
+        return;
+    }
+    for (const CourseItem& c : courses.value()) LstXzKc->AddItem(c.text, c.name);
 }
 
 void frmDocPrint::GetKcName(ui::ListView* list) {

@@ -18,7 +18,7 @@ void RegisterViewsCommands();
 
 namespace {
 
-using modelcopy::CopyResult;
+using CopyResult = sys::Result<modelcopy::Copied>;
 
 // The source: the query school with a restriction on one plan row, a row in
 // every settings table and a course priority.
@@ -74,9 +74,10 @@ TEST_F(ModelReuse, CopiesPlanAndSettingsIntoAnEmptyModel) {
     const int kcbBefore = Cnn.Scalar("select count(*) from kcb").toInt();
     std::vector<double> steps;
     const CopyResult r = modelcopy::CopyModel(Cnn, xn, dest, [&](double v) { steps.push_back(v); });
-    ASSERT_EQ(r.status, CopyResult::Status::Copied) << r.error.toStdString();
-    EXPECT_EQ(r.planRows, 4);
-    EXPECT_EQ(r.kept, 0);
+    ASSERT_TRUE(r.ok()) << r.message().toStdString();
+    EXPECT_EQ(r.message(), modelcopy::kDone);
+    EXPECT_EQ(r.value().planRows, 4);
+    EXPECT_EQ(r.value().kept, 0);
 
     // the source is unchanged; the destination has the same plan and settings,
     // but no course priority, no consecutive blocks and one restriction row
@@ -126,8 +127,7 @@ TEST_F(ModelReuse, ProgressSkipsSettingsTablesWithoutSourceRows) {
     Cnn.Execute("delete from sz_bj");
     Cnn.Execute("delete from info_jxjh where id = ?", {p4});
     std::vector<double> steps;
-    ASSERT_EQ(modelcopy::CopyModel(Cnn, xn, dest, [&](double v) { steps.push_back(v); }).status,
-              CopyResult::Status::Copied);
+    ASSERT_TRUE(modelcopy::CopyModel(Cnn, xn, dest, [&](double v) { steps.push_back(v); }).ok());
     ASSERT_GE(steps.size(), 4u);
     EXPECT_DOUBLE_EQ(steps[1], 50.0 / 3);
     EXPECT_DOUBLE_EQ(steps[2], 100.0 / 3);
@@ -139,41 +139,39 @@ TEST_F(ModelReuse, AFailingCopyLeavesNothingBehind) {
     // the weekdays are written last; refusing them must undo everything before
     Cnn.Execute("create trigger refuse_days before insert on sz_xn_rq begin select raise(abort, '磁盘已满'); end");
     const CopyResult r = modelcopy::CopyModel(Cnn, xn, dest);
-    EXPECT_EQ(r.status, CopyResult::Status::Failed);
-    EXPECT_TRUE(r.error.contains("磁盘已满"));
+    EXPECT_TRUE(r.failed());
+    EXPECT_TRUE(r.message().contains("磁盘已满"));
     EXPECT_EQ(AllRows(dest), 0);
-    const modelcopy::Notice n = modelcopy::NoticeOf(r);
-    EXPECT_EQ(n.title, "警告");
 
     // a failed id is an error too, never a row id
     Cnn.Execute("drop trigger refuse_days");
     SetGuidFailureForTest(true);
-    EXPECT_EQ(modelcopy::CopyModel(Cnn, xn, dest).status, CopyResult::Status::Failed);
+    EXPECT_TRUE(modelcopy::CopyModel(Cnn, xn, dest).failed());
     SetGuidFailureForTest(false);
     EXPECT_EQ(AllRows(dest), 0);
 }
 
 TEST_F(ModelReuse, RefusesWhatCannotBeCopied) {
-    ASSERT_EQ(modelcopy::CopyModel(Cnn, xn, dest).status, CopyResult::Status::Copied);
+    ASSERT_TRUE(modelcopy::CopyModel(Cnn, xn, dest).ok());
     const std::vector<QStringList> once = Snapshot(dest);
     struct Case {
         const char* what;
         QString from, to;
-        CopyResult::Status status;
+        QString says; // what the refusal tells
     };
     for (const Case& c : std::vector<Case>{
-             {"a second copy into the same model", xn, dest, CopyResult::Status::DestinationHasPlan},
-             {"a source that is gone", CreateGUIDEx(), AddModel("2027-2028", "1", "空"),
-              CopyResult::Status::SourceMissing},
-             {"no source", QString(), AddModel("2027-2028", "2", "空"), CopyResult::Status::SourceMissing},
-             {"a destination that is gone", xn, CreateGUIDEx(), CopyResult::Status::DestinationMissing},
-             {"no destination", xn, QString(), CopyResult::Status::DestinationMissing},
+             {"a second copy into the same model", xn, dest, "目的计划已有教学计划"},
+             {"a source that is gone", CreateGUIDEx(), AddModel("2027-2028", "1", "空"), "源计划已不存在"},
+             {"no source", QString(), AddModel("2027-2028", "2", "空"), "源计划已不存在"},
+             {"a destination that is gone", xn, CreateGUIDEx(), "目的计划已不存在"},
+             {"no destination", xn, QString(), "目的计划已不存在"},
          }) {
         SCOPED_TRACE(c.what);
         const CopyResult r = modelcopy::CopyModel(Cnn, c.from, c.to);
-        EXPECT_EQ(r.status, c.status);
-        EXPECT_EQ(r.planRows, 0);
-        EXPECT_FALSE(modelcopy::NoticeOf(r).text.startsWith(modelcopy::kDone));
+        EXPECT_TRUE(r.refused());
+        EXPECT_TRUE(r.message().contains(c.says)) << r.message().toStdString();
+        EXPECT_EQ(r.value().planRows, 0);
+        EXPECT_FALSE(r.message().startsWith(modelcopy::kDone));
         if (!c.to.isEmpty() && c.to != dest) EXPECT_EQ(AllRows(c.to), 0);
     }
     EXPECT_EQ(Snapshot(dest), once);
@@ -188,22 +186,22 @@ TEST_F(ModelReuse, KeepsTheDestinationsOwnSettingsRows) {
     Cnn.Execute("insert into sz_js (id, js_id, xn_id, 不排课节, 是否连排) values (?,?,?,?,0)",
                 {CreateGUIDEx(), zhang, dest, "4:4/"});
     const CopyResult r = modelcopy::CopyModel(Cnn, xn, dest);
-    ASSERT_EQ(r.status, CopyResult::Status::Copied);
-    EXPECT_EQ(r.kept, 3);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.value().kept, 3);
     EXPECT_EQ(Count("sz_xn_rq", dest), 5);
     EXPECT_EQ(Cnn.Scalar("select 晚上 from sz_xn_rq where xn_id = ? and 上课日期 = '1'", {dest}).toInt(), 2);
     EXPECT_EQ(Count("sz_qw", dest), 1);
     EXPECT_EQ(Cnn.Scalar("select 节数 from sz_qw where xn_id = ?", {dest}).toInt(), 6);
     EXPECT_EQ(Count("sz_js", dest), 1);
     EXPECT_EQ(Cnn.Scalar("select 不排课节 from sz_js where xn_id = ?", {dest}).toString(), "4:4/");
-    const QString text = modelcopy::NoticeOf(r).text;
+    const QString text = r.message();
     EXPECT_TRUE(text.startsWith("复用成功"));
     EXPECT_TRUE(text.contains("3 条"));
 }
 
 TEST_F(ModelReuse, APlanRowWithTwoRestrictionRowsIsCopiedOnce) {
     Cnn.Execute("insert into sz_jxjh (id, jxjh_id, xn_id, 不排课节) values (?,?,?,?)", {CreateGUIDEx(), p1, xn, "2:2/"});
-    ASSERT_EQ(modelcopy::CopyModel(Cnn, xn, dest).status, CopyResult::Status::Copied);
+    ASSERT_TRUE(modelcopy::CopyModel(Cnn, xn, dest).ok());
     EXPECT_EQ(Count("info_jxjh", dest), 4);
     EXPECT_EQ(Count("sz_jxjh", dest), 4);
 }

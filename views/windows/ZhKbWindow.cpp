@@ -4,6 +4,7 @@
 #include "db/Recordset.h"
 #include "frmFind.h"
 #include "grid/FlexGrid.h"
+#include "school/Week.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"
@@ -49,14 +50,14 @@ void ZhKbWindow::load() {
 bool ZhKbWindow::MSFIni() {
     MSF->Clear();
     MSF->SetRows(3);
-    const std::optional<int> kjs = views::ReadKjs(Cnn, XnId);
-    Kjs = kjs.value_or(0);
-    if (!kjs && look_.warnNoWeekdays) {
+    const school::WeekShape week = school::ReadWeekShape(Cnn, XnId);
+    Kjs = week.MaxPeriods();
+    if (week.TeachingDays() == 0 && look_.warnNoWeekdays) {
         ui::MsgBox(QStringLiteral("您可能还未设置上课时间"), ui::vbInformation, QStringLiteral("提示"));
         return false;
     }
     MSF->SetFixedRows(2);
-    const int last = 7 * Kjs;
+    const int last = school::kDaysOfWeek * Kjs;
     MSF->SetCols(1 + last);
     MSF->SetColWidth(0, kLabelWidth);
     for (int c = 1; c <= last; ++c) MSF->SetColWidth(c, kPeriodWidth);
@@ -70,7 +71,7 @@ bool ZhKbWindow::MSFIni() {
 
     MSF->SetTextMatrix(1, 0, kind_.corner);
     MSF->SetCellFontBold(CellRange::Cell(1, 0), true);
-    for (int d = 1; d <= 7; ++d)
+    for (int d = 1; d <= school::kDaysOfWeek; ++d)
         for (int p = 1; p <= Kjs; ++p) {
             const int c = (d - 1) * Kjs + p;
             MSF->SetTextMatrix(0, c, views::DayHeading(d));
@@ -86,7 +87,7 @@ bool ZhKbWindow::MSFIni() {
 
 void ZhKbWindow::Display(const QString& condition) {
     const std::vector<views::ZhKbBand> bands = views::LoadZhKb(Cnn, kind_, XnId, condition, Kjs);
-    const int last = std::min(7 * Kjs, MSF->Cols() - 1);
+    const int last = std::min(school::kDaysOfWeek * Kjs, MSF->Cols() - 1);
     MSF->setUpdatesEnabled(false); // drawn once, at the end
     struct Restore {
         grid::FlexGrid* g;

@@ -7,5 +7,4 @@ class frmBjKb : public ZhKbWindow {
     Q_OBJECT
 public:
     frmBjKb();
-    void DisplayBjKb(const QString& SS_SQL) { Display(SS_SQL); }
 };

@@ -10,6 +10,7 @@
 #include "ui/ListView.h"
 #include "ui/MsgBox.h"
 #include "school/Model.h"
+#include "school/Week.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -93,9 +94,9 @@ void frmCx::SetColumns(int kind) {
 void frmCx::IniLstTitle() {
     SetColumns(freebusy::BusyTeachers);
     const QString xnId = school::ModelIdOrEmpty(Cnn, {S_Xn, S_Xq, S_PkName});
-    const std::optional<int> kjs = freebusy::ReadKjs(Cnn, xnId);
-    Kjs = kjs.value_or(0);
-    if (!kjs) ui::MsgBox(freebusy::kNoDaysMessage, ui::vbInformation, kHint);
+    const school::WeekShape week = school::ReadWeekShape(Cnn, xnId);
+    Kjs = week.MaxPeriods();
+    if (week.TeachingDays() == 0) ui::MsgBox(freebusy::kNoDaysMessage, ui::vbInformation, kHint);
     ComKj->blockSignals(true);
     for (int i = 1; i <= Kjs; ++i) ComKj->addItem(QString::number(i));
     ComKj->setEditText(QString());

@@ -7,5 +7,4 @@ class frmJsKb : public ZhKbWindow {
     Q_OBJECT
 public:
     frmJsKb();
-    void DisplayJsKb(const QString& SS_SQL) { Display(SS_SQL); }
 };

@@ -8,6 +8,7 @@
 #include "ui/Guard.h"
 #include "ui/TreeView.h"
 #include "school/Model.h"
+#include "school/Week.h"
 
 #include <QHeaderView>
 #include <QTabWidget>
@@ -16,6 +17,7 @@ using grid::CellRange;
 
 namespace {
 const QColor kHeadBack(128, 128, 255), kHeadFore(255, 255, 128), kGridLines(160, 160, 255), kAfternoon(239, 239, 239);
+constexpr int kDays = school::kDaysOfWeek; // one column per weekday after the period column
 QString modelId() { return school::ModelIdOrEmpty(Cnn, {S_Xn, S_Xq, S_PkName}); }
 } // namespace
 
@@ -45,7 +47,7 @@ frmKB::frmKB() {
     MSF->setObjectName(QStringLiteral("MSF"));
     MSF->setFont(QFont(QStringLiteral("宋体"), 9.75));
     MSF->setGeometry(ui::Tw(3090), ui::Tw(60), ui::Tw(11985), ui::Tw(8085));
-    MSF->SetCols(8);
+    MSF->SetCols(1 + kDays);
     MSF->SetFixedRows(1);
     MSF->SetFixedCols(1);
     MSF->SetWordWrap(true);
@@ -92,7 +94,7 @@ void frmKB::SSTab1_Click(int PreviousTab) {
 
 void frmKB::MSFInit() {
     MSF->SetColWidth(0, 600);
-    for (int c = 1; c <= 7; ++c) MSF->SetColWidth(c, 1600);
+    for (int c = 1; c <= kDays; ++c) MSF->SetColWidth(c, 1600);
     const views::ZdKbShape shape = views::ReadZdKbShape(Cnn, S_Xn, S_Xq, S_PkName, XnId);
     const int n = shape.rows;
     MSF->SetRows(1 + n);
@@ -100,17 +102,17 @@ void frmKB::MSFInit() {
     for (int r = 1; r <= n; ++r) MSF->SetRowHeight(r, 600);
 
     const QStringList& headings = views::ZdKbHeadings();
-    for (int c = 0; c < 8; ++c) MSF->SetTextMatrix(0, c, headings[c]);
+    for (int c = 0; c <= kDays; ++c) MSF->SetTextMatrix(0, c, headings[c]);
     MSF->SetGridColor(kGridLines);
-    MSF->SetCellBackColor(CellRange::Row(0, 0, 7), kHeadBack);
-    MSF->SetCellForeColor(CellRange::Row(0, 0, 7), kHeadFore);
+    MSF->SetCellBackColor(CellRange::Row(0, 0, kDays), kHeadBack);
+    MSF->SetCellForeColor(CellRange::Row(0, 0, kDays), kHeadFore);
     MSF->SetCellBackColor(CellRange::Col(0, 1, n), kHeadBack);
     MSF->SetCellForeColor(CellRange::Col(0, 1, n), kHeadFore);
 
-    for (int c = 0; c < 8; ++c) MSF->SetColAlignment(c, Qt::AlignCenter);
+    for (int c = 0; c <= kDays; ++c) MSF->SetColAlignment(c, Qt::AlignCenter);
     for (int r = 1; r <= n; ++r) MSF->SetTextMatrix(r, 0, QString::number(r));
     if (shape.shadeFrom <= shape.shadeTo)
-        MSF->SetCellBackColor(CellRange{shape.shadeFrom, 1, shape.shadeTo, 7}, kAfternoon);
+        MSF->SetCellBackColor(CellRange{shape.shadeFrom, 1, shape.shadeTo, kDays}, kAfternoon);
 }
 
 void frmKB::showWeek(bool teacher, const QString& name) {

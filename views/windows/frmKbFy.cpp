@@ -89,13 +89,12 @@ void frmKbFy::GetXnId() {
 void frmKbFy::copy() {
     PBar->setRange(0, 100);
     PBar->setValue(0);
-    modelcopy::CopyResult r;
+    sys::Result<modelcopy::Copied> r;
     {
         ui::Hourglass wait;
         r = modelcopy::CopyModel(Cnn, YXnId, MdXnId, [this](double v) { PBar->setValue(static_cast<int>(v)); });
     }
     // what just received a plan is a source now, never a destination again
     FillLists();
-    const modelcopy::Notice n = modelcopy::NoticeOf(r);
-    ui::MsgBox(n.text, n.icon, n.title);
+    ui::MsgBox(r.message(), ui::vbInformation, r.failed() ? QStringLiteral("警告") : QStringLiteral("提示"));
 }
