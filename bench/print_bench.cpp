@@ -43,10 +43,10 @@ struct School {
     printing::ModelInfo model() const { return printing::ModelInfo{s.xnId, "2026-2027", "1"}; }
 };
 
-// The school of state.range(0) classes (60 unless given).
+// The school of state.range(0) classes.
 School& school(const benchmark::State& state) {
     static std::map<int, std::unique_ptr<School>> schools;
-    const int n = state.range(0) > 0 ? int(state.range(0)) : 60;
+    const int n = int(state.range(0));
     std::unique_ptr<School>& s = schools[n];
     if (!s) s = std::make_unique<School>(n);
     return *s;
@@ -73,7 +73,7 @@ void BM_CombinedClassSheetWrite(benchmark::State& state) {
     const QString path = sc.tmp.path() + "/combined.xlsx";
     for (auto _ : state) benchmark::DoNotOptimize(sheet::WriteXlsx(s, path).ok());
 }
-BENCHMARK(BM_CombinedClassSheetWrite)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_CombinedClassSheetWrite)->Arg(60)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_PerClassSheetsLayoutAndWrite(benchmark::State& state) {
     School& sc = school(state);
@@ -97,7 +97,7 @@ void BM_ClassStatisticsLayout(benchmark::State& state) {
         benchmark::DoNotOptimize(s.UsedRows());
     }
 }
-BENCHMARK(BM_ClassStatisticsLayout)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ClassStatisticsLayout)->Arg(60)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 

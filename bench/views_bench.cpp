@@ -49,10 +49,10 @@ struct PlacedSchool {
     }
 };
 
-// The school of state.range(0) classes (60 unless given); one at a time.
+// The school of state.range(0) classes; one at a time.
 std::unique_ptr<PlacedSchool> school;
 PlacedSchool& School(const benchmark::State& state) {
-    const int n = state.range(0) > 0 ? int(state.range(0)) : 60;
+    const int n = int(state.range(0));
     if (!school || school->classes != n) {
         school.reset(); // closes the one connection before the next school opens it
         school = std::make_unique<PlacedSchool>(n);
