@@ -29,15 +29,13 @@ QString RemainingPlanSql(const QString& where) {
             .arg(noLimit) +
         PlanJoin() +
         QStringLiteral(
-            // the first restriction row of each teacher, course, class and plan row
-            "left join (select js_id, min(rowid) as rid from sz_js where xn_id = ? group by js_id) fjs "
-            "on fjs.js_id = p.js_id left join sz_js sjs on sjs.rowid = fjs.rid "
-            "left join (select kc_id, min(rowid) as rid from sz_kc where xn_id = ? group by kc_id) fkc "
-            "on fkc.kc_id = p.kc_id left join sz_kc skc on skc.rowid = fkc.rid "
-            "left join (select bj_id, min(rowid) as rid from sz_bj where xn_id = ? group by bj_id) fbj "
-            "on fbj.bj_id = p.bj_id left join sz_bj sbj on sbj.rowid = fbj.rid "
-            "left join (select jxjh_id, min(rowid) as rid from sz_jxjh group by jxjh_id) fjh "
-            "on fjh.jxjh_id = p.id left join sz_jxjh sjh on sjh.rowid = fjh.rid "
+            // the first restriction row of each teacher, course, class and plan
+            // row, looked up row by row through their indexes, so that a few
+            // plan rows cost the same in a small school and a large one
+            "left join sz_js sjs on sjs.rowid = (select min(rowid) from sz_js where js_id = p.js_id and xn_id = ?) "
+            "left join sz_kc skc on skc.rowid = (select min(rowid) from sz_kc where kc_id = p.kc_id and xn_id = ?) "
+            "left join sz_bj sbj on sbj.rowid = (select min(rowid) from sz_bj where bj_id = p.bj_id and xn_id = ?) "
+            "left join sz_jxjh sjh on sjh.rowid = (select min(rowid) from sz_jxjh where jxjh_id = p.id) "
             "where p.xn_id = ?) q where 剩余课时 > 0");
     if (!where.trimmed().isEmpty()) sql += QStringLiteral(" and (") + where + QStringLiteral(")");
     return sql;
