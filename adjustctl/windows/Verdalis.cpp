@@ -1,14 +1,14 @@
 #include "Verdalis.h"
 
 #include "db/Recordset.h"
-#include "school/Forbidden.h"
-#include "school/Week.h"
+#include "school/Lessons.h"
+#include "school/Model.h"
+#include "school/NameOrder.h"
 #include "sys/Guid.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"
 #include "ui/ListView.h"
 #include "ui/MsgBox.h"
-#include "school/Model.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -30,9 +30,9 @@
 namespace {
 std::atomic<int> g_live{0};
 
-const QString kClass = QStringLiteral("班级");
-const QString kTeacher = QStringLiteral("教师");
-const QChar kTab('\t');
+using adjust::CellMark;
+using adjust::Colour;
+using adjust::GridKind;
 const QString kCrLf = QStringLiteral("\r\n");
 
 QColor colourOf(qint64 c) {
@@ -62,13 +62,7 @@ void setFore(QWidget* w, qint64 c) {
     w->setPalette(p);
 }
 
-// A colour given as decimal text.
-qint64 colourText(const QString& s) {
-    bool ok = false;
-    const qint64 v = s.trimmed().toLongLong(&ok);
-    if (!ok) throw std::invalid_argument(QStringLiteral("颜色值“%1”不是数字").arg(s).toStdString());
-    return v;
-}
+QColor colourOf(Colour c) { return colourOf(static_cast<qint64>(c)); }
 
 QLabel* caption(QWidget* parent, const QString& text, int l, int t, int w, int h, qint64 colour = -1) {
     auto* lab = new QLabel(text, parent);
@@ -87,12 +81,6 @@ QFrame* band(QWidget* parent, const char* name, int l, int t, int w, int h, qint
     return f;
 }
 
-QStringList tagParts(const QString& tag) { return tag.split(kTab); }
-QString tagPart(const QString& tag, int i) {
-    const QStringList p = tagParts(tag);
-    if (i >= p.size()) throw std::out_of_range("下标越界");
-    return p[i];
-}
 } // namespace
 
 void PlaceTw(QWidget* w, int left, int top, int width, int height) {
@@ -107,21 +95,23 @@ void PlaceTw(QWidget* w, int left, int top, int width, int height) {
 }
 
 // ---- cells and lines ---------------------------------------------------------------
-GridCell::GridCell(QWidget* parent, bool classGrid, int weekday, int index)
-    : QLabel(parent), classGrid_(classGrid), weekday_(weekday), index_(index) {
+GridCell::GridCell(QWidget* parent, GridKind grid, int weekday, int index)
+    : QLabel(parent), grid_(grid), weekday_(weekday), index_(index) {
     setAlignment(Qt::AlignCenter);
     setWordWrap(true);
     setAutoFillBackground(true);
+    SetMark(CellMark::Plain);
+    SetFore(Colour::Black);
 }
 
-void GridCell::SetBackColor(qint64 c) {
-    back_ = c;
+void GridCell::SetMark(CellMark m) {
+    mark_ = m;
     QPalette p = palette();
-    p.setColor(QPalette::Window, colourOf(c));
+    p.setColor(QPalette::Window, colourOf(adjust::BackColour(m)));
     setPalette(p);
 }
 
-void GridCell::SetForeColor(qint64 c) {
+void GridCell::SetFore(Colour c) {
     fore_ = c;
     QPalette p = palette();
     p.setColor(QPalette::WindowText, colourOf(c));
@@ -216,16 +206,14 @@ void Verdalis::buildSurface() {
     connect(cmbBj, &QComboBox::activated, this, [this] { trap([&] { cmbBjClick(); }); });
     connect(cmbJs, &QComboBox::activated, this, [this] { trap([&] { cmbJsClick(); }); });
     txtJm->installEventFilter(this);
-    connect(cmdDelBj, &QPushButton::clicked, this, [this] { trap([&] { deleteAnalysed(true); }); });
-    connect(cmdDeljs, &QPushButton::clicked, this, [this] { trap([&] { deleteAnalysed(false); }); });
+    connect(cmdDelBj, &QPushButton::clicked, this, [this] { trap([&] { deleteAnalysed(GridKind::Class); }); });
+    connect(cmdDeljs, &QPushButton::clicked, this, [this] { trap([&] { deleteAnalysed(GridKind::Teacher); }); });
 }
-
-namespace {
 
 // What tells the class half of the surface from the teacher half: the
 // captions, names and twip positions of its controls and the members that
 // hold them. Everything else of a half is built the same way.
-struct SideLook {
+struct Verdalis::SideLook {
     const char* title;
     const char* frameName;
     int frameLeft, frameWidth;
@@ -268,7 +256,7 @@ struct SideLook {
     std::array<Ghost, 2> ghosts;
 };
 
-const SideLook& sideLook(bool cls) {
+const Verdalis::SideLook& Verdalis::sideLook(bool cls) {
     static const SideLook classSide{
         "班级课表", "Frame1", 60, 7365, &Verdalis::Frame1,
         {{"级别", 150, "cmbJb", 540, 885, &Verdalis::cmbJb, nullptr},
@@ -296,8 +284,6 @@ const SideLook& sideLook(bool cls) {
     };
     return cls ? classSide : teacherSide;
 }
-
-} // namespace
 
 void Verdalis::buildSide(bool cls) {
     const SideLook& look = sideLook(cls);
@@ -338,11 +324,12 @@ void Verdalis::buildSide(bool cls) {
     for (int x : {1830, 2730, 3630, 4530, 5430, 6330}) new LineItem(head, x, 420, x, 90, vcolor::WindowText);
     const char* days[] = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
     const int dayX[] = {1170, 2040, 2955, 3825, 4725, 5640, 6570};
-    for (int d = 0; d < 7; ++d) caption(head, QString::fromUtf8(days[d]), dayX[d], 240, 540, 180, 0x80FFFF);
+    for (int d = 0; d < school::kDaysOfWeek; ++d) caption(head, QString::fromUtf8(days[d]), dayX[d], 240, 540, 180, 0x80FFFF);
 
     // element 0 of the cell arrays, the period labels and the lines
-    for (int d = 1; d <= 7; ++d) {
-        GridCell* c = newCell(cls, d, 0);
+    const GridKind kind = cls ? GridKind::Class : GridKind::Teacher;
+    for (int d = 1; d <= school::kDaysOfWeek; ++d) {
+        GridCell* c = newCell(kind, d, 0);
         c->SetTw(30 + 900 * (d - 1), 120, 885, 735);
         c->show();
     }
@@ -367,24 +354,22 @@ void Verdalis::buildSide(bool cls) {
     head->raise();
 }
 
-GridCell* Verdalis::newCell(bool cls, int d, int index) {
+GridCell* Verdalis::newCell(GridKind kind, int d, int index) {
+    const bool cls = kind == GridKind::Class;
     QWidget* area = cls ? NFraBj : NFraJs;
-    auto* c = new GridCell(area, cls, d, index);
+    auto* c = new GridCell(area, kind, d, index);
     const QString base = cls ? QStringLiteral("cmd%1").arg(d)
                              : (d == 2 ? QStringLiteral("cmdJS2") : QStringLiteral("cmdJs%1").arg(d));
     c->setObjectName(base + QStringLiteral("(%1)").arg(index));
-    std::vector<GridCell*>& col = column(cls, d);
-    if (col.empty()) {
-        c->SetBackColor(cls ? vcolor::White : vcolor::WindowBackground);
-        c->SetForeColor(vcolor::WindowText);
-    } else {
+    std::vector<GridCell*>& col = column(kind, d);
+    if (!col.empty()) {
         // a new element copies element 0 and starts invisible
         GridCell* e0 = col.front();
         c->SetTw(e0->LeftTw(), e0->TopTw(), e0->WidthTw(), e0->HeightTw());
-        c->SetBackColor(e0->BackColor());
-        c->SetForeColor(e0->ForeColor());
+        c->SetMark(e0->Mark());
+        c->SetFore(static_cast<Colour>(e0->ForeColor()));
         c->SetCaption(e0->Caption());
-        c->SetTag(e0->Tag());
+        c->SetKey(e0->Key());
         c->hide();
     }
     c->installEventFilter(this);
@@ -405,35 +390,37 @@ QString Verdalis::PeriodNumeral(int n) {
 }
 
 void Verdalis::BuildGrids() {
-    Kjs = adjust::PeriodsPerDay(*DB_Conn, S_Xn, S_Xq, S_PkName);
+    week_ = school::ReadWeekShape(*DB_Conn, S_XnId);
+    Kjs = week_.MaxPeriods();
     for (bool cls : {true, false}) {
+        const GridKind kind = cls ? GridKind::Class : GridKind::Teacher;
         std::vector<QLabel*>& labs = cls ? Lab : LabJs;
         std::vector<LineItem*>& lines = cls ? L : LJs;
         if (Kjs <= 0) {
             labs[0]->hide();
-            for (int d = 1; d <= 7; ++d) column(cls, d)[0]->hide();
+            for (int d = 1; d <= school::kDaysOfWeek; ++d) column(kind, d)[0]->hide();
             continue;
         }
         labs[0]->show();
-        for (int d = 1; d <= 7; ++d) column(cls, d)[0]->show();
+        for (int d = 1; d <= school::kDaysOfWeek; ++d) column(kind, d)[0]->show();
         const int fraH = fraHeightTw_[cls ? 0 : 1];
         const int h = (fraH - 200) / Kjs;
-        for (int d = 1; d <= 7; ++d) {
-            GridCell* c = column(cls, d)[0];
+        for (int d = 1; d <= school::kDaysOfWeek; ++d) {
+            GridCell* c = column(kind, d)[0];
             c->SetTw(c->LeftTw(), c->TopTw(), c->WidthTw(), h);
         }
         const int labTop = fraH / (2 * Kjs);
         labs[0]->move(labs[0]->x(), ui::Tw(labTop));
         labs[0]->setProperty("TopTw", labTop);
-        GridCell* first = column(cls, 1)[0];
+        GridCell* first = column(kind, 1)[0];
         lines[0]->SetPoints(lines[0]->X1(), first->TopTw() + first->HeightTw() + 89, lines[0]->X2(),
                             first->TopTw() + first->HeightTw() + 89);
         for (int i = 1; i < Kjs; ++i) {
-            for (int d = 1; d <= 7; ++d) {
-                GridCell* c = newCell(cls, d, i);
-                placeBelow(c, column(cls, d)[i - 1]);
+            for (int d = 1; d <= school::kDaysOfWeek; ++d) {
+                GridCell* c = newCell(kind, d, i);
+                placeBelow(c, column(kind, d)[i - 1]);
             }
-            GridCell* row = column(cls, 1)[i];
+            GridCell* row = column(kind, 1)[i];
             QWidget* fra = cls ? FraBj : FraJs;
             auto* lab = new QLabel(QStringLiteral("第") + PeriodNumeral(i + 1) + QStringLiteral("节"), fra);
             lab->setObjectName((cls ? QStringLiteral("Lab(%1)") : QStringLiteral("LabJs(%1)")).arg(i));
@@ -445,7 +432,7 @@ void Verdalis::BuildGrids() {
             lab->setProperty("TopTw", top);
             lab->show();
             labs.push_back(lab);
-            GridCell* prev = column(cls, 1)[i - 1];
+            GridCell* prev = column(kind, 1)[i - 1];
             const int y = prev->TopTw() + prev->HeightTw() + 89;
             auto* line = new LineItem(fra, lines[0]->X1(), y, lines[0]->X2(), y, vcolor::WindowFrame);
             line->setObjectName((cls ? QStringLiteral("L(%1)") : QStringLiteral("LJs(%1)")).arg(i));
@@ -455,12 +442,11 @@ void Verdalis::BuildGrids() {
     }
 }
 
-void Verdalis::ClearGrid(const QString& kind) {
-    const bool cls = isClass(kind);
-    for (int d = 1; d <= 7; ++d)
-        for (GridCell* c : column(cls, d)) {
+void Verdalis::ClearGrid(GridKind kind) {
+    for (int d = 1; d <= school::kDaysOfWeek; ++d)
+        for (GridCell* c : column(kind, d)) {
             c->SetCaption(QString());
-            c->SetTag(QString());
+            c->SetKey({});
         }
 }
 
@@ -474,6 +460,7 @@ QVariant Verdalis::QvIni(db::Connection* conn, const QString& xn, const QString&
     S_PkName = pkName;
     if (!DB_Conn || !DB_Conn->IsOpen()) throw std::runtime_error("没有打开的数据库连接");
     S_XnId = school::ModelIdOrEmpty(*DB_Conn, {S_Xn, S_Xq, S_PkName});
+    toldOutside_.clear();
     auto* host = qobject_cast<QWidget*>(form);
     if (form && !host) throw std::runtime_error("宿主对象不是窗口");
     S_Form = host;
@@ -482,11 +469,11 @@ QVariant Verdalis::QvIni(db::Connection* conn, const QString& xn, const QString&
     DragArmed = true;
     BuildGrids();
     fillCombo(QStringLiteral("级别"), QStringLiteral("info_bj"), QStringLiteral(" 1=1 "), {}, cmbJb,
-              QStringLiteral("级别"));
+              school::NameOrderBy(QStringLiteral("级别")));
     fillCombo(QStringLiteral("id,班级"), QStringLiteral("info_bj"), QStringLiteral(" 1=1 "), {}, cmbBj,
-              QStringLiteral("班级"));
+              school::ClassOrderBy());
     fillCombo(QStringLiteral("id,简码,姓名"), QStringLiteral("info_js"), QStringLiteral(" 1=1 "), {}, cmbJs,
-              QStringLiteral("姓名"));
+              school::NameOrderBy(QStringLiteral("姓名")));
     return QVariant();
 }
 
@@ -507,8 +494,8 @@ void Verdalis::trap(const std::function<void()>& f) { ui::Guard(f, ui::WarnTitle
 
 // ---- selection -------------------------------------------------------------------------
 void Verdalis::fillCombo(const QString& fields, const QString& table, const QString& condition,
-                         const db::Params& params, QComboBox* box, const QString& orderField) {
-    db::Recordset rs = adjust::ComboRows(*DB_Conn, fields, table, condition, params, orderField);
+                         const db::Params& params, QComboBox* box, const QString& orderBy) {
+    db::Recordset rs = adjust::ComboRows(*DB_Conn, fields, table, condition, params, orderBy);
     const QSignalBlocker block(box);
     box->clear();
     const QString name = box->objectName();
@@ -552,10 +539,10 @@ void Verdalis::cmbJbClick() {
     const QString j = cmbJb->currentText();
     if (j.isEmpty())
         fillCombo(QStringLiteral("年级"), QStringLiteral("info_bj"), QStringLiteral(" 1=1 "), {}, cmbNj,
-                  QStringLiteral("年级"));
+                  school::NameOrderBy(QStringLiteral("年级")));
     else
         fillCombo(QStringLiteral("年级"), QStringLiteral("info_bj"), QStringLiteral("级别=?"), {j}, cmbNj,
-                  QStringLiteral("年级"));
+                  school::NameOrderBy(QStringLiteral("年级")));
 }
 
 void Verdalis::cmbNjClick() {
@@ -565,10 +552,11 @@ void Verdalis::cmbNjClick() {
     db::Params params;
     if (!j.isEmpty()) params.push_back(j);
     if (!n.isEmpty()) params.push_back(n);
-    fillCombo(QStringLiteral("id,班级"), QStringLiteral("info_bj"), cond, params, cmbBj, QStringLiteral("班级"));
+    fillCombo(QStringLiteral("id,班级"), QStringLiteral("info_bj"), cond, params, cmbBj, school::ClassOrderBy());
 }
 
-QString Verdalis::selectedId(bool cls) const {
+QString Verdalis::selectedId(GridKind kind) const {
+    const bool cls = kind == GridKind::Class;
     const QComboBox* box = cls ? cmbBj : cmbJs;
     const QStringList& ids = cls ? BjIds : JsIds;
     const int i = box->currentIndex();
@@ -578,15 +566,15 @@ QString Verdalis::selectedId(bool cls) const {
 }
 
 void Verdalis::cmbBjClick() {
-    PaintGrid(kClass, QString::number(vcolor::White), QStringLiteral("0"), QStringLiteral("0"));
-    LoadTimetable(kClass);
-    LoadPlanList(lstBj, selectedId(true));
+    PaintGrid(GridKind::Class, CellMark::Plain, QString(), Colour::Black);
+    LoadTimetable(GridKind::Class);
+    LoadPlanList(lstBj, selectedId(GridKind::Class));
 }
 
 void Verdalis::cmbJsClick() {
-    PaintGrid(kTeacher, QString::number(vcolor::White), QStringLiteral("0"), QStringLiteral("0"));
-    LoadTimetable(kTeacher);
-    LoadPlanList(lstJs, selectedId(false));
+    PaintGrid(GridKind::Teacher, CellMark::Plain, QString(), Colour::Black);
+    LoadTimetable(GridKind::Teacher);
+    LoadPlanList(lstJs, selectedId(GridKind::Teacher));
 }
 
 void Verdalis::txtJmEnter() {
@@ -601,56 +589,48 @@ void Verdalis::txtJmEnter() {
 }
 
 // ---- loading and painting ---------------------------------------------------------------
-void Verdalis::LoadTimetable(const QString& kind) {
-    const bool cls = isClass(kind);
+void Verdalis::LoadTimetable(GridKind kind) {
+    const bool cls = kind == GridKind::Class;
     lockHost();
     int outside = 0;
+    QString id;
     const bool loaded = ui::Guard([&] {
-        const QString id = selectedId(cls);
-        db::Recordset rs = adjust::WeekLessons(*DB_Conn, S_XnId, cls, id);
+        id = selectedId(kind);
+        const std::vector<school::Lesson> lessons =
+            school::ReadLessons(*DB_Conn, S_XnId, cls ? school::LessonFilter{id, {}} : school::LessonFilter{{}, id});
         ClearGrid(kind);
         const bool first = (cls ? chkJs : chkBj)->isChecked();
         const bool course = (cls ? chkKcBj : chkKcJs)->isChecked();
-        for (; !rs.Eof(); rs.MoveNext()) {
+        for (const school::Lesson& l : lessons) {
+            if (l.period < 1) continue; // never shown
+            if (!week_.Teaches(l.weekday, l.period)) { // the grids show the model's week only
+                ++outside;
+                continue;
+            }
             QString cap;
-            if (first) cap += rs.Fields(cls ? QStringLiteral("姓名") : QStringLiteral("班级")).toString() + kCrLf;
-            if (course) cap += rs.Fields(QStringLiteral("课程简称")).toString();
-            const QString tag = rs.Fields(QStringLiteral("kcb_id")).toString() + kTab +
-                                rs.Fields(QStringLiteral("bj_id")).toString() + kTab +
-                                rs.Fields(QStringLiteral("js_id")).toString() + kTab +
-                                rs.Fields(QStringLiteral("kc_id")).toString();
-            const int64_t d = rs.Fields(QStringLiteral("星期")).toInt();
-            const int64_t p = rs.Fields(QStringLiteral("课节")).toInt();
-            if (d < 1 || d > 7) {
-                ++outside;
-                continue;
-            }
-            std::vector<GridCell*>& col = column(cls, static_cast<int>(d));
-            if (p < 1 || p > static_cast<int64_t>(col.size()) || Kjs <= 0) {
-                ++outside;
-                continue;
-            }
-            col[p - 1]->SetCaption(cap);
-            col[p - 1]->SetTag(tag);
+            if (first) cap += (cls ? l.teacherName : l.className) + kCrLf;
+            if (course) cap += l.courseShort;
+            GridCell* c = column(kind, l.weekday)[static_cast<size_t>(l.period - 1)];
+            c->SetCaption(cap);
+            c->SetKey({l.kcbId, l.bjId, l.jsId, l.kcId});
         }
     }, ui::WarnTitle, ui::vbInformation);
     unlockHost();
-    if (loaded && outside > 0)
-        ui::MsgBox(QStringLiteral("有 %1 节课排在本周课表之外（星期或课节超出范围），未能显示。").arg(outside),
+    // told once per class or teacher while the control lives, not on every reload
+    const QString who = (cls ? QStringLiteral("bj:") : QStringLiteral("js:")) + id;
+    if (loaded && outside > 0 && !toldOutside_.contains(who)) {
+        toldOutside_.insert(who);
+        ui::MsgBox(QStringLiteral("有 %1 节课排在本课表的上课时间之外（星期或课节超出范围），未能显示。").arg(outside),
                    ui::vbInformation, QStringLiteral("提示"));
+    }
 }
 
-void Verdalis::PaintGrid(const QString& kind, const QString& backColour, const QString& markId,
-                         const QString& markColour) {
-    const bool cls = isClass(kind);
-    const int part = cls ? 2 : 1;
-    for (int d = 1; d <= 7; ++d)
-        for (GridCell* c : column(cls, d)) {
-            c->SetBackColor(colourText(backColour));
-            if (c->Tag().isEmpty())
-                c->SetForeColor(0);
-            else
-                c->SetForeColor(tagPart(c->Tag(), part) == markId ? colourText(markColour) : 0);
+void Verdalis::PaintGrid(GridKind kind, CellMark back, const QString& markId, Colour markColour) {
+    for (int d = 1; d <= school::kDaysOfWeek; ++d)
+        for (GridCell* c : column(kind, d)) {
+            c->SetMark(back);
+            const bool marked = c->HoldsLesson() && !markId.isEmpty() && c->Key().MarkedId(kind) == markId;
+            c->SetFore(marked ? markColour : Colour::Black);
             c->setToolTip(QString());
         }
 }
@@ -663,15 +643,19 @@ void Verdalis::setupPlanColumns(ui::ListView* list) {
     for (const QString& h : headers) list->AddColumn(h);
 }
 
+adjust::LessonKey Verdalis::planKey(const ui::ListItem* it) {
+    return ui::ListView::Tag(it).value<adjust::LessonKey>();
+}
+
 void Verdalis::LoadPlanList(ui::ListView* list, const QString& id) {
     db::Recordset rs = adjust::PlanRows(*DB_Conn, S_XnId, list == lstBj, id);
     list->ClearItems();
     for (; !rs.Eof(); rs.MoveNext()) {
         ui::ListItem* it = list->AddItem(rs.Fields(QStringLiteral("课程名")).toString());
-        ui::ListView::SetTag(it, rs.Fields(QStringLiteral("id")).toString() + kTab +
-                                     rs.Fields(QStringLiteral("bj_id")).toString() + kTab +
-                                     rs.Fields(QStringLiteral("js_id")).toString() + kTab +
-                                     rs.Fields(QStringLiteral("kc_id")).toString());
+        ui::ListView::SetTag(it, QVariant::fromValue(adjust::LessonKey{
+                                     rs.Fields(QStringLiteral("id")).toString(), rs.Fields(QStringLiteral("bj_id")).toString(),
+                                     rs.Fields(QStringLiteral("js_id")).toString(),
+                                     rs.Fields(QStringLiteral("kc_id")).toString()}));
         const QString tip = adjust::PlanSummary(rs);
         for (int c = 1; c < list->ColumnCount(); ++c)
             list->SetSubItem(it, c, rs.Fields(planKeys_.value(c)).toString());
@@ -694,104 +678,70 @@ void Verdalis::planItemClick(ui::ListView* list) {
     txtHelp->show();
     txtHelp->raise();
     DragArmed = false;
-    const QStringList parts = tagParts(ui::ListView::TagText(it));
-    AnalyseLesson(parts.value(1), parts.value(2), std::nullopt, cls ? kClass : kTeacher, nullptr);
+    AnalyseLesson(planKey(it), std::nullopt, cls ? GridKind::Class : GridKind::Teacher);
 }
 
 // ---- position analysis ---------------------------------------------------------------------
-void Verdalis::AnalyseLesson(const QString& c, const QString& t, const std::optional<adjust::Slot>& slot,
-                             const QString& kind, GridCell* cell) {
-    const bool cls = isClass(kind);
+// Gathers what the rules need (the blocking lessons and the three restriction
+// texts), lets them decide, and paints the verdicts: the analysed grid with
+// the lesson's pair in red, the other grid blocked with the pair in purple.
+void Verdalis::AnalyseLesson(const adjust::LessonKey& key, const std::optional<adjust::Slot>& slot, GridKind kind) {
     lockHost();
     ui::Guard([&] {
-        QString key;
-        if (cell) key = cell->Tag();
-        else {
-            ui::ListItem* it = (cls ? lstBj : lstJs)->SelectedItem();
-            if (!it) throw std::runtime_error("没有选择教学计划");
-            key = ui::ListView::TagText(it);
-        }
-        const QString k = tagParts(key).last();
-        const QString m = S_XnId;
-        const std::vector<adjust::Slot> blocking = adjust::BlockingLessons(*DB_Conn, m, c, t, slot);
-        PaintGrid(kind, QString::number(vcolor::Usable), cls ? t : c, QString::number(vcolor::Red));
+        adjust::AnalysisFacts facts;
+        facts.week = week_;
+        facts.gridPeriods = Kjs;
+        facts.analysed = slot;
+        facts.blocking = adjust::BlockingLessons(*DB_Conn, S_XnId, key.classId, key.teacherId, slot);
+        facts.teacherRule = adjust::RestrictionText(*DB_Conn, adjust::Restriction::Teacher, key.teacherId, S_XnId);
+        facts.classRule = adjust::RestrictionText(*DB_Conn, adjust::Restriction::Class, key.classId, S_XnId);
+        facts.courseRule = adjust::RestrictionText(*DB_Conn, adjust::Restriction::Course, key.courseId, S_XnId);
+        const adjust::WeekVerdicts verdicts = adjust::Analyse(facts);
 
-        struct Rule {
-            adjust::Restriction which;
-            QString id;
-            QString reason;
-            bool replaces;
-        };
-        const Rule rules[] = {
-            {adjust::Restriction::Teacher, t, QStringLiteral("[教师]已在此课节被设定不能排课"), true},
-            {adjust::Restriction::Class, c, QStringLiteral("[该班级]已在此课节被设定不能排课"), false},
-            {adjust::Restriction::Course, k, QStringLiteral("[该课程]已在此课节被设定不能排课"), false},
-        };
-        for (const Rule& r : rules) {
-            const std::optional<QString> text = adjust::RestrictionText(*DB_Conn, r.which, r.id, m);
-            if (!text) continue;
-            const school::ForbiddenPeriods forbidden(*text);
-            for (int d = 1; d <= school::kDaysOfWeek; ++d) {
-                std::vector<GridCell*>& col = column(cls, d);
-                for (size_t i = 0; i < col.size(); ++i) {
-                    if (!forbidden.Forbids(d, static_cast<int>(i) + 1)) continue;
-                    GridCell* x = col[i];
-                    x->SetBackColor(vcolor::Restricted);
-                    if (r.replaces) x->setToolTip(r.reason);
-                    else if (!x->toolTip().contains(r.reason))
-                        x->setToolTip(x->toolTip() + QStringLiteral(" / ") + r.reason);
-                }
+        PaintGrid(kind, CellMark::Usable, key.MarkedId(kind), Colour::Red);
+        for (int d = 1; d <= school::kDaysOfWeek; ++d) {
+            const std::vector<GridCell*>& col = column(kind, d);
+            const std::vector<adjust::SlotVerdict>& v = verdicts[static_cast<size_t>(d - 1)];
+            for (size_t i = 0; i < col.size() && i < v.size(); ++i) {
+                col[i]->SetMark(v[i].mark);
+                col[i]->setToolTip(v[i].tip);
             }
         }
-
-        if (cls)
-            PaintGrid(kTeacher, QString::number(vcolor::White), c, QString::number(vcolor::Purple));
-        else
-            PaintGrid(kClass, QString::number(vcolor::White), t, QString::number(vcolor::Purple));
-
-        for (const adjust::Slot& b : blocking) {
-            const int64_t d = b.day, p = b.period;
-            if (d < 1 || d > 7) continue;
-            std::vector<GridCell*>& col = column(cls, static_cast<int>(d));
-            if (p < 1 || p > static_cast<int64_t>(col.size()) || Kjs <= 0) continue; // outside the week
-            col[p - 1]->SetBackColor(vcolor::White);
-        }
-        if (cell) cell->SetBackColor(vcolor::Analysed);
+        const GridKind other = adjust::OtherGrid(kind);
+        PaintGrid(other, CellMark::Blocked, key.MarkedId(other), Colour::Purple);
     }, ui::WarnTitle, ui::vbInformation);
     unlockHost();
 }
 
 // ---- cell clicks and counterparts ----------------------------------------------------------------
 void Verdalis::CellClick(GridCell* cell) {
-    if (cell->Tag().isEmpty()) return;
-    const QStringList parts = tagParts(cell->Tag());
-    const bool cls = cell->ClassGrid();
-    AnalyseLesson(parts.value(1), parts.value(2), adjust::Slot{cell->Weekday(), cell->Index() + 1},
-                  cls ? kClass : kTeacher, cell);
-    trap([&] { SelectCounterpart(cell, cls ? cmbJs : cmbBj, cls ? kTeacher : kClass); });
+    if (!cell->HoldsLesson()) return;
+    const GridKind kind = cell->Grid();
+    AnalyseLesson(cell->Key(), cell->Slot(), kind);
+    const GridKind other = adjust::OtherGrid(kind);
+    trap([&] { SelectCounterpart(cell, other == GridKind::Teacher ? cmbJs : cmbBj, other); });
     DragArmed = true;
 }
 
-void Verdalis::SelectCounterpart(GridCell* cell, QComboBox* combo, const QString& kind) {
-    if (!cell || cell->Tag().isEmpty()) return;
-    if (!isClass(kind)) {
-        const QString id = tagPart(cell->Tag(), 2);
-        const int k = JsIds.indexOf(id);
+void Verdalis::SelectCounterpart(GridCell* cell, QComboBox* combo, GridKind kind) {
+    if (!cell || !cell->HoldsLesson()) return;
+    if (kind == GridKind::Teacher) {
+        const int k = JsIds.indexOf(cell->Key().teacherId);
         if (k < 0) return;
         selectItem(combo, k);
-        LoadTimetable(kTeacher);
+        LoadTimetable(GridKind::Teacher);
         return;
     }
-    const QString id = tagPart(cell->Tag(), 1);
+    const QString& id = cell->Key().classId;
     int k = BjIds.indexOf(id);
     if (k < 0) {
         fillCombo(QStringLiteral("id,班级"), QStringLiteral("info_bj"), QStringLiteral(" 1=1 "), {}, cmbBj,
-                  QStringLiteral("班级"));
+                  school::ClassOrderBy());
         k = BjIds.indexOf(id);
         if (k < 0) return; // the class row is gone: the class grid stays as it was
     }
     selectItem(combo, k);
-    LoadTimetable(kClass);
+    LoadTimetable(GridKind::Class);
 }
 
 // ---- drag and drop -----------------------------------------------------------------------------
@@ -801,30 +751,33 @@ void Verdalis::CellDragOver(GridCell* cell) {
     DragArmed = false;
 }
 
-void Verdalis::CellDragDrop(GridCell* cell) { HandleDrop(cell, cell->ClassGrid() ? kClass : kTeacher); }
+void Verdalis::CellDragDrop(GridCell* cell) { HandleDrop(cell, cell->Grid()); }
 
-void Verdalis::HandleDrop(GridCell* target, const QString& kind) {
-    const bool cls = isClass(kind);
+void Verdalis::HandleDrop(GridCell* target, GridKind kind) {
     QPointer<Verdalis> self(this);
     lockHost();
     bool moving = false;
     try {
-        const qint64 back = target->BackColor();
-        const bool usable = back == vcolor::Usable || back == vcolor::Restricted;
-        if (usable && !DragSrc) {
-            insertLesson(target, cls);
-        } else if (!DragSrc) {
-            // nothing to drop
-        } else if (DragSrc == target) {
+        adjust::DropFacts facts;
+        facts.target = target->Mark();
+        facts.hasSource = DragSrc != nullptr;
+        if (DragSrc) {
+            facts.sourceIsTarget = DragSrc == target;
+            facts.source = DragSrc->Mark();
+            facts.sourceInSameGrid = DragSrc->Grid() == kind;
+            facts.sourceHoldsLesson = DragSrc->HoldsLesson();
+        }
+        switch (adjust::DecideDrop(facts)) {
+        case adjust::DropCase::Insert: insertLesson(target, kind); break;
+        case adjust::DropCase::Ignore: break;
+        case adjust::DropCase::Release:
             DragArmed = true;
             DragSrc = nullptr;
-        } else if (DragSrc->BackColor() == vcolor::Analysed && usable && DragSrc->ClassGrid() == cls &&
-                   !DragSrc->Tag().isEmpty()) {
+            break;
+        case adjust::DropCase::Move:
             moving = true;
-            moveLesson(target, cls);
-        } else {
-            DragArmed = true;
-            DragSrc = nullptr;
+            moveLesson(target, kind);
+            break;
         }
     } catch (...) {
         const QString text = ui::ExceptionText(std::current_exception());
@@ -850,7 +803,8 @@ bool Verdalis::pause(int ms) {
     return true;
 }
 
-void Verdalis::insertLesson(GridCell* target, bool cls) {
+void Verdalis::insertLesson(GridCell* target, GridKind kind) {
+    const bool cls = kind == GridKind::Class;
     ui::ListView* list = cls ? lstBj : lstJs;
     QPushButton* ghost = cls ? cBj : CJs;
     ui::ListItem* it = list->SelectedItem();
@@ -858,17 +812,16 @@ void Verdalis::insertLesson(GridCell* target, bool cls) {
     const QString ghostCaption =
         cls ? ui::ListView::SubItem(it, 2) + kCrLf + ui::ListView::SubItem(it, 1)
             : ui::ListView::Text(it) + kCrLf + ui::ListView::SubItem(it, 1);
-    const QStringList parts = tagParts(ui::ListView::TagText(it));
-    if (parts.size() < 4) throw std::runtime_error("教学计划的标识不完整");
-    const sys::Result<QString> inserted =
-        adjust::InsertLesson(*DB_Conn, parts[0], adjust::Slot{target->Weekday(), target->Index() + 1});
+    const adjust::LessonKey plan = planKey(it);
+    if (plan.id.isEmpty()) throw std::runtime_error("教学计划的标识不完整");
+    const sys::Result<QString> inserted = adjust::InsertLesson(*DB_Conn, plan.id, target->Slot());
     if (!inserted.ok()) {
         unlockHost();
         ui::MsgBox(inserted.message(), ui::vbInformation, QStringLiteral("提示"));
         return;
     }
-    const QString& newId = inserted.value();
-    target->SetTag(newId + kTab + parts[1] + kTab + parts[2] + kTab + parts[3]);
+    target->SetKey({inserted.value(), plan.classId, plan.teacherId, plan.courseId});
+    // the item's lessons left, lowered once the lesson is written
     list->SetSubItem(it, 3, db::NumberText(db::Val(ui::ListView::SubItem(it, 3)) - 1));
 
     QString shown = ghostCaption;
@@ -882,21 +835,22 @@ void Verdalis::insertLesson(GridCell* target, bool cls) {
         ghost->setGeometry(ui::Tw(tl), ui::Tw(top), ui::Tw(tw), std::max(1, ui::Tw(h)));
         if (!pause(20)) return;
     }
-    PaintGrid(cls ? kClass : kTeacher, QString::number(vcolor::White), QStringLiteral("0"), QStringLiteral("0"));
-    target->SetBackColor(vcolor::Changed);
+    PaintGrid(kind, CellMark::Plain, QString(), Colour::Black);
+    target->SetMark(CellMark::Changed);
     target->SetCaption(ghostCaption);
     if (cls) {
-        SelectCounterpart(target, cmbJs, kTeacher);
-        if (cmbJs->currentIndex() >= 0) LoadPlanList(lstJs, selectedId(false));
+        SelectCounterpart(target, cmbJs, GridKind::Teacher);
+        if (cmbJs->currentIndex() >= 0) LoadPlanList(lstJs, selectedId(GridKind::Teacher));
     } else {
-        SelectCounterpart(target, cmbBj, kClass);
-        if (cmbBj->currentIndex() >= 0) LoadPlanList(lstBj, selectedId(true));
+        SelectCounterpart(target, cmbBj, GridKind::Class);
+        if (cmbBj->currentIndex() >= 0) LoadPlanList(lstBj, selectedId(GridKind::Class));
     }
     DragArmed = true;
     ghost->hide();
 }
 
-void Verdalis::moveLesson(GridCell* target, bool cls) {
+void Verdalis::moveLesson(GridCell* target, GridKind kind) {
+    const bool cls = kind == GridKind::Class;
     GridCell* src = DragSrc;
     QPushButton* g1 = cls ? cBj : CJs;
     QPushButton* g2 = cls ? eBj : eJs;
@@ -917,61 +871,59 @@ void Verdalis::moveLesson(GridCell* target, bool cls) {
     }
     g1->hide();
     g2->hide();
-    const QString srcKcb = tagPart(src->Tag(), 0), srcClass = tagPart(src->Tag(), 1);
-    const QString dstKcb = target->Tag().isEmpty() ? QString() : tagPart(target->Tag(), 0);
-    const sys::Status moved =
-        adjust::MoveLessons(*DB_Conn, S_XnId, srcKcb, srcClass, adjust::Slot{src->Weekday(), src->Index() + 1},
-                            dstKcb, adjust::Slot{target->Weekday(), target->Index() + 1});
+    const sys::Status moved = adjust::MoveLessons(*DB_Conn, S_XnId, src->Key().id, src->Key().classId, src->Slot(),
+                                                  target->Key().id, target->Slot());
     if (!moved.ok()) {
         unlockHost();
         reloadAfterFailure();
         ui::MsgBox(moved.message(), ui::vbInformation, QStringLiteral("提示"));
         return;
     }
-    const QString cap = src->Caption(), tag = src->Tag();
+    const QString cap = src->Caption();
+    const adjust::LessonKey key = src->Key();
     src->SetCaption(target->Caption());
     target->SetCaption(cap);
-    src->SetTag(target->Tag());
-    target->SetTag(tag);
-    PaintGrid(cls ? kClass : kTeacher, QString::number(vcolor::White), QStringLiteral("0"), QStringLiteral("0"));
-    src->SetBackColor(vcolor::Changed);
-    target->SetBackColor(vcolor::Changed);
-    if (cls) SelectCounterpart(target, cmbJs, kTeacher);
-    else SelectCounterpart(target, cmbBj, kClass);
+    src->SetKey(target->Key());
+    target->SetKey(key);
+    PaintGrid(kind, CellMark::Plain, QString(), Colour::Black);
+    src->SetMark(CellMark::Changed);
+    target->SetMark(CellMark::Changed);
+    if (cls) SelectCounterpart(target, cmbJs, GridKind::Teacher);
+    else SelectCounterpart(target, cmbBj, GridKind::Class);
     DragArmed = true;
     DragSrc = nullptr;
 }
 
 // After a failed move the grids show the database again.
 void Verdalis::reloadAfterFailure() {
-    for (bool cls : {true, false}) {
-        if ((cls ? cmbBj : cmbJs)->currentIndex() < 0) continue;
-        PaintGrid(cls ? kClass : kTeacher, QString::number(vcolor::White), QStringLiteral("0"), QStringLiteral("0"));
-        LoadTimetable(cls ? kClass : kTeacher);
+    for (GridKind kind : {GridKind::Class, GridKind::Teacher}) {
+        if ((kind == GridKind::Class ? cmbBj : cmbJs)->currentIndex() < 0) continue;
+        PaintGrid(kind, CellMark::Plain, QString(), Colour::Black);
+        LoadTimetable(kind);
     }
 }
 
 // ---- deletion ---------------------------------------------------------------------------------
-void Verdalis::deleteAnalysed(bool cls) {
+void Verdalis::deleteAnalysed(GridKind kind) {
     GridCell* found = nullptr;
-    for (int d = 1; d <= 7 && !found; ++d)
-        for (GridCell* c : column(cls, d))
-            if (c->BackColor() == vcolor::Analysed) {
+    for (int d = 1; d <= school::kDaysOfWeek && !found; ++d)
+        for (GridCell* c : column(kind, d))
+            if (c->Mark() == CellMark::Analysed) {
                 found = c;
                 break;
             }
     if (found) {
-        const int64_t n = adjust::DeleteLesson(*DB_Conn, tagPart(found->Tag(), 0));
-        found->SetTag(QString());
+        const int64_t n = adjust::DeleteLesson(*DB_Conn, found->Key().id);
+        found->SetKey({});
         found->SetCaption(QString());
-        ClearGrid(cls ? kTeacher : kClass);
-        if (cmbJs->currentIndex() >= 0) LoadPlanList(lstJs, selectedId(false));
-        if (cmbBj->currentIndex() >= 0) LoadPlanList(lstBj, selectedId(true));
+        ClearGrid(adjust::OtherGrid(kind));
+        if (cmbJs->currentIndex() >= 0) LoadPlanList(lstJs, selectedId(GridKind::Teacher));
+        if (cmbBj->currentIndex() >= 0) LoadPlanList(lstBj, selectedId(GridKind::Class));
         if (n == 0)
             ui::MsgBox(QStringLiteral("这节课已不在课表中，没有删除任何记录。"), ui::vbInformation,
                        QStringLiteral("提示"));
     }
-    PaintGrid(cls ? kClass : kTeacher, QString::number(vcolor::White), QStringLiteral("0"), QStringLiteral("0"));
+    PaintGrid(kind, CellMark::Plain, QString(), Colour::Black);
 }
 
 // ---- mouse and keys --------------------------------------------------------------------------------

@@ -4,11 +4,15 @@
 // shows where it may go, a left-button drag moves or swaps it, a click on a
 // plan item and then on a usable cell places one of its lessons, and the 删除
 // buttons remove the analysed lesson. Every change is written to kcb at once.
+// Where a lesson may go is decided by the rules of Placement.h; the control
+// gathers their facts and paints their verdicts.
 #include "AdjustData.h"
+#include "Placement.h"
 #include "VerdalisInterface.h"
 
 #include <QLabel>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -22,20 +26,16 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
+class QTreeWidgetItem;
+
 namespace ui {
 class ListView;
-}
+using ListItem = QTreeWidgetItem;
+} // namespace ui
 
-// Colours of the control, 0xBBGGRR.
+// Design colours of the control's surface, 0xBBGGRR; 0x800000nn is system
+// colour nn. The cells' colours are the core's (adjust::Colour).
 namespace vcolor {
-constexpr qint64 White = 0xFFFFFF;
-constexpr qint64 Usable = 0xFAE8DC;
-constexpr qint64 Restricted = 0xFF80FF;
-constexpr qint64 Analysed = 0xBDF00F;
-constexpr qint64 Changed = 0xFFC0C0;
-constexpr qint64 Red = 0xFF;
-constexpr qint64 Purple = 0xC000C0;
-constexpr qint64 WindowBackground = 0x80000005;
 constexpr qint64 WindowText = 0x80000008;
 constexpr qint64 WindowFrame = 0x80000009;
 } // namespace vcolor
@@ -43,8 +43,9 @@ constexpr qint64 WindowFrame = 0x80000009;
 // A control placed in twips inside its frame.
 void PlaceTw(QWidget* w, int left, int top, int width, int height);
 
-// One cell of a week grid: a label that keeps its lesson key (Tag), its
-// caption and its colours as state.
+// One cell of a week grid: a label that keeps its lesson, its caption and
+// its mark as state and shows them. The properties show the lesson key as
+// its Tag text and the colours as 0xBBGGRR numbers.
 class GridCell : public QLabel {
     Q_OBJECT
     Q_PROPERTY(qint64 BackColor READ BackColor)
@@ -59,19 +60,26 @@ class GridCell : public QLabel {
     Q_PROPERTY(int WidthTw READ WidthTw)
     Q_PROPERTY(int HeightTw READ HeightTw)
 public:
-    GridCell(QWidget* parent, bool classGrid, int weekday, int index);
+    GridCell(QWidget* parent, adjust::GridKind grid, int weekday, int index);
 
-    qint64 BackColor() const { return back_; }
-    qint64 ForeColor() const { return fore_; }
-    void SetBackColor(qint64 c);
-    void SetForeColor(qint64 c);
-    const QString& Tag() const { return tag_; }
-    void SetTag(const QString& t) { tag_ = t; }
+    qint64 BackColor() const { return static_cast<qint64>(adjust::BackColour(mark_)); }
+    qint64 ForeColor() const { return static_cast<qint64>(fore_); }
+    QString Tag() const { return key_.Text(); }
     const QString& Caption() const { return caption_; }
-    void SetCaption(const QString& c);
     int Weekday() const { return weekday_; }
     int Index() const { return index_; }
-    bool ClassGrid() const { return classGrid_; }
+    bool ClassGrid() const { return grid_ == adjust::GridKind::Class; }
+
+    adjust::GridKind Grid() const { return grid_; }
+    adjust::Slot Slot() const { return {weekday_, index_ + 1}; }
+    adjust::CellMark Mark() const { return mark_; }
+    void SetMark(adjust::CellMark m);
+    void SetFore(adjust::Colour c);
+    // The lesson shown; an empty key for a free cell.
+    const adjust::LessonKey& Key() const { return key_; }
+    bool HoldsLesson() const { return !key_.Empty(); }
+    void SetKey(const adjust::LessonKey& k) { key_ = k; }
+    void SetCaption(const QString& c);
 
     int LeftTw() const { return l_; }
     int TopTw() const { return t_; }
@@ -80,10 +88,12 @@ public:
     void SetTw(int left, int top, int width, int height);
 
 private:
-    bool classGrid_;
+    adjust::GridKind grid_;
     int weekday_, index_;
-    qint64 back_ = vcolor::White, fore_ = vcolor::WindowText;
-    QString tag_, caption_;
+    adjust::CellMark mark_ = adjust::CellMark::Plain;
+    adjust::Colour fore_ = adjust::Colour::Black;
+    adjust::LessonKey key_;
+    QString caption_;
     int l_ = 0, t_ = 0, w_ = 0, h_ = 0;
 };
 
@@ -122,49 +132,57 @@ public:
     Q_INVOKABLE QVariant QvIni(db::Connection* DB_Conn, const QString& S_Xn, const QString& S_Xq,
                                const QString& S_PkName, QObject* S_Form, qint16 S_DataType) override;
 
+private:
+    using GridKind = adjust::GridKind;
+    struct SideLook;
+    static const SideLook& sideLook(bool classSide);
+
     // ---- the routines of the control ------------------------------------------------
     void BuildGrids();
     static QString PeriodNumeral(int n);
-    void ClearGrid(const QString& kind);
-    void PaintGrid(const QString& kind, const QString& backColour, const QString& markId, const QString& markColour);
-    void LoadTimetable(const QString& kind);
+    void ClearGrid(GridKind kind);
+    void PaintGrid(GridKind kind, adjust::CellMark back, const QString& markId, adjust::Colour markColour);
+    void LoadTimetable(GridKind kind);
     void LoadPlanList(ui::ListView* list, const QString& id);
-    void AnalyseLesson(const QString& classId, const QString& teacherId, const std::optional<adjust::Slot>& slot,
-                       const QString& kind, GridCell* cell);
-    void SelectCounterpart(GridCell* cell, QComboBox* combo, const QString& kind);
+    // The analysis of a lesson in the grid of kind: a placed one (its slot)
+    // or one of a plan item (no slot).
+    void AnalyseLesson(const adjust::LessonKey& key, const std::optional<adjust::Slot>& slot, GridKind kind);
+    void SelectCounterpart(GridCell* cell, QComboBox* combo, GridKind kind);
     void CellClick(GridCell* cell);
     void CellDragOver(GridCell* cell);
     void CellDragDrop(GridCell* cell);
-    void HandleDrop(GridCell* target, const QString& kind);
+    void HandleDrop(GridCell* target, GridKind kind);
 
-private:
     // surface
     void buildSurface();
     void buildSide(bool classSide);
     void placeBelow(GridCell* now, GridCell* previous);
-    std::vector<GridCell*>& column(bool classGrid, int weekday) { return cells_[classGrid ? 0 : 1][weekday - 1]; }
-    GridCell* newCell(bool classGrid, int weekday, int index);
+    std::vector<GridCell*>& column(GridKind kind, int weekday) {
+        return cells_[kind == GridKind::Class ? 0 : 1][weekday - 1];
+    }
+    GridCell* newCell(GridKind kind, int weekday, int index);
     GridCell* cellAt(const QPoint& globalPos) const;
 
     // selection
     void fillCombo(const QString& fields, const QString& table, const QString& condition, const db::Params& params,
-                   QComboBox* box, const QString& orderField);
+                   QComboBox* box, const QString& orderBy);
     bool selectItem(QComboBox* box, int index);
     void cmbJbClick();
     void cmbNjClick();
     void cmbBjClick();
     void cmbJsClick();
     void txtJmEnter();
-    QString selectedId(bool classSide) const;
+    QString selectedId(GridKind kind) const;
 
     // plan lists
     void setupPlanColumns(ui::ListView* list);
     void planItemClick(ui::ListView* list);
+    static adjust::LessonKey planKey(const ui::ListItem* it);
 
     // drops and deletion
-    void insertLesson(GridCell* target, bool classGrid);
-    void moveLesson(GridCell* target, bool classGrid);
-    void deleteAnalysed(bool classGrid);
+    void insertLesson(GridCell* target, GridKind kind);
+    void moveLesson(GridCell* target, GridKind kind);
+    void deleteAnalysed(GridKind kind);
     bool pause(int ms);
     void reloadAfterFailure();
 
@@ -172,11 +190,9 @@ private:
     void lockHost();
     void unlockHost();
     void trap(const std::function<void()>& f);
-    static bool isClass(const QString& kind) { return kind == QStringLiteral("班级"); }
 
     bool eventFilter(QObject* watched, QEvent* e) override;
 
-public:
     // members shared by the routines (names as the control's design has them)
     db::Connection* DB_Conn = nullptr;
     QString S_Xn, S_Xq, S_PkName, S_XnId;
@@ -187,6 +203,7 @@ public:
     bool DragArmed = false;
     QPointer<GridCell> DragSrc;
     int Kjs = 0;
+    school::WeekShape week_; // the model's teaching days and periods
 
     // controls
     QGroupBox *Frame1 = nullptr, *frame = nullptr, *FrajxjhBj = nullptr, *Frajxjhjs = nullptr;
@@ -201,8 +218,7 @@ public:
     std::vector<QLabel*> Lab, LabJs;
     std::vector<LineItem*> L, LJs;
 
-private:
-    std::array<std::array<std::vector<GridCell*>, 7>, 2> cells_;
+    std::array<std::array<std::vector<GridCell*>, school::kDaysOfWeek>, 2> cells_;
     QStringList planKeys_;
     int fraHeightTw_[2] = {6255, 6255};
     // the drag in progress: pressed on a cell, the cell last passed over
@@ -210,4 +226,6 @@ private:
     QPointer<GridCell> hover_;
     QPointer<GridCell> rightPressed_;
     int locks_ = 0;
+    // the classes and teachers whose lessons outside the week were reported
+    QSet<QString> toldOutside_;
 };

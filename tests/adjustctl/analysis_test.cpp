@@ -2,6 +2,7 @@
 // position analysis started by a right click on a lesson or a click on a plan
 // item, driven with real mouse events on the control created by class id.
 #include "AdjustFixture.h"
+#include "Placement.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -17,7 +18,9 @@ const QString kClassReason = QStringLiteral("[该班级]已在此课节被设定
 class AnalysisTest : public ControlTest {
 protected:
     // Expected back colour and tool tip of every cell of a grid: the listed
-    // cells, and `rest` everywhere else.
+    // cells, and `rest` everywhere else; an analysed grid (rest not white)
+    // shows 星期六 and 星期日, outside the model's week, blocked with the
+    // week's reason.
     struct Expect {
         int day, period;
         qint64 back;
@@ -27,8 +30,9 @@ protected:
         for (int d = 1; d <= 7; ++d)
             for (int p = 1; p <= 8; ++p) {
                 SCOPED_TRACE(QStringLiteral("%1 %2,%3").arg(cls ? "class" : "teacher").arg(d).arg(p).toStdString());
-                qint64 back = rest;
-                QString tip;
+                const bool outside = rest != 0xFFFFFF && d > 5;
+                qint64 back = outside ? 0xFFFFFF : rest;
+                QString tip = outside ? adjust::OutsideWeekReason() : QString();
                 for (const Expect& e : cells)
                     if (e.day == d && e.period == p) back = e.back, tip = e.tip;
                 EXPECT_EQ(Back(Cell(cls, d, p)), back);
@@ -60,8 +64,8 @@ TEST_F(AnalysisTest, PickingAClassLoadsItsWeekAndItsRemainingPlanRows) {
     EXPECT_EQ(yw->text(5), QStringLiteral("高中"));
     EXPECT_EQ(yw->text(6), "1");
     EXPECT_EQ(yw->text(7), "3");
-    EXPECT_EQ(yw->data(0, Qt::UserRole).toString(),
-              school.p1 + '\t' + school.c1 + '\t' + school.t1 + '\t' + school.k1);
+    EXPECT_EQ(yw->data(0, Qt::UserRole).value<adjust::LessonKey>(),
+              (adjust::LessonKey{school.p1, school.c1, school.t1, school.k1}));
     EXPECT_EQ(yw->toolTip(0), QStringLiteral("课程名:语文:\r\n\r\n同时排班数:1000\r\n每天最上课节数:1000\r\n"
                                              "班级:高一(1)班:\r\n不排课节:节\r\n 星期3:2节\r\n 星期5:8节 \r\n"
                                              "教师:张老师:\r\n不排课节:节\r\n 星期3:1节 2节 \r\n是否连排:是"));

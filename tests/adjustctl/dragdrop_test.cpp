@@ -179,8 +179,8 @@ TEST_F(DropTest, DropsThatAreNotAllowedWriteNothing) {
     RightClick(Cell(true, 1, 1));
     QTest::mousePress(Cell(true, 1, 1), Qt::LeftButton);
     QTest::mouseRelease(Child<QWidget>("lstBj")->parentWidget(), Qt::LeftButton);
-    LeftClick(Cell(true, 6, 6));
-    ExpectAt(school.l11, 6, 6);
+    LeftClick(Cell(true, 4, 6));
+    ExpectAt(school.l11, 4, 6);
 }
 
 TEST_F(DropTest, AFailingSecondUpdateLeavesBothLessonsWhereTheyWere) {

@@ -140,12 +140,32 @@ TEST_F(BindTest, QvIniBuildsTheGridsAndFillsTheLists) {
     EXPECT_TRUE(Child<QComboBox>("cmbJb")->currentText().isEmpty());
     EXPECT_EQ(Child<QComboBox>("cmbJb")->count(), 3); // 初中, 高中, the empty item
     EXPECT_EQ(Child<QComboBox>("cmbBj")->count(), 2);
-    EXPECT_EQ(Child<QComboBox>("cmbJs")->itemText(0), QStringLiteral("张老师"));
+    // teachers in the one order of names: 李 (li) before 张 (zhang)
+    EXPECT_EQ(Child<QComboBox>("cmbJs")->itemText(0), QStringLiteral("李老师"));
+    EXPECT_EQ(Child<QComboBox>("cmbJs")->itemText(1), QStringLiteral("张老师"));
     EXPECT_EQ(Child<QComboBox>("cmbNj")->count(), 0);
     EXPECT_EQ(List(true)->headerItem()->text(2), QStringLiteral("教师姓名"));
     EXPECT_EQ(List(true)->columnCount(), 8);
     EXPECT_FALSE(Child<QWidget>("txtHelp")->isVisible());
     EXPECT_TRUE(host->isEnabled());
+}
+
+TEST_F(BindTest, CombosFollowTheOneOrderOfNames) {
+    schoolrows::Add(schoolrows::Class{"高一(10)班", "高中", "一", "理"});
+    schoolrows::Add(schoolrows::Class{"高一(2)班", "高中", "一", "理"});
+    schoolrows::Add(schoolrows::Class{"高二(1)班", "高中", "二", "理"});
+    schoolrows::Add(schoolrows::Teacher{.name = "安老师", .code = "ALS"});
+    Bind();
+    auto items = [&](const char* combo) {
+        QStringList out;
+        for (auto* box = Child<QComboBox>(combo); out.size() < box->count();) out << box->itemText(out.size());
+        return out;
+    };
+    // classes by 级别, 年级 and 班级; numbers by value, Chinese numerals too
+    EXPECT_EQ(items("cmbBj"), (QStringList{"初一(2)班", "高一(1)班", "高一(2)班", "高一(10)班", "高二(1)班"}));
+    EXPECT_EQ(items("cmbJs"), (QStringList{"安老师", "李老师", "张老师"}));
+    Pick("cmbJb", QStringLiteral("高中"));
+    EXPECT_EQ(items("cmbNj"), (QStringList{"1", "一", "二", ""}));
 }
 
 TEST_F(BindTest, PeriodCountsShapeTheGrid) {
@@ -198,7 +218,7 @@ TEST_F(BindTest, PlanRowsHoldTheRowsWithLessonsLeft) {
         EXPECT_EQ(rs["剩余课时"].toInt(), 1);
         EXPECT_EQ(rs["js"].toString(), "3:1\t2/");
         EXPECT_EQ(rs["bj"].toString(), "3:2/5:8/");
-        EXPECT_TRUE(rs["kc"].isNull());
+        EXPECT_TRUE(rs["kc"].toString().isEmpty());
         EXPECT_EQ(rs["lp"].toInt(), 1);
         EXPECT_EQ(rs["bs"].toInt(), 1000);
         EXPECT_EQ(rs["lj"].toInt(), 1000);
