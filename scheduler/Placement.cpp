@@ -13,6 +13,18 @@ namespace {
 
 int64_t number(const QString& s) { return static_cast<int64_t>(db::Val(s)); }
 
+// Val of a work item's number: plain digits (what the work list holds) are
+// read directly, anything else by db::Val.
+double value(const QString& s) {
+    if (s.isEmpty() || s.size() > 9) return db::Val(s);
+    int v = 0;
+    for (QChar c : s) {
+        if (c < QChar('0') || c > QChar('9')) return db::Val(s);
+        v = v * 10 + (c.unicode() - '0');
+    }
+    return v;
+}
+
 QString failedAt(const QString& d, const QString& p, const QString& what) {
     return QStringLiteral("=======该课程在星期") + d + QStringLiteral("的第") + p + QStringLiteral("节，") + what +
            QStringLiteral("=======");
@@ -53,6 +65,12 @@ const std::vector<DayEntry>& PlaceContext::Week() {
     return week_;
 }
 
+const school::ForbiddenPeriods& PlaceContext::Forbidden(const QString& text) {
+    auto it = forbidden_.find(text);
+    if (it == forbidden_.end()) it = forbidden_.emplace(text, school::ForbiddenPeriods(text)).first;
+    return it->second;
+}
+
 void PlaceContext::InsertLesson(const QString& jxjhId, int64_t day, int64_t period) {
     if (!insert_)
         insert_ = std::make_unique<db::Statement>(cnn, school::InsertLessonSql());
@@ -69,17 +87,16 @@ namespace {
 // A work item's numbers and its four forbidden-period texts, read once for
 // all its lessons and slot tests.
 struct Item {
-    Item(const WorkItem& r, const Expectations& qw)
-        : row(r), lessons(static_cast<int>(db::Val(r[wSyks]))), lj(db::Val(r[wLj])), bs(db::Val(r[wBs])),
-          lp(db::Val(r[wLp]) == 1.0), part(PreferredPart(r[wWllx], qw)),
-          forbidden{school::ForbiddenPeriods(r[wJs]), school::ForbiddenPeriods(r[wKc]),
-                    school::ForbiddenPeriods(r[wJxjh]), school::ForbiddenPeriods(r[wBj])} {}
+    Item(const WorkItem& r, PlaceContext& ctx)
+        : row(r), lessons(static_cast<int>(value(r[wSyks]))), lj(value(r[wLj])), bs(value(r[wBs])),
+          lp(value(r[wLp]) == 1.0), part(PreferredPart(r[wWllx], ctx.expectations)),
+          forbidden{&ctx.Forbidden(r[wJs]), &ctx.Forbidden(r[wKc]), &ctx.Forbidden(r[wJxjh]), &ctx.Forbidden(r[wBj])} {}
     const WorkItem& row;
     int lessons;  // 剩余课时
     double lj, bs;
     bool lp;
     DayPart part;
-    std::array<school::ForbiddenPeriods, 4> forbidden; // teacher, course, plan row, class
+    std::array<const school::ForbiddenPeriods*, 4> forbidden; // teacher, course, plan row, class
 };
 
 // The slot test on weekday (its text and number) and period (its text and number).
@@ -100,13 +117,13 @@ bool checkSlot(const QString& weekday, int64_t d, int64_t p, const QString& peri
         const char16_t* offLine;
     };
     const TextTest tests[4] = {
-        {ignoreTeacher, item.forbidden[0], u"分析教师是否该时间允许排课...", u"用户已经对教师设限",
+        {ignoreTeacher, *item.forbidden[0], u"分析教师是否该时间允许排课...", u"用户已经对教师设限",
          u"精简排课中，对教师设限的详细分析被忽略..."},
-        {o.ignoreCourse, item.forbidden[1], u"分析课程是否该时间允许排课...", u"用户已经对课程设限",
+        {o.ignoreCourse, *item.forbidden[1], u"分析课程是否该时间允许排课...", u"用户已经对课程设限",
          u"精简排课中，对课程设限的详细分析被忽略..."},
-        {o.ignorePlan, item.forbidden[2], u"分析教学计划是否该时间允许排课...", u"用户已经计划设限",
+        {o.ignorePlan, *item.forbidden[2], u"分析教学计划是否该时间允许排课...", u"用户已经计划设限",
          u"精简排课中，对计划设限的详细分析被忽略..."},
-        {o.ignoreClass, item.forbidden[3], u"分析班级是否该时间允许排课...", u"用户已经对班级设限",
+        {o.ignoreClass, *item.forbidden[3], u"分析班级是否该时间允许排课...", u"用户已经对班级设限",
          u"精简排课中，对班级设限的详细分析被忽略..."},
     };
     for (const TextTest& t : tests) {
@@ -147,7 +164,7 @@ bool checkSlot(const QString& weekday, int64_t d, int64_t p, const QString& peri
 
 bool CheckSlot(const QString& period, const QString& weekday, const WorkItem& row, bool ignoreTeacher,
                PlaceContext& ctx) {
-    const Item item(row, ctx.expectations);
+    const Item item(row, ctx);
     return checkSlot(weekday, number(weekday), number(period), period, item, ignoreTeacher, ctx);
 }
 
@@ -322,7 +339,7 @@ private:
 void PlaceWorkRow(const WorkItem& row, PlaceContext& ctx) {
     RunReport& r = ctx.report;
     Timetable& tt = ctx.timetable;
-    const Item item(row, ctx.expectations);
+    const Item item(row, ctx);
     const int m = ctx.teacherMaximum;
     const DayPart part = item.part;
     const int L = item.lessons;

@@ -5,9 +5,11 @@
 #include "WorkItem.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
+#include "school/Forbidden.h"
 
 #include <QString>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // The model's expectation conditions the placement uses (first sz_qw row).
@@ -57,8 +59,11 @@ struct PlaceContext {
     const std::vector<DayEntry>& Week();
     // Writes one lesson of the plan row into kcb, with a new row id.
     void InsertLesson(const QString& jxjhId, int64_t day, int64_t period);
+    // A forbidden-period text, read once however many work items carry it.
+    const school::ForbiddenPeriods& Forbidden(const QString& text);
 
 private:
+    std::unordered_map<QString, school::ForbiddenPeriods> forbidden_;
     QStringList weekOf_;
     std::vector<DayEntry> week_;
     std::unique_ptr<db::Statement> insert_;

@@ -20,10 +20,13 @@ QString selectionSql(const QString& where) {
     QStringList cols;
     for (const QString& c : WorkColumns())
         cols << (c == QStringLiteral("优先级") ? QStringLiteral("cast(优先级 as text) as 优先级") : c);
-    cols << QStringLiteral("lpcs") << QStringLiteral("lpjs");
+    cols << QStringLiteral("lpcs") << QStringLiteral("lpjs"); // kLpcs, kLpjs
     return QStringLiteral("select ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from (") +
            school::RemainingPlanSql(where) + QStringLiteral(") order by js_id, kc_id, id");
 }
+
+// The positions of lpcs and lpjs in the selection, after the work item's columns.
+constexpr int kLpcs = WorkColCount, kLpjs = WorkColCount + 1;
 
 bool blank(const db::Variant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
 
@@ -82,19 +85,19 @@ WorkList BuildWorkList(db::Connection& cnn, const QString& xnId, const QString& 
     bool haveGroup = false;
     for (long i = 0; i < rs.RecordCount(); ++i) {
         rs.Move(i);
-        const bool noTeacher = blank(rs["js_id"]), noCourse = blank(rs["kc_id"]);
+        const bool noTeacher = blank(rs[wJsId]), noCourse = blank(rs[wKcId]);
         if (noTeacher || noCourse) {
             UnplannableRow o;
-            o.className = rs["班级"].toString();
-            o.courseName = rs["课程名"].toString();
-            o.remaining = rs["剩余课时"].toInt();
+            o.className = rs[wBjName].toString();
+            o.courseName = rs[wKcm].toString();
+            o.remaining = rs[wSyks].toInt();
             o.reason = noTeacher && noCourse ? QStringLiteral("没有指定课程和任课教师")
                        : noTeacher          ? QStringLiteral("没有指定任课教师")
                                             : QStringLiteral("没有指定课程");
             out.orphans.push_back(o);
             continue;
         }
-        const QString js = rs["js_id"].toString(), kc = rs["kc_id"].toString();
+        const QString js = rs[wJsId].toString(), kc = rs[wKcId].toString();
         if (!haveGroup || js != lastJs || kc != lastKc) {
             groups.push_back(Group{});
             lastJs = js;
@@ -126,22 +129,22 @@ WorkList BuildWorkList(db::Connection& cnn, const QString& xnId, const QString& 
             rs.Move(r);
             ++idx;
             int rot = idx - 1;
-            int64_t lpcs = db::Int(rs["lpcs"].toDouble());
-            const int64_t lpjs = db::Int(rs["lpjs"].toDouble());
-            const int64_t remaining = rs["剩余课时"].toInt();
+            int64_t lpcs = db::Int(rs[kLpcs].toDouble());
+            const int64_t lpjs = db::Int(rs[kLpjs].toDouble());
+            const int64_t remaining = rs[wSyks].toInt();
             // No plan row asks for more lessons than the week has periods:
             // what lies beyond them fails at once, as one line.
             const int64_t listed = std::min(remaining, weekPeriods);
             if (listed < remaining) {
                 UnplannableRow o;
-                o.className = rs["班级"].toString();
-                o.courseName = rs["课程名"].toString();
-                o.teacherName = rs["姓名"].toString();
+                o.className = rs[wBjName].toString();
+                o.courseName = rs[wKcm].toString();
+                o.teacherName = rs[wXm].toString();
                 o.remaining = remaining - listed;
                 o.reason = QStringLiteral("每周课时超过了每周的课节数%1").arg(weekPeriods);
                 out.orphans.push_back(o);
             }
-            const QString js = rs["js_id"].toString(), kc = rs["kc_id"].toString();
+            const QString js = rs[wJsId].toString(), kc = rs[wKcId].toString();
             for (int64_t k = 1; k <= listed; ++k) {
                 db::Params vals;
                 vals.reserve(WorkColCount + 1);
@@ -193,14 +196,37 @@ QString UnplannableRow::Tail() const {
            reason + QStringLiteral("，排课失败；剩余课时为:") + QString::number(remaining);
 }
 
+namespace {
+// n in plain decimal, appended (the frame caption is made after every work item).
+void appendDecimal(QString& out, int64_t n) {
+    char16_t digits[24];
+    int i = 24;
+    const bool negative = n < 0;
+    uint64_t u = negative ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+    do {
+        digits[--i] = static_cast<char16_t>(u'0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (negative) digits[--i] = u'-';
+    out.append(reinterpret_cast<const QChar*>(digits + i), 24 - i);
+}
+} // namespace
+
 QString TimeText(double x) {
     const int64_t h = db::Int(x / 3600.0);
     const int64_t r = db::CInt(x);
     const int64_t rem = ((r % 3600) + 3600) % 3600;
     const int64_t m = rem / 60;
     const int64_t s = rem % 60;
-    return QString::number(h) + QStringLiteral("时") + QString::number(m) + QStringLiteral("分") +
-           QString::number(s) + QStringLiteral("秒");
+    QString text;
+    text.reserve(32);
+    appendDecimal(text, h);
+    text += QStringLiteral("时");
+    appendDecimal(text, m);
+    text += QStringLiteral("分");
+    appendDecimal(text, s);
+    text += QStringLiteral("秒");
+    return text;
 }
 
 QString PercentText(int64_t part, int64_t whole) {

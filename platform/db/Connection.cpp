@@ -355,9 +355,9 @@ void Statement::bind(const Params& params) {
 }
 
 void Statement::Rebind(const Params& params) {
-    // reset only repeats the last step's error, which Step has already thrown
+    // reset only repeats the last step's error, which Step has already thrown;
+    // bind sets every mark again, so nothing is left of the last values
     sqlite3_reset(st_);
-    if (sqlite3_clear_bindings(st_) != SQLITE_OK) cnn_.fail(QStringLiteral("SQL 参数无法清除"));
     bind(params);
 }
 

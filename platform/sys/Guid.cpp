@@ -2,6 +2,9 @@
 
 #include "System.h"
 
+#include <cstring>
+#include <unistd.h>
+
 namespace {
 bool g_guidFails = false;
 
@@ -17,9 +20,31 @@ void writeGuid(const unsigned char* b, const char* digits, char16_t* out) {
     }
 }
 
+// 16 bytes from the secure random source, drawn from it in blocks (a
+// scheduling run makes an id for every lesson it places); a forked child
+// draws its own block.
+bool randomBytes(unsigned char* out) {
+    thread_local unsigned char pool[16 * 64];
+    thread_local size_t used = sizeof pool;
+    thread_local pid_t owner = 0;
+    const pid_t pid = ::getpid();
+    if (used == sizeof pool || owner != pid) {
+        if (!sys::SecureRandom(pool, static_cast<int>(sizeof pool))) {
+            used = sizeof pool;
+            return false;
+        }
+        used = 0;
+        owner = pid;
+    }
+    std::memcpy(out, pool + used, 16);
+    std::memset(pool + used, 0, 16); // handed out once
+    used += 16;
+    return true;
+}
+
 // The GUID bytes (version 4, variant 10); all zeros when none can be made.
 void guidBytes(unsigned char* b) {
-    if (g_guidFails || !sys::SecureRandom(b, 16)) {
+    if (g_guidFails || !randomBytes(b)) {
         for (int i = 0; i < 16; ++i) b[i] = 0;
         return;
     }
