@@ -6,7 +6,13 @@
 #include "MsgBox.h"
 #include "sys/System.h"
 
+#include <QCalendarWidget>
 #include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QTreeView>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
@@ -180,6 +186,79 @@ bool StartProgram(const QString& program, const QStringList& args) {
     return QProcess::startDetached(program, args);
 }
 
+namespace {
+// Qt names the file types of its file list under a context its Chinese
+// translation still files under the file dialog's: this translator looks
+// them up there.
+class FileTypeTexts : public QTranslator {
+public:
+    FileTypeTexts(const QTranslator* qt, QObject* parent) : QTranslator(parent), qt_(qt) {}
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int n) const override {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return QString();
+        return qt_->translate("QFileDialog", source, nullptr, n);
+    }
+
+private:
+    const QTranslator* qt_;
+};
+
+// The file list of a file dialog with its sizes and dates in the program's
+// locale: Qt's own list takes them from the machine's.
+class ChineseFileList : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        switch (index.column()) {
+        case 1:
+            return files->isDir(source) ? QString()
+                                        : QLocale().formattedDataSize(files->size(source), 1,
+                                                                      QLocale::DataSizeTraditionalFormat);
+        case 3:
+            return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        default:
+            return QIdentityProxyModel::data(index, role);
+        }
+    }
+};
+
+// A file dialog with the Chinese file list, large enough that its columns
+// show their texts whole: the name takes the room the others leave.
+void fitFileDialog(QFileDialog* d) {
+    d->setProxyModel(new ChineseFileList(d));
+    if (auto* list = d->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* h = list->header();
+        h->setStretchLastSection(false);
+        h->setSectionResizeMode(QHeaderView::ResizeToContents);
+        h->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+    QSize size = d->size().expandedTo(QSize(760, 480));
+    if (QScreen* s = d->screen()) size = size.boundedTo(s->availableGeometry().size());
+    d->resize(size);
+}
+
+// Sets up every standard dialog as it is shown: file dialogs get the
+// Chinese file list and their size, calendars start on Monday.
+class ChineseDialogs : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Polish) {
+            if (auto* c = qobject_cast<QCalendarWidget*>(o)) c->setFirstDayOfWeek(Qt::Monday);
+        } else if (e->type() == QEvent::Show) {
+            // when shown: the dialog has restored its own sizes by then
+            auto* d = qobject_cast<QFileDialog*>(o);
+            if (d && !d->proxyModel()) fitFileDialog(d);
+        }
+        return false;
+    }
+};
+} // namespace
+
 void InstallChineseTranslation() {
     static QTranslator* tr = nullptr;
     // dates, times, month and day names, the calendar and the date pickers
@@ -187,8 +266,12 @@ void InstallChineseTranslation() {
     QLocale::setDefault(sys::ChineseLocale());
     if (tr || !qApp) return;
     tr = new QTranslator(qApp);
-    if (tr->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (tr->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(tr);
+        QCoreApplication::installTranslator(new FileTypeTexts(tr, qApp));
+    }
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    qApp->installEventFilter(new ChineseDialogs(qApp));
 }
 
 } // namespace ui

@@ -97,6 +97,9 @@ void Clear();
 // Puts the program in the Chinese locale, whatever the machine's, and loads
 // Qt's Chinese translation so every standard button and dialog reads
 // 确定/取消/是/否 (file dialogs, date pickers and the calendar included).
+// File dialogs are the program's own (never the desktop's, which follow the
+// machine's locale) and show file types, sizes and dates in Chinese;
+// calendars start on Monday.
 void InstallChineseTranslation();
 
 } // namespace ui

@@ -1,6 +1,8 @@
 #include "MsgBox.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -24,6 +26,19 @@ int defaultAnswer(int style) {
     case vbRetryCancel: return second ? vbCancel : vbRetry;
     default: return vbOK;
     }
+}
+
+// The window manager puts the title between the box's icon and its buttons
+// and cuts it short where the box is narrower: the box is made wide enough
+// for the title and that frame.
+void fitTitle(QMessageBox& box) {
+    constexpr int frame = 160; // the frame's icon and buttons, with room to spare
+    QFont f = box.font();
+    f.setBold(true);
+    const int need = QFontMetrics(f).horizontalAdvance(box.windowTitle()) + frame;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
 }
 } // namespace
 
@@ -80,6 +95,7 @@ int MsgBox(const QString& text, int style, const QString& title) {
     box.setStandardButtons(all);
     size_t def = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
     if (def < bs.size()) box.setDefaultButton(bs[def].sb);
+    fitTitle(box);
     const int r = box.exec();
     for (auto& b : bs)
         if (b.sb == r) return b.result;
