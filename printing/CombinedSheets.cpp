@@ -109,7 +109,7 @@ void viewZhKb(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const Pe
     page.area = sheet::Area{1, 1, n + 4, lastCol};
     page.headingFirst = 2;
     page.headingLast = 4;
-    page.landscape = s.WiderThanHigh(page.area);
+    page.landscape = s.Landscape(page.area);
     s.SetPageSetup(page);
     bar.SetValue(0);
     s.SetVisible(true);

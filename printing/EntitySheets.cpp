@@ -19,7 +19,7 @@ struct BlockKind {
 
 // Printed one block per page: the print area spans the blocks (in sheet
 // order), each after the first begins a page; landscape when the tallest
-// block is wider than high.
+// block prints best so.
 void blockPages(sheet::Sheet& s, const QString& name, const std::vector<sheet::Area>& blocks) {
     sheet::PageSetup page;
     page.name = name;
@@ -30,7 +30,7 @@ void blockPages(sheet::Sheet& s, const QString& name, const std::vector<sheet::A
             if (&a != &blocks.front()) page.breaks.push_back(a.r1);
             if (s.HeightPoints(a) > s.HeightPoints(*tallest)) tallest = &a;
         }
-        page.landscape = s.WiderThanHigh(*tallest);
+        page.landscape = s.Landscape(*tallest);
     }
     s.SetPageSetup(page);
 }

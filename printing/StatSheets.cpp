@@ -114,7 +114,7 @@ void viewTj(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const QStr
     page.name = k.titleWord;
     page.area = sheet::Area{1, 2, i + 2, firstNumber + 3};
     page.headingFirst = page.headingLast = 2;
-    page.landscape = s.WiderThanHigh(page.area);
+    page.landscape = s.Landscape(page.area);
     s.SetPageSetup(page);
     bar.SetValue(0);
     s.SetVisible(true);

@@ -75,6 +75,12 @@ struct PageSetup {
 // characters is 7 w + 5 pixels of the workbook's default font, a pixel ¾ point.
 double ColumnPoints(double characters);
 
+// The paper: A4, in points, with margins a printer can take, in inches.
+constexpr double PaperShort = 595.3, PaperLong = 841.9;
+constexpr double SideMargin = 0.5, EndMargin = 0.6;
+// The width a page prints on, in points.
+constexpr double PrintableWidth(bool landscape) { return (landscape ? PaperLong : PaperShort) - 2 * SideMargin * 72.0; }
+
 class Sheet;
 
 // A range of the active worksheet: cells, a block, or whole rows. Every
@@ -142,11 +148,15 @@ public:
     // The height a row shows with: its set height, else what its largest font needs.
     double EffectiveRowHeight(int row) const;
     const Area& SelectedArea() const { return selection_; }
-    // Points the area takes on paper across and down; wider than high means
-    // it prints best on a landscape page.
+    // Points the area takes on paper across and down. It prints best on a
+    // landscape page when it is wider than high, or wider than a portrait
+    // page (one page wide, it then prints larger).
     double WidthPoints(const Area& a) const;
     double HeightPoints(const Area& a) const;
-    bool WiderThanHigh(const Area& a) const { return WidthPoints(a) > HeightPoints(a); }
+    bool Landscape(const Area& a) const {
+        const double w = WidthPoints(a);
+        return w > HeightPoints(a) || w > PrintableWidth(false);
+    }
 
     // Told after every change while the sheet is visible, and when it is shown or hidden.
     void SetListener(std::function<void()> f) { listener_ = std::move(f); }

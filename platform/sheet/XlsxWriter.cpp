@@ -131,10 +131,7 @@ bool isNumber(const QVariant& v) {
     }
 }
 
-// A4 and its margins, in points.
-constexpr double A4Short = 595.3, A4Long = 841.9;
-constexpr double SideMargin = 0.5, EndMargin = 0.6; // inches
-constexpr int A4 = 9;
+constexpr int A4 = 9; // the paper code of PaperShort × PaperLong
 constexpr size_t MaxBreaks = 1023;
 
 void setUpPages(const Sheet& s, lxw_worksheet* ws) {
@@ -157,7 +154,7 @@ void setUpPages(const Sheet& s, lxw_worksheet* ws) {
     }
     // Fitting to pages would drop the page breaks; the scale that makes
     // the area one page wide keeps them.
-    const double paper = (p.landscape ? A4Long : A4Short) - 2 * SideMargin * 72.0;
+    const double paper = PrintableWidth(p.landscape);
     const double wide = s.WidthPoints(a);
     const int scale = wide > paper ? std::max(10, int(std::floor(100.0 * paper / wide))) : 100;
     worksheet_set_print_scale(ws, uint16_t(scale));

@@ -224,13 +224,16 @@ TEST(SheetXlsx, PageSetUpIsWritten) {
     }
 }
 
+// Landscape where a block is wider than high, or too wide for a portrait page.
 TEST(Sheet, PaperSizeDecidesTheOrientation) {
     Sheet s;
-    s.RangeOf(1, 1, 10, 8).SetRowHeight(35).SetColumnWidth(12);
+    s.RangeOf(1, 1, 30, 12).SetRowHeight(35).SetColumnWidth(12);
     EXPECT_DOUBLE_EQ(s.WidthPoints(Area{1, 1, 10, 8}), 8 * 66.75); // 89 pixels a column
     EXPECT_DOUBLE_EQ(s.HeightPoints(Area{1, 1, 10, 8}), 350);
-    EXPECT_TRUE(s.WiderThanHigh(Area{1, 1, 10, 8}));
-    EXPECT_FALSE(s.WiderThanHigh(Area{1, 1, 10, 2}));
+    EXPECT_TRUE(s.Landscape(Area{1, 1, 10, 8}));
+    EXPECT_FALSE(s.Landscape(Area{1, 1, 10, 2}));
+    EXPECT_FALSE(s.Landscape(Area{1, 1, 30, 7}));  // 467 points wide, 1050 high
+    EXPECT_TRUE(s.Landscape(Area{1, 1, 30, 12})); // 801 points: wider than a portrait page
     s.SetPageSetup(PageSetup{QStringLiteral("x"), Area{1, 1, 2, 2}, 0, 0, {}, true});
     s.Clear();
     EXPECT_EQ(s.Page(), PageSetup{});
