@@ -1,18 +1,18 @@
+// The program Tolvane: each folder registers the commands of its own windows
+// through the header its window library exports.
+#include "ConstraintsCommands.h"
 #include "Main.h"
+#include "MasterdataCommands.h"
+#include "PrintingCommands.h"
+#include "SchedulerCommands.h"
+#include "ShellCommands.h"
+#include "ViewsCommands.h"
 #include "frmLogin.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"
 
 #include <QApplication>
 #include <QWidget>
-
-// Each folder registers the commands of its own windows.
-void RegisterShellCommands();
-void RegisterMasterdataCommands();
-void RegisterConstraintsCommands();
-void RegisterSchedulerCommands();
-void RegisterViewsCommands();
-void RegisterPrintingCommands();
 
 int main(int argc, char** argv) {
     ui::Application app(argc, argv);

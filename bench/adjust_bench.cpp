@@ -27,6 +27,7 @@
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -72,12 +73,13 @@ struct Setup {
         S_Xq = "1";
         S_PkName = Cnn.Scalar("select 排课名称 from sz_xn where id=?", {s.xnId}).toString();
         QFile::copy(QStringLiteral(VERDALIS_LIB), tmp.path() + "/libverdalis.so");
-        com::RegisterServer(tmp.path() + "/libverdalis.so");
+        if (!com::RegisterServer(tmp.path() + "/libverdalis.so")) throw std::runtime_error("no control library");
         host = std::make_unique<QWidget>();
-        ctl = com::CreateControl("{3FFCC596-6C7C-491B-9C62-BEA449494D27}", host.get());
+        ctl = com::CreateControl("{3FFCC596-6C7C-491B-9C62-BEA449494D27}", host.get()).value();
         host->show();
-        com::Invoke(ctl, "QvIni",
-                    {QVariant::fromValue(&Cnn), S_Xn, S_Xq, S_PkName, QVariant::fromValue<QObject*>(host.get()), 1});
+        if (!com::Invoke(ctl, "QvIni",
+                         {QVariant::fromValue(&Cnn), S_Xn, S_Xq, S_PkName, QVariant::fromValue<QObject*>(host.get()), 1}))
+            throw std::runtime_error("QvIni failed");
     }
     ~Setup() {
         host.reset();

@@ -2,6 +2,7 @@
 // grid) and on 教师限定 for a generated school of 60 classes, 120 teachers
 // and 20 courses.
 #include "BenchSchool.h"
+#include "ConstraintsCommands.h"
 #include "BenchWindows.h"
 #include "Commands.h"
 #include "Globals.h"
@@ -16,8 +17,6 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-
-void RegisterConstraintsCommands();
 
 namespace {
 

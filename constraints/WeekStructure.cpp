@@ -102,8 +102,8 @@ std::optional<Expect> ReadExpect(db::Connection& cnn, const QString& xnId) {
     return e;
 }
 
-ExpectSave SaveExpect(db::Connection& cnn, const QString& xnId, const Expect& e) {
-    if (!IsCount(e.jieshu, 999999999)) return ExpectSave::Invalid;
+sys::Status SaveExpect(db::Connection& cnn, const QString& xnId, const Expect& e) {
+    if (!IsCount(e.jieshu, 999999999)) return sys::Status::Refused(kInvalidData, QStringLiteral("txtJs"));
     const db::Params vals{e.wenke, e.like, e.getian ? 1 : 0, e.lianpai ? 1 : 0, e.jieshu.trimmed().toInt()};
     const db::Variant first =
         cnn.Scalar(QStringLiteral("select id from sz_qw where xn_id=? order by rowid limit 1"), {xnId});
@@ -111,13 +111,13 @@ ExpectSave SaveExpect(db::Connection& cnn, const QString& xnId, const Expect& e)
         db::Params p = vals;
         p.push_back(first);
         cnn.Execute(QStringLiteral("update sz_qw set 文科=?, 理科=?, 是否隔天安排=?, 是否连排=?, 节数=? where id=?"), p);
-        return ExpectSave::Updated;
+        return sys::Status::Done({}, QStringLiteral("更新成功"));
     }
     db::Params p{CreateGUIDEx(), xnId};
     p.insert(p.end(), vals.begin(), vals.end());
     cnn.Execute(QStringLiteral("insert into sz_qw (id, xn_id, 文科, 理科, 是否隔天安排, 是否连排, 节数) values (?,?,?,?,?,?,?)"),
                 p);
-    return ExpectSave::Added;
+    return sys::Status::Done({}, QStringLiteral("添加成功"));
 }
 
 } // namespace week

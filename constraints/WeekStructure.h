@@ -3,6 +3,7 @@
 // morning, afternoon and evening period counts) and its expectation
 // conditions (sz_qw), as the weekly structure window reads and saves them.
 #include "db/Connection.h"
+#include "sys/Result.h"
 
 #include <QString>
 #include <QStringList>
@@ -76,9 +77,9 @@ struct Expect {
 // The first stored row of the model (the one the scheduler reads), if any.
 std::optional<Expect> ReadExpect(db::Connection& cnn, const QString& xnId);
 
-enum class ExpectSave { Invalid, Added, Updated };
-// Updates the model's first row, or inserts one when there is none.
-// 节数 must be a whole number of 0 or more (Invalid: nothing written).
-ExpectSave SaveExpect(db::Connection& cnn, const QString& xnId, const Expect& e);
+// Updates the model's first row, or inserts one when there is none; Done
+// says which ("更新成功" / "添加成功"). 节数 must be a whole number of 0 or
+// more (refused with kInvalidData, focus on txtJs: nothing written).
+sys::Status SaveExpect(db::Connection& cnn, const QString& xnId, const Expect& e);
 
 } // namespace week

@@ -7,9 +7,6 @@
 namespace models {
 
 namespace {
-// message box styles (information and exclamation icons)
-constexpr int kInformation = 64;
-constexpr int kExclamation = 48;
 } // namespace
 
 QString DateText(const QDate& d) { return d.isValid() ? d.toString(kDateFormat) : QString(); }
@@ -42,13 +39,9 @@ bool IsDuplicate(db::Connection& cnn, const QString& xn, const QString& xq, cons
 }
 
 namespace {
-using SaveResult = sys::Result<ModelSave>;
+using SaveResult = sys::Result<QString>;
 
-SaveResult Refuse(const QString& text, int icon = kInformation) {
-    SaveResult r = SaveResult::Refused(text);
-    r.value().icon = icon;
-    return r;
-}
+SaveResult Refuse(const QString& text) { return SaveResult::Refused(text); }
 } // namespace
 
 SaveResult SaveModel(db::Connection& cnn, EditMode mode, const QString& rowId, const ModelFields& f,
@@ -61,7 +54,7 @@ SaveResult SaveModel(db::Connection& cnn, EditMode mode, const QString& rowId, c
 
     const QString exceptId = mode == EditMode::Change ? rowId : QString();
     if (!f.kxsj.isValid() || !f.fjsj.isValid() || f.kxsj >= f.fjsj)
-        return Refuse(QStringLiteral("对不起,日期有误! 开学时间必须小于放假时间!"), kExclamation);
+        return Refuse(kDatesOutOfOrder);
     if (IsDuplicate(cnn, f.xn, f.xq, name, exceptId)) return Refuse(QStringLiteral("已用相同的记录!"));
 
     const QString kx = DateText(f.kxsj), fj = DateText(f.fjsj);
@@ -69,7 +62,7 @@ SaveResult SaveModel(db::Connection& cnn, EditMode mode, const QString& rowId, c
         const QString id = CreateGUIDEx();
         cnn.Execute(QStringLiteral("insert into sz_xn (id, 学年, 学期, 排课名称, 开学时间, 放假时间) values (?,?,?,?,?,?)"),
                     {id, f.xn, f.xq, name, kx, fj});
-        return SaveResult::Done({id, kInformation}, QStringLiteral("添加成功"));
+        return SaveResult::Done(id, QStringLiteral("添加成功"));
     }
 
     if (confirmChange && !confirmChange()) return Refuse(QString());
@@ -83,7 +76,7 @@ SaveResult SaveModel(db::Connection& cnn, EditMode mode, const QString& rowId, c
         S_Kxsj = kx;
         S_Fjsj = fj;
     }
-    return SaveResult::Done({rowId, kInformation}, QStringLiteral("更新成功"));
+    return SaveResult::Done(rowId, QStringLiteral("更新成功"));
 }
 
 int DeleteModel(db::Connection& cnn, const QString& id) {

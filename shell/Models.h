@@ -44,21 +44,18 @@ enum class EditMode {
     Change,      // a model row is selected
 };
 
-// What 确定 did or why it did nothing, beside the result's message: the
-// added or changed model and the icon of the message box that shows the message.
-struct ModelSave {
-    QString id;
-    int icon = 64; // information; a date refusal shows an exclamation mark
-};
+// The refusal of dates out of order (开学时间 not before 放假时间).
+inline const QString kDatesOutOfOrder = QStringLiteral("对不起,日期有误! 开学时间必须小于放假时间!");
 
 // Runs the editor's 确定: the field checks, then in adding or changing mode the
 // date test and the duplicate test (changes exclude the row itself), the
 // question before a change (confirmChange returns true for Yes), and the
 // insert or update. Refused with the rule's message, or without a word when
 // nothing is selected or the change is not confirmed; done with "添加成功" or
-// "更新成功". A changed current model refreshes the current-model values.
-// Database errors are thrown (db::DbError).
-sys::Result<ModelSave> SaveModel(db::Connection& cnn, EditMode mode, const QString& rowId, const ModelFields& f,
+// "更新成功" and the id of the added or changed model. A changed current
+// model refreshes the current-model values. Database errors are thrown
+// (db::DbError).
+sys::Result<QString> SaveModel(db::Connection& cnn, EditMode mode, const QString& rowId, const ModelFields& f,
                                  const std::function<bool()>& confirmChange);
 
 // Deletes the model with that id; clears the current-model values when it is

@@ -89,13 +89,12 @@ int main(int argc, char** argv) {
     const QString control = QDir(dir).absoluteFilePath(QStringLiteral("libverdalis.so"));
     if (QFile::exists(control)) {
         sys::SetProgramDir(QDir(dir).absolutePath());
-        try {
-            com::RegisterServer(control);
-            std::cout << QStringLiteral("已注册控件库 %1\n").arg(control).toStdString();
-        } catch (const com::ComError& e) {
-            std::cerr << e.text().toStdString() << "\n";
+        const sys::Status registered = com::RegisterServer(control);
+        if (!registered) {
+            std::cerr << registered.message().toStdString() << "\n";
             return 1;
         }
+        std::cout << QStringLiteral("已注册控件库 %1\n").arg(control).toStdString();
     }
     return 0;
 }

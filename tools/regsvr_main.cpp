@@ -29,11 +29,9 @@ int main(int argc, char** argv) {
     }
     if (!dir.isEmpty()) sys::SetProgramDir(QFileInfo(dir).absoluteFilePath());
     const QString path = QFileInfo(library).absoluteFilePath();
-    try {
-        if (unregister) com::UnregisterServer(path);
-        else com::RegisterServer(path);
-    } catch (const com::ComError& e) {
-        std::cerr << e.text().toStdString() << "\n";
+    const sys::Status done = unregister ? com::UnregisterServer(path) : com::RegisterServer(path);
+    if (!done) {
+        std::cerr << done.message().toStdString() << "\n";
         return 1;
     }
     std::cout << (unregister ? QStringLiteral("已注销控件库 %1（注册文件 %2）")

@@ -9,6 +9,7 @@
 #include "ui/Guard.h"
 #include "ui/ListView.h"
 #include "ui/MsgBox.h"
+#include "ui/WindowKit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -84,14 +85,9 @@ QFrame* band(QWidget* parent, const char* name, int l, int t, int w, int h, qint
 } // namespace
 
 void PlaceTw(QWidget* w, int left, int top, int width, int height) {
+    ui::Place(w, nullptr, left, top, width, height);
     // A caption never gets less room than its text needs.
-    int wpx = ui::Tw(width), hpx = ui::Tw(height);
-    if (qobject_cast<QLabel*>(w) && !qobject_cast<GridCell*>(w)) {
-        const QSize hint = w->sizeHint();
-        wpx = std::max(wpx, hint.width());
-        hpx = std::max(hpx, hint.height());
-    }
-    w->setGeometry(ui::Tw(left), ui::Tw(top), wpx, hpx);
+    if (qobject_cast<QLabel*>(w) && !qobject_cast<GridCell*>(w)) w->resize(w->size().expandedTo(w->sizeHint()));
 }
 
 // ---- cells and lines ---------------------------------------------------------------

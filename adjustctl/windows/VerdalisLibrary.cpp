@@ -43,8 +43,10 @@ bool sameId(const char* a, const char* b) {
 
 VERDALIS_EXPORT int DllRegisterServer() {
     try {
-        com::RegisterClass(entry());
-        return com::Ok;
+        const sys::Status r = com::RegisterClass(entry());
+        if (r.ok()) return com::Ok;
+        com::SetLastError(r.message());
+        return com::Fail;
     } catch (const std::exception& e) {
         com::SetLastError(QString::fromUtf8(e.what()));
         return com::Fail;
@@ -53,8 +55,10 @@ VERDALIS_EXPORT int DllRegisterServer() {
 
 VERDALIS_EXPORT int DllUnregisterServer() {
     try {
-        com::UnregisterClass(QString::fromLatin1(verdalis::ClassId));
-        return com::Ok;
+        const sys::Result<bool> r = com::UnregisterClass(QString::fromLatin1(verdalis::ClassId));
+        if (r.ok()) return com::Ok;
+        com::SetLastError(r.message());
+        return com::Fail;
     } catch (const std::exception& e) {
         com::SetLastError(QString::fromUtf8(e.what()));
         return com::Fail;

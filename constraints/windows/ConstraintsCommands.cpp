@@ -1,4 +1,6 @@
 // Registers the main window's commands whose windows live in this folder.
+#include "ConstraintsCommands.h"
+
 #include "Commands.h"
 #include "Globals.h"
 #include "WindowCommands.h"

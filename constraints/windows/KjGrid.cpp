@@ -1,14 +1,12 @@
 #include "KjGrid.h"
 
-#include "ui/Forms.h"
+#include "ui/WindowKit.h"
 
 #include <QScrollBar>
 
 namespace {
 
 const QColor kBand(128, 128, 255);
-
-int px(double twips) { return static_cast<int>(twips) / ui::TwipsPerPixel; }
 
 void bandColours(QWidget* w) {
     w->setAutoFillBackground(true);
@@ -72,24 +70,20 @@ KjGrid::KjGrid(const KjNames& names, const kj::Geometry& geo, bool wholeWeekTick
     Sync();
 }
 
-void KjGrid::place(QWidget* w, double left, int top, int width, int height) {
-    w->setGeometry(px(left), px(top), px(width), px(height));
-}
-
 void KjGrid::layoutFixed() {
     const kj::Geometry& g = model_.Geo();
     const double grow = model_.Width() - g.frameWidth;
-    setFixedSize(px(model_.Width()), px(g.frameHeight));
-    place(band_, g.band.left, g.band.top, static_cast<int>(g.band.width + grow), g.band.height);
-    place(zz_, g.zz.left, g.zz.top, g.zz.width, g.zz.height);
-    place(part_[0], g.sw.left, g.sw.top, g.sw.width, g.sw.height);
+    setFixedSize(ui::Tw(static_cast<int>(model_.Width())), ui::Tw(static_cast<int>(g.frameHeight)));
+    ui::Place(band_, nullptr, g.band.left, g.band.top, static_cast<int>(g.band.width + grow), g.band.height);
+    ui::Place(zz_, nullptr, g.zz.left, g.zz.top, g.zz.width, g.zz.height);
+    ui::Place(part_[0], nullptr, g.sw.left, g.sw.top, g.sw.width, g.sw.height);
     // the afternoon and evening toggles stay above their columns
-    place(part_[1], g.xw.left + (model_.AfternoonLeft() - (g.frameWidth / 2 - g.afternoonOffset)), g.xw.top,
+    ui::Place(part_[1], nullptr, g.xw.left + (model_.AfternoonLeft() - (g.frameWidth / 2 - g.afternoonOffset)), g.xw.top,
           g.xw.width, g.xw.height);
-    place(part_[2], g.ws.left + (model_.EveningLeft() - (g.frameWidth - g.eveningOffset)), g.ws.top, g.ws.width,
+    ui::Place(part_[2], nullptr, g.ws.left + (model_.EveningLeft() - (g.frameWidth - g.eveningOffset)), g.ws.top, g.ws.width,
           g.ws.height);
-    for (int i = 0; i < 7; ++i) place(headers_[i], 240, g.headerTop[i], 855, 255);
-    for (int i = 0; i < 6; ++i) place(lines_[i], g.lineLeft, g.lineTop[i], static_cast<int>(g.lineWidth + grow), 30);
+    for (int i = 0; i < 7; ++i) ui::Place(headers_[i], nullptr, 240, g.headerTop[i], 855, 255);
+    for (int i = 0; i < 6; ++i) ui::Place(lines_[i], nullptr, g.lineLeft, g.lineTop[i], static_cast<int>(g.lineWidth + grow), 30);
     for (QWidget* w : {static_cast<QWidget*>(band_), static_cast<QWidget*>(zz_)}) w->raise();
     for (QCheckBox* c : part_) c->raise();
 }
@@ -124,7 +118,7 @@ void KjGrid::Build(const std::vector<kj::DayCounts>& days) {
             p.setColor(QPalette::Window, boxBack_);
             p.setColor(QPalette::WindowText, palette().color(QPalette::Highlight));
             c->setPalette(p);
-            place(c, model_.Left(d, k), model_.Top(d), g.boxWidth, g.boxHeight);
+            ui::Place(c, nullptr, model_.Left(d, k), model_.Top(d), g.boxWidth, g.boxHeight);
             connect(c, &QCheckBox::clicked, this, [this, d, k](bool on) { model_.SetTicked(d, k, on); });
             c->show();
             boxes_[d - 1].push_back(c);

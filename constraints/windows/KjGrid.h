@@ -59,7 +59,6 @@ public:
     void Sync();
 
 private:
-    void place(QWidget* w, double left, int top, int width, int height);
     void layoutFixed();
 
     KjNames names_;

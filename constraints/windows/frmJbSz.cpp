@@ -6,7 +6,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 
-using kit::Place;
+using ui::Place;
 
 namespace {
 const char* kDays[] = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
@@ -223,13 +223,5 @@ void frmJbSz::saveExpect() {
         ui::MsgBox(kit::kModelMissing, ui::vbInformation, kit::kWarn);
         return;
     }
-    switch (week::SaveExpect(Cnn, xnId, e)) {
-    case week::ExpectSave::Invalid:
-        ui::MsgBox(week::kInvalidData, ui::vbInformation, kit::kTip);
-        txtJs->setFocus();
-        txtJs->selectAll();
-        return;
-    case week::ExpectSave::Added: ui::MsgBox(QStringLiteral("添加成功"), ui::vbInformation, kit::kTip); return;
-    case week::ExpectSave::Updated: ui::MsgBox(QStringLiteral("更新成功"), ui::vbInformation, kit::kTip); return;
-    }
+    kit::Tell(this, week::SaveExpect(Cnn, xnId, e), ui::vbInformation);
 }

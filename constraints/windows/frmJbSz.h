@@ -4,7 +4,7 @@
 // of the scheduler (tab 期望条件).
 #include "WeekStructure.h"
 #include "WindowCommands.h"
-#include "WindowKit.h"
+#include "ModelWindow.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

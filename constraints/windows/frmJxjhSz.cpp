@@ -12,7 +12,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 
-using kit::Place;
+using ui::Place;
 
 namespace {
 constexpr int kScrollRoom = 270; // below the grid, for the sideways scroll bar of a widened grid
@@ -135,27 +135,11 @@ void frmJxjhSz::Cmdok_Click() {
             ui::MsgBox(kit::kModelChanged, ui::vbInformation, kit::kTip);
             return;
         }
-        if (lstKc->Count() == 0) {
-            ui::MsgBox(QStringLiteral("请先选择学科!"), ui::vbExclamation, kit::kTip);
-            return;
-        }
-        const std::optional<int> lpjs = plan::LpValue(txtLpJs->text());
-        const std::optional<int> lpcs = plan::LpValue(txtlpcs->text());
-        if (!lpjs || !lpcs) {
-            ui::MsgBox(week::kInvalidData, ui::vbInformation, kit::kTip);
-            QLineEdit* bad = lpjs ? txtlpcs : txtLpJs;
-            bad->setFocus();
-            bad->selectAll();
-            return;
-        }
-        const QList<ui::ListItem*> selected = lstKc->SelectedItems();
-        if (!selected.isEmpty()) {
-            const QString bpkj = kj->Encode();
-            Cnn.Transaction([&] {
-                for (ui::ListItem* it : selected) plan::SaveRow(Cnn, ui::ListView::TagText(it), xnId_, bpkj, *lpjs, *lpcs);
-            });
-        }
-        ui::MsgBox(QStringLiteral("操作成功"), ui::vbInformation, kit::kTip);
+        plan::RowsEntry entry{lstKc->Count(), {}, kj->Encode(), txtLpJs->text(), txtlpcs->text()};
+        for (ui::ListItem* it : lstKc->SelectedItems()) entry.selected << ui::ListView::TagText(it);
+        const sys::Status saved = plan::SaveRows(Cnn, xnId_, entry);
+        // nothing to choose from is a warning; the rest is information
+        kit::Tell(this, saved, saved.refused() && saved.focus().isEmpty() ? ui::vbExclamation : ui::vbInformation);
     });
 }
 

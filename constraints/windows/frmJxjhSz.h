@@ -4,7 +4,7 @@
 // consecutive blocks (每次连排节数, 每周连排次数).
 #include "KjGrid.h"
 #include "Trv.h"
-#include "WindowKit.h"
+#include "ModelWindow.h"
 #include "ui/ListView.h"
 #include "ui/TreeView.h"
 

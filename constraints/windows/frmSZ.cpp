@@ -10,7 +10,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 
-using kit::Place;
+using ui::Place;
 using restriction::Entity;
 
 namespace {

@@ -7,7 +7,7 @@
 #include "Restrictions.h"
 #include "Trv.h"
 #include "WindowCommands.h"
-#include "WindowKit.h"
+#include "ModelWindow.h"
 #include "ui/ListView.h"
 #include "ui/TreeView.h"
 

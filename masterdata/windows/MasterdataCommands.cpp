@@ -1,4 +1,6 @@
 // Registers the main window's commands whose windows live in this folder.
+#include "MasterdataCommands.h"
+
 #include "WindowCommands.h"
 #include "frmDmxx.h"
 #include "frmJbxx.h"

@@ -9,6 +9,7 @@
 #include "ui/Forms.h"
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"
+#include "ui/WindowKit.h"
 
 #include <QCloseEvent>
 
@@ -23,12 +24,6 @@ const QString kDuplicate = QStringLiteral("已有相同的记录!");
 // fixed sizes of the pages (twips)
 constexpr int kTabHeight = 520;
 constexpr int kBarHeight = 315;
-
-template <class W> W* place(W* w, const char* name, int l, int t, int wd, int h) {
-    if (name) w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(ui::Tw(l), ui::Tw(t), ui::Tw(wd), ui::Tw(h));
-    return w;
-}
 
 QFrame* frame(QWidget* parent, const char* name) {
     auto* f = new QFrame(parent);
@@ -49,8 +44,8 @@ template <class W>
 W* field(QWidget* parent, const char* name, const QString& caption, int slot, int row, bool tinted) {
     const int x = 120 + slot * 2520;
     const int y = row == 0 ? 150 : 540;
-    place(new QLabel(caption, parent), nullptr, x, y + 40, 820, 240);
-    W* w = place(new W(parent), name, x + 840, y, 1560, 300);
+    ui::Place(new QLabel(caption, parent), nullptr, x, y + 40, 820, 240);
+    W* w = ui::Place(new W(parent), name, x + 840, y, 1560, 300);
     if (tinted) tint(w);
     return w;
 }
@@ -69,7 +64,7 @@ QFrame* commandRow(QWidget* page, const char* frameName, int hb,
     QFrame* f = frame(page, frameName);
     int i = 0;
     for (const auto& [out, name] : buttons) {
-        *out = place(new QPushButton(QString::fromUtf8(captions[i]), f), name, 300 + i * 1300, (hb - 400) / 2, 1100,
+        *out = ui::Place(new QPushButton(QString::fromUtf8(captions[i]), f), name, 300 + i * 1300, (hb - 400) / 2, 1100,
                      400);
         ++i;
     }
@@ -82,14 +77,14 @@ QFrame* listFrame(QWidget* page, const char* frameName, const char* key, QComboB
                   QPushButton*& find, ui::ListView*& lst, const char* lstName, int lstTop, int lstWidth) {
     QFrame* f = frame(page, frameName);
     const QString k = QString::fromLatin1(key);
-    cmb = place(new QComboBox(f), nullptr, 50, 120, 1800, 300);
+    cmb = ui::Place(new QComboBox(f), nullptr, 50, 120, 1800, 300);
     cmb->setObjectName(QStringLiteral("cmb") + k + QStringLiteral("Fil"));
     cmb->setEditable(false);
-    txt = place(new QLineEdit(f), nullptr, 1900, 120, 2400, 300);
+    txt = ui::Place(new QLineEdit(f), nullptr, 1900, 120, 2400, 300);
     txt->setObjectName(QStringLiteral("txt") + k + QStringLiteral("Fil"));
-    find = place(new QPushButton(QStringLiteral("↓↓"), f), nullptr, 4350, 100, 500, 340);
+    find = ui::Place(new QPushButton(QStringLiteral("↓↓"), f), nullptr, 4350, 100, 500, 340);
     find->setObjectName(QStringLiteral("cmd") + k + QStringLiteral("Find"));
-    lst = place(new ui::ListView(f), lstName, 50, lstTop, lstWidth, 3000);
+    lst = ui::Place(new ui::ListView(f), lstName, 50, lstTop, lstWidth, 3000);
     return f;
 }
 
@@ -189,7 +184,7 @@ frmJbxx::frmJbxx() {
 
 void frmJbxx::buildTeachers(QWidget* page) {
     fraTreeJs = frame(page, "fraTreeJs");
-    TrvJs = place(new ui::TreeView(fraTreeJs), "TrvJs", 100, 150, 3390, 3000);
+    TrvJs = ui::Place(new ui::TreeView(fraTreeJs), "TrvJs", 100, 150, 3390, 3000);
     fraLstJs = listFrame(page, "fraLstJs", "Js", cmbJsFil, txtJsFil, cmdJsFind, LstJs, "LstJs", 600, 6000);
     Fratxtjs = frame(page, "Fratxtjs");
     txtJsName = field<QLineEdit>(Fratxtjs, "txtJsName", QStringLiteral("教师姓名"), 0, 0, true);
@@ -216,7 +211,7 @@ void frmJbxx::buildCourses(QWidget* page) {
 
 void frmJbxx::buildClasses(QWidget* page) {
     fraTreebj = frame(page, "fraTreebj");
-    TrvBj = place(new ui::TreeView(fraTreebj), "TrvBj", 100, 210, 3690, 3000);
+    TrvBj = ui::Place(new ui::TreeView(fraTreebj), "TrvBj", 100, 210, 3690, 3000);
     Fralstbj = listFrame(page, "Fralstbj", "Bj", cmbBjFil, txtBjFil, cmdBjFind, LstBj, "LstBj", 510, 6000);
     Fratxtbj = frame(page, "Fratxtbj");
     txtBjName = field<QLineEdit>(Fratxtbj, "txtBjName", QStringLiteral("班名"), 0, 0, false);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"
+#include "ui/WindowKit.h"
 
 #include <QCloseEvent>
 
@@ -20,12 +21,6 @@ const QString kTitle = QStringLiteral("提示");
 
 // grid columns (0 = the row's own text, 班级)
 constexpr int cJb = 1, cKc = 5, cJs = 6, cMzks = 7;
-
-template <class W> W* place(W* w, const char* name, int l, int t, int wd, int h) {
-    if (name) w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(ui::Tw(l), ui::Tw(t), ui::Tw(wd), ui::Tw(h));
-    return w;
-}
 
 QString cellTag(const ui::ListItem* it, int col) { return it->data(col, Qt::UserRole).toString(); }
 void setCellTag(ui::ListItem* it, int col, const QString& v) { it->setData(col, Qt::UserRole, v); }
@@ -40,15 +35,15 @@ frmJxjh::frmJxjh() {
     // upper half: the course frame and the class frame in the main splitter
     Res = new Resizer(this);
     Res->setObjectName(QStringLiteral("Res"));
-    Frakc = place(new QGroupBox(QStringLiteral("选择课程"), Res), "Frakc", 7440, 0, 3285, 3405);
-    lstKc = place(new ui::ListView(Frakc), "lstKc", 10, 360, 3260, 3035);
+    Frakc = ui::Place(new QGroupBox(QStringLiteral("选择课程"), Res), "Frakc", 7440, 0, 3285, 3405);
+    lstKc = ui::Place(new ui::ListView(Frakc), "lstKc", 10, 360, 3260, 3035);
     lstKc->SetCheckboxes(true);
-    Frabj = place(new QGroupBox(QStringLiteral("选择班级"), Res), "Frabj", 0, 0, 7340, 3405);
+    Frabj = ui::Place(new QGroupBox(QStringLiteral("选择班级"), Res), "Frabj", 0, 0, 7340, 3405);
     ResBj = new Resizer(Frabj);
     ResBj->setObjectName(QStringLiteral("ResBj"));
-    place(ResBj, nullptr, 10, 360, 7315, 3035);
-    LstBj = place(new ui::ListView(ResBj), "LstBj", 2695, 0, 4620, 3035);
-    TrvBj = place(new ui::TreeView(ResBj), "TrvBj", 0, 0, 2595, 3035);
+    ui::Place(ResBj, nullptr, 10, 360, 7315, 3035);
+    LstBj = ui::Place(new ui::ListView(ResBj), "LstBj", 2695, 0, 4620, 3035);
+    TrvBj = ui::Place(new ui::TreeView(ResBj), "TrvBj", 0, 0, 2595, 3035);
     for (Resizer* r : {Res, ResBj}) {
         r->SetBorderStyle(0);
         r->SetInvertControls(true);
@@ -67,25 +62,25 @@ frmJxjh::frmJxjh() {
     // wider than the design's 3885 so that a teaching group such as 语文教研组
     // and a four-character name show whole in their boxes
     Frajs->resize(ui::Tw(4575), ui::Tw(1725));
-    Label1 = place(new QLabel(QStringLiteral("教    师"), Frajs), "Label1", 90, 390, 270, 630);
+    Label1 = ui::Place(new QLabel(QStringLiteral("教    师"), Frajs), "Label1", 90, 390, 270, 630);
     Label1->setWordWrap(true);
-    Label3 = place(new QLabel(QStringLiteral("简  码"), Frajs), "Label3", 450, 390, 540, 180);
-    txtJm = place(new QLineEdit(Frajs), "txtJm", 1020, 330, 1215, 285);
-    Label4 = place(new QLabel(QStringLiteral("教研组"), Frajs), "Label4", 450, 720, 540, 180);
-    cmdJyz = place(new QComboBox(Frajs), "cmdJyz", 1020, 660, 1500, 300);
-    cmbJs = place(new QComboBox(Frajs), "cmbJs", 2535, 660, 1500, 300);
-    cmdJs = place(new QPushButton(QStringLiteral("←"), Frajs), "cmdJs", 4050, 600, 435, 345);
-    Label2 = place(new QLabel(QStringLiteral("每周课时"), Frajs), "Label2", 60, 1200, 720, 180);
-    txtMzks = place(new QLineEdit(Frajs), "txtMzks", 810, 1140, 3225, 315);
-    cmdKs = place(new QPushButton(QStringLiteral("←"), Frajs), "cmdKs", 4050, 1110, 435, 345);
+    Label3 = ui::Place(new QLabel(QStringLiteral("简  码"), Frajs), "Label3", 450, 390, 540, 180);
+    txtJm = ui::Place(new QLineEdit(Frajs), "txtJm", 1020, 330, 1215, 285);
+    Label4 = ui::Place(new QLabel(QStringLiteral("教研组"), Frajs), "Label4", 450, 720, 540, 180);
+    cmdJyz = ui::Place(new QComboBox(Frajs), "cmdJyz", 1020, 660, 1500, 300);
+    cmbJs = ui::Place(new QComboBox(Frajs), "cmbJs", 2535, 660, 1500, 300);
+    cmdJs = ui::Place(new QPushButton(QStringLiteral("←"), Frajs), "cmdJs", 4050, 600, 435, 345);
+    Label2 = ui::Place(new QLabel(QStringLiteral("每周课时"), Frajs), "Label2", 60, 1200, 720, 180);
+    txtMzks = ui::Place(new QLineEdit(Frajs), "txtMzks", 810, 1140, 3225, 315);
+    cmdKs = ui::Place(new QPushButton(QStringLiteral("←"), Frajs), "cmdKs", 4050, 1110, 435, 345);
 
     fraCmd = new QGroupBox(QStringLiteral("确认"), this);
     fraCmd->setObjectName(QStringLiteral("fraCmd"));
     fraCmd->resize(ui::Tw(3855), ui::Tw(2800));
-    NiceButton1 = place(new QPushButton(QStringLiteral("加入计划"), fraCmd), "NiceButton1", 780, 330, 2115, 525);
-    Cmdok = place(new QPushButton(QStringLiteral("确定"), fraCmd), "Cmdok", 780, 930, 2115, 525);
-    cmdDel = place(new QPushButton(QStringLiteral("删除"), fraCmd), "cmdDel", 780, 1530, 2115, 525);
-    NiceButton2 = place(new QPushButton(QStringLiteral("刷新"), fraCmd), "NiceButton2", 780, 2130, 2115, 525);
+    NiceButton1 = ui::Place(new QPushButton(QStringLiteral("加入计划"), fraCmd), "NiceButton1", 780, 330, 2115, 525);
+    Cmdok = ui::Place(new QPushButton(QStringLiteral("确定"), fraCmd), "Cmdok", 780, 930, 2115, 525);
+    cmdDel = ui::Place(new QPushButton(QStringLiteral("删除"), fraCmd), "cmdDel", 780, 1530, 2115, 525);
+    NiceButton2 = ui::Place(new QPushButton(QStringLiteral("刷新"), fraCmd), "NiceButton2", 780, 2130, 2115, 525);
 
     pop = new QMenu(this);
     pop->setObjectName(QStringLiteral("pop"));

@@ -7,28 +7,30 @@
 
 namespace com {
 
-QWidget* CreateControl(const QString& clsid, QWidget* parent) {
+sys::Result<QWidget*> CreateControl(const QString& clsid, QWidget* parent) {
+    using R = sys::Result<QWidget*>;
     const std::optional<ClassEntry> e = FindClass(clsid);
-    if (!e)
-        throw ComError(QStringLiteral("控件未注册：类标识 %1 在注册文件 %2 中没有登记").arg(clsid, RegistryPath()));
+    if (!e) return R::Refused(QStringLiteral("控件未注册：类标识 %1 在注册文件 %2 中没有登记").arg(clsid, RegistryPath()));
+    const sys::Result<void*> sym = LibrarySymbol(e->library, "DllGetClassObject");
+    if (!sym) return R::From(sym);
     using GetClassObject = int (*)(const char*, const char*, void**);
-    auto get = reinterpret_cast<GetClassObject>(LibrarySymbol(e->library, "DllGetClassObject"));
+    auto get = reinterpret_cast<GetClassObject>(sym.value());
     void* out = nullptr;
     SetLastError(QString());
     const QByteArray id = clsid.toLatin1();
     const int r = get(id.constData(), ClassFactoryIid, &out);
     if (r != Ok || !out) {
         const QString why = LastError();
-        throw ComError(QStringLiteral("控件库 %1 拒绝提供类 %2%3")
-                           .arg(e->library, clsid, why.isEmpty() ? QString() : QStringLiteral("：") + why));
+        return R::Failed(QStringLiteral("控件库 %1 拒绝提供类 %2%3")
+                             .arg(e->library, clsid, why.isEmpty() ? QString() : QStringLiteral("：") + why));
     }
     auto* factory = static_cast<ClassFactory*>(out);
     QString why;
     QWidget* w = factory->CreateInstance(parent, &why);
     if (!w)
-        throw ComError(QStringLiteral("控件库 %1 拒绝创建类 %2 的控件%3")
-                           .arg(e->library, clsid, why.isEmpty() ? QString() : QStringLiteral("：") + why));
-    return w;
+        return R::Failed(QStringLiteral("控件库 %1 拒绝创建类 %2 的控件%3")
+                             .arg(e->library, clsid, why.isEmpty() ? QString() : QStringLiteral("：") + why));
+    return R::Done(w);
 }
 
 namespace {
@@ -60,8 +62,9 @@ bool fit(const QVariant& arg, QMetaType want, QVariant& out) {
 }
 } // namespace
 
-QVariant Invoke(QObject* control, const char* method, const QVariantList& args) {
-    if (!control) throw ComError(QStringLiteral("对象不存在，不能调用方法 %1").arg(QString::fromLatin1(method)));
+sys::Result<QVariant> Invoke(QObject* control, const char* method, const QVariantList& args) {
+    using R = sys::Result<QVariant>;
+    if (!control) return R::Failed(QStringLiteral("对象不存在，不能调用方法 %1").arg(QString::fromLatin1(method)));
     const QMetaObject* mo = control->metaObject();
     const QByteArray name(method);
     bool named = false;
@@ -95,12 +98,11 @@ QVariant Invoke(QObject* control, const char* method, const QVariantList& args) 
             called = m.invoke(control, Qt::DirectConnection, QGenericReturnArgument(returnType.constData(), ret.data()), ga[0],
                               ga[1], ga[2], ga[3], ga[4], ga[5], ga[6], ga[7], ga[8], ga[9]);
         }
-        if (!called) throw ComError(QStringLiteral("无法调用方法 %1").arg(QString::fromLatin1(method)));
-        return ret;
+        if (!called) return R::Failed(QStringLiteral("无法调用方法 %1").arg(QString::fromLatin1(method)));
+        return R::Done(ret);
     }
-    if (named)
-        throw ComError(QStringLiteral("方法 %1 的参数个数或类型不符").arg(QString::fromLatin1(method)));
-    throw ComError(QStringLiteral("对象不支持此属性或方法：%1").arg(QString::fromLatin1(method)));
+    if (named) return R::Failed(QStringLiteral("方法 %1 的参数个数或类型不符").arg(QString::fromLatin1(method)));
+    return R::Failed(QStringLiteral("对象不支持此属性或方法：%1").arg(QString::fromLatin1(method)));
 }
 
 } // namespace com

@@ -29,17 +29,17 @@ public:
     virtual QWidget* CreateInstance(QWidget* parent, QString* why) = 0;
 };
 
-// Creates the control of the registered class id. Throws ComError with a text
-// that says what is wrong: no registration, a refused, missing or broken
-// library, or a factory that refuses.
-QWidget* CreateControl(const QString& clsid, QWidget* parent);
+// Creates the control of the registered class id. Not Done: a text that says
+// what is wrong (refused: no registration or a refused library path; failed:
+// a missing or broken library, or a factory that refuses).
+sys::Result<QWidget*> CreateControl(const QString& clsid, QWidget* parent);
 
 // Late-bound call of a public method (Q_INVOKABLE) of a control by its name,
 // with the arguments converted to the method's parameter types. The result is
 // the method's result (an invalid QVariant for a method without one or one
-// that returns an empty value). Throws ComError when the object has no such
-// method or an argument does not fit; errors of the method itself go on to the
-// caller unchanged.
-QVariant Invoke(QObject* control, const char* method, const QVariantList& args = {});
+// that returns an empty value). Failed when there is no object, it has no
+// such method or an argument does not fit; errors the method itself throws go
+// on to the caller unchanged.
+sys::Result<QVariant> Invoke(QObject* control, const char* method, const QVariantList& args = {});
 
 } // namespace com

@@ -51,7 +51,7 @@ std::vector<ClassEntry> readStore(const QString& path) {
     return out;
 }
 
-void writeStore(const QString& path, const std::vector<ClassEntry>& entries) {
+sys::Status writeStore(const QString& path, const std::vector<ClassEntry>& entries) {
     QString text = QStringLiteral("# Tolvane: registered control classes\n");
     for (const ClassEntry& e : entries) {
         text += QStringLiteral("\n[%1]\n").arg(e.clsid);
@@ -66,7 +66,8 @@ void writeStore(const QString& path, const std::vector<ClassEntry>& entries) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text) || f.write(text.toUtf8()) < 0 || !f.commit())
-        throw ComError(QStringLiteral("无法写入控件注册文件 %1").arg(path));
+        return sys::Status::Failed(QStringLiteral("无法写入控件注册文件 %1").arg(path));
+    return sys::Status::Done();
 }
 
 bool sameId(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
@@ -123,10 +124,10 @@ QString LibraryPathRefusal(const QString& path) {
     return QString();
 }
 
-void RegisterClass(const ClassEntry& e) {
-    if (e.clsid.trimmed().isEmpty()) throw ComError(QStringLiteral("注册控件时缺少类标识"));
+sys::Status RegisterClass(const ClassEntry& e) {
+    if (e.clsid.trimmed().isEmpty()) return sys::Status::Refused(QStringLiteral("注册控件时缺少类标识"));
     const QString refusal = LibraryPathRefusal(e.library);
-    if (!refusal.isEmpty()) throw ComError(refusal);
+    if (!refusal.isEmpty()) return sys::Status::Refused(refusal);
     const QString path = RegistryPath();
     std::vector<ClassEntry> all = readStore(path);
     bool replaced = false;
@@ -136,17 +137,18 @@ void RegisterClass(const ClassEntry& e) {
             replaced = true;
         }
     if (!replaced) all.push_back(e);
-    writeStore(path, all);
+    return writeStore(path, all);
 }
 
-bool UnregisterClass(const QString& clsid) {
+sys::Result<bool> UnregisterClass(const QString& clsid) {
     const QString path = RegistryPath();
     std::vector<ClassEntry> all = readStore(path);
     const auto before = all.size();
     std::erase_if(all, [&](const ClassEntry& x) { return sameId(x.clsid, clsid); });
-    if (all.size() == before) return false;
-    writeStore(path, all);
-    return true;
+    if (all.size() == before) return sys::Result<bool>::Done(false);
+    const sys::Status written = writeStore(path, all);
+    if (!written) return sys::Result<bool>::Failed(written.message());
+    return sys::Result<bool>::Done(true);
 }
 
 QString LibraryPathOf(const void* address) {
@@ -155,11 +157,12 @@ QString LibraryPathOf(const void* address) {
     return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteFilePath();
 }
 
-void* LibrarySymbol(const QString& path, const char* symbol) {
+sys::Result<void*> LibrarySymbol(const QString& path, const char* symbol) {
+    using R = sys::Result<void*>;
     const QString refusal = LibraryPathRefusal(path);
-    if (!refusal.isEmpty()) throw ComError(refusal);
+    if (!refusal.isEmpty()) return R::Refused(refusal);
     QFileInfo fi(path);
-    if (!fi.exists()) throw ComError(QStringLiteral("找不到控件库文件 %1").arg(path));
+    if (!fi.exists()) return R::Failed(QStringLiteral("找不到控件库文件 %1").arg(path));
     const QString canon = fi.canonicalFilePath();
     void* handle = nullptr;
     {
@@ -169,17 +172,16 @@ void* LibrarySymbol(const QString& path, const char* symbol) {
             handle = dlopen(QFile::encodeName(canon).constData(), RTLD_NOW | RTLD_LOCAL);
             if (!handle) {
                 const char* why = dlerror();
-                throw ComError(QStringLiteral("无法加载控件库 %1：%2")
-                                   .arg(path, why ? QString::fromLocal8Bit(why) : QStringLiteral("未知错误")));
+                return R::Failed(QStringLiteral("无法加载控件库 %1：%2")
+                                     .arg(path, why ? QString::fromLocal8Bit(why) : QStringLiteral("未知错误")));
             }
             loaded().insert(canon, handle);
         }
     }
     dlerror();
     void* sym = dlsym(handle, symbol);
-    if (!sym)
-        throw ComError(QStringLiteral("%1 不是有效的控件库：缺少入口 %2").arg(path, QString::fromLatin1(symbol)));
-    return sym;
+    if (!sym) return R::Failed(QStringLiteral("%1 不是有效的控件库：缺少入口 %2").arg(path, QString::fromLatin1(symbol)));
+    return R::Done(sym);
 }
 
 namespace {
@@ -189,22 +191,25 @@ void SetLastError(const QString& text) { g_lastError = text; }
 QString LastError() { return g_lastError; }
 
 namespace {
-void callServerEntry(const QString& libraryPath, const char* entry) {
-    auto fn = reinterpret_cast<int (*)()>(LibrarySymbol(QFileInfo(libraryPath).absoluteFilePath(), entry));
+sys::Status callServerEntry(const QString& libraryPath, const char* entry) {
+    const sys::Result<void*> sym = LibrarySymbol(QFileInfo(libraryPath).absoluteFilePath(), entry);
+    if (!sym) return sys::Status::From(sym);
+    auto fn = reinterpret_cast<int (*)()>(sym.value());
     SetLastError(QString());
     const int r = fn();
     if (r != Ok) {
         const QString why = LastError();
-        throw ComError(why.isEmpty() ? QStringLiteral("控件库 %1 的 %2 失败（代码 %3）")
-                                           .arg(libraryPath, QString::fromLatin1(entry))
-                                           .arg(r)
-                                     : why);
+        return sys::Status::Failed(why.isEmpty() ? QStringLiteral("控件库 %1 的 %2 失败（代码 %3）")
+                                                       .arg(libraryPath, QString::fromLatin1(entry))
+                                                       .arg(r)
+                                                 : why);
     }
+    return sys::Status::Done();
 }
 } // namespace
 
-void RegisterServer(const QString& libraryPath) { callServerEntry(libraryPath, "DllRegisterServer"); }
+sys::Status RegisterServer(const QString& libraryPath) { return callServerEntry(libraryPath, "DllRegisterServer"); }
 
-void UnregisterServer(const QString& libraryPath) { callServerEntry(libraryPath, "DllUnregisterServer"); }
+sys::Status UnregisterServer(const QString& libraryPath) { return callServerEntry(libraryPath, "DllUnregisterServer"); }
 
 } // namespace com

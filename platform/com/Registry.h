@@ -9,14 +9,16 @@
 //
 // A library is only ever registered and loaded from the program's own folder:
 // an entry whose library path is relative or lies elsewhere is refused.
+#include "sys/Result.h"
+
 #include <QString>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 namespace com {
 
-// Results of the library entry points, in the manner of the classic codes.
+// The codes the library entry points return, in the manner of the classic
+// codes (an entry point leaves the text of a failure in SetLastError).
 enum Result : int {
     Ok = 0,
     False = 1,
@@ -27,15 +29,6 @@ enum Result : int {
 
 // The interface id of a library's class factory (com::ClassFactory).
 inline constexpr const char* ClassFactoryIid = "{00000001-0000-0000-C000-000000000046}";
-
-class ComError : public std::runtime_error {
-public:
-    explicit ComError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
-    const QString& text() const { return text_; }
-
-private:
-    QString text_;
-};
 
 struct ClassEntry {
     QString clsid;          // "{3FFCC596-...}"
@@ -57,12 +50,13 @@ std::vector<ClassEntry> RegisteredClasses();
 std::optional<ClassEntry> FindClass(const QString& clsid);
 std::optional<ClassEntry> FindProgId(const QString& progId);
 
-// Writes (or replaces) the entry of e.clsid. Throws ComError when the library
-// path is refused or the store cannot be written.
-void RegisterClass(const ClassEntry& e);
-// Removes the entry; false when there was none. Throws ComError when the
-// store cannot be written.
-bool UnregisterClass(const QString& clsid);
+// Writes (or replaces) the entry of e.clsid. Refused when the class id is
+// missing or the library path is refused; Failed when the store cannot be
+// written.
+sys::Status RegisterClass(const ClassEntry& e);
+// Removes the entry; Done(false) when there was none. Failed when the store
+// cannot be written.
+sys::Result<bool> UnregisterClass(const QString& clsid);
 
 // Empty when the path may be loaded; otherwise the reason it is refused.
 QString LibraryPathRefusal(const QString& path);
@@ -72,11 +66,11 @@ QString LibraryPathRefusal(const QString& path);
 // (a library calls this with the address of one of its own functions).
 QString LibraryPathOf(const void* address);
 
-// Loads a library (kept loaded for the life of the process) and returns the
-// address of one of its symbols; throws ComError with a clear text when the
-// path is refused, the file is missing or not a loadable library, or the
+// Loads a library (kept loaded for the life of the process) and gives the
+// address of one of its symbols. Refused with a clear text when the path is
+// refused; Failed when the file is missing or not a loadable library, or the
 // symbol is missing.
-void* LibrarySymbol(const QString& path, const char* symbol);
+sys::Result<void*> LibrarySymbol(const QString& path, const char* symbol);
 
 // The text of the last failure inside a library entry point, which returns
 // only a code: the entry point stores it, the caller reads it.
@@ -84,8 +78,8 @@ void SetLastError(const QString& text);
 QString LastError();
 
 // What the classic regsvr tool does: loads the library and calls its
-// DllRegisterServer or DllUnregisterServer. Throws ComError on failure.
-void RegisterServer(const QString& libraryPath);
-void UnregisterServer(const QString& libraryPath);
+// DllRegisterServer or DllUnregisterServer. Not Done: why, in a clear text.
+sys::Status RegisterServer(const QString& libraryPath);
+sys::Status UnregisterServer(const QString& libraryPath);
 
 } // namespace com

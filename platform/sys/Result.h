@@ -4,10 +4,9 @@
 // for it; Refused carries the rule's own message (empty: refuse without a
 // word) and the name of the control that takes the focus; Failed carries the
 // text of a database or system error. Refusals and failures are told apart
-// so that a window shows each under its own title.
+// so that a window shows each under its own title. A Result is never
+// dropped unread: the compiler says so where one is.
 #include <QString>
-#include <exception>
-#include <type_traits>
 #include <utility>
 
 namespace sys {
@@ -16,7 +15,7 @@ enum class ResultKind { Done, Refused, Failed };
 
 struct None {};
 
-template <class T = None> class Result {
+template <class T = None> class [[nodiscard]] Result {
 public:
     Result() = default;
 
@@ -67,16 +66,5 @@ private:
 };
 
 using Status = Result<None>;
-
-// Runs f (returning a Result) and turns an error it throws into Failed with
-// the error's text, so a caller gets every outcome as a value.
-template <class F> auto Attempt(F&& f) -> decltype(f()) {
-    using R = decltype(f());
-    try {
-        return f();
-    } catch (const std::exception& e) {
-        return R::Failed(QString::fromUtf8(e.what()));
-    }
-}
 
 } // namespace sys

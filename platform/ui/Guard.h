@@ -10,12 +10,14 @@
 // escapes into the event loop is shown by Application and does not end the
 // program either.
 #include "MsgBox.h"
+#include "sys/Result.h"
 
 #include <QApplication>
 #include <QObject>
 #include <QString>
 #include <exception>
 #include <functional>
+#include <stdexcept>
 #include <utility>
 
 namespace ui {
@@ -32,6 +34,14 @@ bool Guard(const std::function<void()>& f, const QString& title = WarnTitle, int
 // Runs f. An error it throws goes to standard error as "<context>: <text>";
 // true when f ran to its end.
 bool GuardQuiet(const QString& context, const std::function<void()>& f);
+
+// The value of an outcome inside a handler: a refusal or failure is thrown as
+// an error with its text, so the handler's Guard shows it and ends the
+// operation.
+template <class T> T Take(sys::Result<T> r) {
+    if (!r) throw std::runtime_error(r.message().toStdString());
+    return std::move(r.value());
+}
 
 namespace detail {
 template <class F> struct Guarded {

@@ -1,4 +1,6 @@
 // Registers the main window's commands whose windows live in this folder.
+#include "PrintingCommands.h"
+
 #include "WindowCommands.h"
 #include "frmDocPrint.h"
 #include "frmPrint.h"

@@ -1,4 +1,6 @@
 // Registers the main window's commands whose windows live in this folder.
+#include "SchedulerCommands.h"
+
 #include "Commands.h"
 #include "frmAuto.h"
 #include "ui/Forms.h"

@@ -14,6 +14,7 @@
 #include "ui/Forms.h"
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"
+#include "ui/WindowKit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -86,28 +87,19 @@ private:
 
 namespace {
 QCheckBox* check(QWidget* parent, const char* name, const QString& caption, int x, int y, int w) {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setGeometry(ui::Tw(x), ui::Tw(y), ui::Tw(w), ui::Tw(300));
-    return c;
+    return ui::Place(new QCheckBox(caption, parent), name, x, y, w, 300);
 }
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, int x, int y) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(ui::Tw(x), ui::Tw(y), ui::Tw(1335), ui::Tw(450));
-    return b;
+    return ui::Place(new QPushButton(caption, parent), name, x, y, 1335, 450);
 }
 QLabel* heading(QWidget* parent, const QString& text, int x, int y, int w) {
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(ui::Tw(x), ui::Tw(y), ui::Tw(w), ui::Tw(300));
+    auto* l = ui::Place(new QLabel(text, parent), nullptr, x, y, w, 300);
     l->setFrameShape(QFrame::StyledPanel);
     l->setIndent(ui::Tw(60));
     return l;
 }
 QListView* list(QWidget* parent, const char* name, int x, int y, int w, int h) {
-    auto* v = new QListView(parent);
-    v->setObjectName(QString::fromLatin1(name));
-    v->setGeometry(ui::Tw(x), ui::Tw(y), ui::Tw(w), ui::Tw(h));
+    auto* v = ui::Place(new QListView(parent), name, x, y, w, h);
     v->setUniformItemSizes(true);
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->setSelectionMode(QAbstractItemView::SingleSelection);

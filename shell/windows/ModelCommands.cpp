@@ -1,4 +1,6 @@
 // Commands of the model chooser and the model editor, and the model guard.
+#include "ShellCommands.h"
+
 #include "WindowCommands.h"
 #include "frmJhTx.h"
 #include "frmXn.h"

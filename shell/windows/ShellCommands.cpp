@@ -1,4 +1,6 @@
 // Registers the main window's commands whose windows live in this folder.
+#include "ShellCommands.h"
+
 #include "Commands.h"
 #include "DesktopOpen.h"
 #include "FrmAbout.h"
@@ -12,9 +14,6 @@
 #include "ui/MsgBox.h"
 
 #include <QDir>
-
-void RegisterModelCommands(); // the model chooser and editor (ModelCommands.cpp)
-void RegisterUserCommands();  // the rights editor and user manager (UserCommands.cpp)
 
 namespace {
 // 课表校验: removes timetable rows whose plan row is gone and says how many.

@@ -1,4 +1,6 @@
 // Commands of the rights editor and the user manager.
+#include "ShellCommands.h"
+
 #include "Commands.h"
 #include "frmSetUser.h"
 #include "ui/Forms.h"

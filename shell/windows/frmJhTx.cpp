@@ -134,8 +134,12 @@ void frmJhTx::NiceButton1_Click() {
         return ui::MsgBox(QStringLiteral("您当前要修改你选中的记录，是否真的要进行修改？"), ui::vbYesNo | ui::vbQuestion,
                           QStringLiteral("提示")) == ui::vbYes;
     });
-    if (!r.message().isEmpty()) ui::MsgBox(r.message(), r.value().icon, QStringLiteral("提示"));
+    if (!r.message().isEmpty()) ui::MsgBox(r.message(), SaveIcon(r.message()), QStringLiteral("提示"));
     if (r.ok()) FillList();
+}
+
+int frmJhTx::SaveIcon(const QString& message) {
+    return message == models::kDatesOutOfOrder ? ui::vbExclamation : ui::vbInformation;
 }
 
 void frmJhTx::NiceButton4_Click() { FillList(); }

@@ -32,6 +32,9 @@ public:
 
     void lstinfo_ItemClick(QTreeWidgetItem* item);
     void NiceButton1_Click(); // 确定
+    // The icon of the box that shows a message of 确定: an exclamation mark
+    // for dates out of order, information otherwise.
+    static int SaveIcon(const QString& message);
     void NiceButton4_Click(); // 刷新
     void NiceButton5_Click(); // 删除
 

@@ -82,7 +82,10 @@ inline School MakeSchool(int morning = 4, int afternoon = 4, int evening = 0) {
 inline void Register() {
     sys::SetProgramDir(ProgramFolder());
     com::SetRegistryPath(ProgramFolder() + "/classes.reg");
-    if (!com::FindClass(verdalis::ClassId)) com::RegisterServer(LibraryCopy());
+    if (!com::FindClass(verdalis::ClassId)) {
+        const sys::Status registered = com::RegisterServer(LibraryCopy());
+        ASSERT_TRUE(registered.ok()) << registered.message().toStdString();
+    }
 }
 
 // A host window with the control created by class id and bound to the school.
@@ -103,13 +106,16 @@ protected:
     QWidget* Bind() {
         host = std::make_unique<QWidget>();
         host->resize(1000, 640);
-        ctl = com::CreateControl(verdalis::ClassId, host.get());
+        const sys::Result<QWidget*> created = com::CreateControl(verdalis::ClassId, host.get());
+        EXPECT_TRUE(created.ok()) << created.message().toStdString();
+        ctl = created.value();
         host->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(host.get()));
-        const QVariant r = com::Invoke(ctl, "QvIni",
-                                       {QVariant::fromValue(&Cnn), S_Xn, S_Xq, S_PkName,
-                                        QVariant::fromValue<QObject*>(host.get()), 1});
-        EXPECT_FALSE(r.isValid());
+        const sys::Result<QVariant> r = com::Invoke(ctl, "QvIni",
+                                                    {QVariant::fromValue(&Cnn), S_Xn, S_Xq, S_PkName,
+                                                     QVariant::fromValue<QObject*>(host.get()), 1});
+        EXPECT_TRUE(r.ok()) << r.message().toStdString();
+        EXPECT_FALSE(r.value().isValid());
         return ctl;
     }
 

@@ -26,7 +26,7 @@ protected:
 
 TEST_F(LibraryTest, RegistersItselfWithItsIdentityAndUnregisters) {
     ASSERT_FALSE(com::FindClass(verdalis::ClassId));
-    com::RegisterServer(LibraryCopy());
+    ASSERT_TRUE(com::RegisterServer(LibraryCopy()).ok());
     const auto e = com::FindClass(QString::fromLatin1(verdalis::ClassId).toLower());
     ASSERT_TRUE(e);
     EXPECT_EQ(e->progId, "Lumeko.Verdalis");
@@ -39,12 +39,12 @@ TEST_F(LibraryTest, RegistersItselfWithItsIdentityAndUnregisters) {
     EXPECT_TRUE(com::FindProgId("Lumeko.Verdalis"));
     EXPECT_TRUE(QFile::exists(store));
 
-    com::RegisterServer(LibraryCopy()); // again: still one entry
+    ASSERT_TRUE(com::RegisterServer(LibraryCopy()).ok()); // again: still one entry
     EXPECT_EQ(com::RegisteredClasses().size(), 1u);
 
-    com::UnregisterServer(LibraryCopy());
+    ASSERT_TRUE(com::UnregisterServer(LibraryCopy()).ok());
     EXPECT_FALSE(com::FindClass(verdalis::ClassId));
-    EXPECT_THROW(com::CreateControl(verdalis::ClassId, nullptr), com::ComError);
+    EXPECT_TRUE(com::CreateControl(verdalis::ClassId, nullptr).refused());
 }
 
 // Every way a creation can fail gives a text that says why, and nothing crashes.
@@ -83,19 +83,16 @@ TEST_F(LibraryTest, CreationFailuresSayWhy) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(QStringLiteral("[%1]\nProgID=X.Y\nLibrary=%2\n").arg(c.clsid, c.library).toUtf8());
         }
-        try {
-            com::CreateControl(c.clsid, nullptr);
-            ADD_FAILURE() << "created";
-        } catch (const com::ComError& e) {
-            EXPECT_TRUE(e.text().contains(c.expected)) << e.text().toStdString();
-        }
+        const sys::Result<QWidget*> created = com::CreateControl(c.clsid, nullptr);
+        EXPECT_FALSE(created.ok()) << "created";
+        EXPECT_TRUE(created.message().contains(c.expected)) << created.message().toStdString();
     }
     // registration refuses the same paths
     com::ClassEntry e{id, "Lumeko.Verdalis", "libverdalis.so", "", "", "", "", "1.0"};
-    EXPECT_THROW(com::RegisterClass(e), com::ComError);
+    EXPECT_TRUE(com::RegisterClass(e).refused());
     e.library = elsewhere.path() + "/libverdalis.so";
-    EXPECT_THROW(com::RegisterClass(e), com::ComError);
-    EXPECT_THROW(com::RegisterServer(elsewhere.path() + "/libverdalis.so"), com::ComError);
+    EXPECT_TRUE(com::RegisterClass(e).refused());
+    EXPECT_TRUE(com::RegisterServer(elsewhere.path() + "/libverdalis.so").refused());
 }
 
 class BindTest : public ControlTest {};
@@ -108,15 +105,15 @@ TEST_F(BindTest, TypedAndLateBoundGuids) {
     const QRegularExpression lower("^\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}$");
     EXPECT_TRUE(upper.match(typed->CreateGUID()).hasMatch());
     EXPECT_TRUE(lower.match(typed->CreateGUIDEx()).hasMatch());
-    const QString late = com::Invoke(ctl, "CreateGUID").toString();
+    const QString late = com::Invoke(ctl, "CreateGUID").value().toString();
     EXPECT_EQ(late.size(), 36);
     EXPECT_TRUE(upper.match(late).hasMatch());
-    const QString lateEx = com::Invoke(ctl, "CreateGUIDEx").toString();
+    const QString lateEx = com::Invoke(ctl, "CreateGUIDEx").value().toString();
     EXPECT_EQ(lateEx.size(), 38);
     EXPECT_TRUE(lower.match(lateEx).hasMatch());
     EXPECT_NE(typed->CreateGUIDEx(), typed->CreateGUIDEx());
-    EXPECT_THROW(com::Invoke(ctl, "NoSuchMethod"), com::ComError);
-    EXPECT_THROW(com::Invoke(ctl, "QvIni", {1}), com::ComError);
+    EXPECT_TRUE(com::Invoke(ctl, "NoSuchMethod").failed());
+    EXPECT_TRUE(com::Invoke(ctl, "QvIni", {1}).failed());
 }
 
 TEST_F(BindTest, QvIniBuildsTheGridsAndFillsTheLists) {

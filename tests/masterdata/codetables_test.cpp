@@ -1,4 +1,5 @@
 #include "CodeTables.h"
+#include "MasterdataCommands.h"
 #include "Commands.h"
 #include "Globals.h"
 #include "ListFill.h"
@@ -6,8 +7,6 @@
 #include "frmDmxx.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
-
-void RegisterMasterdataCommands();
 
 using ui::ListView;
 

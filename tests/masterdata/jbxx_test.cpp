@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "MasterdataCommands.h"
 #include "Globals.h"
 #include "ListFill.h"
 #include "Helpers.h"
@@ -7,8 +8,6 @@
 #include "frmJbxx.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
-
-void RegisterMasterdataCommands();
 
 using ui::ListView;
 

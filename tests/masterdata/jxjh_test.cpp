@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "MasterdataCommands.h"
 #include "Globals.h"
 #include "TeachingPlan.h"
 #include "TestDb.h"
@@ -13,8 +14,6 @@
 #include <QPointer>
 #include <QTest>
 #include <functional>
-
-void RegisterMasterdataCommands();
 
 using ui::ListView;
 

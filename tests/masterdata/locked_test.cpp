@@ -2,6 +2,7 @@
 // say so under "警告", change nothing, and the program and its other windows
 // go on; once the lock is gone the same commands work.
 #include "Commands.h"
+#include "MasterdataCommands.h"
 #include "Globals.h"
 #include "ProgramExit.h"
 #include "TestDb.h"
@@ -11,8 +12,6 @@
 #include "frmMain.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
-
-void RegisterMasterdataCommands();
 
 using ui::ListView;
 

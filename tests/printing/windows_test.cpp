@@ -2,6 +2,7 @@
 // the check lists, the warnings, 全部选中, the page refresh, the sheets the
 // buttons lay out and the output command writing the workbook.
 #include "Commands.h"
+#include "PrintingCommands.h"
 #include "PrintFixture.h"
 #include "frmDocPrint.h"
 #include "frmPrint.h"
@@ -13,8 +14,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
-
-void RegisterPrintingCommands();
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The scheduler window: states before, during and after a run, the stop, the
 // refusal to close, the range through the condition dialog, the clear and the log.
 #include "SchedFixture.h"
+#include "SchedulerCommands.h"
 
 #include "Commands.h"
 #include "TraceListModel.h"
@@ -21,8 +22,6 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
-
-void RegisterSchedulerCommands();
 
 namespace {
 

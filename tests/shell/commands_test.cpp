@@ -1,4 +1,5 @@
 #include "TestDb.h"
+#include "ShellCommands.h"
 
 #include "WindowCommands.h"
 
@@ -62,8 +63,6 @@ TEST(TabbedOpen, WindowWithoutTabProcedureIsAProgrammingError) {
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
-
-void RegisterShellCommands();
 
 namespace {
 // A query window that records what the presets do, in order.

@@ -56,7 +56,7 @@ TEST_F(LoginTest, UnknownNamesCostOneVerificationLikeKnownOnes) {
     for (const Case& c : cases) {
         ResetGlobals();
         const uint64_t before = sys::PasswordDerivations();
-        CheckLogin(Cnn, c.name, c.pw, kModule);
+        static_cast<void>(CheckLogin(Cnn, c.name, c.pw, kModule)); // only its cost counts here
         EXPECT_EQ(sys::PasswordDerivations() - before, 1u) << c.name;
     }
     // the stand-in hash has the stored cost and matches no password

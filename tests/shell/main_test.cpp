@@ -1,4 +1,5 @@
 #include "TestDb.h"
+#include "ShellCommands.h"
 #include <QPushButton>
 #include <QDialogButtonBox>
 #include <QDateEdit>
@@ -26,8 +27,6 @@
 #include <QToolBar>
 
 using namespace shelltestutil;
-
-void RegisterShellCommands();
 
 class MainWindow : public testdb::DbTest {
 protected:

@@ -1,6 +1,7 @@
 // Scheduling models: the editor's rules and window, the chooser, the guard
 // and the two menu commands.
 #include "TestDb.h"
+#include "ShellCommands.h"
 
 #include <QApplication>
 #include <QTest>
@@ -27,8 +28,6 @@ using db::Variant;
 using models::EditMode;
 using models::ModelFields;
 using ui::ListView;
-
-void RegisterModelCommands();
 
 namespace {
 
@@ -90,7 +89,7 @@ TEST_F(Models, FieldChecksRefuseAndWriteNothing) {
         const auto r = models::SaveModel(Cnn, EditMode::Add, "\t", c.f, yes);
         EXPECT_TRUE(r.refused());
         EXPECT_EQ(r.message(), c.msg);
-        EXPECT_EQ(r.value().icon, c.msg.startsWith("对不起") ? ui::vbExclamation : ui::vbInformation);
+        EXPECT_EQ(frmJhTx::SaveIcon(r.message()), c.msg.startsWith("对不起") ? ui::vbExclamation : ui::vbInformation);
     }
     EXPECT_EQ(count(), 0);
     // no selection: only the field checks run
@@ -104,7 +103,7 @@ TEST_F(Models, AddStoresTrimmedNameAndIsoDatesAndRefusesDuplicates) {
     const auto r = models::SaveModel(Cnn, EditMode::Add, "\t", fields("  高一排课 "), yes);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.message(), "添加成功");
-    const QString id = r.value().id;
+    const QString id = r.value();
     EXPECT_EQ(id.size(), 38);
     EXPECT_EQ(field(id, "排课名称"), "高一排课");
     EXPECT_EQ(field(id, "开学时间"), "2026-09-01");
@@ -150,7 +149,7 @@ TEST_F(Models, ChangeAsksThenUpdatesAndRefusesLikeAnAdd) {
     r = models::SaveModel(Cnn, EditMode::Change, "{a}", fields(" 甲二 ", {2026, 8, 30}, {2027, 1, 25}, "2027-2028", "2"), yes);
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(r.message(), "更新成功");
-    EXPECT_EQ(r.value().id, "{a}");
+    EXPECT_EQ(r.value(), "{a}");
     EXPECT_EQ(field("{a}", "排课名称"), "甲二");
     EXPECT_EQ(field("{a}", "学年"), "2027-2028");
     EXPECT_EQ(field("{a}", "学期"), "2");
@@ -162,9 +161,11 @@ TEST_F(Models, RenamingOrDeletingTheCurrentModelMovesTheCurrentValues) {
     addModel("{a}", "2026-2027", "1", "甲");
     addModel("{b}", "2026-2027", "1", "乙");
     S_Xn = "2026-2027", S_Xq = "1", S_PkName = "甲", S_Kxsj = "2026-09-01", S_Fjsj = "2027-01-20", XnId = "{a}";
-    models::SaveModel(Cnn, EditMode::Change, "{b}", fields("乙二"), yes);
+    EXPECT_TRUE(models::SaveModel(Cnn, EditMode::Change, "{b}", fields("乙二"), yes).ok());
     EXPECT_EQ(S_PkName, "甲"); // another model changed
-    models::SaveModel(Cnn, EditMode::Change, "{a}", fields("甲二", {2026, 9, 2}, {2027, 1, 21}, "2026-2027", "2"), yes);
+    EXPECT_TRUE(
+        models::SaveModel(Cnn, EditMode::Change, "{a}", fields("甲二", {2026, 9, 2}, {2027, 1, 21}, "2026-2027", "2"), yes)
+            .ok());
     EXPECT_EQ(S_PkName, "甲二");
     EXPECT_EQ(S_Xq, "2");
     EXPECT_EQ(S_Kxsj, "2026-09-02");

@@ -1,6 +1,7 @@
 // The rights editor: the user tree, the right items with a user's grants,
 // saving, clearing and importing right items, and the 用户管理 command.
 #include "TestDb.h"
+#include "ShellCommands.h"
 
 #include "Commands.h"
 #include "Globals.h"
@@ -21,8 +22,6 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <functional>
-
-void RegisterUserCommands();
 
 namespace {
 int64_t addUser(const QString& name, const QString& qx, int admin) {

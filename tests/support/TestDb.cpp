@@ -3,12 +3,19 @@
 #include "Globals.h"
 #include "InitDb.h"
 #include "sys/System.h"
-#include "ui/Forms.h"
-#include "ui/MsgBox.h"
 
 #include <QFile>
 
 namespace testdb {
+
+namespace {
+std::function<void()> g_afterSetUp, g_beforeTearDown;
+}
+
+void SetWindowHooks(std::function<void()> afterSetUp, std::function<void()> beforeTearDown) {
+    g_afterSetUp = std::move(afterSetUp);
+    g_beforeTearDown = std::move(beforeTearDown);
+}
 
 QString CreateDatabase(const QString& dir, const QString& password) {
     const QString path = dir + "/qv_nb";
@@ -35,13 +42,11 @@ void DbTest::SetUp() {
     ResetGlobals();
     sys::SetPasswordIterations(1000); // hashing at the installation's strength costs seconds a password
     Cnn.Open(db::Connection::MakeConnectionString(dbPath(), kPassword));
-    ui::msgtest::Clear();
-    ui::modaltest::Clear();
-    ui::shelltest::Clear();
+    if (g_afterSetUp) g_afterSetUp();
 }
 
 void DbTest::TearDown() {
-    ui::UnloadAll();
+    if (g_beforeTearDown) g_beforeTearDown();
     Cnn.Close();
     ResetGlobals();
     sys::SetClock(nullptr);

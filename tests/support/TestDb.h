@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -27,5 +28,10 @@ protected:
 
     std::unique_ptr<QTemporaryDir> tmp_;
 };
+
+// What a test program that drives windows adds to every test: run at the end
+// of SetUp and at the start of TearDown (the window hooks cleared, the open
+// windows unloaded). A test program of the core libraries sets none.
+void SetWindowHooks(std::function<void()> afterSetUp, std::function<void()> beforeTearDown);
 
 } // namespace testdb

@@ -1,5 +1,6 @@
 // Test entry: one offscreen application per test program, message boxes,
 // modal windows and the desktop hooked so that nothing ever blocks.
+#include "TestDb.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"
@@ -14,5 +15,12 @@ int main(int argc, char** argv) {
     ui::msgtest::Enable();
     ui::modaltest::Enable();
     ui::shelltest::Enable();
+    testdb::SetWindowHooks(
+        [] {
+            ui::msgtest::Clear();
+            ui::modaltest::Clear();
+            ui::shelltest::Clear();
+        },
+        [] { ui::UnloadAll(); });
     return RUN_ALL_TESTS();
 }

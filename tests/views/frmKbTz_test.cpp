@@ -1,6 +1,7 @@
 // 课表调整: the window creates its control by class id, binds it with QvIni,
 // and stays closed with a reason when the control library is not registered.
 #include "AdjustFixture.h"
+#include "ViewsCommands.h"
 #include "Commands.h"
 #include "frmKbTz.h"
 #include "frmMain.h"
@@ -9,8 +10,6 @@
 #include <QRegularExpression>
 
 using namespace adjtest;
-
-void RegisterViewsCommands();
 
 namespace {
 
@@ -39,7 +38,7 @@ TEST_F(KbTzTest, MenuOpensTheWindowWithTheControlShowingTheGrids) {
 
 TEST_F(KbTzTest, UnregisteredControlKeepsTheWindowClosedAndSaysWhy) {
     RegisterViewsCommands();
-    com::UnregisterServer(LibraryCopy());
+    ASSERT_TRUE(com::UnregisterServer(LibraryCopy()).ok());
     ui::Instance<frmMain>().MenuClick("M_KbTz");
     EXPECT_TRUE(ui::modaltest::Shown().empty());
     ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
@@ -51,7 +50,7 @@ TEST_F(KbTzTest, UnregisteredControlKeepsTheWindowClosedAndSaysWhy) {
     EXPECT_TRUE(ui::modaltest::Shown().empty());
     EXPECT_TRUE(ui::msgtest::Shown().empty());
     // registered again, it opens
-    com::RegisterServer(LibraryCopy());
+    ASSERT_TRUE(com::RegisterServer(LibraryCopy()).ok());
     ui::Instance<frmMain>().MenuClick("M_KbTz");
     EXPECT_EQ(ui::modaltest::Shown().size(), 1u);
 }

@@ -1,6 +1,7 @@
 // Model reuse: the copy of a model's plan and settings into a plan-less
 // model, in one transaction, and the window "课表复用" around it.
 #include "QuerySchool.h"
+#include "ViewsCommands.h"
 
 #include "Commands.h"
 #include "ModelCopy.h"
@@ -13,8 +14,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <gtest/gtest.h>
-
-void RegisterViewsCommands();
 
 namespace {
 

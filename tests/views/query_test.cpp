@@ -1,6 +1,7 @@
 // The free/busy query: the four questions for a date and period, the date
 // range, the period box, and the window with the main window's presets.
 #include "QuerySchool.h"
+#include "ViewsCommands.h"
 
 #include "Commands.h"
 #include "FreeBusy.h"
@@ -19,8 +20,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
-
-void RegisterViewsCommands();
 
 namespace {
 

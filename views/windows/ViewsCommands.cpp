@@ -1,4 +1,6 @@
 // Registers the main window's commands whose windows live in this folder.
+#include "ViewsCommands.h"
+
 #include "Commands.h"
 #include "WindowCommands.h"
 #include "frmBjKb.h"

@@ -5,12 +5,12 @@
 #include "LstSearch.h"
 #include "Models.h"
 #include "sys/System.h"
-#include "WindowKit.h"
 #include "ui/Forms.h"
 #include "ui/ListView.h"
 #include "ui/MsgBox.h"
 #include "school/Model.h"
 #include "school/Week.h"
+#include "ui/WindowKit.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -24,10 +24,10 @@
 
 namespace {
 QRadioButton* option(QWidget* parent, const char* name, const QString& caption, int x, int y) {
-    return kit::Place(new QRadioButton(caption, parent), name, x, y, 900, 300);
+    return ui::Place(new QRadioButton(caption, parent), name, x, y, 900, 300);
 }
 QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, int x, int y, int w, int h) {
-    return kit::Place(new QGroupBox(caption, parent), name, x, y, w, h);
+    return ui::Place(new QGroupBox(caption, parent), name, x, y, w, h);
 }
 const QString kHint = QStringLiteral("提示");
 } // namespace
@@ -47,20 +47,20 @@ frmCx::frmCx() {
     OptBj = option(Frame3, "OptBj", QStringLiteral("班级"), 180, 480);
     OptJs = option(Frame3, "OptJs", QStringLiteral("教师"), 1140, 480);
     Frame2 = frame(Ncx, "Frame2", QStringLiteral("周次"), 4560, 300, 3780, 1080);
-    Label1 = kit::Place(new QLabel(QStringLiteral("日期"), Frame2), "Label1", 150, 480, 480, 300);
-    Dtp = kit::Place(new QDateEdit(Frame2), "Dtp", 630, 420, 1650, 390);
+    Label1 = ui::Place(new QLabel(QStringLiteral("日期"), Frame2), "Label1", 150, 480, 480, 300);
+    Dtp = ui::Place(new QDateEdit(Frame2), "Dtp", 630, 420, 1650, 390);
     Dtp->setCalendarPopup(true);
     Dtp->setDisplayFormat(models::kDateFormat);
-    Label2 = kit::Place(new QLabel(QStringLiteral("课节"), Frame2), "Label2", 2400, 480, 480, 300);
-    ComKj = kit::Place(new QComboBox(Frame2), "ComKj", 2880, 420, 780, 390);
+    Label2 = ui::Place(new QLabel(QStringLiteral("课节"), Frame2), "Label2", 2400, 480, 480, 300);
+    ComKj = ui::Place(new QComboBox(Frame2), "ComKj", 2880, 420, 780, 390);
     ComKj->setEditable(true);
     ComKj->setInsertPolicy(QComboBox::NoInsert);
     ComKj->setCompleter(nullptr); // typing gives the typed text, nothing completed
     ComKj->setEditText(QString());
-    cmdCx = kit::Place(new QPushButton(QStringLiteral("开始查询"), Ncx), "cmdCx", 8520, 600, 1260, 540);
+    cmdCx = ui::Place(new QPushButton(QStringLiteral("开始查询"), Ncx), "cmdCx", 8520, 600, 1260, 540);
 
     NCCx = frame(this, "NCCx", QString(), 120, 1680, 9960, 5580);
-    lstCx = kit::Place(new ui::ListView(NCCx), "lstCx", 120, 240, 9720, 5220);
+    lstCx = ui::Place(new ui::ListView(NCCx), "lstCx", 120, 240, 9720, 5220);
 
     OptYk->setChecked(true); // QueryKind 1 at design
     OptJs->setChecked(true);

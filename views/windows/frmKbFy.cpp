@@ -4,11 +4,11 @@
 #include "ListFill.h"
 #include "ModelCopy.h"
 #include "Models.h"
-#include "WindowKit.h"
 #include "ui/Forms.h"
 #include "ui/ListView.h"
 #include "ui/MsgBox.h"
 #include "school/Model.h"
+#include "ui/WindowKit.h"
 
 #include <QCloseEvent>
 #include <QProgressBar>
@@ -16,10 +16,10 @@
 
 namespace {
 ui::ListView* modelList(QWidget* parent, const char* name, int y) {
-    return kit::Place(new ui::ListView(parent), name, 120, y, 9360, 2880);
+    return ui::Place(new ui::ListView(parent), name, 120, y, 9360, 2880);
 }
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, int x, int y) {
-    return kit::Place(new QPushButton(caption, parent), name, x, y, 1335, 450);
+    return ui::Place(new QPushButton(caption, parent), name, x, y, 1335, 450);
 }
 bool HasNamedRow(const ui::ListView* lst) {
     const ui::ListItem* it = lst->SelectedItem();
@@ -36,7 +36,7 @@ frmKbFy::frmKbFy() {
 
     LstYJxjh = modelList(this, "LstYJxjh", 120);
     LstMdJxjh = modelList(this, "LstMdJxjh", 3120);
-    PBar = kit::Place(new QProgressBar(this), "PBar", 120, 6180, 6240, 330);
+    PBar = ui::Place(new QProgressBar(this), "PBar", 120, 6180, 6240, 330);
     PBar->setRange(0, 100);
     PBar->setValue(0);
     BtnFy = button(this, "BtnFy", QStringLiteral("100"), 6600, 6120);

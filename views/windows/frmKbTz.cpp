@@ -4,6 +4,7 @@
 #include "WindowCommands.h"
 #include "com/Control.h"
 #include "ui/Forms.h"
+#include "ui/Guard.h"
 
 #include <memory>
 
@@ -16,14 +17,14 @@ frmKbTz::frmKbTz() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(ui::Tw(14700), ui::Tw(9270));
-    QV_PkTz = com::CreateControl(QString::fromLatin1(ControlClassId), this);
+    QV_PkTz = ui::Take(com::CreateControl(QString::fromLatin1(ControlClassId), this));
     QV_PkTz->setObjectName(QStringLiteral("QV_PkTz"));
     QV_PkTz->move(ui::Tw(-30), 0);
 }
 
 void frmKbTz::Form_Load() {
-    com::Invoke(QV_PkTz, "QvIni",
-                {QVariant::fromValue(&Cnn), S_Xn, S_Xq, S_PkName, QVariant::fromValue<QObject*>(this), 1});
+    ui::Take(com::Invoke(QV_PkTz, "QvIni",
+                {QVariant::fromValue(&Cnn), S_Xn, S_Xq, S_PkName, QVariant::fromValue<QObject*>(this), 1}));
 }
 
 void OpenKbTz() {

@@ -10,7 +10,7 @@ public:
     // The class id by which the window creates its control.
     static const char* const ControlClassId;
 
-    // Creates the window with its control; throws com::ComError when the
+    // Creates the window with its control; throws an error with the reason when the
     // control library is not registered or cannot be loaded.
     frmKbTz();
 

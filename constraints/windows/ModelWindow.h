@@ -1,14 +1,12 @@
 #pragma once
-// What the constraint windows share: twip placement, the model a window
-// shows, following it on activation, and the message texts. Handlers run
-// through ui::Guard.
-#include "ui/Forms.h"
+// What the constraint windows share: the model a window shows, following it
+// on activation, and the message texts. Handlers run through ui::Guard.
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"
+#include "ui/WindowKit.h"
 
 #include <QString>
 #include <QWidget>
-#include <functional>
 
 namespace kit {
 
@@ -21,14 +19,9 @@ inline const QString kModelChanged =
 // Told when the model a window shows is not found exactly once.
 inline const QString kModelMissing = QStringLiteral("找不到当前排课模型（或有多个同名模型），未保存任何数据。");
 
-// Places a control in twips, relative to its container (the windows of the
-// folders above use it too).
-template <class W> W* Place(W* w, const char* name, double l, double t, double wd, double h) {
-    if (name) w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(static_cast<int>(l) / ui::TwipsPerPixel, static_cast<int>(t) / ui::TwipsPerPixel,
-                   static_cast<int>(wd) / ui::TwipsPerPixel, static_cast<int>(h) / ui::TwipsPerPixel);
-    return w;
-}
+// Shows the message of an outcome under "提示" with the icon given; a
+// refusal that names a box puts the focus in it with its text selected.
+void Tell(QWidget* window, const sys::Status& outcome, int icon);
 
 // The model a window shows: the three names of sz_xn.
 struct ModelKey {
@@ -37,14 +30,13 @@ struct ModelKey {
     bool operator==(const ModelKey&) const = default;
 };
 
-// A constraint window: on activation it follows the current model; a closed
-// window is discarded, so the next opening loads it afresh.
-class ModelWindow : public QWidget {
+// A constraint window: on activation it follows the current model (Follow
+// calls followModel); a closed window is discarded.
+class ModelWindow : public ui::FollowingWindow {
 protected:
     // Loads again when the current model is another one than shown; true then.
     virtual bool followModel() = 0;
-    void changeEvent(QEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    bool Follow() override { return followModel(); }
 };
 
 } // namespace kit

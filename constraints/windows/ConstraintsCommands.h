@@ -1,0 +1,3 @@
+#pragma once
+// The main window's commands of the restriction and day-setting windows.
+void RegisterConstraintsCommands();

@@ -1,0 +1,3 @@
+#pragma once
+// The main window's command of the automatic scheduler.
+void RegisterSchedulerCommands();
