@@ -2,6 +2,7 @@
 
 #include "db/Recordset.h"
 #include "school/Model.h"
+#include "school/Week.h"
 
 #include <algorithm>
 
@@ -67,7 +68,7 @@ KjGridModel::KjGridModel(Geometry g, bool wholeWeekTicked) : geo_(std::move(g)),
 }
 
 void KjGridModel::Clear() {
-    for (int d = 0; d < 7; ++d) {
+    for (int d = 0; d < school::kDaysOfWeek; ++d) {
         grid_.days[d].clear();
         place_[d].clear();
     }
@@ -108,7 +109,7 @@ void KjGridModel::Build(const std::vector<DayCounts>& days) {
     }
 }
 
-int KjGridModel::Count(int d) const { return d >= 1 && d <= 7 ? static_cast<int>(grid_.days[d - 1].size()) : 0; }
+int KjGridModel::Count(int d) const { return d >= 1 && d <= school::kDaysOfWeek ? static_cast<int>(grid_.days[d - 1].size()) : 0; }
 QString KjGridModel::Caption(int d, int k) const { return grid_.days[d - 1][k - 1].caption; }
 QString KjGridModel::Tag(int d, int k) const { return place_[d - 1][k - 1].tag; }
 double KjGridModel::Left(int d, int k) const { return place_[d - 1][k - 1].left; }
@@ -128,14 +129,14 @@ void KjGridModel::RowToggle(int d) {
 void KjGridModel::PartToggle(Part p, bool on) {
     part_[static_cast<int>(p)] = on;
     const QString tag = PartTag(p);
-    for (int d = 0; d < 7; ++d)
+    for (int d = 0; d < school::kDaysOfWeek; ++d)
         for (size_t k = 0; k < place_[d].size(); ++k)
             if (place_[d][k].tag == tag) grid_.days[d][k].ticked = on;
 }
 
 void KjGridModel::WholeWeekToggle(bool on) {
     wholeWeek_ = on;
-    for (int d = 1; d <= 7; ++d) {
+    for (int d = 1; d <= school::kDaysOfWeek; ++d) {
         grid_.header[d - 1] = on;
         RowToggle(d);
     }

@@ -6,6 +6,7 @@
 // A ticked box means that the period may be used.
 #include "Bpkj.h"
 #include "db/Connection.h"
+#include "school/Week.h"
 
 #include <QString>
 #include <array>
@@ -42,9 +43,9 @@ struct Geometry {
     double eveningOffset = 2076;         // first evening box at frameWidth - eveningOffset
     double rightMargin = 303;            // room right of the last designed evening box (three fit)
     int boxWidth = 525, boxHeight = 195, gap = 99;
-    std::array<int, 7> rowTop{720, 1155, 1590, 2025, 2460, 2865, 3330}; // Top of weekday d's period boxes
+    std::array<int, school::kDaysOfWeek> rowTop{720, 1155, 1590, 2025, 2460, 2865, 3330}; // Top of weekday d's period boxes
     // Top of weekday d's row header (Left 240, 855 x 255)
-    std::array<int, 7> headerTop{690, 1125, 1560, 1995, 2430, 2865, 3300};
+    std::array<int, school::kDaysOfWeek> headerTop{690, 1125, 1560, 1995, 2430, 2865, 3300};
     std::array<int, 6> lineTop{990, 1410, 1890, 2280, 2730, 3180}; // the separator lines between the rows
     int lineLeft = 210;
     double lineWidth = 9225;
@@ -121,7 +122,7 @@ private:
 
     Geometry geo_;
     PeriodGrid grid_;
-    std::array<std::vector<Place>, 7> place_;
+    std::array<std::vector<Place>, school::kDaysOfWeek> place_;
     std::array<bool, 3> part_{false, false, false};
     bool wholeWeek_ = false;
     double afternoonLeft_ = 0, eveningLeft_ = 0, width_ = 0;

@@ -130,6 +130,22 @@ SaveEffect SaveEntity(db::Connection& cnn, Entity e, const QString& entityId, co
     return SaveRestriction(cnn, TableOf(e), entityId, xnId, bpkj, others);
 }
 
+sys::Status SaveSelected(db::Connection& cnn, Entity e, const school::ModelKey& model, const Entry& entry) {
+    if (entry.listed == 0) return sys::Status::Refused(SelectFirstText(e));
+    if (!FieldsValid(e, entry.fields))
+        return sys::Status::Refused(week::kInvalidData, week::IsCountOrEmpty(entry.fields.tongshi)
+                                                            ? QStringLiteral("txtLsJs")
+                                                            : QStringLiteral("txtBs"));
+    if (!entry.selected.isEmpty()) {
+        const QString xnId = school::ModelIdOrEmpty(cnn, model);
+        if (xnId.isEmpty()) return sys::Status::Refused(week::kModelMissing);
+        cnn.Transaction([&] {
+            for (const QString& id : entry.selected) SaveEntity(cnn, e, id, xnId, entry.bpkj, entry.fields);
+        });
+    }
+    return sys::Status::Done({}, QStringLiteral("操作成功"));
+}
+
 void ClearAll(db::Connection& cnn, Entity e) { cnn.Execute(QStringLiteral("delete from %1").arg(SettingTable(e))); }
 
 } // namespace restriction

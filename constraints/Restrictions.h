@@ -4,8 +4,11 @@
 // time, found by its id.
 #include "Bpkj.h"
 #include "db/Connection.h"
+#include "school/Model.h"
+#include "sys/Result.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace restriction {
@@ -54,6 +57,21 @@ bool FieldsValid(Entity e, const Fields& f);
 // The priority is stored as the priority rule gives it.
 SaveEffect SaveEntity(db::Connection& cnn, Entity e, const QString& entityId, const QString& xnId,
                       const QString& bpkj, const Fields& f);
+
+// 确定 of the restrictions window on one tab: what the tab shows.
+struct Entry {
+    int listed = 0;        // rows in the tab's list
+    QStringList selected;  // ids of the selected rows
+    QString bpkj;          // the period grid's text
+    Fields fields;
+};
+// Refused with SelectFirstText(e) when the list is empty; with the
+// invalid-data text (focus txtBs, or txtLsJs when 同时排班数 is fine) when a
+// course limit is refused; with the model-missing text when rows are selected
+// and the model is not found exactly once. Otherwise every selected entity
+// gets the restriction, all in one transaction, and Done says "操作成功"
+// (also when none is selected).
+sys::Status SaveSelected(db::Connection& cnn, Entity e, const school::ModelKey& model, const Entry& entry);
 
 // Deletes every row of the entity's setting table, of every model.
 void ClearAll(db::Connection& cnn, Entity e);

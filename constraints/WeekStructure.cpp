@@ -3,12 +3,13 @@
 #include "Helpers.h"
 #include "db/Recordset.h"
 #include "school/Model.h"
+#include "school/Week.h"
 
 namespace week {
 
 Week ProposedWeek() {
     Week w;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < school::kDaysOfWeek; ++i) {
         w[i].taught = i < 5;
         w[i].sw = i < 6 ? QStringLiteral("4") : QStringLiteral("0");
         w[i].xw = i < 5 ? QStringLiteral("4") : QStringLiteral("0");
@@ -35,8 +36,9 @@ std::vector<StoredDay> ReadWeek(db::Connection& cnn, const QString& xnId) {
         QStringLiteral("select 上课日期, 上午, 下午, 晚上 from sz_xn_rq where xn_id=? order by 上课日期, rowid"), {xnId});
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString t = rs[0].toString().trimmed();
-        if (t.size() != 1 || t[0] < QLatin1Char('1') || t[0] > QLatin1Char('7')) continue;
-        out.push_back(StoredDay{t.toInt(), rs[1].toString(), rs[2].toString(), rs[3].toString()});
+        const int day = t.toInt();
+        if (t.size() != 1 || day < 1 || day > school::kDaysOfWeek) continue;
+        out.push_back(StoredDay{day, rs[1].toString(), rs[2].toString(), rs[3].toString()});
     }
     return out;
 }
@@ -53,39 +55,32 @@ void ApplyStored(Week& w, const std::vector<StoredDay>& rows) {
     }
 }
 
-WeekSave SaveWeek(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name, const Week& w) {
-    WeekSave out;
+sys::Status SaveWeek(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name, const Week& w) {
     bool any = false;
     for (const DayLine& l : w) any = any || l.taught;
-    if (!any) return out; // NoDay
-    for (int i = 0; i < 7; ++i) {
+    if (!any) return sys::Status::Refused(QStringLiteral("请先选中上课日期!"));
+    static const char* const boxes[3] = {"txtSw", "txtXw", "txtWs"};
+    for (int i = 0; i < school::kDaysOfWeek; ++i) {
         if (!w[i].taught) continue;
         const QString parts[3] = {w[i].sw, w[i].xw, w[i].ws};
         for (int p = 0; p < 3; ++p)
-            if (!IsCount(parts[p])) {
-                out.status = WeekSave::Invalid;
-                out.day = i;
-                out.part = p;
-                return out;
-            }
+            if (!IsCount(parts[p]))
+                return sys::Status::Refused(kInvalidData, QStringLiteral("%1(%2)").arg(QLatin1String(boxes[p])).arg(i));
     }
     const QString xnId = school::ModelIdOrEmpty(cnn, {xn, xq, name});
-    if (xnId.isEmpty()) {
-        out.status = WeekSave::NoModel;
-        return out;
-    }
+    if (xnId.isEmpty()) return sys::Status::Refused(kModelMissing);
+    bool had = false;
     cnn.Transaction([&] {
-        const bool had = cnn.Scalar(QStringLiteral("select count(*) from sz_xn_rq where xn_id=?"), {xnId}).toInt() > 0;
+        had = cnn.Scalar(QStringLiteral("select count(*) from sz_xn_rq where xn_id=?"), {xnId}).toInt() > 0;
         cnn.Execute(QStringLiteral("delete from sz_xn_rq where xn_id=?"), {xnId});
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < school::kDaysOfWeek; ++i) {
             if (!w[i].taught) continue;
             cnn.Execute(QStringLiteral("insert into sz_xn_rq (id, xn_id, 上课日期, 上午, 下午, 晚上) values (?,?,?,?,?,?)"),
                         {CreateGUIDEx(), xnId, QString::number(i + 1), w[i].sw.trimmed().toInt(),
                          w[i].xw.trimmed().toInt(), w[i].ws.trimmed().toInt()});
         }
-        out.status = had ? WeekSave::Updated : WeekSave::Added;
     });
-    return out;
+    return sys::Status::Done({}, had ? QStringLiteral("更新成功") : QStringLiteral("添加成功"));
 }
 
 std::optional<Expect> ReadExpect(db::Connection& cnn, const QString& xnId) {

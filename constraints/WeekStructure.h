@@ -3,6 +3,7 @@
 // morning, afternoon and evening period counts) and its expectation
 // conditions (sz_qw), as the weekly structure window reads and saves them.
 #include "db/Connection.h"
+#include "school/Week.h"
 #include "sys/Result.h"
 
 #include <QString>
@@ -18,13 +19,15 @@ constexpr int kMaxPeriods = 12;
 
 // The validation message of every count and limit the user types.
 inline const QString kInvalidData = QStringLiteral("请输入合法的数据!");
+// The refusal of a save when the model shown is not found exactly once.
+inline const QString kModelMissing = QStringLiteral("找不到当前排课模型（或有多个同名模型），未保存任何数据。");
 
 // One line of the weekday grid: weekday i + 1.
 struct DayLine {
     bool taught = false;
     QString sw, xw, ws; // 上午, 下午, 晚上 as shown
 };
-using Week = std::array<DayLine, 7>;
+using Week = std::array<DayLine, school::kDaysOfWeek>;
 
 // What a newly loaded window proposes: Monday to Friday 4/4/1 ticked,
 // Saturday 4/0/0 and Sunday 0/0/0 unticked.
@@ -36,7 +39,7 @@ bool IsCount(const QString& text, int max = kMaxPeriods);
 bool IsCountOrEmpty(const QString& text);
 
 // The stored weekday rows of a model, ascending. Rows with a weekday outside
-// 1..7 are passed over.
+// 1..kDaysOfWeek are passed over.
 struct StoredDay {
     int day = 0;
     QString sw, xw, ws;
@@ -48,18 +51,14 @@ std::vector<StoredDay> ReadWeek(db::Connection& cnn, const QString& xnId);
 // boxes keep what they show); without rows the grid stays as it is.
 void ApplyStored(Week& w, const std::vector<StoredDay>& rows);
 
-// The outcome of the weekday save.
-struct WeekSave {
-    enum Status { NoDay, Invalid, NoModel, Added, Updated } status = NoDay;
-    int day = -1;      // Invalid: the line (0..6) of the first bad count
-    int part = -1;     // Invalid: 0 上午, 1 下午, 2 晚上
-};
-
 // Checks, then replaces the model's weekday rows by one row per ticked day,
-// in one transaction (a failure leaves the stored rows as they were). The
-// model is given by its names; unless exactly one model carries them nothing
-// is written (NoModel). Counts are stored as whole numbers.
-WeekSave SaveWeek(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name, const Week& w);
+// in one transaction (a failure leaves the stored rows as they were). Refused
+// with "请先选中上课日期!" when no day is ticked; with kInvalidData and the
+// bad box as focus ("txtSw(i)", "txtXw(i)" or "txtWs(i)" for line i, 0..6)
+// when a count is no count; with kModelMissing unless exactly one model
+// carries the names given (nothing is written then). Done says "添加成功" or,
+// when the model had rows, "更新成功". Counts are stored as whole numbers.
+sys::Status SaveWeek(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name, const Week& w);
 
 // ---- expectation conditions ---------------------------------------------------------------
 

@@ -15,6 +15,7 @@ struct ModelKey {
     QString xn;   // 学年
     QString xq;   // 学期
     QString name; // 排课名称
+    bool operator==(const ModelKey&) const = default;
 };
 
 // The id of the one model with these names, or Refused with the reason.

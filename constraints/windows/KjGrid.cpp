@@ -1,5 +1,6 @@
 #include "KjGrid.h"
 
+#include "school/Week.h"
 #include "ui/WindowKit.h"
 
 #include <QScrollBar>
@@ -49,7 +50,7 @@ KjGrid::KjGrid(const KjNames& names, const kj::Geometry& geo, bool wholeWeekTick
         });
 
     static const char* days[] = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < school::kDaysOfWeek; ++i) {
         auto* h = new QCheckBox(QString::fromUtf8(days[i]), this);
         h->setObjectName(names.headers);
         h->setProperty("Index", i);
@@ -82,7 +83,7 @@ void KjGrid::layoutFixed() {
           g.xw.width, g.xw.height);
     ui::Place(part_[2], nullptr, g.ws.left + (model_.EveningLeft() - (g.frameWidth - g.eveningOffset)), g.ws.top, g.ws.width,
           g.ws.height);
-    for (int i = 0; i < 7; ++i) ui::Place(headers_[i], nullptr, 240, g.headerTop[i], 855, 255);
+    for (int i = 0; i < school::kDaysOfWeek; ++i) ui::Place(headers_[i], nullptr, 240, g.headerTop[i], 855, 255);
     for (int i = 0; i < 6; ++i) ui::Place(lines_[i], nullptr, g.lineLeft, g.lineTop[i], static_cast<int>(g.lineWidth + grow), 30);
     for (QWidget* w : {static_cast<QWidget*>(band_), static_cast<QWidget*>(zz_)}) w->raise();
     for (QCheckBox* c : part_) c->raise();
@@ -106,7 +107,7 @@ void KjGrid::Build(const std::vector<kj::DayCounts>& days) {
     const kj::Geometry& g = model_.Geo();
     QFont small = font();
     small.setPixelSize(11);
-    for (int d = 1; d <= 7; ++d)
+    for (int d = 1; d <= school::kDaysOfWeek; ++d)
         for (int k = 1; k <= model_.Count(d); ++k) {
             auto* c = new QCheckBox(model_.Caption(d, k), this);
             c->setObjectName(names_.rows + QString::number(d));
@@ -145,7 +146,7 @@ void KjGrid::Decode(const QString& text) {
 void KjGrid::Sync() {
     zz_->setChecked(model_.WholeWeek());
     for (int p = 0; p < 3; ++p) part_[p]->setChecked(model_.PartBox(static_cast<kj::Part>(p)));
-    for (int d = 1; d <= 7; ++d) {
+    for (int d = 1; d <= school::kDaysOfWeek; ++d) {
         headers_[d - 1]->setChecked(model_.Header(d));
         for (int k = 1; k <= static_cast<int>(boxes_[d - 1].size()); ++k)
             boxes_[d - 1][k - 1]->setChecked(model_.Ticked(d, k));

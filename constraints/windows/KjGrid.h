@@ -5,6 +5,7 @@
 // Everything it knows is in its KjGridModel; the check boxes only show it
 // and pass the user's clicks on.
 #include "KjGridModel.h"
+#include "school/Week.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -67,9 +68,9 @@ private:
     QLabel* band_;
     QCheckBox* zz_;
     std::array<QCheckBox*, 3> part_{};
-    std::array<QCheckBox*, 7> headers_{};
+    std::array<QCheckBox*, school::kDaysOfWeek> headers_{};
     std::array<QFrame*, 6> lines_{};
-    std::array<std::vector<QCheckBox*>, 7> boxes_;
+    std::array<std::vector<QCheckBox*>, school::kDaysOfWeek> boxes_;
 };
 
 // A grid in a scroll area of the designed size: a widened grid scrolls

@@ -2,19 +2,27 @@
 
 #include "Globals.h"
 
+#include "WeekStructure.h"
+
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace kit {
 
 void Tell(QWidget* window, const sys::Status& outcome, int icon) {
-    ui::MsgBox(outcome.message(), icon, kTip);
+    ui::MsgBox(outcome.message(), icon, outcome.message() == week::kModelMissing ? kWarn : kTip);
     if (!outcome.refused() || outcome.focus().isEmpty()) return;
-    if (auto* box = window->findChild<QLineEdit*>(outcome.focus())) {
+    // "name(i)": member i of the control array of that name, in the order made
+    static const QRegularExpression member(QStringLiteral("^(\\w+)\\((\\d+)\\)$"));
+    const QRegularExpressionMatch m = member.match(outcome.focus());
+    QLineEdit* box = m.hasMatch() ? window->findChildren<QLineEdit*>(m.captured(1)).value(m.captured(2).toInt())
+                                  : window->findChild<QLineEdit*>(outcome.focus());
+    if (box) {
         box->setFocus();
         box->selectAll();
     }
 }
 
-ModelKey ModelKey::Current() { return ModelKey{S_Xn, S_Xq, S_PkName}; }
+school::ModelKey CurrentModel() { return school::ModelKey{S_Xn, S_Xq, S_PkName}; }
 
 } // namespace kit

@@ -1,6 +1,8 @@
 #pragma once
 // What the constraint windows share: the model a window shows, following it
 // on activation, and the message texts. Handlers run through ui::Guard.
+#include "school/Model.h"
+#include "sys/Result.h"
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"
 #include "ui/WindowKit.h"
@@ -16,19 +18,16 @@ inline const QString kWarn = QStringLiteral("警告");
 // has loaded the new model instead of saving into it.
 inline const QString kModelChanged =
     QStringLiteral("当前排课模型已更改，窗口已重新载入新模型的数据，请核对后再保存。");
-// Told when the model a window shows is not found exactly once.
-inline const QString kModelMissing = QStringLiteral("找不到当前排课模型（或有多个同名模型），未保存任何数据。");
 
-// Shows the message of an outcome under "提示" with the icon given; a
-// refusal that names a box puts the focus in it with its text selected.
+// Shows the message of an outcome with the icon given, under "警告" when the
+// model was not found and "提示" otherwise; a refusal that names a box
+// ("name", or "name(i)" for member i of a control array) puts the focus in it
+// with its text selected.
 void Tell(QWidget* window, const sys::Status& outcome, int icon);
 
-// The model a window shows: the three names of sz_xn.
-struct ModelKey {
-    QString xn, xq, name;
-    static ModelKey Current(); // S_Xn, S_Xq, S_PkName
-    bool operator==(const ModelKey&) const = default;
-};
+// The current model's names (S_Xn, S_Xq, S_PkName): the model a window
+// shows is the one current when it loaded.
+school::ModelKey CurrentModel();
 
 // A constraint window: on activation it follows the current model (Follow
 // calls followModel); a closed window is discarded.

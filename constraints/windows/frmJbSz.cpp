@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "school/Model.h"
+#include "school/Week.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -55,7 +56,7 @@ void frmJbSz::buildDays(QWidget* page) {
     Frame2 = Place(new QGroupBox(QStringLiteral("上午节数 "), page), "Frame2", 4860, 90, 1300, 3600);
     Frame3 = Place(new QGroupBox(QStringLiteral("下午节数"), page), "Frame3", 6220, 90, 1300, 3600);
     Frame6 = Place(new QGroupBox(QStringLiteral("晚上节数"), page), "Frame6", 7580, 90, 1300, 3600);
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < school::kDaysOfWeek; ++i) {
         const int t = kRowTop + i * kRowStep;
         chkRq[i] = Place(new QCheckBox(QString::fromUtf8(kDays[i]), Frame1), "chkRq", 240, t, 1140, 300);
         chkRq[i]->setProperty("Index", i);
@@ -98,12 +99,12 @@ void frmJbSz::buildExpect(QWidget* page) {
 
 week::Week frmJbSz::shownWeek() const {
     week::Week w;
-    for (int i = 0; i < 7; ++i) w[i] = {chkRq[i]->isChecked(), txtSw[i]->text(), txtXw[i]->text(), txtWs[i]->text()};
+    for (int i = 0; i < school::kDaysOfWeek; ++i) w[i] = {chkRq[i]->isChecked(), txtSw[i]->text(), txtXw[i]->text(), txtWs[i]->text()};
     return w;
 }
 
 void frmJbSz::showWeek(const week::Week& w) {
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < school::kDaysOfWeek; ++i) {
         chkRq[i]->setChecked(w[i].taught);
         txtSw[i]->setText(w[i].sw);
         txtXw[i]->setText(w[i].xw);
@@ -112,7 +113,7 @@ void frmJbSz::showWeek(const week::Week& w) {
 }
 
 void frmJbSz::load() {
-    shown_ = kit::ModelKey::Current();
+    shown_ = kit::CurrentModel();
     LblXn->setText(S_Xn);
     LblXq->setText(S_Xq);
     LblName->setText(S_PkName);
@@ -141,7 +142,7 @@ void frmJbSz::LoadRq() {
 
 void frmJbSz::loadExpect() {
     const QString xnId = school::ModelIdOrEmpty(Cnn, {S_Xn, S_Xq, S_PkName});
-    if (xnId.isEmpty()) throw std::runtime_error(kit::kModelMissing.toStdString());
+    if (xnId.isEmpty()) throw std::runtime_error(week::kModelMissing.toStdString());
     const std::optional<week::Expect> e = week::ReadExpect(Cnn, xnId);
     if (!e) return; // the tab keeps what it shows
     txtJs->setText(e->jieshu);
@@ -154,7 +155,7 @@ void frmJbSz::loadExpect() {
 }
 
 bool frmJbSz::followModel() {
-    if (kit::ModelKey::Current() == shown_) return false;
+    if (kit::CurrentModel() == shown_) return false;
     showWeek(week::ProposedWeek());
     for (QRadioButton* o : {OptLk[2], OptWk[2]}) o->setChecked(true);
     Chk[0]->setChecked(false);
@@ -186,25 +187,9 @@ void frmJbSz::Cmdok_Click() {
 }
 
 void frmJbSz::saveDays() {
-    const week::WeekSave r = week::SaveWeek(Cnn, LblXn->text(), LblXq->text(), LblName->text(), shownWeek());
-    switch (r.status) {
-    case week::WeekSave::NoDay:
-        ui::MsgBox(QStringLiteral("请先选中上课日期!"), ui::vbInformation, kit::kTip);
-        return;
-    case week::WeekSave::Invalid: {
-        QLineEdit* box = (r.part == 0 ? txtSw : r.part == 1 ? txtXw : txtWs)[r.day];
-        ui::MsgBox(week::kInvalidData, ui::vbInformation, kit::kTip);
-        box->setFocus();
-        box->selectAll();
-        return;
-    }
-    case week::WeekSave::NoModel:
-        ui::MsgBox(kit::kModelMissing, ui::vbInformation, kit::kWarn);
-        return;
-    case week::WeekSave::Added: ui::MsgBox(QStringLiteral("添加成功"), ui::vbInformation, kit::kTip); break;
-    case week::WeekSave::Updated: ui::MsgBox(QStringLiteral("更新成功"), ui::vbInformation, kit::kTip); break;
-    }
-    LoadRq();
+    const sys::Status saved = week::SaveWeek(Cnn, LblXn->text(), LblXq->text(), LblName->text(), shownWeek());
+    kit::Tell(this, saved, ui::vbInformation);
+    if (saved.ok()) LoadRq();
 }
 
 void frmJbSz::saveExpect() {
@@ -220,7 +205,7 @@ void frmJbSz::saveExpect() {
     e.jieshu = txtJs->text();
     const QString xnId = school::ModelIdOrEmpty(Cnn, {S_Xn, S_Xq, S_PkName});
     if (xnId.isEmpty()) {
-        ui::MsgBox(kit::kModelMissing, ui::vbInformation, kit::kWarn);
+        ui::MsgBox(week::kModelMissing, ui::vbInformation, kit::kWarn);
         return;
     }
     kit::Tell(this, week::SaveExpect(Cnn, xnId, e), ui::vbInformation);

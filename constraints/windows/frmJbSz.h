@@ -5,6 +5,7 @@
 #include "WeekStructure.h"
 #include "WindowCommands.h"
 #include "ModelWindow.h"
+#include "school/Week.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -26,8 +27,8 @@ public:
     // tab 0
     QLabel *Label1, *LblXn, *Label2, *LblXq, *Label5, *LblName, *Label3, *Labstart, *Label4, *LabEnd, *Lab;
     QGroupBox *Frame1, *Frame2, *Frame3, *Frame6;
-    std::array<QCheckBox*, 7> chkRq{};
-    std::array<QLineEdit*, 7> txtSw{}, txtXw{}, txtWs{};
+    std::array<QCheckBox*, school::kDaysOfWeek> chkRq{};
+    std::array<QLineEdit*, school::kDaysOfWeek> txtSw{}, txtXw{}, txtWs{};
     // tab 1
     QGroupBox *Frame7, *Frame5;
     std::array<QRadioButton*, 3> OptLk{}, OptWk{};
@@ -51,5 +52,5 @@ private:
     void saveExpect();
     week::Week shownWeek() const;
     void showWeek(const week::Week& w);
-    kit::ModelKey shown_;
+    school::ModelKey shown_;
 };

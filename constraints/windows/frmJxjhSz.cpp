@@ -72,13 +72,13 @@ frmJxjhSz::frmJxjhSz() {
 }
 
 void frmJxjhSz::setUp() {
-    shown_ = kit::ModelKey::Current();
+    shown_ = kit::CurrentModel();
     xnId_.clear();
     JxjhSql.clear();
     ui::Guard(
         [this] {
-            xnId_ = school::ModelIdOrEmpty(Cnn, {shown_.xn, shown_.xq, shown_.name});
-            if (xnId_.isEmpty()) throw std::runtime_error(kit::kModelMissing.toStdString());
+            xnId_ = school::ModelIdOrEmpty(Cnn, shown_);
+            if (xnId_.isEmpty()) throw std::runtime_error(week::kModelMissing.toStdString());
             JxjhSql = plan::JxjhSql(xnId_);
             IniLstTitle();
             loadTree();
@@ -105,7 +105,7 @@ void frmJxjhSz::IniLstTitle() {
 }
 
 bool frmJxjhSz::followModel() {
-    if (kit::ModelKey::Current() == shown_) return false;
+    if (kit::CurrentModel() == shown_) return false;
     lstKc->ClearItems();
     TrvKc->Clear();
     setUp();

@@ -48,6 +48,6 @@ private:
     bool followModel() override; // set up again when the current model is another one; true then
     void txtFil_Change();
     void loadTree();
-    kit::ModelKey shown_;
+    school::ModelKey shown_;
     QString xnId_;
 };

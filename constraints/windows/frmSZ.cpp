@@ -63,7 +63,7 @@ frmSZ::frmSZ() {
         if (v != t) txtYsj->setText(v); // raises the change once more; the rule keeps its own result
     });
     BindTabs(SSTab1);
-    shown_ = kit::ModelKey::Current();
+    shown_ = kit::CurrentModel();
 }
 
 // The frame of a teacher or class page: the category tree of the table and,
@@ -162,8 +162,8 @@ void frmSZ::SSTab1_Click(int PreviousTab) {
 }
 
 bool frmSZ::followModel() {
-    if (kit::ModelKey::Current() == shown_) return false;
-    shown_ = kit::ModelKey::Current();
+    if (kit::CurrentModel() == shown_) return false;
+    shown_ = kit::CurrentModel();
     for (Entity e : {Entity::Course, Entity::Teacher, Entity::Class}) {
         GridOf(e)->ClearBoxes();
         ListOf(e)->ClearItems();
@@ -208,8 +208,8 @@ void frmSZ::List_Click(Entity e) {
         }
         ui::ListItem* it = list->SelectedItem();
         if (!it) return;
-        const QString xnId = school::ModelIdOrEmpty(Cnn, {shown_.xn, shown_.xq, shown_.name});
-        if (xnId.isEmpty()) throw std::runtime_error(kit::kModelMissing.toStdString());
+        const QString xnId = school::ModelIdOrEmpty(Cnn, shown_);
+        if (xnId.isEmpty()) throw std::runtime_error(week::kModelMissing.toStdString());
         const std::optional<restriction::Stored> s =
             restriction::ReadStored(Cnn, e, ui::ListView::TagText(it), xnId);
         KjGrid* grid = GridOf(e);
@@ -231,33 +231,14 @@ void frmSZ::Cmdok_Click() {
         }
         const Entity e = current();
         ui::ListView* list = ListOf(e);
-        if (list->Count() == 0) {
-            ui::MsgBox(restriction::SelectFirstText(e), ui::vbExclamation, kit::kTip);
-            return;
-        }
-        const restriction::Fields f = shownFields(e);
-        if (!restriction::FieldsValid(e, f)) {
-            ui::MsgBox(week::kInvalidData, ui::vbInformation, kit::kTip);
-            QLineEdit* bad = week::IsCountOrEmpty(f.tongshi) ? txtLsJs : txtBs;
-            bad->setFocus();
-            bad->selectAll();
-            return;
-        }
-        if (e == Entity::Course && txtYsj->text().isEmpty()) txtYsj->setText(school::NoLimitText());
-        const QList<ui::ListItem*> selected = list->SelectedItems();
-        if (!selected.isEmpty()) {
-            const QString xnId = school::ModelIdOrEmpty(Cnn, {shown_.xn, shown_.xq, shown_.name});
-            if (xnId.isEmpty()) {
-                ui::MsgBox(kit::kModelMissing, ui::vbInformation, kit::kWarn);
-                return;
-            }
-            const QString bpkj = GridOf(e)->Encode();
-            Cnn.Transaction([&] {
-                for (ui::ListItem* it : selected)
-                    restriction::SaveEntity(Cnn, e, ui::ListView::TagText(it), xnId, bpkj, shownFields(e));
-            });
-        }
-        ui::MsgBox(QStringLiteral("操作成功"), ui::vbInformation, kit::kTip);
+        restriction::Entry entry{list->Count(), {}, GridOf(e)->Encode(), shownFields(e)};
+        for (ui::ListItem* it : list->SelectedItems()) entry.selected << ui::ListView::TagText(it);
+        const sys::Status saved = restriction::SaveSelected(Cnn, e, shown_, entry);
+        const bool nothingListed = saved.message() == restriction::SelectFirstText(e);
+        // an empty priority box shows the no-limit value it is saved as
+        if (e == Entity::Course && !nothingListed && saved.message() != week::kInvalidData && txtYsj->text().isEmpty())
+            txtYsj->setText(school::NoLimitText());
+        kit::Tell(this, saved, nothingListed ? ui::vbExclamation : ui::vbInformation);
     });
 }
 

@@ -75,5 +75,5 @@ private:
 
     std::array<bool, 3> loaded_{false, false, false};
     std::unique_ptr<CategoryTree> trvJs_, trvBj_;
-    kit::ModelKey shown_;
+    school::ModelKey shown_;
 };
