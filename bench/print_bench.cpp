@@ -81,7 +81,7 @@ void BM_PerClassSheetsLayoutAndWrite(benchmark::State& state) {
     const QString path = sc.tmp.path() + "/classes.xlsx";
     for (auto _ : state) {
         sheet::Sheet s;
-        printing::ViewBj(sc.cnn, s, sc.s.xnId, sc.classes, bar);
+        benchmark::DoNotOptimize(printing::ViewBj(sc.cnn, s, sc.s.xnId, sc.classes, bar).ok());
         benchmark::DoNotOptimize(sheet::WriteXlsx(s, path).ok());
     }
 }

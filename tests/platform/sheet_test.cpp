@@ -82,7 +82,7 @@ TEST(SheetXlsx, EverythingLaidOutIsWritten) {
     s.RangeOf(2, 2, 3, 4).SetRowHeight(35).SetColumnWidth(12);
     s.Cells(40000, 2).SetValue(QStringLiteral("第40000行")); // rows past 32767
     const QString path = tmp.path() + "/a.xlsx";
-    WriteXlsx(s, path);
+    ASSERT_TRUE(WriteXlsx(s, path).ok());
     const xlsxread::Book b = xlsxread::Read(path);
     EXPECT_EQ(b.text("B1"), QStringLiteral("标题"));
     EXPECT_TRUE(b.merges.contains("B1:I1"));

@@ -107,7 +107,7 @@ TEST_F(EntityTest, LessonsOutsideTheBlockAreSkipped) {
 TEST_F(EntityTest, LessonsWithoutATeacherRowAreNotShown) {
     Cnn.Execute("delete from info_js where id=?", {ls});
     const std::vector<ListEntry> classes{{c2, QStringLiteral("初中 1年级 初一2班"), true}};
-    ViewBj(Cnn, s, XnId, classes, bar);
+    EXPECT_TRUE(ViewBj(Cnn, s, XnId, classes, bar).ok());
     EXPECT_EQ(s.Text(4, 5), QString());
 }
 

@@ -52,9 +52,9 @@ TEST_F(PagesTest, EverySheetIsSetUpForPrinting) {
          [&](sheet::Sheet& s) { ViewJsTj(Cnn, s, model(), TjWhere("js_id", {zs, ls}), bar); }, "B1:G4", "2:2", {},
          "landscape"},
         // blocks of a title, a heading row and eight periods, two rows apart
-        {QStringLiteral("教师任课表"), [&](sheet::Sheet& s) { ViewJs(Cnn, s, XnId, entries(zs, ls), bar); },
+        {QStringLiteral("教师任课表"), [&](sheet::Sheet& s) { EXPECT_TRUE(ViewJs(Cnn, s, XnId, entries(zs, ls), bar).ok()); },
          "B1:I22", "", {13}, "landscape"},
-        {QStringLiteral("班级课程表"), [&](sheet::Sheet& s) { ViewBj(Cnn, s, XnId, entries(c1, c2), bar); },
+        {QStringLiteral("班级课程表"), [&](sheet::Sheet& s) { EXPECT_TRUE(ViewBj(Cnn, s, XnId, entries(c1, c2), bar).ok()); },
          "B1:I22", "", {13}, "landscape"},
         // lists of 5 and 8 lessons
         {QStringLiteral("课程课表"),
@@ -98,7 +98,7 @@ TEST_F(PagesTest, EverySheetIsSetUpForPrinting) {
 // A sheet cleared by a page refresh prints nothing and is named by nothing.
 TEST_F(PagesTest, AClearedSheetHasNoPageSetUp) {
     sheet::Sheet s;
-    ViewJs(Cnn, s, XnId, entries(zs, ls), bar);
+    EXPECT_TRUE(ViewJs(Cnn, s, XnId, entries(zs, ls), bar).ok());
     s.Clear();
     const xlsxread::Book b = Written(s);
     EXPECT_EQ(b.sheets, QStringList{"Sheet1"});
