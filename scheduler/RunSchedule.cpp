@@ -7,9 +7,11 @@
 #include "sys/System.h"
 
 #include <QFile>
+#include <QHash>
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -258,28 +260,45 @@ QString RateLine(int total, int taken, int failed) {
 
 QByteArray RunLogBytes(const std::vector<TraceLine>& trace, const QStringList& failures,
                        const std::function<void(int, int)>& progress) {
-    const QString crlf = QStringLiteral("\r\n");
     const int total = static_cast<int>(trace.size());
-    qsizetype size = 64;
-    for (const TraceLine& l : trace) size += l.text.size() + 2;
-    for (const QString& f : failures) size += f.size() + 2;
-    QString text;
-    text.reserve(size);
-    text += QChar('"');
+    std::string bytes;
+    bytes.reserve(64 + static_cast<size_t>(total) * 48);
+    const auto add = [&](const QByteArray& b) { bytes.append(b.constData(), static_cast<size_t>(b.size())); };
+    // Most trace lines are the same few fixed texts, whose characters they
+    // share (a line of its own holds them alone): each of those is encoded
+    // once. While the lines live, shared characters at one address with one
+    // length are one text.
+    struct Encoded {
+        qsizetype size;
+        QByteArray utf8;
+    };
+    QHash<const QChar*, Encoded> encoded;
+    bytes += '"';
     int shown = 0; // the whole percent last shown
     for (int i = 0; i < total; ++i) {
-        text += crlf;
-        text += trace[i].text;
+        const QString& line = trace[i].text;
+        bytes += "\r\n";
+        if (line.isDetached()) {
+            add(line.toUtf8());
+        } else {
+            auto it = encoded.find(line.constData());
+            if (it == encoded.end()) it = encoded.insert(line.constData(), Encoded{line.size(), line.toUtf8()});
+            add(it->size == line.size() ? it->utf8 : line.toUtf8());
+        }
         const int percent = static_cast<int>(int64_t(i + 1) * 100 / total);
         if (progress && percent != shown) {
             shown = percent;
             progress(i + 1, total);
         }
     }
-    text += crlf + crlf + crlf + QStringLiteral("自动排课失败的课程列表");
-    for (const QString& f : failures) text += crlf + f;
-    text += QChar('"') + crlf;
-    return text.toUtf8();
+    bytes += "\r\n\r\n\r\n";
+    add(QStringLiteral("自动排课失败的课程列表").toUtf8());
+    for (const QString& f : failures) {
+        bytes += "\r\n";
+        add(f.toUtf8());
+    }
+    bytes += "\"\r\n";
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 QString RunLogPath() {

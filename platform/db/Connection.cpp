@@ -335,6 +335,7 @@ void Statement::bind(const Params& params) {
     if (wanted != static_cast<int>(params.size()))
         throw DbError(DbError::Kind::Sql,
                       QStringLiteral("SQL 语句的参数个数不符：需要 %1 个，给出 %2 个。").arg(wanted).arg(params.size()));
+    if (texts_.size() < params.size()) texts_.resize(params.size());
     for (size_t i = 0; i < params.size(); ++i) {
         const int idx = static_cast<int>(i + 1);
         const Variant& p = params[i];
@@ -344,8 +345,10 @@ void Statement::bind(const Params& params) {
         case Variant::Type::Integer: rc = sqlite3_bind_int64(st_, idx, std::get<int64_t>(p.raw())); break;
         case Variant::Type::Double: rc = sqlite3_bind_double(st_, idx, std::get<double>(p.raw())); break;
         case Variant::Type::Text: {
-            const QByteArray t = std::get<QString>(p.raw()).toUtf8();
-            rc = sqlite3_bind_text64(st_, idx, t.constData(), static_cast<sqlite3_uint64>(t.size()), SQLITE_TRANSIENT,
+            // replaced only now: until this bind the mark still points at the old bytes
+            QByteArray& t = texts_[i];
+            t = std::get<QString>(p.raw()).toUtf8();
+            rc = sqlite3_bind_text64(st_, idx, t.constData(), static_cast<sqlite3_uint64>(t.size()), SQLITE_STATIC,
                                      SQLITE_UTF8);
             break;
         }

@@ -4,6 +4,9 @@
 // DbError with the database's own text.
 #include "Connection.h"
 
+#include <QByteArray>
+#include <vector>
+
 namespace db {
 
 class Statement {
@@ -37,6 +40,9 @@ private:
 
     Connection& cnn_;
     sqlite3_stmt* st_ = nullptr;
+    // The UTF-8 of the text values bound now: the statement reads them where
+    // they are, so they live until they are bound again or it is finalized.
+    std::vector<QByteArray> texts_;
 };
 
 // The SQL functions of the stored statements (iif, cint, int, val): SqlFunctions.cpp.
