@@ -38,10 +38,15 @@ sys::Status ChangePassword(db::Connection& conn, const QString& name, const QStr
 
     db::Recordset rs =
         conn.Query(QStringLiteral("SELECT id, name, pwd FROM e_user WHERE name = ? ORDER BY id"), {name});
-    if (rs.Eof()) return Status::Refused(QStringLiteral("用户名输入错误！"));
-    if (rs[QStringLiteral("name")].toString() != name.trimmed()) return Status::Refused(QStringLiteral("用户名输入错误！"));
-    if (!sys::VerifyPassword(oldPassword, rs[QStringLiteral("pwd")].toString()))
-        return Status::Refused(QStringLiteral("密码输入错误！"));
+    // An unknown name and a wrong password get one answer, and an unknown
+    // name costs one verification too, against a hash of a stored hash's
+    // cost that matches nothing: neither the text nor the time of the
+    // refusal tells which names exist.
+    const QString found = rs.Eof() ? conn.Scalar(QStringLiteral("SELECT pwd FROM e_user ORDER BY id LIMIT 1")).toString()
+                                   : rs[QStringLiteral("pwd")].toString();
+    const bool known = !rs.Eof() && rs[QStringLiteral("name")].toString() == name.trimmed() && sys::IsPasswordHash(found);
+    const bool verified = sys::VerifyPassword(oldPassword, known ? found : sys::UnmatchableHash(found));
+    if (!known || !verified) return Status::Refused(kWrongNameOrPassword);
     const QString hash = sys::HashPassword(newPassword.trimmed());
     if (hash.isEmpty()) throw db::DbError(db::DbError::Kind::Sql, QStringLiteral("无法生成密码的散列值。"));
     conn.Execute(QStringLiteral("UPDATE e_user SET pwd = ? WHERE id = ?"), {hash, rs[QStringLiteral("id")]});

@@ -22,7 +22,10 @@ sys::Result<LoggedUser> CheckLogin(db::Connection& conn, const QString& name, co
 
 // The password change of the log-in window: name, oldPassword, newPassword
 // and confirm are the texts as typed. Refused with the window's message, or
-// Done with "密码修改成功！". The new hash uses the installation's iteration
-// count; database errors are thrown.
+// Done with "密码修改成功！". An unknown name and a wrong old password are
+// refused alike, with kWrongNameOrPassword after one password verification
+// each. The new hash uses the installation's iteration count; database
+// errors are thrown.
+inline const QString kWrongNameOrPassword = QStringLiteral("用户名或密码输入错误！");
 sys::Status ChangePassword(db::Connection& conn, const QString& name, const QString& oldPassword,
                            const QString& newPassword, const QString& confirm);

@@ -236,10 +236,11 @@ TEST_F(LoginTest, PasswordChangeMessages) {
         {"zhangsan", "old", " ", "n", "请输入新密码！"},
         {"zhangsan", "old", "n", "", "请输入确认密码！"},
         {"zhangsan", "old", "new", "new ", "新密码和确认密码不一致！"},
-        {"ZhangSan", "old", "n", "n", "用户名输入错误！"},
-        {"nobody", "old", "n", "n", "用户名输入错误！"},
-        {"zhangsan", "Old", "n", "n", "密码输入错误！"},
-        {"zhangsan", "old ", "n", "n", "密码输入错误！"},
+        // an unknown name and a wrong password answer alike
+        {"ZhangSan", "old", "n", "n", "用户名或密码输入错误！"},
+        {"nobody", "old", "n", "n", "用户名或密码输入错误！"},
+        {"zhangsan", "Old", "n", "n", "用户名或密码输入错误！"},
+        {"zhangsan", "old ", "n", "n", "用户名或密码输入错误！"},
     };
     frmLogin& w = window();
     QTest::mouseClick(w.cmdEdit, Qt::LeftButton);
@@ -256,6 +257,29 @@ TEST_F(LoginTest, PasswordChangeMessages) {
         EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbInformation);
     }
     EXPECT_EQ(storedPwd(id), before);
+}
+
+// The password change costs one verification whether or not the name
+// exists, so its time tells no more than its text.
+TEST_F(LoginTest, PasswordChangeCostsOneVerificationForUnknownNamesToo) {
+    AddUser("zhangsan", "old");
+    Cnn.Execute("INSERT INTO e_user (name, pwd, qx, admin) VALUES ('plain', 'clear', '排课管理', 1)");
+    struct Case {
+        const char* name;
+        const char* oldPw;
+    } cases[] = {{"zhangsan", "wrong"}, {"nobody", "old"}, {"ZhangSan", "old"}, {"plain", "clear"}};
+    for (const Case& c : cases) {
+        const uint64_t before = sys::PasswordDerivations();
+        const sys::Status r = ChangePassword(Cnn, c.name, c.oldPw, "n", "n");
+        EXPECT_EQ(sys::PasswordDerivations() - before, 1u) << c.name;
+        EXPECT_TRUE(r.refused()) << c.name;
+        EXPECT_EQ(r.message(), "用户名或密码输入错误！") << c.name;
+    }
+    // with no user at all an unknown name still costs one verification
+    Cnn.Execute("DELETE FROM e_user");
+    const uint64_t before = sys::PasswordDerivations();
+    EXPECT_EQ(ChangePassword(Cnn, "nobody", "old", "n", "n").message(), "用户名或密码输入错误！");
+    EXPECT_EQ(sys::PasswordDerivations() - before, 1u);
 }
 
 TEST_F(LoginTest, PasswordChangeStoresTrimmedHashOfTheOneRow) {
