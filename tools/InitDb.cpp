@@ -8,7 +8,25 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 static void initResources() { Q_INIT_RESOURCE(tolvane_data); }
+
+namespace {
+// While it lives, the files made are their owner's alone from their first
+// byte: the database, the rights file and their -journal, -wal and -shm
+// files never exist with wider rights, not even for a moment.
+class OwnerOnlyFiles {
+public:
+    OwnerOnlyFiles() : saved_(::umask(077)) {}
+    ~OwnerOnlyFiles() { ::umask(saved_); }
+    OwnerOnlyFiles(const OwnerOnlyFiles&) = delete;
+    OwnerOnlyFiles& operator=(const OwnerOnlyFiles&) = delete;
+
+private:
+    mode_t saved_;
+};
+} // namespace
 
 QString SchemaSql() {
     initResources();
@@ -42,6 +60,7 @@ QString RandomLetters(int n) {
 }
 
 void WriteRightsFile(const QString& path, const QString& password) {
+    const OwnerOnlyFiles ownerOnly;
     QFile::remove(path);
     db::Connection::Create(path, password,
                            QStringLiteral("CREATE TABLE e_userqx (id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT "
@@ -74,6 +93,7 @@ sys::Status InitDb(const QString& dirIn, const QString& adminName, const QString
     if (dbPassword.isEmpty() || rightsPassword.isEmpty() || hash.isEmpty())
         return Status::Failed(QStringLiteral("系统无法产生随机数，没有创建数据库。"));
 
+    const OwnerOnlyFiles ownerOnly; // after the folder, which keeps the usual rights
     try {
         db::Connection::Create(dbPath, dbPassword, SchemaSql());
         db::Connection c;

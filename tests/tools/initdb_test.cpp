@@ -4,12 +4,16 @@
 #include "db/Recordset.h"
 #include "sys/System.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
+#include <sqlcipher/sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 QString settingIn(const QString& dir, const char* key) {
@@ -19,7 +23,87 @@ QString settingIn(const QString& dir, const char* key) {
     sys::SetProgramDir(saved);
     return v;
 }
+
+// Notes the rights of every file SQLite opens right after it has opened it,
+// before anything could narrow them: the database files through the open of
+// the default file system layer, the shared-memory file when it is mapped.
+// Installed as the default layer while it lives; everything else passes.
+class CreationModes {
+public:
+    CreationModes() {
+        real_ = sqlite3_vfs_find(nullptr);
+        watch_ = *real_;
+        watch_.zName = "tolvane-creation-modes";
+        watch_.xOpen = &CreationModes::open;
+        sqlite3_vfs_register(&watch_, 1);
+    }
+    ~CreationModes() {
+        sqlite3_vfs_unregister(&watch_);
+        sqlite3_vfs_register(real_, 1);
+    }
+    // file name (without its folder) -> rights at creation
+    static std::map<QString, int>& Modes() {
+        static std::map<QString, int> m;
+        return m;
+    }
+
+private:
+    static void note(const QString& path) {
+        struct stat st{};
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+            Modes().emplace(QFileInfo(path).fileName(), int(st.st_mode & 0777));
+    }
+    static int open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+        const int rc = real_->xOpen(real_, name, f, flags, outFlags);
+        if (rc != SQLITE_OK || !name || !f->pMethods) return rc;
+        note(QString::fromUtf8(name));
+        paths()[f] = QString::fromUtf8(name);
+        if (!realMethods_) {
+            realMethods_ = f->pMethods;
+            methods_ = *f->pMethods;
+            methods_.xShmMap = &CreationModes::shmMap;
+        }
+        if (f->pMethods == realMethods_) f->pMethods = &methods_;
+        return rc;
+    }
+    static int shmMap(sqlite3_file* f, int page, int size, int extend, void volatile** p) {
+        const int rc = realMethods_->xShmMap(f, page, size, extend, p);
+        note(paths()[f] + QStringLiteral("-shm"));
+        return rc;
+    }
+    static std::map<sqlite3_file*, QString>& paths() {
+        static std::map<sqlite3_file*, QString> m;
+        return m;
+    }
+    static inline sqlite3_vfs* real_ = nullptr;
+    static inline const sqlite3_io_methods* realMethods_ = nullptr;
+    static inline sqlite3_io_methods methods_{};
+    sqlite3_vfs watch_{};
+};
 } // namespace
+
+// The database, the rights file and their companion files are their owner's
+// alone from the moment they exist, whatever the process's file mask; the
+// mask is the caller's again afterwards.
+TEST(InitDb, CreatesEveryDatabaseFileForItsOwnerOnly) {
+    QTemporaryDir tmp;
+    const mode_t saved = ::umask(022); // the usual mask: without care files would be 0644
+    CreationModes::Modes().clear();
+    sys::SetPasswordIterations(1000);
+    {
+        CreationModes watch;
+        const sys::Status r = InitDb(tmp.path(), "admin", "pw");
+        ASSERT_TRUE(r.ok()) << r.message().toStdString();
+    }
+    sys::SetPasswordIterations(0);
+    EXPECT_EQ(::umask(saved), mode_t(022));
+    const std::map<QString, int> modes = CreationModes::Modes();
+    for (const char* f : {"qv_nb", "qv_nb-wal", "qv_nb-shm", "rights.dat", "rights.dat-wal", "rights.dat-shm"})
+        EXPECT_TRUE(modes.count(f)) << f;
+    for (const auto& [file, mode] : modes) EXPECT_EQ(mode, 0600) << file.toStdString();
+    for (const QString& f : QDir(tmp.path()).entryList(QDir::Files))
+        EXPECT_EQ(QFileInfo(tmp.path() + '/' + f).permissions() & 0x0077, 0) << f.toStdString();
+}
 
 TEST(InitDb, CreatesDatabaseSettingsAdminAndRightsFile) {
     QTemporaryDir tmp;
