@@ -84,6 +84,10 @@ sys::Result<Copied> CopyModel(db::Connection& cnn, const QString& sourceId, cons
                 refusal = QStringLiteral("所选的目的计划已不存在（可能已被改名或删除），没有复用任何数据。");
                 return;
             }
+            if (sourceId == destinationId) {
+                refusal = QStringLiteral("源计划和目的计划是同一个计划（学年、学期和排课名称都相同），不能复用到它自己，没有复用任何数据。");
+                return;
+            }
             if (cnn.Scalar(QStringLiteral("select count(*) from info_jxjh where xn_id = ?"), {destinationId}).toInt() > 0) {
                 refusal = QStringLiteral("所选的目的计划已有教学计划，不能再复用，没有复用任何数据。");
                 return;

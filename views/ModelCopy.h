@@ -25,8 +25,8 @@ using Progress = std::function<void(double)>;
 
 // Done: committed, with what to tell the user ("复用成功", and how many of
 // the destination's own settings rows were kept). Refused, nothing copied:
-// the source or the destination model no longer exists, or the destination
-// has plan rows. Failed: an error undid the whole copy (its text).
+// the source or the destination model no longer exists, they are one model,
+// or the destination has plan rows. Failed: an error undid the whole copy (its text).
 [[nodiscard]] sys::Result<Copied> CopyModel(db::Connection& cnn, const QString& sourceId,
                                             const QString& destinationId, const Progress& progress = {});
 

@@ -164,6 +164,7 @@ TEST_F(ModelReuse, RefusesWhatCannotBeCopied) {
              {"no source", QString(), AddModel("2027-2028", "2", "空"), "源计划已不存在"},
              {"a destination that is gone", xn, CreateGUIDEx(), "目的计划已不存在"},
              {"no destination", xn, QString(), "目的计划已不存在"},
+             {"a model onto itself", dest, dest, "同一个计划"},
          }) {
         SCOPED_TRACE(c.what);
         const CopyResult r = modelcopy::CopyModel(Cnn, c.from, c.to);
@@ -317,6 +318,23 @@ TEST_F(ReuseWindow, AModelRenamedAfterLoadingCopiesNothing) {
     EXPECT_EQ(Cnn.Scalar("select count(*) from info_jxjh where xn_id is null or xn_id = ''").toInt(), 0);
     EXPECT_TRUE(ui::msgtest::LastText().contains("目的计划已不存在"));
     EXPECT_EQ(Names(f.LstMdJxjh), QStringList{"改名了"}); // the lists are read afresh
+}
+
+// A destination with the source's three names is the source itself to the
+// lookup by names: refused, not "复用成功" with nothing copied.
+TEST_F(ReuseWindow, AModelOntoItselfIsRefused) {
+    const QString twin = AddModel("2026-2027", "1", "主课表");
+    frmKbFy& f = Open();
+    Select(f.LstMdJxjh, "主课表");
+    const std::vector<QStringList> before = Snapshot(xn);
+    f.BtnFy->click();
+    ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+    EXPECT_EQ(ui::msgtest::Shown()[0].text, "源计划和目的计划是同一个计划（学年、学期和排课名称都相同），不能复用到它自己，没有复用任何数据。");
+    EXPECT_EQ(ui::msgtest::Shown()[0].title, "提示");
+    EXPECT_EQ(f.YXnId, f.MdXnId);
+    EXPECT_EQ(Snapshot(xn), before);
+    EXPECT_EQ(AllRows(twin), 0);
+    EXPECT_EQ(AllRows(dest), 0);
 }
 
 TEST_F(ReuseWindow, AFailedCopyIsShownUnderWarningAndUndone) {

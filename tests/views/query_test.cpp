@@ -206,11 +206,19 @@ TEST_F(QueryWindowTest, PeriodBoxKeepsOnlyAPeriodAndTheCaretAtTheEnd) {
     QTest::keyClicks(edit, "123");
     EXPECT_EQ(f.ComKj->currentText(), "12");
     EXPECT_EQ(edit->cursorPosition(), 2);
-    for (const auto& [typed, shown] : std::vector<std::pair<QString, QString>>{{"1.5", "1"}, {"0", ""}, {"x", ""}}) {
+    for (const auto& [typed, shown] :
+         std::vector<std::pair<QString, QString>>{{"1.5", "1"}, {"0", ""}, {"x", ""}, {"-1", "1"}, {"-", ""}, {"+3", "3"}}) {
         f.ComKj->setEditText(typed);
         EXPECT_EQ(f.ComKj->currentText(), shown) << typed.toStdString();
         EXPECT_EQ(edit->cursorPosition(), shown.size());
     }
+    // only digits can be typed: a minus sign is no part of a period
+    f.ComKj->setEditText("");
+    QTest::keyClicks(edit, "-1");
+    EXPECT_EQ(f.ComKj->currentText(), "1");
+    f.ComKj->setEditText("");
+    QTest::keyClicks(edit, "2a-");
+    EXPECT_EQ(f.ComKj->currentText(), "2");
 }
 
 TEST_F(QueryWindowTest, APeriodAboveTheModelsPeriodsIsRefused) {

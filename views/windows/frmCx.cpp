@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <algorithm>
 
 namespace {
@@ -56,6 +58,8 @@ frmCx::frmCx() {
     ComKj->setEditable(true);
     ComKj->setInsertPolicy(QComboBox::NoInsert);
     ComKj->setCompleter(nullptr); // typing gives the typed text, nothing completed
+    // a period is a number: the box keeps only digits ("-1" is no period)
+    ComKj->lineEdit()->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ComKj));
     ComKj->setEditText(QString());
     cmdCx = ui::Place(new QPushButton(QStringLiteral("开始查询"), Ncx), "cmdCx", 8520, 600, 1260, 540);
 
@@ -105,7 +109,8 @@ void frmCx::IniLstTitle() {
 
 void frmCx::ComKj_Change(const QString& text) {
     if (normalising_) return;
-    const QString t = freebusy::NormalizeKj(text);
+    QString t = freebusy::NormalizeKj(text);
+    t.remove(QRegularExpression(QStringLiteral("[^0-9]")));
     QLineEdit* edit = ComKj->lineEdit();
     normalising_ = true;
     if (t != text) edit->setText(t);
