@@ -3,6 +3,8 @@
 #include "EntitySheets.h"
 #include "PrintFixture.h"
 
+#include <algorithm>
+
 using namespace printing;
 using printtest::PrintTest;
 
@@ -84,9 +86,19 @@ TEST_F(EntityTest, ClassBlocksNameTheTeacher) {
 }
 
 TEST_F(EntityTest, UncheckedItemsCostAStepButNoBlock) {
+    std::vector<int> values; // the bar's value at each change, once its maximum is the item count
+    bar.SetListener([&](int max, int value) {
+        if (max == 2) values.push_back(value);
+    });
     ASSERT_TRUE(ViewJs(Cnn, s, XnId, teachers(false, true), bar).ok());
     EXPECT_EQ(s.Text(1, 2), QStringLiteral("数学组 李四任课表"));
     EXPECT_EQ(s.Text(14, 2), QString());
+    // the unchecked first item moved the bar to 1 before the second's block
+    // took it to 2
+    const auto one = std::find(values.begin(), values.end(), 1);
+    ASSERT_NE(one, values.end());
+    EXPECT_NE(std::find(one, values.end(), 2), values.end());
+    EXPECT_EQ(bar.Max(), 2);
 }
 
 TEST_F(EntityTest, LessonsOutsideTheBlockAreSkipped) {
@@ -107,8 +119,12 @@ TEST_F(EntityTest, LessonsOutsideTheBlockAreSkipped) {
 TEST_F(EntityTest, LessonsWithoutATeacherRowAreNotShown) {
     Cnn.Execute("delete from info_js where id=?", {ls});
     const std::vector<ListEntry> classes{{c2, QStringLiteral("初中 1年级 初一2班"), true}};
-    EXPECT_TRUE(ViewBj(Cnn, s, XnId, classes, bar).ok());
-    EXPECT_EQ(s.Text(4, 5), QString());
+    ASSERT_TRUE(ViewBj(Cnn, s, XnId, classes, bar).ok());
+    // the block is drawn, only the lesson without its teacher row is not
+    EXPECT_EQ(s.Text(1, 2), QStringLiteral("初中 1年级 初一2班课程表"));
+    EXPECT_EQ(s.Text(2, 5), QStringLiteral("星期三"));
+    EXPECT_EQ(s.Text(4, 2), QStringLiteral("第2节"));
+    EXPECT_EQ(s.Text(4, 5), QString()); // 星期三 第2节
 }
 
 TEST_F(EntityTest, NoWeekdaysLeavesTheSheetAlone) {

@@ -3,13 +3,26 @@
 #include "SchoolGen.h"
 #include "SchedFixture.h"
 
-#include "Bpkj.h"
 #include "sys/System.h"
 
 #include <gtest/gtest.h>
 #include <random>
+#include <set>
 
 namespace {
+
+// The forbidden periods of a generated school's 不排课节 text, read here on
+// their own, not by the reader under test: the generator writes only
+// "weekday:period<tab>period/" segments, one per weekday.
+std::set<std::pair<int, int>> ForbiddenSlots(const QString& text) {
+    std::set<std::pair<int, int>> cells;
+    for (const QString& segment : text.split('/', Qt::SkipEmptyParts)) {
+        const int day = segment.section(':', 0, 0).toInt();
+        for (const QString& period : segment.section(':', 1).split('\t', Qt::SkipEmptyParts))
+            cells.insert({day, period.toInt()});
+    }
+    return cells;
+}
 
 struct MtRandom : RandomSource {
     explicit MtRandom(uint64_t seed) : g(seed) {}
@@ -61,12 +74,14 @@ protected:
             {o.ignoreClass, "select z.不排课节 from sz_bj z where z.bj_id = k.bj_id and z.xn_id = k.xn_id"},
             {o.ignorePlan, "select z.不排课节 from sz_jxjh z where z.jxjh_id = k.id"},
         };
-        int checked = 0, forbiddenUsed = 0;
+        int checked = 0, forbiddenUsed = 0, restricted = 0;
         for (const Rule& r : rules) {
             db::Recordset rs = Cnn.Query("select k.星期, k.课节, (" + r.sql + " order by z.rowid limit 1) from " + vk, {s.xnId});
             for (; !rs.Eof(); rs.MoveNext()) {
                 ++checked;
-                if (school::BpkjForbids(rs[2].toString(), rs[0].toString(), rs[1].toString())) ++forbiddenUsed;
+                const std::set<std::pair<int, int>> cells = ForbiddenSlots(rs[2].toString());
+                if (!cells.empty()) ++restricted;
+                if (cells.count({rs[0].toInt(), rs[1].toInt()})) ++forbiddenUsed;
             }
             if (!r.off) {
                 EXPECT_EQ(forbiddenUsed, 0) << r.sql.toStdString();
@@ -74,6 +89,7 @@ protected:
             forbiddenUsed = 0;
         }
         EXPECT_GT(checked, 0);
+        EXPECT_GT(restricted, 0); // the school has forbidden periods where its lessons lie
     }
 };
 
