@@ -7,7 +7,6 @@
 #include "sys/System.h"
 
 #include <QCalendarWidget>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -45,7 +44,11 @@ void PlaceUnplaced(QWidget* w) {
 // ---- modal -----------------------------------------------------------------------
 namespace {
 bool g_modalTest = false;
-std::deque<modaltest::Driver> g_drivers;
+struct QueuedDriver {
+    QString window;
+    modaltest::Driver driver;
+};
+std::deque<QueuedDriver> g_drivers;
 std::vector<QString> g_modalShown;
 std::vector<QPointer<QWidget>> g_modalStack;
 std::vector<QPointer<QWidget>> g_instances;
@@ -68,9 +71,15 @@ private:
 namespace modaltest {
 void Enable(bool on) { g_modalTest = on; }
 bool Enabled() { return g_modalTest; }
-void QueueDriver(Driver d) { g_drivers.push_back(std::move(d)); }
+void QueueDriver(const QString& window, Driver d) { g_drivers.push_back({window, std::move(d)}); }
+std::vector<QString> PendingDrivers() {
+    std::vector<QString> windows;
+    for (const QueuedDriver& q : g_drivers) windows.push_back(q.window);
+    return windows;
+}
 const std::vector<QString>& Shown() { return g_modalShown; }
-void Clear() {
+void Clear() { g_modalShown.clear(); }
+void Reset() {
     g_drivers.clear();
     g_modalShown.clear();
 }
@@ -90,8 +99,8 @@ void ShowModal(QWidget* w) {
         g_modalShown.push_back(w->objectName());
         w->setWindowModality(Qt::ApplicationModal);
         w->show();
-        if (!g_drivers.empty()) {
-            auto d = std::move(g_drivers.front());
+        if (!g_drivers.empty() && g_drivers.front().window == w->objectName()) {
+            auto d = std::move(g_drivers.front().driver);
             g_drivers.pop_front();
             d(w);
         }
@@ -173,9 +182,30 @@ bool ShellOpen(const QString& target) {
         g_opened.push_back(target);
         return g_shellResult;
     }
-    QUrl url = QUrl::fromUserInput(target);
-    if (QFileInfo::exists(target)) url = QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
-    return QDesktopServices::openUrl(url);
+    const QString what = QFileInfo::exists(target) ? QFileInfo(target).absoluteFilePath()
+                                                   : QUrl::fromUserInput(target).toString();
+    // The opener's answer is awaited: when the desktop has no program for
+    // the target it fails at once ("no method available"). One that is still
+    // busy after a while runs the program itself, which is an answer too: it
+    // is left running and tidied up when it ends.
+    auto* opener = new QProcess;
+    opener->setProgram(QString::fromLatin1(kDesktopOpener));
+    opener->setArguments({what});
+    opener->setProcessChannelMode(QProcess::ForwardedChannels);
+    opener->setStandardInputFile(QProcess::nullDevice());
+    Hourglass wait;
+    opener->start();
+    if (!opener->waitForStarted()) {
+        delete opener;
+        return false;
+    }
+    if (!opener->waitForFinished(kDesktopOpenerWaitMs)) {
+        QObject::connect(opener, &QProcess::finished, opener, &QObject::deleteLater);
+        return true;
+    }
+    const bool opened = opener->exitStatus() == QProcess::NormalExit && opener->exitCode() == 0;
+    delete opener;
+    return opened;
 }
 
 bool StartProgram(const QString& program, const QStringList& args) {

@@ -32,8 +32,9 @@ void PlaceUnplaced(QWidget* w);
 // ---- modal windows -----------------------------------------------------------
 // Shows w as a modal window and returns when it is closed or hidden.
 // In test mode it is shown without a nested event loop: the next queued
-// driver is called with the window (to set controls and press buttons), and
-// the window is hidden afterwards if the driver left it open.
+// driver, when it is queued for this window, is called with the window (to
+// set controls and press buttons), and the window is hidden afterwards if the
+// driver left it open. A driver queued for another window stays queued.
 void ShowModal(QWidget* w);
 bool IsShownModal(const QWidget* w);
 
@@ -41,10 +42,16 @@ namespace modaltest {
 using Driver = std::function<void(QWidget*)>;
 void Enable(bool on = true);
 bool Enabled();
-void QueueDriver(Driver d);
+// Queues a driver for the modal window whose objectName is window.
+void QueueDriver(const QString& window, Driver d);
+// The windows of the drivers queued and not yet taken (a test ends with none).
+std::vector<QString> PendingDrivers();
 // Names (objectName) of the windows shown modally, in order.
 const std::vector<QString>& Shown();
+// Forgets the windows shown; queued drivers stay for the windows to come.
 void Clear();
+// Forgets the windows shown and the queued drivers.
+void Reset();
 } // namespace modaltest
 
 // ---- one instance per window class -------------------------------------------
@@ -79,8 +86,12 @@ public:
 };
 
 // ---- desktop --------------------------------------------------------------------
-// Opens a file or web address with the desktop's program for it; false when
-// it could not. In test mode it only records the target.
+// Opens a file or web address with the desktop's program for it, through the
+// desktop's opener, and waits for the opener's answer (at most
+// kDesktopOpenerWaitMs); false when the opener is missing or failed. In test
+// mode it only records the target.
+inline constexpr const char* kDesktopOpener = "xdg-open";
+inline constexpr int kDesktopOpenerWaitMs = 3000;
 bool ShellOpen(const QString& target);
 // Starts a program with arguments, detached; false when it could not start.
 bool StartProgram(const QString& program, const QStringList& args = {});

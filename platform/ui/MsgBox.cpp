@@ -46,9 +46,11 @@ namespace msgtest {
 void Enable(bool on) { g_testMode = on; }
 bool Enabled() { return g_testMode; }
 void QueueAnswer(int a) { g_answers.push_back(a); }
+size_t PendingAnswers() { return g_answers.size(); }
 const std::vector<MsgRecord>& Shown() { return g_shown; }
 QString LastText() { return g_shown.empty() ? QString() : g_shown.back().text; }
-void Clear() {
+void Clear() { g_shown.clear(); }
+void Reset() {
     g_shown.clear();
     g_answers.clear();
 }

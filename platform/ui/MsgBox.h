@@ -44,9 +44,14 @@ namespace msgtest {
 void Enable(bool on = true);
 bool Enabled();
 void QueueAnswer(int answer);
+// Answers queued and not yet taken by a box (a test ends with none).
+size_t PendingAnswers();
 const std::vector<MsgRecord>& Shown();
 QString LastText();
+// Forgets the boxes shown; queued answers stay for the boxes to come.
 void Clear();
+// Forgets the boxes shown and the queued answers.
+void Reset();
 } // namespace msgtest
 
 } // namespace ui

@@ -25,7 +25,8 @@ void OpenFileOrSay(const QString& path, const QString& missingText) {
     }
     probe.close();
     if (!ui::ShellOpen(path))
-        say(QStringLiteral("无法打开文件“%1”：系统中没有可以打开它的程序。").arg(where));
+        say(QStringLiteral("无法打开文件“%1”：系统中没有可以打开它的程序（桌面的打开程序 %2 没有打开它）。请到这个位置直接打开它。")
+                .arg(where, QString::fromLatin1(ui::kDesktopOpener)));
 }
 
 void OpenAddressOrSay(const QString& address) {
@@ -34,6 +35,6 @@ void OpenAddressOrSay(const QString& address) {
         return;
     }
     if (!ui::ShellOpen(address.trimmed()))
-        say(QStringLiteral("无法打开网址“%1”：系统中没有可以打开它的浏览器。请把网址复制到浏览器中访问。")
-                .arg(address.trimmed()));
+        say(QStringLiteral("无法打开网址“%1”：系统中没有可以打开它的浏览器（桌面的打开程序 %2 没有打开它）。请把网址复制到浏览器中访问。")
+                .arg(address.trimmed(), QString::fromLatin1(ui::kDesktopOpener)));
 }

@@ -96,7 +96,13 @@ void frmJhTx::Form_Load() {
     FillList();
 }
 
-void frmJhTx::FillList() { viewlst(QStringLiteral(" 1=1 "), QStringLiteral("sz_xn"), lstinfo, ViewlstOption::ModelEditor); }
+void frmJhTx::FillList() {
+    viewlst(QStringLiteral(" 1=1 "), QStringLiteral("sz_xn"), lstinfo, ViewlstOption::ModelEditor);
+    // a fill selects the first row: a model row shows its values in the
+    // fields, so what 确定 would change is what the user sees
+    ui::ListItem* first = lstinfo->SelectedItem();
+    if (first && !IsPlaceholder(first)) lstinfo_ItemClick(first);
+}
 
 void frmJhTx::lstinfo_ItemClick(QTreeWidgetItem* item) {
     if (!item) return;

@@ -1,3 +1,4 @@
+#include "TestDb.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
 
@@ -7,6 +8,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace ui;
@@ -28,7 +30,7 @@ TEST(ModalHook, DriverRunsAndWindowEndsClosed) {
     QWidget w;
     w.setObjectName("frmTest");
     bool driven = false;
-    modaltest::QueueDriver([&](QWidget* shown) {
+    modaltest::QueueDriver("frmTest", [&](QWidget* shown) {
         driven = shown == &w && shown->isVisible() && IsShownModal(shown);
     });
     ShowModal(&w);
@@ -37,6 +39,43 @@ TEST(ModalHook, DriverRunsAndWindowEndsClosed) {
     EXPECT_FALSE(IsShownModal(&w));
     ASSERT_EQ(modaltest::Shown().size(), 1u);
     EXPECT_EQ(modaltest::Shown()[0], "frmTest");
+}
+
+// Forgetting what was shown keeps what is queued for later; an answer or a
+// driver that nothing used fails the test at its end, and is dropped.
+TEST(QueueHooks, UnusedAnswersAndDriversFailTheTest) {
+    msgtest::QueueAnswer(vbNo);
+    msgtest::Clear();
+    EXPECT_EQ(msgtest::PendingAnswers(), 1u);
+    EXPECT_NONFATAL_FAILURE(testdb::ExpectQueuesUsed(), "no box used");
+    EXPECT_EQ(msgtest::PendingAnswers(), 0u);
+
+    modaltest::QueueDriver("frmTest", [](QWidget*) {});
+    modaltest::Clear();
+    EXPECT_EQ(modaltest::PendingDrivers(), std::vector<QString>{"frmTest"});
+    EXPECT_NONFATAL_FAILURE(testdb::ExpectQueuesUsed(), "no window took: frmTest");
+    EXPECT_TRUE(modaltest::PendingDrivers().empty());
+
+    // a driver is taken by its own window only: another modal window closes
+    // undriven and leaves it queued
+    QWidget other, w;
+    other.setObjectName("frmOther");
+    w.setObjectName("frmTest");
+    bool drove = false;
+    modaltest::QueueDriver("frmTest", [&](QWidget* shown) { drove = shown == &w; });
+    ShowModal(&other);
+    EXPECT_FALSE(drove);
+    EXPECT_FALSE(other.isVisible());
+    EXPECT_EQ(modaltest::PendingDrivers(), std::vector<QString>{"frmTest"});
+    ShowModal(&w);
+    EXPECT_TRUE(drove);
+
+    // used ones leave nothing behind
+    msgtest::QueueAnswer(vbNo);
+    EXPECT_EQ(MsgBox("删除吗?", vbYesNo), vbNo);
+    testdb::ExpectQueuesUsed();
+    msgtest::Reset();
+    EXPECT_TRUE(msgtest::Shown().empty());
 }
 
 struct Sample : QWidget {

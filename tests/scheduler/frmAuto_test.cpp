@@ -41,7 +41,7 @@ protected:
         }
     }
     void Open(const std::function<void(frmAuto&)>& driver, int waitMs = 0) {
-        ui::modaltest::QueueDriver([driver, waitMs](QWidget* w) {
+        ui::modaltest::QueueDriver("frmAuto", [driver, waitMs](QWidget* w) {
             auto& f = *static_cast<frmAuto*>(w);
             f.WaitMs = waitMs;
             driver(f);
@@ -206,7 +206,7 @@ TEST_F(AutoWindow, FailureListAndNoWeekdays) {
 TEST_F(AutoWindow, RangeThroughTheConditionDialogAndClear) {
     for (const QString& r : keyRows + plainRows) AddLesson(r, 1, 1);
     Open([&](frmAuto& f) {
-        ui::modaltest::QueueDriver([](QWidget* w) {
+        ui::modaltest::QueueDriver("frmFind", [](QWidget* w) {
             auto& d = *static_cast<frmFind*>(w);
             QStringList cols;
             for (const cond::Column& c : d.S_W->Columns()) cols << c.name;
@@ -217,7 +217,7 @@ TEST_F(AutoWindow, RangeThroughTheConditionDialogAndClear) {
         QTest::mouseClick(f.cmdFind, Qt::LeftButton);
         EXPECT_EQ(f.State.RangeWhere, "分类 = '重点'");
         // a cancelled dialog keeps the range
-        ui::modaltest::QueueDriver([](QWidget* w) { QTest::mouseClick(static_cast<frmFind*>(w)->cmdQuit, Qt::LeftButton); });
+        ui::modaltest::QueueDriver("frmFind", [](QWidget* w) { QTest::mouseClick(static_cast<frmFind*>(w)->cmdQuit, Qt::LeftButton); });
         QTest::mouseClick(f.cmdFind, Qt::LeftButton);
         EXPECT_EQ(f.State.RangeWhere, "分类 = '重点'");
 

@@ -301,12 +301,12 @@ TEST_F(CommandTest, HelpHomePageAboutAndExitCommands) {
     ui::shelltest::SetResult(true);
     // the about box and the splash, modal
     SplashShown = true;
-    ui::modaltest::QueueDriver([](QWidget* w) {
+    ui::modaltest::QueueDriver("FrmAbout", [](QWidget* w) {
         auto* a = qobject_cast<FrmAbout*>(w);
         ASSERT_NE(a, nullptr);
         a->Cmdok->click();
     });
-    ui::modaltest::QueueDriver([](QWidget* w) {
+    ui::modaltest::QueueDriver("FrmSplash", [](QWidget* w) {
         auto* s = qobject_cast<FrmSplash*>(w);
         ASSERT_NE(s, nullptr);
         EXPECT_FALSE(s->Timer2->isActive()); // from the menu it waits for a click
@@ -316,6 +316,71 @@ TEST_F(CommandTest, HelpHomePageAboutAndExitCommands) {
     ASSERT_TRUE(RunCommand("M_Con"));
     ASSERT_TRUE(RunCommand("M_about"));
     EXPECT_EQ(ui::modaltest::Shown(), (std::vector<QString>{"FrmAbout", "FrmSplash"}));
+}
+
+// 帮助主题, 访问我们的网站 and 查看日志 run the desktop's opener and wait for
+// its answer: an opener that fails, or none at all, is told in a box that
+// names the file or the address. Here the opener is a script of the test's.
+TEST_F(CommandTest, TheDesktopOpenersFailureIsToldWithThePathOrAddress) {
+    RegisterShellCommands();
+    const QString bin = dir() + "/bin";
+    QDir().mkpath(bin);
+    const QString guide = dir() + "/help.html", log = dir() + "/rz.txt", asked = dir() + "/asked";
+    writeFile(guide, "<html/>");
+    writeFile(log, "log");
+    sys::WriteSetting("HomePage", "https://school.example/tolvane", dir());
+    auto opener = [&](const char* body) {
+        if (!*body) {
+            QFile::remove(bin + "/xdg-open");
+            return;
+        }
+        writeFile(bin + "/xdg-open", QByteArray("#!/bin/sh\nprintf '%s' \"$1\" > '") + asked.toUtf8() + "'\n" + body + "\n");
+        QFile::setPermissions(bin + "/xdg-open", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    // only the test's opener can be found, and the desktop is really asked
+    struct Restore {
+        QByteArray path = qgetenv("PATH");
+        ~Restore() {
+            qputenv("PATH", path);
+            ui::shelltest::Enable(true);
+        }
+    } restore;
+    qputenv("PATH", bin.toUtf8());
+    ui::shelltest::Enable(false);
+    struct Case {
+        const char* what;
+        const char* opener; // script body, "" for no opener at all
+        std::function<void()> run;
+        QString target, says; // what the opener is given; a part of the message, "" for none
+    } cases[] = {
+        {"help opened", "exit 0", [] { RunCommand("M_help"); }, guide, ""},
+        {"help, no method", "echo 'xdg-open: no method available for opening' >&2; exit 3", [] { RunCommand("M_help"); },
+         guide, QDir::toNativeSeparators(guide)},
+        {"home page opened", "exit 0", [] { RunCommand("M_Homepage"); }, "https://school.example/tolvane", ""},
+        {"home page, no browser", "exit 4", [] { RunCommand("M_Homepage"); }, "https://school.example/tolvane",
+         "https://school.example/tolvane"},
+        {"log, no method", "exit 3", [&] { OpenFileOrSay(log, "missing"); }, log, QDir::toNativeSeparators(log)},
+        {"log, no opener", "", [&] { OpenFileOrSay(log, "missing"); }, "", QDir::toNativeSeparators(log)},
+        {"home page, no opener", "", [] { RunCommand("M_Homepage"); }, "", "https://school.example/tolvane"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::msgtest::Clear();
+        QFile::remove(asked);
+        opener(c.opener);
+        c.run();
+        QFile a(asked);
+        EXPECT_EQ(a.open(QIODevice::ReadOnly) ? QString::fromUtf8(a.readAll()) : QString(), c.target);
+        if (c.says.isEmpty()) {
+            EXPECT_TRUE(ui::msgtest::Shown().empty());
+        } else {
+            ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+            EXPECT_EQ(ui::msgtest::Shown()[0].title, "提示");
+            EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbInformation);
+            EXPECT_TRUE(ui::msgtest::Shown()[0].text.contains(c.says)) << ui::msgtest::Shown()[0].text.toStdString();
+            EXPECT_TRUE(ui::msgtest::Shown()[0].text.contains("xdg-open"));
+        }
+    }
 }
 
 TEST_F(CommandTest, HelpGuideIsInstalledBesideTheProgram) {

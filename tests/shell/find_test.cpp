@@ -28,7 +28,7 @@ protected:
         EXPECT_EQ(FindWhere, "");
         f.S_W->SetRs(rs);
         f.S_W->IniWhere();
-        ui::modaltest::QueueDriver([driver](QWidget* w) { driver(*static_cast<frmFind*>(w)); });
+        ui::modaltest::QueueDriver("frmFind", [driver](QWidget* w) { driver(*static_cast<frmFind*>(w)); });
         ui::ShowModal(&f);
     }
     db::Recordset rs;

@@ -286,6 +286,52 @@ TEST_F(Models, EditorAddsChangesAndDeletes) {
     EXPECT_EQ(count(), 1);
 }
 
+// After every fill (load, save, 刷新) the selected first row's values are in
+// the fields, so 确定 changes that row with what the user sees.
+TEST_F(Models, EditorShowsTheSelectedRowAfterEveryFill) {
+    addModel("{a}", "2025-2026", "2", "甲", "2026-02-20", "2026-07-01");
+    frmJhTx& f = ui::Instance<frmJhTx>();
+    auto shows = [&](const char* when, const QStringList& row) {
+        SCOPED_TRACE(when);
+        ui::ListItem* sel = f.lstinfo->SelectedItem();
+        ASSERT_TRUE(sel && !IsPlaceholder(sel));
+        EXPECT_EQ((QStringList{ListView::Text(sel), ListView::SubItem(sel, 1), ListView::SubItem(sel, 2),
+                               ListView::SubItem(sel, 3), ListView::SubItem(sel, 4)}),
+                  row);
+        EXPECT_EQ((QStringList{f.cmbXn->currentText(), f.cmbXq->currentText(), f.Pkname->text(),
+                               f.DTS->date().toString(Qt::ISODate), f.DTE->date().toString(Qt::ISODate)}),
+                  row);
+    };
+    shows("at load", {"2025-2026", "2", "甲", "2026-02-20", "2026-07-01"});
+
+    f.lstinfo->ClickItem(f.lstinfo->Item(f.lstinfo->Count() - 1)); // the placeholder
+    f.cmbXn->setCurrentText("2026-2027");
+    f.Pkname->setText("乙");
+    f.DTS->setDate({2026, 9, 1});
+    f.DTE->setDate({2027, 1, 20});
+    f.NiceButton1->click();
+    ASSERT_EQ(ui::msgtest::LastText(), "添加成功");
+    ASSERT_EQ(f.lstinfo->Count(), 3);
+    const ui::ListItem* first = f.lstinfo->Item(0);
+    shows("after an add", {ListView::Text(first), ListView::SubItem(first, 1), ListView::SubItem(first, 2),
+                           ListView::SubItem(first, 3), ListView::SubItem(first, 4)});
+
+    Cnn.Execute("update sz_xn set 排课名称 = '丙', 学期 = '1', 放假时间 = '2027-07-02'");
+    f.NiceButton4->click(); // 刷新
+    const ui::ListItem* again = f.lstinfo->Item(0);
+    shows("after 刷新", {ListView::Text(again), "1", "丙", ListView::SubItem(again, 3), "2027-07-02"});
+
+    // 确定 now rewrites the first row with exactly what it holds
+    const QString id = ListView::TagText(f.lstinfo->SelectedItem());
+    const QString before = Cnn.Scalar("select 学年 || 学期 || 排课名称 || 开学时间 || 放假时间 from sz_xn where id = ?", {id})
+                               .toString();
+    ui::msgtest::QueueAnswer(ui::vbYes);
+    f.NiceButton1->click();
+    EXPECT_EQ(ui::msgtest::LastText(), "更新成功");
+    EXPECT_EQ(Cnn.Scalar("select 学年 || 学期 || 排课名称 || 开学时间 || 放假时间 from sz_xn where id = ?", {id}).toString(),
+              before);
+}
+
 TEST_F(Models, EditorRefusalsKeepFieldsAndErrorsShowUnderWarning) {
     frmJhTx& f = ui::Instance<frmJhTx>();
     f.lstinfo->ClickItem(f.lstinfo->Item(0));
@@ -379,7 +425,7 @@ TEST_F(Models, ChooserRefusesHeadersAndSetsTheSixValues) {
 
 TEST_F(Models, EmptyChooserAndCloseLeaveTheModelAlone) {
     S_Xn = "2026-2027", S_Xq = "1", S_PkName = "甲", XnId = "{a}";
-    ui::modaltest::QueueDriver([](QWidget* w) {
+    ui::modaltest::QueueDriver("frmXn", [](QWidget* w) {
         auto* f = static_cast<frmXn*>(w);
         EXPECT_EQ(f->lstInfo->Count(), 0);
         f->cmdOk->click();
@@ -400,12 +446,12 @@ TEST_F(Models, GuardAsksForAModelOnlyWhenNoneIsChosen) {
     int ran = 0;
     RegisterCommand("M_Test", [&] { ++ran; }, true);
 
-    ui::modaltest::QueueDriver([](QWidget* w) { static_cast<frmXn*>(w)->cmdClose->click(); });
+    ui::modaltest::QueueDriver("frmXn", [](QWidget* w) { static_cast<frmXn*>(w)->cmdClose->click(); });
     EXPECT_FALSE(RunCommand("M_Test"));
     EXPECT_EQ(ran, 0);
     EXPECT_EQ(ui::modaltest::Shown(), (std::vector<QString>{"frmXn"}));
 
-    ui::modaltest::QueueDriver([](QWidget* w) {
+    ui::modaltest::QueueDriver("frmXn", [](QWidget* w) {
         auto* f = static_cast<frmXn*>(w);
         f->lstInfo->ClickItem(f->lstInfo->Item(1));
         f->cmdOk->click();
@@ -427,7 +473,7 @@ TEST_F(Models, MenuCommandsOpenTheChooserAndTheEditor) {
     ASSERT_TRUE(CommandRegistered("m_xnxq"));
     ASSERT_TRUE(CommandRegistered("M_PkJh"));
     S_Xn = "2026-2027", S_Xq = "1", S_PkName = "甲", XnId = "{a}";
-    ui::modaltest::QueueDriver([](QWidget* w) {
+    ui::modaltest::QueueDriver("frmXn", [](QWidget* w) {
         auto* f = static_cast<frmXn*>(w);
         ASSERT_EQ(f->lstInfo->Count(), 4);
         f->lstInfo->ClickItem(f->lstInfo->Item(3));

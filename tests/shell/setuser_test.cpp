@@ -304,12 +304,12 @@ TEST_F(RightsEditor, SavingReplacesTheGrantsAtOnceOrNotAtAll) {
 
 TEST_F(RightsEditor, MenuCommandShowsTheEditorAndItsUserManager) {
     RegisterUserCommands();
-    ui::modaltest::QueueDriver([](QWidget* w) {
+    ui::modaltest::QueueDriver("frmSetUser", [](QWidget* w) {
         auto* f = qobject_cast<frmSetUser*>(w);
         ASSERT_NE(f, nullptr);
         clickTbar(*f, "用户管理"); // nested modal: takes the next driver
     });
-    ui::modaltest::QueueDriver([](QWidget* w) {
+    ui::modaltest::QueueDriver("frmYHGL", [](QWidget* w) {
         auto* m = qobject_cast<frmYHGL*>(w);
         ASSERT_NE(m, nullptr);
         m->NBtFh->click();

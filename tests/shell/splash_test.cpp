@@ -19,7 +19,7 @@ class Splash : public testdb::DbTest {};
 TEST_F(Splash, AtStartUpClosesOnTheFourthTickOfItsTimer) {
     ASSERT_FALSE(SplashShown);
     bool drove = false;
-    ui::modaltest::QueueDriver([&](QWidget* w) {
+    ui::modaltest::QueueDriver("FrmSplash", [&](QWidget* w) {
         auto* s = qobject_cast<FrmSplash*>(w);
         ASSERT_NE(s, nullptr);
         drove = true;
@@ -42,7 +42,7 @@ TEST_F(Splash, AtStartUpClosesOnTheFourthTickOfItsTimer) {
 }
 
 TEST_F(Splash, FadesInToTwoHundredFiftyInStepsOfTen) {
-    ui::modaltest::QueueDriver([](QWidget* w) {
+    ui::modaltest::QueueDriver("FrmSplash", [](QWidget* w) {
         auto* s = qobject_cast<FrmSplash*>(w);
         EXPECT_EQ(s->Alpha(), 0); // the load's own step
         EXPECT_EQ(s->Opacity(), 10);
@@ -61,7 +61,7 @@ TEST_F(Splash, FadesInToTwoHundredFiftyInStepsOfTen) {
 }
 
 TEST_F(Splash, ClickOnThePictureClosesAtOnce) {
-    ui::modaltest::QueueDriver([](QWidget* w) {
+    ui::modaltest::QueueDriver("FrmSplash", [](QWidget* w) {
         auto* s = qobject_cast<FrmSplash*>(w);
         QTest::mouseClick(s->Image1, Qt::LeftButton);
         EXPECT_FALSE(s->isVisible());
@@ -71,9 +71,9 @@ TEST_F(Splash, ClickOnThePictureClosesAtOnce) {
 }
 
 TEST_F(Splash, ShownAgainItNeverClosesByItself) {
-    ui::modaltest::QueueDriver([](QWidget* w) { qobject_cast<FrmSplash*>(w)->Image1_Click(); });
+    ui::modaltest::QueueDriver("FrmSplash", [](QWidget* w) { qobject_cast<FrmSplash*>(w)->Image1_Click(); });
     ShowSplash();
-    ui::modaltest::QueueDriver([](QWidget* w) {
+    ui::modaltest::QueueDriver("FrmSplash", [](QWidget* w) {
         auto* s = qobject_cast<FrmSplash*>(w);
         EXPECT_FALSE(s->Timer2->isActive());
         EXPECT_EQ(s->Alpha(), 0); // fades in afresh
@@ -145,7 +145,7 @@ TEST_F(Splash, SystemInformationStartsTheProgramOfTheSettingsOrSaysItIsUnavailab
 TEST_F(Splash, StartUpShowsTheSplashThenTheLogInWindow) {
     Cnn.Close();
     bool loginOpenDuringSplash = true;
-    ui::modaltest::QueueDriver([&](QWidget* w) {
+    ui::modaltest::QueueDriver("FrmSplash", [&](QWidget* w) {
         loginOpenDuringSplash = false;
         for (QWidget* t : QApplication::topLevelWidgets())
             if (qobject_cast<frmLogin*>(t) && t->isVisible()) loginOpenDuringSplash = true;

@@ -34,4 +34,11 @@ protected:
 // windows unloaded). A test program of the core libraries sets none.
 void SetWindowHooks(std::function<void()> afterSetUp, std::function<void()> beforeTearDown);
 
+// Every test of a program that drives windows ends through this (a listener
+// its main adds, which also defines it): a modal driver that its window never
+// took, or a message-box answer that no box used, means the test did not go
+// where it meant to, and fails it. The queues are empty for the next test
+// either way.
+void ExpectQueuesUsed();
+
 } // namespace testdb

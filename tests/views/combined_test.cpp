@@ -31,7 +31,7 @@ protected:
     }
     // Runs 查询 with the terms given to the condition dialog (none: cancelled).
     void Find(ZhKbWindow& w, std::vector<cond::Term> terms, bool confirm = true) {
-        ui::modaltest::QueueDriver([terms, confirm](QWidget* d) {
+        ui::modaltest::QueueDriver("frmFind", [terms, confirm](QWidget* d) {
             auto& f = *static_cast<frmFind*>(d);
             for (const cond::Term& t : terms) f.S_W->AddTerm(t);
             QTest::mouseClick(confirm ? f.Cmdok : f.cmdQuit, Qt::LeftButton);

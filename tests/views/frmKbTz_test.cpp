@@ -20,7 +20,7 @@ TEST_F(KbTzTest, MenuOpensTheWindowWithTheControlShowingTheGrids) {
     QString caption;
     int cells = 0;
     QWidget* control = nullptr;
-    ui::modaltest::QueueDriver([&](QWidget* w) {
+    ui::modaltest::QueueDriver("frmKbTz", [&](QWidget* w) {
         caption = w->windowTitle();
         control = w->findChild<QWidget*>("QV_PkTz");
         if (control) cells = control->findChildren<QLabel*>(QRegularExpression("^cmd1\\(\\d+\\)$")).size();
@@ -76,10 +76,10 @@ TEST_F(KbTzTest, EveryOpeningReadsTheDatabaseAfresh) {
             *out = c->findChild<QLabel*>("cmd4(3)")->property("Caption").toString();
         };
     };
-    ui::modaltest::QueueDriver(driver(&first));
+    ui::modaltest::QueueDriver("frmKbTz", driver(&first));
     ui::Instance<frmMain>().MenuClick("M_KbTz");
     Cnn.Execute("update kcb set 星期=4, 课节=4 where id=?", {school.l11});
-    ui::modaltest::QueueDriver(driver(&second));
+    ui::modaltest::QueueDriver("frmKbTz", driver(&second));
     ui::Instance<frmMain>().MenuClick("M_KbTz");
     EXPECT_TRUE(first.isEmpty());
     EXPECT_EQ(second, QStringLiteral("张老师\r\n语"));
