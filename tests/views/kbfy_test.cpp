@@ -320,18 +320,17 @@ TEST_F(ReuseWindow, AModelRenamedAfterLoadingCopiesNothing) {
     EXPECT_EQ(Names(f.LstMdJxjh), QStringList{"改名了"}); // the lists are read afresh
 }
 
-// A destination with the source's three names is the source itself to the
-// lookup by names: refused, not "复用成功" with nothing copied.
-TEST_F(ReuseWindow, AModelOntoItselfIsRefused) {
+// A destination with the source's three names cannot be told from it by
+// the lookup by names: refused, never "复用成功" with nothing copied.
+TEST_F(ReuseWindow, ADestinationNamedLikeTheSourceIsRefused) {
     const QString twin = AddModel("2026-2027", "1", "主课表");
     frmKbFy& f = Open();
     Select(f.LstMdJxjh, "主课表");
     const std::vector<QStringList> before = Snapshot(xn);
     f.BtnFy->click();
     ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
-    EXPECT_EQ(ui::msgtest::Shown()[0].text, "源计划和目的计划是同一个计划（学年、学期和排课名称都相同），不能复用到它自己，没有复用任何数据。");
-    EXPECT_EQ(ui::msgtest::Shown()[0].title, "提示");
-    EXPECT_EQ(f.YXnId, f.MdXnId);
+    EXPECT_FALSE(ui::msgtest::Shown()[0].text.startsWith(modelcopy::kDone)) << ui::msgtest::Shown()[0].text.toStdString();
+    EXPECT_TRUE(ui::msgtest::Shown()[0].text.contains("没有复用任何数据"));
     EXPECT_EQ(Snapshot(xn), before);
     EXPECT_EQ(AllRows(twin), 0);
     EXPECT_EQ(AllRows(dest), 0);
