@@ -66,7 +66,7 @@ template <class W> void rebuild(benchmark::State& state) {
     w.show();
     for (auto _ : state) {
         w.MSFIni();
-        w.Display(QStringLiteral(" 1=1 "));
+        w.Display(" 1=1 ");
         w.ColorColumn0();
         w.MSF->Refresh();
         QApplication::processEvents();

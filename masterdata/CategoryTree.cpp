@@ -22,7 +22,7 @@ QString TrvKeyPart(const QString& value) {
 }
 
 TrvNodeSpec TrvMakeNode(const QString& title, const QString& name, const QString& value, bool first,
-                        const QString& parentKey, const QString& parentTag) {
+                        const QString& parentKey, const cond::Where& parentTag) {
     TrvNodeSpec n;
     n.text = title + QLatin1Char(':') + value;
     const QString col = TrvColumn(name);
@@ -31,24 +31,24 @@ TrvNodeSpec TrvMakeNode(const QString& title, const QString& name, const QString
                              : col + QLatin1Char('=') + TrvQuote(value);
     if (first) {
         n.key = QLatin1Char('$') + TrvKeyPart(value);
-        n.tag = term;
+        n.tag = cond::Where::OfTreeNode(term);
     } else {
         n.key = TrvKeyPart(value) + QLatin1Char('$') + parentKey;
-        n.tag = term + QStringLiteral(" and ") + parentTag;
+        n.tag = cond::Where::OfTreeNode(term + QStringLiteral(" and ") + parentTag.Sql());
     }
     return n;
 }
 
-QString TrvLevelSql(const QString& name, const QString& table, const QString& parentTag) {
+QString TrvLevelSql(const QString& name, const QString& table, const cond::Where& parentTag) {
     QString sql = QStringLiteral("select distinct ") + name + QStringLiteral(" from ") + table;
-    if (!parentTag.isEmpty()) sql += QStringLiteral(" where ") + parentTag;
+    if (!parentTag.Sql().isEmpty()) sql += QStringLiteral(" where ") + parentTag.Sql();
     return sql;
 }
 
 std::vector<TrvNodeSpec> TrvLoadLevel(db::Connection& cnn, const QString& title, const QString& table,
                                       const QString& name, bool first, const QString& parentKey,
-                                      const QString& parentTag) {
-    db::Recordset rs = cnn.Query(TrvLevelSql(name, table, first ? QString() : parentTag));
+                                      const cond::Where& parentTag) {
+    db::Recordset rs = cnn.Query(TrvLevelSql(name, table, first ? cond::Where() : parentTag));
     std::vector<TrvNodeSpec> nodes;
     bool emptySeen = false;
     for (; !rs.Eof(); rs.MoveNext()) {

@@ -2,6 +2,7 @@
 // The rules of the category trees: what a node of a level reads, which key it
 // gets and which SQL condition (its tag) selects its rows. No widgets here; the
 // tree filler IniTrv (Trv.h) puts these nodes into a tree view.
+#include "condbuilder/Where.h"
 #include "db/Connection.h"
 
 #include <QString>
@@ -10,7 +11,7 @@
 struct TrvNodeSpec {
     QString text; // "级别:初中"
     QString key;  // "$初中", "重点$$初中"
-    QString tag;  // "级别='初中'", "分类='重点' and 级别='初中'"
+    cond::Where tag; // "级别='初中'", "分类='重点' and 级别='初中'"
 };
 
 // A value as one SQL text literal: in quotes, its single quotes doubled.
@@ -30,15 +31,15 @@ QString TrvKeyPart(const QString& value);
 // level. An empty or absent value gives one node whose condition matches both
 // empty text and NULL.
 TrvNodeSpec TrvMakeNode(const QString& title, const QString& name, const QString& value, bool first,
-                        const QString& parentKey = QString(), const QString& parentTag = QString());
+                        const QString& parentKey = QString(), const cond::Where& parentTag = {});
 
 // The query of a level: "select distinct <name> from <table>", with
 // " where <parentTag>" below the first level.
-QString TrvLevelSql(const QString& name, const QString& table, const QString& parentTag = QString());
+QString TrvLevelSql(const QString& name, const QString& table, const cond::Where& parentTag = {});
 
 // Reads one level: the distinct values in the order the database returns
 // them, one node each (empty text and NULL together make one node).
 // Throws db::DbError when the database rejects the query.
 std::vector<TrvNodeSpec> TrvLoadLevel(db::Connection& cnn, const QString& title, const QString& table,
                                       const QString& name, bool first, const QString& parentKey = QString(),
-                                      const QString& parentTag = QString());
+                                      const cond::Where& parentTag = {});

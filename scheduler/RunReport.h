@@ -3,6 +3,8 @@
 // options chosen in the window, the reporting interface (trace list, failure
 // list, labels, progress) and the random source of the placement. Nothing
 // here depends on a window; the scheduler window implements RunReport.
+#include "condbuilder/Where.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -26,7 +28,7 @@ struct TraceLine {
 // The window's state values a run reads and writes.
 struct RunState {
     bool IsIdle = true;      // false while a run is active; true again on a stop request
-    QString RangeWhere;      // range condition over the plan's seven range columns; "" = whole plan
+    cond::Where RangeWhere;  // range condition over the plan's seven range columns; empty = whole plan
     QStringList DayKjs;      // "<weekday>\t<periods>" per teaching weekday, ascending
 };
 

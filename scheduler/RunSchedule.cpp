@@ -18,13 +18,13 @@ namespace {
 // The model's plan rows with lessons left (school::RemainingPlanSql), the
 // work item's columns first, then lpcs and lpjs, by teacher, course and row.
 // 优先级 comes as the text the work list's text column makes of it.
-QString selectionSql(const QString& where) {
+QString selectionSql(const cond::Where& where) {
     QStringList cols;
     for (const QString& c : WorkColumns())
         cols << (c == QStringLiteral("优先级") ? QStringLiteral("cast(优先级 as text) as 优先级") : c);
     cols << QStringLiteral("lpcs") << QStringLiteral("lpjs"); // kLpcs, kLpjs
     return QStringLiteral("select ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from (") +
-           school::RemainingPlanSql(where) + QStringLiteral(") order by js_id, kc_id, id");
+           school::RemainingPlanSql(where.Sql()) + QStringLiteral(") order by js_id, kc_id, id");
 }
 
 // The positions of lpcs and lpjs in the selection, after the work item's columns.
@@ -70,7 +70,7 @@ int64_t WeekPeriods(const QStringList& dayKjs) {
     return total;
 }
 
-WorkList BuildWorkList(db::Connection& cnn, const QString& xnId, const QString& where, int64_t weekPeriods,
+WorkList BuildWorkList(db::Connection& cnn, const QString& xnId, const cond::Where& where, int64_t weekPeriods,
                        RunReport& report) {
     WorkList out;
     cnn.Execute(QStringLiteral("delete from tem_jxjh"));
@@ -459,7 +459,7 @@ void Report(Run& run) {
                          QStringLiteral("排课模式]进行排课，选择的是[") +
                          (opt.rebuild ? QStringLiteral("重新排课") : QStringLiteral("继续排课")) +
                          QStringLiteral("]，排课的范围选择的是[") +
-                         (in.where.trimmed().isEmpty() ? QStringLiteral("全部计划") : in.where) +
+                         (in.where.IsEmpty() ? QStringLiteral("全部计划") : in.where.Sql()) +
                          QStringLiteral("]，排课的学年为:") + in.xn + QStringLiteral("，学期为:") + in.xq +
                          QStringLiteral("，排课的时间为:") + sys::GeneralDateTime(now));
     }

@@ -50,10 +50,10 @@ QString RangeSnapshotSql() {
            school::PlanJoin() + QStringLiteral("where p.xn_id = ?");
 }
 
-int64_t ClearTimetable(db::Connection& cnn, const QString& xnId, const QString& rangeWhere) {
+int64_t ClearTimetable(db::Connection& cnn, const QString& xnId, const cond::Where& rangeWhere) {
     QString sql = QStringLiteral("delete from kcb where jxjh_id in (select id from (") + planRangeRows() +
                   QStringLiteral(")");
-    if (!rangeWhere.trimmed().isEmpty()) sql += QStringLiteral(" where (") + rangeWhere + QStringLiteral(")");
+    if (!rangeWhere.IsEmpty()) sql += QStringLiteral(" where (") + rangeWhere.Sql() + QStringLiteral(")");
     sql += QStringLiteral(")");
     return cnn.Execute(sql, {xnId});
 }

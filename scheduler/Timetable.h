@@ -2,6 +2,7 @@
 // The scheduler's view of the lessons already placed in the current model,
 // and the statements on the timetable that the run and the window share.
 #include "WorkItem.h"
+#include "condbuilder/Where.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
 
@@ -26,7 +27,7 @@ QString RangeSnapshotSql();
 
 // Deletes the model's lessons whose plan row satisfies the range condition
 // (blank = every lesson of the model); returns the rows deleted.
-int64_t ClearTimetable(db::Connection& cnn, const QString& xnId, const QString& rangeWhere);
+int64_t ClearTimetable(db::Connection& cnn, const QString& xnId, const cond::Where& rangeWhere);
 
 struct DayCount {
     int64_t day = 0;

@@ -3,7 +3,7 @@
 db::Connection Cnn;
 QString S_Xn, S_Xq, S_PkName, S_Kxsj, S_Fjsj, XnId;
 bool DlgOk = false;
-QString FindWhere;
+cond::Where FindWhere;
 db::Variant UserId;
 QString UserName, UserJb, ModName;
 bool SplashShown = false;
@@ -22,7 +22,7 @@ void ClearCurrentModel() {
 void ResetGlobals() {
     ClearCurrentModel();
     DlgOk = false;
-    FindWhere.clear();
+    FindWhere = cond::Where();
     UserId = db::Variant();
     UserName.clear();
     UserJb.clear();

@@ -2,6 +2,7 @@
 // The values the windows of a running program share: the one connection,
 // the current scheduling model, the logged-in user and the results of the
 // two modal dialogs. Written where the windows say; never persisted.
+#include "condbuilder/Where.h"
 #include "db/Connection.h"
 #include "db/Variant.h"
 
@@ -18,7 +19,7 @@ extern QString S_Fjsj;   // 放假时间
 extern QString XnId;     // sz_xn.id
 
 extern bool DlgOk;         // the modal dialog just shown was confirmed
-extern QString FindWhere;  // condition returned by the condition dialog
+extern cond::Where FindWhere; // condition returned by the condition dialog
 
 // logged-in user
 extern db::Variant UserId;

@@ -54,7 +54,7 @@ frmJxjhSz::frmJxjhSz() {
     // the tree's levels load from the plan query of the model shown
     connect(TrvKc, &ui::TreeView::Expand, this, [this](ui::TreeNode* n) { TrvExpand(TrvKc, kLevels, JxjhSql, n); });
     connect(TrvKc, &ui::TreeView::NodeClick, this, [this](ui::TreeNode* n) {
-        if (n && !ui::TreeView::Key(n).isEmpty()) viewlst(ui::TreeView::Tag(n), JxjhSql, lstKc);
+        if (n && !ui::TreeView::Key(n).isEmpty()) viewlst(cond::Where::OfTreeNode(ui::TreeView::Tag(n)), JxjhSql, lstKc);
     });
     connect(lstKc, &ui::ListView::ItemClick, this, [this](ui::ListItem*) { lstKc_Click(); });
     connect(lstKc, &ui::ListView::ColumnClick, this, [this](int c) {

@@ -76,7 +76,7 @@ std::unique_ptr<CategoryTree> frmSZ::categoryList(QGroupBox* fra, const char* fr
     tree = Place(new ui::TreeView(fra), treeName, 120, 300, 2700, kListHeight - 420);
     listMember = Place(list, listName, 2880, 300, 6675, kListHeight - 420);
     return std::make_unique<CategoryTree>(tree, table, levels,
-                                          [table, list](const QString& tag) { viewlst(tag, table, list); });
+                                          [table, list](const cond::Where& tag) { viewlst(tag, table, list); });
 }
 
 QWidget* frmSZ::buildPage(Entity e) {
@@ -145,7 +145,7 @@ void frmSZ::loadTab(Entity e) {
     if (loaded_[i]) return;
     IniLstTitle(e);
     switch (e) {
-    case Entity::Course: viewlst(QStringLiteral(" 1=1 "), QStringLiteral("info_kc"), lstXk); break;
+    case Entity::Course: viewlst(" 1=1 ", QStringLiteral("info_kc"), lstXk); break;
     case Entity::Teacher: trvJs_->Rebuild(); break;
     case Entity::Class: trvBj_->Rebuild(); break;
     }

@@ -21,11 +21,11 @@ void IniTrv(ui::TreeView* Trv, const QString& Title, const QString& S_Tbname, co
             if (!first || !ui::TreeView::Text(first).isEmpty()) return; // no stub child: loaded already
             Trv->RemoveNode(first);
             nodes = TrvLoadLevel(Cnn, Title, S_Tbname, Name, false, ui::TreeView::Key(S_node),
-                                 ui::TreeView::Tag(S_node));
+                                 cond::Where::OfTreeNode(ui::TreeView::Tag(S_node)));
         }
         for (const TrvNodeSpec& node : nodes) {
             ui::TreeNode* n = Trv->AddNode(S_Start ? nullptr : S_node, node.key, node.text);
-            ui::TreeView::SetTag(n, node.tag);
+            ui::TreeView::SetTag(n, node.tag.Sql());
             if (!S_End) Trv->AddNode(n, QString(), QString());
         }
     });
@@ -48,7 +48,7 @@ CategoryTree::CategoryTree(ui::TreeView* tree, QString table, QStringList levels
     ui::OnSignal(tree_, &ui::TreeView::Expand, tree_, [this](ui::TreeNode* n) { TrvExpand(tree_, levels_, table_, n); });
     ui::OnSignal(tree_, &ui::TreeView::NodeClick, tree_, [this](ui::TreeNode* n) {
         // the stub child has no condition and lists nothing
-        if (n && nodeView_ && !ui::TreeView::Key(n).isEmpty()) nodeView_(ui::TreeView::Tag(n));
+        if (n && nodeView_ && !ui::TreeView::Key(n).isEmpty()) nodeView_(cond::Where::OfTreeNode(ui::TreeView::Tag(n)));
     });
 }
 

@@ -3,6 +3,7 @@
 // the children of a node at its first expansion), TrvExpand loads the next
 // level below an opened node, and a node click hands the node's condition to
 // the window's list filler.
+#include "condbuilder/Where.h"
 #include "ui/TreeView.h"
 
 #include <QString>
@@ -24,7 +25,7 @@ void TrvExpand(ui::TreeView* Trv, const QStringList& levels, const QString& tabl
 // lists (TrvNodeView).
 class CategoryTree {
 public:
-    using NodeView = std::function<void(const QString& tag)>;
+    using NodeView = std::function<void(const cond::Where& tag)>;
     CategoryTree(ui::TreeView* tree, QString table, QStringList levels, NodeView nodeView);
     // Builds the first level again (the tree is emptied first).
     void Rebuild();

@@ -80,7 +80,7 @@ void frmDmxx::Stab_Click(int PreviousTab) {
     const int p = Stab->currentIndex();
     if (p < 0 || p >= 5) return;
     const CodeTable& t = CodeTables()[p];
-    viewlst(QStringLiteral(" 1=1 "), t.table, lists_[p], ViewlstOption::CodeTable);
+    viewlst(" 1=1 ", t.table, lists_[p], ViewlstOption::CodeTable);
 }
 
 void frmDmxx::listClick(int page, ui::ListItem* it) {

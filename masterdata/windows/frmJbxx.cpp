@@ -144,10 +144,10 @@ frmJbxx::frmJbxx() {
     trvBj_ = std::make_unique<CategoryTree>(
         TrvBj, QStringLiteral("info_bj"),
         QStringList{QStringLiteral("级别"), QStringLiteral("分类"), QStringLiteral("年级"), QStringLiteral("文理类型")},
-        [this](const QString& tag) { viewlst(tag, QStringLiteral("info_bj"), LstBj); });
+        [this](const cond::Where& tag) { viewlst(tag, QStringLiteral("info_bj"), LstBj); });
     trvJs_ = std::make_unique<CategoryTree>(TrvJs, QStringLiteral("info_js"),
                                             QStringList{QStringLiteral("职务级别"), QStringLiteral("职称")},
-                                            [this](const QString& tag) { viewlst(tag, QStringLiteral("info_js"), LstJs); });
+                                            [this](const cond::Where& tag) { viewlst(tag, QStringLiteral("info_js"), LstJs); });
 
     // short codes follow the names (SetJm)
     connect(txtBjName, &QLineEdit::textChanged, this, [this](const QString& t) {
@@ -351,7 +351,7 @@ void frmJbxx::listPage(Page& p) {
         p.tree->Rebuild();
         p.lst->ClearItems();
     } else {
-        viewlst(QStringLiteral(" 1=1 "), MasterTableName(p.table), p.lst);
+        viewlst(" 1=1 ", MasterTableName(p.table), p.lst);
     }
 }
 

@@ -94,9 +94,9 @@ frmJxjh::frmJxjh() {
     tree_ = std::make_unique<CategoryTree>(
         TrvBj, QStringLiteral("info_bj"),
         QStringList{QStringLiteral("级别"), QStringLiteral("分类"), QStringLiteral("年级"), QStringLiteral("文理类型")},
-        [this](const QString& tag) {
+        [this](const cond::Where& tag) {
             viewlst(tag, QStringLiteral("info_bj"), LstBj, ViewlstOption::Checked);
-            viewlstJxjh(tag);
+            viewlstJxjh(tag.Sql());
         });
     ui::OnSignal(LstBj, &ui::ListView::ItemClick, this, [this](ui::ListItem* it) {
         if (it) viewlstJxjh(QStringLiteral("bj_id = ?"), {ui::ListView::TagText(it)});

@@ -245,13 +245,13 @@ BuildResult BuildWhere(const std::vector<Column>& columns, const std::vector<Ter
     }
     if (groups.empty()) return r;
     if (groups.size() == 1) {
-        r.where = groups.front().join(QStringLiteral(" and "));
+        r.where = Where(groups.front().join(QStringLiteral(" and ")));
         return r;
     }
     QStringList alts;
     for (const QStringList& g : groups)
         alts << (g.size() > 1 ? '(' + g.join(QStringLiteral(" and ")) + ')' : g.front());
-    r.where = '(' + alts.join(QStringLiteral(" or ")) + ')';
+    r.where = Where('(' + alts.join(QStringLiteral(" or ")) + ')');
     return r;
 }
 

@@ -4,6 +4,7 @@
 // comparisons, and the condition text built from a list of terms. Every value
 // becomes a properly quoted literal of its column's type; nothing the user
 // types ever reaches the text unquoted.
+#include "Where.h"
 #include "db/Recordset.h"
 
 #include <QString>
@@ -64,7 +65,7 @@ struct Term {
 
 struct BuildResult {
     bool ok = true;
-    QString where; // "" for no terms
+    Where where;   // empty for no terms
     QString error; // the message to show when !ok
 };
 

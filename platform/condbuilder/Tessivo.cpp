@@ -193,19 +193,19 @@ bool Tessivo::Check(QString* error) const {
     return b.ok;
 }
 
-QString Tessivo::S_Where() const {
+cond::Where Tessivo::S_Where() const {
     const cond::BuildResult b = cond::BuildWhere(columns_, Terms());
-    return b.ok ? b.where : QString();
+    return b.ok ? b.where : cond::Where();
 }
 
 void Tessivo::showPreview() {
     const cond::BuildResult b = cond::BuildWhere(columns_, Terms());
     if (!b.ok)
         lblWhere->setText(b.error);
-    else if (b.where.isEmpty())
+    else if (b.where.IsEmpty())
         lblWhere->setText(QStringLiteral("（没有条件：全部记录）"));
     else
-        lblWhere->setText(b.where);
+        lblWhere->setText(b.where.Sql());
     cmdDelete->setEnabled(!rows_.empty());
     cmdClear->setEnabled(!rows_.empty());
 }

@@ -29,9 +29,9 @@ public:
     // Forgets the recordset and every term.
     void Reset();
 
-    // The condition the user built; "" when there are no terms or when a
+    // The condition the user built; empty when there are no terms or when a
     // term is not valid (Check tells why).
-    QString S_Where() const;
+    cond::Where S_Where() const;
     // True when every term is valid; otherwise the message for the user.
     bool Check(QString* error = nullptr) const;
 

@@ -181,7 +181,7 @@ frmAuto::frmAuto() : report_(std::make_unique<WindowReport>(this)) {
 
     // Load: idle, no range; every control enabled, 终止排课 included.
     State.IsIdle = true;
-    State.RangeWhere.clear();
+    State.RangeWhere = cond::Where();
 }
 
 frmAuto::~frmAuto() = default;

@@ -15,13 +15,13 @@ void IniLstTitle(ui::ListView* SS_Lst, const QString& SS_TBname) {
     for (const QString& n : names) SS_Lst->AddColumn(n);
 }
 
-void viewlst(const QString& SS_SQL, const QString& S_SQL, ui::ListView* lstinfo, ViewlstOption option) {
+void viewlst(const cond::Where& SS_SQL, const QString& S_SQL, ui::ListView* lstinfo, ViewlstOption option) {
     if (!lstinfo) return;
     ui::Guard([&] {
         const bool headers = option == ViewlstOption::CodeTable || option == ViewlstOption::ModelEditor ||
                              option == ViewlstOption::HeadersFirst;
         if (headers) IniLstTitle(lstinfo, S_SQL);
-        db::Recordset rs = ListRows(Cnn, S_SQL, SS_SQL);
+        db::Recordset rs = ListRows(Cnn, S_SQL, SS_SQL.Sql());
         lstinfo->ClearItems();
         if (option == ViewlstOption::Checked) lstinfo->SetCheckboxes(true);
         {

@@ -1,6 +1,7 @@
 #pragma once
 // Record list fillers: a list row per table row, the row id in the item's tag.
 #include "ListRows.h"
+#include "condbuilder/Where.h"
 #include "ui/ListView.h"
 
 #include <QString>
@@ -15,10 +16,10 @@ enum class ViewlstOption {
 
 bool IsPlaceholder(const ui::ListItem* it);
 
-// Fills lstinfo from "select * from <S_SQL> where <SS_SQL>"; both are program
-// text (fixed table names and conditions, tree node conditions), never typed
-// by a user. Errors are shown under "警告" and end the fill.
-void viewlst(const QString& SS_SQL, const QString& S_SQL, ui::ListView* lstinfo,
+// Fills lstinfo from "select * from <S_SQL> where <SS_SQL>"; the table is
+// program text, the condition a fixed one of the program or a tree node's,
+// never typed by a user. Errors are shown under "警告" and end the fill.
+void viewlst(const cond::Where& SS_SQL, const QString& S_SQL, ui::ListView* lstinfo,
              ViewlstOption option = ViewlstOption::Plain);
 
 // Column headers from the field names of the table expression (after the id).

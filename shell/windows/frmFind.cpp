@@ -33,7 +33,7 @@ frmFind::frmFind() {
 // What loading the dialog does; a dialog closed earlier starts over the same way.
 void frmFind::load() {
     DlgOk = false;
-    FindWhere.clear();
+    FindWhere = cond::Where();
     confirmed_ = false;
 }
 
@@ -49,7 +49,7 @@ void frmFind::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
     if (!confirmed_) {
         DlgOk = false;
-        FindWhere.clear();
+        FindWhere = cond::Where();
     }
     S_W->Reset();
     confirmed_ = false;
@@ -62,7 +62,7 @@ void frmFind::confirm() {
         ui::MsgBox(error, ui::vbInformation, QStringLiteral("提示"));
         return;
     }
-    FindWhere = S_W->S_Where().trimmed();
+    FindWhere = S_W->S_Where();
     DlgOk = true;
     confirmed_ = true;
     // Unloaded, so that the next use loads it afresh with DlgOk False.

@@ -8,7 +8,7 @@
 //     f.S_W->SetRs(rs);
 //     f.S_W->IniWhere();
 //     ui::ShowModal(&f);
-//     if (DlgOk) ... FindWhere ...           // "" means no condition
+//     if (DlgOk) ... FindWhere ...           // empty means no condition
 #include "condbuilder/Tessivo.h"
 
 #include <QWidget>

@@ -97,7 +97,7 @@ void frmJhTx::Form_Load() {
 }
 
 void frmJhTx::FillList() {
-    viewlst(QStringLiteral(" 1=1 "), QStringLiteral("sz_xn"), lstinfo, ViewlstOption::ModelEditor);
+    viewlst(" 1=1 ", QStringLiteral("sz_xn"), lstinfo, ViewlstOption::ModelEditor);
     // a fill selects the first row: a model row shows its values in the
     // fields, so what 确定 would change is what the user sees
     ui::ListItem* first = lstinfo->SelectedItem();

@@ -64,7 +64,7 @@ TEST_F(Trees, LazyLevelsQuotesAndLists) {
     cls("{3}", "三班", "高'中", "重点", "2");
     TreeView trv;
     ui::ListView lst;
-    CategoryTree tree(&trv, "info_bj", levels, [&](const QString& tag) { viewlst(tag, "info_bj", &lst); });
+    CategoryTree tree(&trv, "info_bj", levels, [&](const cond::Where& tag) { viewlst(tag, "info_bj", &lst); });
     tree.Rebuild();
     ASSERT_EQ(trv.RootCount(), 2);
     ui::TreeNode* high = trv.FindKey("$高'中");
@@ -111,7 +111,7 @@ TEST_F(Trees, NullAndEmptyValuesMakeOneNode) {
     cls("{3}", "三班", "初中", "重点", "1");
     TreeView trv;
     ui::ListView lst;
-    CategoryTree tree(&trv, "info_bj", levels, [&](const QString& tag) { viewlst(tag, "info_bj", &lst); });
+    CategoryTree tree(&trv, "info_bj", levels, [&](const cond::Where& tag) { viewlst(tag, "info_bj", &lst); });
     tree.Rebuild();
     EXPECT_TRUE(ui::msgtest::Shown().empty());
     ASSERT_EQ(trv.RootCount(), 2);
@@ -131,7 +131,7 @@ TEST_F(Trees, ValuesWithDollarSignsLoadTheirSubtrees) {
     cls("{2}", "二班", "$a", "重点", "1");
     TreeView trv;
     ui::ListView lst;
-    CategoryTree tree(&trv, "info_bj", levels, [&](const QString& tag) { viewlst(tag, "info_bj", &lst); });
+    CategoryTree tree(&trv, "info_bj", levels, [&](const cond::Where& tag) { viewlst(tag, "info_bj", &lst); });
     tree.Rebuild();
     ASSERT_EQ(trv.RootCount(), 2);
     for (int i = 0; i < 2; ++i) {

@@ -23,7 +23,7 @@ const std::vector<Column> kCols = {{"班级", ColumnType::Text},
 QString build(const std::vector<Term>& terms) {
     BuildResult r = BuildWhere(kCols, terms);
     EXPECT_TRUE(r.ok) << r.error.toStdString();
-    return r.where;
+    return r.where.Sql();
 }
 } // namespace
 
@@ -83,6 +83,14 @@ TEST(Condition, RefusesUnknownColumnsAndValuesOfTheWrongType) {
     }
 }
 
+TEST(Condition, AnEmptyOrBlankConditionIsNoCondition) {
+    EXPECT_TRUE(Where().IsEmpty());
+    EXPECT_TRUE(Where(" ").IsEmpty());
+    EXPECT_TRUE(BuildWhere(kCols, {}).where.IsEmpty());
+    EXPECT_FALSE(Where(" 1=1 ").IsEmpty());
+    EXPECT_EQ(Where::OfTreeNode("级别='初中'").Sql(), "级别='初中'");
+}
+
 TEST(Condition, NamesThatAreNotPlainAreQuoted) {
     EXPECT_EQ(QuoteName("班级"), "班级");
     EXPECT_EQ(QuoteName("lp_cs2"), "lp_cs2");
@@ -131,19 +139,19 @@ TEST_F(CondBuilder, BuiltConditionsRunOnTheDatabase) {
     b.SetRs(rs);
     b.IniWhere();
     EXPECT_EQ(b.S_Where(), "");
-    EXPECT_EQ(ids(b.S_Where()), QStringList({"{1}", "{2}", "{3}"}));
+    EXPECT_EQ(ids(b.S_Where().Sql()), QStringList({"{1}", "{2}", "{3}"}));
     b.AddTerm({Join::And, "班级", Op::Equal, "O'Neil班"});
-    EXPECT_EQ(ids(b.S_Where()), QStringList({"{2}"}));
+    EXPECT_EQ(ids(b.S_Where().Sql()), QStringList({"{2}"}));
     b.ClearTerms();
     b.AddTerm({Join::And, "班级", Op::Contains, "50%"});
-    EXPECT_EQ(ids(b.S_Where()), QStringList({"{3}"}));
+    EXPECT_EQ(ids(b.S_Where().Sql()), QStringList({"{3}"}));
     b.ClearTerms();
     b.AddTerm({Join::And, "年级", Op::Equal, "高一"});
     b.AddTerm({Join::Or, "人数", Op::Less, "46"});
     // the alternative stays whole on the right of " and "
-    EXPECT_EQ(ids("id <> '{1}' and " + b.S_Where()), QStringList({"{2}"}));
+    EXPECT_EQ(ids("id <> '{1}' and " + b.S_Where().Sql()), QStringList({"{2}"}));
     b.AddTerm({Join::Or, "年级", Op::IsEmpty, ""});
-    EXPECT_EQ(ids(b.S_Where()), QStringList({"{1}", "{2}", "{3}"}));
+    EXPECT_EQ(ids(b.S_Where().Sql()), QStringList({"{1}", "{2}", "{3}"}));
     b.RemoveTerm(0);
     EXPECT_EQ(b.S_Where(), "(人数 < 46 or (年级 IS NULL OR 年级 = ''))");
 }

@@ -52,7 +52,7 @@ protected:
     // The work item of a plan row as the run would make it (first item).
     WorkItem Item(const QString& jxjh, int lessons = 1) {
         RunReport r;
-        WorkList wl = BuildWorkList(Cnn, xn, QString(), 40, r);
+        WorkList wl = BuildWorkList(Cnn, xn, cond::Where(), 40, r);
         for (WorkItem w : wl.items)
             if (w[wId] == jxjh) {
                 w[wMzks] = w[wSyks] = QString::number(lessons);

@@ -60,7 +60,7 @@ TEST_F(FindDialog, OkAndWhereOkReturnTheTrimmedCondition) {
     });
     EXPECT_TRUE(DlgOk);
     EXPECT_EQ(FindWhere, "(年级 = '高一' or 人数 < 46)");
-    EXPECT_EQ(Cnn.Scalar("select count(*) from info_bj where 1=0 and " + FindWhere).toInt(), 0);
+    EXPECT_EQ(Cnn.Scalar("select count(*) from info_bj where 1=0 and " + FindWhere.Sql()).toInt(), 0);
 
     // a new use starts with no terms and no result
     use([](frmFind& f) {

@@ -43,7 +43,7 @@ ZhKbWindow::ZhKbWindow(const views::ZhKbKind& kind, const Look& look) : kind_(ki
 
 void ZhKbWindow::load() {
     MSFIni();
-    Display(QStringLiteral(" 1=1 "));
+    Display(" 1=1 ");
     ColorColumn0();
 }
 
@@ -85,8 +85,8 @@ bool ZhKbWindow::MSFIni() {
     return true;
 }
 
-void ZhKbWindow::Display(const QString& condition) {
-    const std::vector<views::ZhKbBand> bands = views::LoadZhKb(Cnn, kind_, XnId, condition, Kjs);
+void ZhKbWindow::Display(const cond::Where& condition) {
+    const std::vector<views::ZhKbBand> bands = views::LoadZhKb(Cnn, kind_, XnId, condition.Sql(), Kjs);
     const int last = std::min(school::kDaysOfWeek * Kjs, MSF->Cols() - 1);
     MSF->setUpdatesEnabled(false); // drawn once, at the end
     struct Restore {
@@ -137,9 +137,8 @@ void ZhKbWindow::cmdFind_Click() {
     f.S_W->IniWhere();
     ui::ShowModal(&f);
     if (DlgOk) {
-        const QString where = FindWhere.trimmed();
         MSFIni();
-        Display(where.isEmpty() ? QStringLiteral(" 1=1 ") : where);
+        Display(FindWhere.IsEmpty() ? cond::Where(" 1=1 ") : FindWhere);
     }
     ColorColumn0();
 }

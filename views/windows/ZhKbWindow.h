@@ -3,6 +3,7 @@
 // MSF in the ZhKb layout with the 查询 button over its empty corner cell.
 // frmBjKb and frmJsKb are this window with their own kind and look.
 #include "CombinedTimetable.h"
+#include "condbuilder/Where.h"
 
 #include <QWidget>
 
@@ -23,7 +24,7 @@ public:
     bool MSFIni();
     // Appends the band rows and their class or teacher rows of the lessons
     // that satisfy the condition; relies on MSFIni having run just before.
-    void Display(const QString& condition);
+    void Display(const cond::Where& condition);
     // Column 0 from row 1 to the last row in the heading colours.
     void ColorColumn0();
     void cmdFind_Click();

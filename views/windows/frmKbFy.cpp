@@ -57,9 +57,9 @@ void frmKbFy::closeEvent(QCloseEvent* e) {
 
 void frmKbFy::FillLists() {
     // a plan row without a model must not hide every destination
-    viewlst(QStringLiteral("id in(select xn_id from info_jxjh) "), QStringLiteral("sz_xn"), LstYJxjh,
+    viewlst("id in(select xn_id from info_jxjh) ", QStringLiteral("sz_xn"), LstYJxjh,
             ViewlstOption::HeadersFirst);
-    viewlst(QStringLiteral("id not in(select xn_id from info_jxjh where xn_id is not null)"), QStringLiteral("sz_xn"),
+    viewlst("id not in(select xn_id from info_jxjh where xn_id is not null)", QStringLiteral("sz_xn"),
             LstMdJxjh, ViewlstOption::HeadersFirst);
 }
 
