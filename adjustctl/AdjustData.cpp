@@ -1,4 +1,4 @@
-#include "AdjustData.h"
+#include "adjustctl/AdjustData.h"
 
 #include "school/Forbidden.h"
 #include "school/Lessons.h"

@@ -5,7 +5,7 @@
 // kcb, which keep every lesson inside its model's week. The model, its week,
 // a week's lessons and the single-row writes are the school core's.
 // Every id and value goes in as a bound parameter or a quoted literal.
-#include "Placement.h"
+#include "adjustctl/Placement.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "sys/Result.h"

@@ -1,4 +1,4 @@
-#include "Placement.h"
+#include "adjustctl/Placement.h"
 
 #include "school/Forbidden.h"
 

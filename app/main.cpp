@@ -1,13 +1,13 @@
 // The program Tolvane: each folder registers the commands of its own windows
 // through the header its window library exports.
-#include "ConstraintsCommands.h"
-#include "Main.h"
-#include "MasterdataCommands.h"
-#include "PrintingCommands.h"
-#include "SchedulerCommands.h"
-#include "ShellCommands.h"
-#include "ViewsCommands.h"
-#include "frmLogin.h"
+#include "constraints/windows/ConstraintsCommands.h"
+#include "shell/windows/Main.h"
+#include "masterdata/windows/MasterdataCommands.h"
+#include "printing/windows/PrintingCommands.h"
+#include "scheduler/windows/SchedulerCommands.h"
+#include "shell/windows/ShellCommands.h"
+#include "views/windows/ViewsCommands.h"
+#include "shell/windows/frmLogin.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"
 

@@ -2,8 +2,8 @@
 // The database every benchmark works on: a fresh encrypted file in a
 // temporary folder (the program's folder for the run), opened on the given
 // connection, with a generated school of the given shape.
-#include "InitDb.h"
-#include "SchoolGen.h"
+#include "tools/InitDb.h"
+#include "tests/support/SchoolGen.h"
 #include "db/Connection.h"
 #include "sys/System.h"
 

@@ -5,12 +5,12 @@
 // animation. The control is created by class id from a copy of the library,
 // as the program creates it. A right click at 240 classes should cost no
 // more than 1.2 times one at 60.
-#include "AdjustData.h"
-#include "BenchSchool.h"
-#include "BenchWindows.h"
-#include "Globals.h"
-#include "InitDb.h"
-#include "SchoolGen.h"
+#include "adjustctl/AdjustData.h"
+#include "bench/BenchSchool.h"
+#include "bench/BenchWindows.h"
+#include "shell/Globals.h"
+#include "tools/InitDb.h"
+#include "tests/support/SchoolGen.h"
 #include "com/Control.h"
 #include "com/Registry.h"
 #include "db/Recordset.h"

@@ -1,10 +1,10 @@
 // Model reuse: copying the plan and settings of a generated school of
 // 60 classes / 2 400 lessons into an empty model, one transaction per copy.
-#include "BenchSchool.h"
-#include "Globals.h"
-#include "InitDb.h"
-#include "ModelCopy.h"
-#include "SchoolGen.h"
+#include "bench/BenchSchool.h"
+#include "shell/Globals.h"
+#include "tools/InitDb.h"
+#include "views/ModelCopy.h"
+#include "tests/support/SchoolGen.h"
 #include "sys/System.h"
 
 #include <QCoreApplication>

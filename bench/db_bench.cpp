@@ -1,7 +1,7 @@
 // What one committed statement costs: single-statement inserts into kcb.
-#include "BenchSchool.h"
-#include "Helpers.h"
-#include "InitDb.h"
+#include "bench/BenchSchool.h"
+#include "shell/Helpers.h"
+#include "tools/InitDb.h"
 #include "db/Connection.h"
 
 #include <QCoreApplication>

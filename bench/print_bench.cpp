@@ -2,12 +2,12 @@
 // 240 for the layouts that grow with the school): the combined class
 // timetable laid out and written to .xlsx, and one week block per class for
 // every class laid out and written.
-#include "BenchSchool.h"
-#include "CombinedSheets.h"
-#include "EntitySheets.h"
-#include "InitDb.h"
-#include "SchoolGen.h"
-#include "StatSheets.h"
+#include "bench/BenchSchool.h"
+#include "printing/CombinedSheets.h"
+#include "printing/EntitySheets.h"
+#include "tools/InitDb.h"
+#include "tests/support/SchoolGen.h"
+#include "printing/StatSheets.h"
 #include "sheet/XlsxWriter.h"
 #include "sys/System.h"
 

@@ -3,10 +3,10 @@
 // generated schools of 60 and 240 classes of 40 lessons each, 5 days x 8
 // periods: on the encrypted database file, and the same run on a database
 // held in memory, which shows what the file's writes cost.
-#include "BenchSchool.h"
-#include "RunSchedule.h"
-#include "SchoolGen.h"
-#include "InitDb.h"
+#include "bench/BenchSchool.h"
+#include "scheduler/RunSchedule.h"
+#include "tests/support/SchoolGen.h"
+#include "tools/InitDb.h"
 #include "sys/System.h"
 
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 // The scheduler window: 开始排课 to the rate line on a generated school of
 // 60 classes / 2 400 lessons, with the trace and failure lists shown.
-#include "BenchSchool.h"
-#include "BenchWindows.h"
-#include "Globals.h"
-#include "InitDb.h"
-#include "SchoolGen.h"
-#include "frmAuto.h"
+#include "bench/BenchSchool.h"
+#include "bench/BenchWindows.h"
+#include "shell/Globals.h"
+#include "tools/InitDb.h"
+#include "tests/support/SchoolGen.h"
+#include "scheduler/windows/frmAuto.h"
 #include "sys/System.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"

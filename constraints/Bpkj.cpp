@@ -1,6 +1,6 @@
-#include "Bpkj.h"
+#include "constraints/Bpkj.h"
 
-#include "Helpers.h"
+#include "shell/Helpers.h"
 #include "db/Recordset.h"
 
 #include <stdexcept>

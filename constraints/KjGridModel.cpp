@@ -1,4 +1,4 @@
-#include "KjGridModel.h"
+#include "constraints/KjGridModel.h"
 
 #include "db/Recordset.h"
 #include "school/Model.h"

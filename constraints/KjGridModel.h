@@ -4,7 +4,7 @@
 // positions in twips, the toggles that tick many boxes at once, the reset,
 // and the encoding to / decoding from the forbidden-period text (Bpkj.h).
 // A ticked box means that the period may be used.
-#include "Bpkj.h"
+#include "constraints/Bpkj.h"
 #include "db/Connection.h"
 #include "school/Week.h"
 

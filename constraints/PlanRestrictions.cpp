@@ -1,8 +1,8 @@
-#include "PlanRestrictions.h"
+#include "constraints/PlanRestrictions.h"
 
-#include "CategoryTree.h"
-#include "ListSearch.h"
-#include "WeekStructure.h"
+#include "masterdata/CategoryTree.h"
+#include "masterdata/ListSearch.h"
+#include "constraints/WeekStructure.h"
 #include "db/Recordset.h"
 
 namespace plan {

@@ -2,7 +2,7 @@
 // The restriction of single plan rows (sz_jxjh): the plan query of a model,
 // the stored restriction of one plan row, its consecutive-block values, and
 // the find-next rule of the plan list.
-#include "Bpkj.h"
+#include "constraints/Bpkj.h"
 #include "db/Connection.h"
 #include "sys/Result.h"
 

@@ -1,6 +1,6 @@
-#include "Restrictions.h"
+#include "constraints/Restrictions.h"
 
-#include "WeekStructure.h"
+#include "constraints/WeekStructure.h"
 #include "school/Week.h"
 #include "db/Recordset.h"
 

@@ -2,7 +2,7 @@
 // The restrictions of courses, teachers and classes in a model (sz_kc, sz_js,
 // sz_bj) as the restrictions window shows and saves them: one entity at a
 // time, found by its id.
-#include "Bpkj.h"
+#include "constraints/Bpkj.h"
 #include "db/Connection.h"
 #include "school/Model.h"
 #include "sys/Result.h"

@@ -1,6 +1,6 @@
-#include "WeekStructure.h"
+#include "constraints/WeekStructure.h"
 
-#include "Helpers.h"
+#include "shell/Helpers.h"
 #include "db/Recordset.h"
 #include "school/Model.h"
 #include "school/Week.h"

@@ -1,4 +1,4 @@
-#include "CategoryTree.h"
+#include "masterdata/CategoryTree.h"
 
 #include "db/Recordset.h"
 

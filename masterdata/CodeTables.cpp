@@ -1,6 +1,6 @@
-#include "CodeTables.h"
+#include "masterdata/CodeTables.h"
 
-#include "Helpers.h"
+#include "shell/Helpers.h"
 #include "db/Recordset.h"
 
 #include <QStringList>

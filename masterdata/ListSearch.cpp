@@ -1,4 +1,4 @@
-#include "ListSearch.h"
+#include "masterdata/ListSearch.h"
 
 namespace {
 

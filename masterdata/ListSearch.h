@@ -2,7 +2,7 @@
 // The text rules of the list search and sorting, without widgets: the
 // pattern matcher of the search box, the cleaning of the filter text and the
 // order in which list texts sort (Chinese by pinyin).
-#include "ListText.h"
+#include "shell/ListText.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "MasterRecords.h"
+#include "masterdata/MasterRecords.h"
 
-#include "Helpers.h"
-#include "ListRows.h"
+#include "shell/Helpers.h"
+#include "shell/ListRows.h"
 #include "db/Variant.h"
 
 double LeadingNumber(const QString& text) {

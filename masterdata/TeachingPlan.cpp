@@ -1,8 +1,8 @@
-#include "TeachingPlan.h"
+#include "masterdata/TeachingPlan.h"
 
-#include "Helpers.h"
-#include "MasterRecords.h"
-#include "ListRows.h"
+#include "shell/Helpers.h"
+#include "masterdata/MasterRecords.h"
+#include "shell/ListRows.h"
 
 PlanView PlanRowsSql(const QString& xnId) {
     return PlanView{

@@ -1,4 +1,4 @@
-#include "CombinedSheets.h"
+#include "printing/CombinedSheets.h"
 
 #include "school/Lessons.h"
 #include "school/Week.h"

@@ -2,7 +2,7 @@
 // The combined timetable sheets of the print window: one row per checked
 // class (班级综合课表) or teacher (教师综合课表), 7 × Kjs period columns after
 // the label column, under a title, weekday, part-of-day and period rows.
-#include "PrintData.h"
+#include "printing/PrintData.h"
 #include "sheet/Sheet.h"
 
 namespace printing {

@@ -1,4 +1,4 @@
-#include "EntitySheets.h"
+#include "printing/EntitySheets.h"
 
 #include "db/Recordset.h"
 #include "school/NameOrder.h"

@@ -2,7 +2,7 @@
 // The sheets of the 分类打印 window: one week block per checked teacher
 // (任课表) or class (课程表), periods down and 星期一 … 星期日 across, and one
 // lesson list per checked course.
-#include "PrintData.h"
+#include "printing/PrintData.h"
 #include "sheet/Sheet.h"
 #include "sys/Result.h"
 

@@ -1,4 +1,4 @@
-#include "PrintData.h"
+#include "printing/PrintData.h"
 
 #include "db/Recordset.h"
 #include "school/Lessons.h"

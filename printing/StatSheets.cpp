@@ -1,4 +1,4 @@
-#include "StatSheets.h"
+#include "printing/StatSheets.h"
 
 #include "db/Recordset.h"
 #include "school/NameOrder.h"

@@ -2,7 +2,7 @@
 // The lesson-count statistics sheets of the print window: per checked class
 // (班级课时统计) or teacher (教师课时统计) the lessons the plan asks for, the
 // lessons placed, the lessons missing and the share placed.
-#include "CombinedSheets.h"
+#include "printing/CombinedSheets.h"
 
 namespace printing {
 

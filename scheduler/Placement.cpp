@@ -1,4 +1,4 @@
-#include "Placement.h"
+#include "scheduler/Placement.h"
 
 #include "db/Recordset.h"
 #include "school/Forbidden.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The slot test and the placement of one work item.
-#include "RunReport.h"
-#include "Timetable.h"
-#include "WorkItem.h"
+#include "scheduler/RunReport.h"
+#include "scheduler/Timetable.h"
+#include "scheduler/WorkItem.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
 #include "school/Forbidden.h"

@@ -1,4 +1,4 @@
-#include "RunLock.h"
+#include "scheduler/RunLock.h"
 
 #include <QFile>
 #include <cerrno>

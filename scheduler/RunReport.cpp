@@ -1,4 +1,4 @@
-#include "RunReport.h"
+#include "scheduler/RunReport.h"
 
 #include "sys/System.h"
 

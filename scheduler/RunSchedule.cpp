@@ -1,6 +1,6 @@
-#include "RunSchedule.h"
+#include "scheduler/RunSchedule.h"
 
-#include "RunLock.h"
+#include "scheduler/RunLock.h"
 #include "db/Recordset.h"
 #include "db/Statement.h"
 #include "school/Plan.h"

@@ -2,10 +2,10 @@
 // One whole scheduling run of the current model: the optional delete of its
 // timetable within the range, the day table, the work list in tem_jxjh, the
 // placement of every work item, the completion and rate lines and the run log.
-#include "Placement.h"
-#include "RunReport.h"
-#include "Timetable.h"
-#include "WorkItem.h"
+#include "scheduler/Placement.h"
+#include "scheduler/RunReport.h"
+#include "scheduler/Timetable.h"
+#include "scheduler/WorkItem.h"
 #include "db/Connection.h"
 
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "Timetable.h"
+#include "scheduler/Timetable.h"
 
 #include "db/Recordset.h"
 #include "school/Lessons.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The scheduler's view of the lessons already placed in the current model,
 // and the statements on the timetable that the run and the window share.
-#include "WorkItem.h"
+#include "scheduler/WorkItem.h"
 #include "condbuilder/Where.h"
 #include "db/Connection.h"
 #include "db/Statement.h"

@@ -1,6 +1,6 @@
-#include "Commands.h"
+#include "shell/Commands.h"
 
-#include "Globals.h"
+#include "shell/Globals.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "Globals.h"
+#include "shell/Globals.h"
 
 db::Connection Cnn;
 QString S_Xn, S_Xq, S_PkName, S_Kxsj, S_Fjsj, XnId;

@@ -1,4 +1,4 @@
-#include "Helpers.h"
+#include "shell/Helpers.h"
 
 #include "sys/TextCodec.h"
 

@@ -1,4 +1,4 @@
-#include "KcbCheck.h"
+#include "shell/KcbCheck.h"
 
 #include "db/Recordset.h"
 #include "school/Model.h"

@@ -1,4 +1,4 @@
-#include "ListRows.h"
+#include "shell/ListRows.h"
 
 QStringList ListColumns(db::Connection& cnn, const QString& source, const db::Params& params) {
     db::Recordset rs = cnn.Query(QStringLiteral("select * from ") + source + QStringLiteral(" limit 1"), params);

@@ -1,4 +1,4 @@
-#include "ListText.h"
+#include "shell/ListText.h"
 
 #include <QCollator>
 #include <QLocale>

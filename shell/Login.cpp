@@ -1,4 +1,4 @@
-#include "Login.h"
+#include "shell/Login.h"
 
 #include "db/Recordset.h"
 #include "sys/System.h"

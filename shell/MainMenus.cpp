@@ -1,4 +1,4 @@
-#include "MainMenus.h"
+#include "shell/MainMenus.h"
 
 namespace {
 MenuEntry M(const char* name, const char* caption) {

@@ -1,7 +1,7 @@
-#include "Models.h"
+#include "shell/Models.h"
 
-#include "Globals.h"
-#include "Helpers.h"
+#include "shell/Globals.h"
+#include "shell/Helpers.h"
 #include "db/Recordset.h"
 
 namespace models {

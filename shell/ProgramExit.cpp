@@ -1,4 +1,4 @@
-#include "ProgramExit.h"
+#include "shell/ProgramExit.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "ResizerCore.h"
+#include "shell/ResizerCore.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "Rights.h"
+#include "shell/Rights.h"
 
-#include "Globals.h"
+#include "shell/Globals.h"
 #include "db/Recordset.h"
 
 bool ContraNames(const QString& contra, const QString& name) {

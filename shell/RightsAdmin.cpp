@@ -1,6 +1,6 @@
-#include "RightsAdmin.h"
+#include "shell/RightsAdmin.h"
 
-#include "Rights.h"
+#include "shell/Rights.h"
 #include "db/Recordset.h"
 #include "sys/System.h"
 

@@ -1,6 +1,6 @@
-#include "Users.h"
+#include "shell/Users.h"
 
-#include "Helpers.h"
+#include "shell/Helpers.h"
 #include "db/Recordset.h"
 #include "sys/System.h"
 

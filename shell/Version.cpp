@@ -1,4 +1,4 @@
-#include "Version.h"
+#include "shell/Version.h"
 
 #ifndef TOLVANE_VERSION_MAJOR
 #define TOLVANE_VERSION_MAJOR 1

@@ -1,6 +1,6 @@
 // tolvane-initdb: creates the database, the settings and the first 管理员.
 //   tolvane-initdb [--dir FOLDER] [--admin-name NAME --admin-password-file FILE]
-#include "InitDb.h"
+#include "tools/InitDb.h"
 
 #include "com/Registry.h"
 

@@ -1,4 +1,4 @@
-#include "CombinedTimetable.h"
+#include "views/CombinedTimetable.h"
 
 #include "db/Statement.h"
 #include "school/Lessons.h"

@@ -1,6 +1,6 @@
-#include "FreeBusy.h"
+#include "views/FreeBusy.h"
 
-#include "Models.h"
+#include "shell/Models.h"
 #include "db/Statement.h"
 #include "school/NameOrder.h"
 #include "school/Lessons.h"

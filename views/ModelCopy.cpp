@@ -1,4 +1,4 @@
-#include "ModelCopy.h"
+#include "views/ModelCopy.h"
 
 #include "db/Recordset.h"
 #include "sys/Guid.h"

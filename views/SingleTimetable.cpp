@@ -1,6 +1,6 @@
-#include "SingleTimetable.h"
+#include "views/SingleTimetable.h"
 
-#include "CombinedTimetable.h"
+#include "views/CombinedTimetable.h"
 #include "db/Recordset.h"
 #include "school/Lessons.h"
 #include "school/Model.h"

@@ -1,4 +1,4 @@
-#include "Verdalis.h"
+#include "adjustctl/windows/Verdalis.h"
 
 #include "db/Recordset.h"
 #include "school/Lessons.h"

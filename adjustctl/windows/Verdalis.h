@@ -6,9 +6,9 @@
 // buttons remove the analysed lesson. Every change is written to kcb at once.
 // Where a lesson may go is decided by the rules of Placement.h; the control
 // gathers their facts and paints their verdicts.
-#include "AdjustData.h"
-#include "Placement.h"
-#include "VerdalisInterface.h"
+#include "adjustctl/AdjustData.h"
+#include "adjustctl/Placement.h"
+#include "adjustctl/VerdalisInterface.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,8 +1,8 @@
 // The entry points of the control library: self-registration in the
 // program's registration store, the class factory of Verdalis, and the
 // unload test.
-#include "Verdalis.h"
-#include "VerdalisInterface.h"
+#include "adjustctl/windows/Verdalis.h"
+#include "adjustctl/VerdalisInterface.h"
 #include "com/Control.h"
 #include "com/Registry.h"
 

@@ -1,12 +1,12 @@
 // Registers the main window's commands whose windows live in this folder.
-#include "ConstraintsCommands.h"
+#include "constraints/windows/ConstraintsCommands.h"
 
-#include "Commands.h"
-#include "Globals.h"
-#include "WindowCommands.h"
-#include "frmJbSz.h"
-#include "frmJxjhSz.h"
-#include "frmSZ.h"
+#include "shell/Commands.h"
+#include "shell/Globals.h"
+#include "shell/windows/WindowCommands.h"
+#include "constraints/windows/frmJbSz.h"
+#include "constraints/windows/frmJxjhSz.h"
+#include "constraints/windows/frmSZ.h"
 #include "ui/Forms.h"
 
 void RegisterConstraintsCommands() {

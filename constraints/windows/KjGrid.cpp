@@ -1,4 +1,4 @@
-#include "KjGrid.h"
+#include "constraints/windows/KjGrid.h"
 
 #include "school/Week.h"
 #include "ui/WindowKit.h"

@@ -4,7 +4,7 @@
 // header per weekday and the period boxes of the model's weekly structure.
 // Everything it knows is in its KjGridModel; the check boxes only show it
 // and pass the user's clicks on.
-#include "KjGridModel.h"
+#include "constraints/KjGridModel.h"
 #include "school/Week.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
-#include "ModelWindow.h"
+#include "constraints/windows/ModelWindow.h"
 
-#include "Globals.h"
+#include "shell/Globals.h"
 
-#include "WeekStructure.h"
+#include "constraints/WeekStructure.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
-#include "frmJbSz.h"
+#include "constraints/windows/frmJbSz.h"
 
-#include "Globals.h"
+#include "shell/Globals.h"
 #include "school/Model.h"
 #include "school/Week.h"
 

@@ -2,9 +2,9 @@
 // 基本设置: the teaching weekdays of a model with their morning, afternoon
 // and evening period counts (tab 上课日期设置) and the expectation conditions
 // of the scheduler (tab 期望条件).
-#include "WeekStructure.h"
-#include "WindowCommands.h"
-#include "ModelWindow.h"
+#include "constraints/WeekStructure.h"
+#include "shell/windows/WindowCommands.h"
+#include "constraints/windows/ModelWindow.h"
 #include "school/Week.h"
 
 #include <QCheckBox>

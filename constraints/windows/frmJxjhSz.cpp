@@ -1,11 +1,11 @@
-#include "frmJxjhSz.h"
+#include "constraints/windows/frmJxjhSz.h"
 
-#include "Globals.h"
-#include "ListFill.h"
-#include "ListSearch.h"
-#include "LstSearch.h"
-#include "PlanRestrictions.h"
-#include "WeekStructure.h"
+#include "shell/Globals.h"
+#include "shell/windows/ListFill.h"
+#include "masterdata/ListSearch.h"
+#include "masterdata/windows/LstSearch.h"
+#include "constraints/PlanRestrictions.h"
+#include "constraints/WeekStructure.h"
 #include "db/Recordset.h"
 #include "school/Model.h"
 

@@ -2,9 +2,9 @@
 // 排课设置: the restriction of single teaching-plan rows of the current model:
 // the periods a row must not be placed in (the period grid) and its
 // consecutive blocks (每次连排节数, 每周连排次数).
-#include "KjGrid.h"
-#include "Trv.h"
-#include "ModelWindow.h"
+#include "constraints/windows/KjGrid.h"
+#include "masterdata/windows/Trv.h"
+#include "constraints/windows/ModelWindow.h"
 #include "ui/ListView.h"
 #include "ui/TreeView.h"
 

@@ -1,9 +1,9 @@
-#include "frmSZ.h"
+#include "constraints/windows/frmSZ.h"
 
-#include "Globals.h"
-#include "ListFill.h"
-#include "LstSearch.h"
-#include "WeekStructure.h"
+#include "shell/Globals.h"
+#include "shell/windows/ListFill.h"
+#include "masterdata/windows/LstSearch.h"
+#include "constraints/WeekStructure.h"
 #include "school/Week.h"
 #include "school/Model.h"
 

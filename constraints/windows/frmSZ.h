@@ -3,11 +3,11 @@
 // (班级设置) in the current model: each tab has its list (with a category
 // tree for teachers and classes) and a period grid; a course also has its
 // limits and priority, a teacher the flag 课节连排.
-#include "KjGrid.h"
-#include "Restrictions.h"
-#include "Trv.h"
-#include "WindowCommands.h"
-#include "ModelWindow.h"
+#include "constraints/windows/KjGrid.h"
+#include "constraints/Restrictions.h"
+#include "masterdata/windows/Trv.h"
+#include "shell/windows/WindowCommands.h"
+#include "constraints/windows/ModelWindow.h"
 #include "ui/ListView.h"
 #include "ui/TreeView.h"
 

@@ -1,4 +1,4 @@
-#include "Layout.h"
+#include "masterdata/windows/Layout.h"
 
 #include "ui/Forms.h"
 

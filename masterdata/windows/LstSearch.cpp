@@ -1,6 +1,6 @@
-#include "LstSearch.h"
+#include "masterdata/windows/LstSearch.h"
 
-#include "ListSearch.h"
+#include "masterdata/ListSearch.h"
 #include "ui/Guard.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 // The search row of a record list (search-column combo, filter box, "↓↓"
 // button and the find position FindPos) and the column-click sort.
-#include "ListSort.h"
+#include "shell/windows/ListSort.h"
 #include "ui/ListView.h"
 
 #include <QComboBox>

@@ -1,10 +1,10 @@
 // Registers the main window's commands whose windows live in this folder.
-#include "MasterdataCommands.h"
+#include "masterdata/windows/MasterdataCommands.h"
 
-#include "WindowCommands.h"
-#include "frmDmxx.h"
-#include "frmJbxx.h"
-#include "frmJxjh.h"
+#include "shell/windows/WindowCommands.h"
+#include "masterdata/windows/frmDmxx.h"
+#include "masterdata/windows/frmJbxx.h"
+#include "masterdata/windows/frmJxjh.h"
 #include "ui/Forms.h"
 
 void RegisterMasterdataCommands() {

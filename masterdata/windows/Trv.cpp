@@ -1,7 +1,7 @@
-#include "Trv.h"
+#include "masterdata/windows/Trv.h"
 
-#include "CategoryTree.h"
-#include "Globals.h"
+#include "masterdata/CategoryTree.h"
+#include "shell/Globals.h"
 #include "ui/Guard.h"
 
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 // The code-table window: one page per code table, a record list with the
 // placeholder row "添加新记录", an edit box, and 确定/删除/刷新 for the page shown.
-#include "WindowCommands.h"
+#include "shell/windows/WindowCommands.h"
 #include "ui/ListView.h"
 
 #include <QLabel>

@@ -2,10 +2,10 @@
 // The master-data window: teachers (page 0), courses (page 1) and classes
 // (page 2), each with a record list and its search row, edit fields and the
 // buttons 添加/修改/删除/刷新/清空; teachers and classes with a category tree.
-#include "WindowCommands.h"
-#include "LstSearch.h"
-#include "MasterRecords.h"
-#include "Trv.h"
+#include "shell/windows/WindowCommands.h"
+#include "masterdata/windows/LstSearch.h"
+#include "masterdata/MasterRecords.h"
+#include "masterdata/windows/Trv.h"
 #include "ui/ListView.h"
 #include "ui/TreeView.h"
 

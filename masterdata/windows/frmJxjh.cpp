@@ -1,10 +1,10 @@
-#include "frmJxjh.h"
+#include "masterdata/windows/frmJxjh.h"
 
-#include "Globals.h"
-#include "Layout.h"
-#include "ListFill.h"
-#include "LstSearch.h"
-#include "TeachingPlan.h"
+#include "shell/Globals.h"
+#include "masterdata/windows/Layout.h"
+#include "shell/windows/ListFill.h"
+#include "masterdata/windows/LstSearch.h"
+#include "masterdata/TeachingPlan.h"
 #include "ui/Forms.h"
 
 #include <algorithm>

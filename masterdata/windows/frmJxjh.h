@@ -2,9 +2,9 @@
 // The teaching-plan window of the current model: a class tree and checked
 // class list, checked courses, the plan grid, the teacher and weekly-lessons
 // controls and 加入计划/确定/删除/刷新, laid out with two splitters.
-#include "Resizer.h"
-#include "TeachingPlan.h"
-#include "Trv.h"
+#include "shell/windows/Resizer.h"
+#include "masterdata/TeachingPlan.h"
+#include "masterdata/windows/Trv.h"
 #include "db/Connection.h"
 #include "ui/ListView.h"
 #include "ui/TreeView.h"

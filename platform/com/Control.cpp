@@ -1,4 +1,4 @@
-#include "Control.h"
+#include "com/Control.h"
 
 #include <QMetaMethod>
 #include <QObject>

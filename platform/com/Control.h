@@ -10,7 +10,7 @@
 //   int DllGetClassObject(const char* clsid, const char* iid, void** out);
 //                                 hands out its com::ClassFactory for the class
 //   int DllCanUnloadNow();        Ok when no control of it is alive
-#include "Registry.h"
+#include "com/Registry.h"
 
 #include <QMetaType>
 #include <QVariant>

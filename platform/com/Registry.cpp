@@ -1,4 +1,4 @@
-#include "Registry.h"
+#include "com/Registry.h"
 
 #include "sys/System.h"
 

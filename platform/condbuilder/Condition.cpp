@@ -1,4 +1,4 @@
-#include "Condition.h"
+#include "condbuilder/Condition.h"
 
 #include "db/Connection.h"
 

@@ -4,7 +4,7 @@
 // comparisons, and the condition text built from a list of terms. Every value
 // becomes a properly quoted literal of its column's type; nothing the user
 // types ever reaches the text unquoted.
-#include "Where.h"
+#include "condbuilder/Where.h"
 #include "db/Recordset.h"
 
 #include <QString>

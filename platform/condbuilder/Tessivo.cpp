@@ -1,4 +1,4 @@
-#include "Tessivo.h"
+#include "condbuilder/Tessivo.h"
 
 #include "ui/MsgBox.h"
 

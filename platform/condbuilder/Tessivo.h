@@ -3,7 +3,7 @@
 // IniWhere, it lets the user put together a condition over the recordset's
 // columns, one term per row (并且/或者, column, comparison, value), and
 // returns it in S_Where. Its 完成 button raises WhereOk.
-#include "Condition.h"
+#include "condbuilder/Condition.h"
 
 #include <QWidget>
 #include <vector>

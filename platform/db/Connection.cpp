@@ -3,9 +3,9 @@
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
-#include "Connection.h"
-#include "Recordset.h"
-#include "Statement.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
+#include "db/Statement.h"
 #include "sys/System.h"
 
 #include <QDir>

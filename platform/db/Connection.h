@@ -2,7 +2,7 @@
 // The one way the program reaches its database: an encrypted SQLCipher file,
 // opened with an ADO-style connection string, every statement committing on
 // its own unless a transaction is asked for.
-#include "Variant.h"
+#include "db/Variant.h"
 
 #include <QString>
 #include <functional>

@@ -1,7 +1,7 @@
 // The recordset: a static snapshot of a query, or an updatable set over one
 // table whose edits become statements on its connection.
-#include "Recordset.h"
-#include "Statement.h"
+#include "db/Recordset.h"
+#include "db/Statement.h"
 
 namespace db {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A recordset in the ADO manner: either a static snapshot of a query, or an
 // updatable set over one table whose rows can be added, changed and deleted.
-#include "Connection.h"
+#include "db/Connection.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,7 +4,7 @@
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
-#include "Statement.h"
+#include "db/Statement.h"
 #include "sys/NaturalOrder.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 // One prepared statement, owned: finalized when it goes out of scope. Every
 // return code of preparing, binding and stepping is checked; a failure throws
 // DbError with the database's own text.
-#include "Connection.h"
+#include "db/Connection.h"
 
 #include <QByteArray>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "Variant.h"
+#include "db/Variant.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "FlexGrid.h"
+#include "grid/FlexGrid.h"
 
 #include "ui/Forms.h"
 

@@ -1,6 +1,6 @@
-#include "SheetView.h"
+#include "sheet/SheetView.h"
 
-#include "XlsxWriter.h"
+#include "sheet/XlsxWriter.h"
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"
 

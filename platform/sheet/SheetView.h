@@ -3,7 +3,7 @@
 // fonts, alignments, merges, borders, row heights and column widths) and
 // carries the control's own output command 结果输出, which asks for a file
 // name and saves the sheet as an .xlsx workbook.
-#include "Sheet.h"
+#include "sheet/Sheet.h"
 #include "sys/Result.h"
 
 #include <QString>

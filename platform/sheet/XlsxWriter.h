@@ -5,7 +5,7 @@
 // as the sheet's page set-up says: A4, printable margins, the orientation,
 // the print area, the heading rows on every page, the page breaks, one page
 // wide. The workbook opens at A1.
-#include "Sheet.h"
+#include "sheet/Sheet.h"
 #include "sys/Result.h"
 
 #include <QString>

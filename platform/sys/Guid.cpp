@@ -1,6 +1,6 @@
-#include "Guid.h"
+#include "sys/Guid.h"
 
-#include "System.h"
+#include "sys/System.h"
 
 #include <cstring>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "NaturalOrder.h"
+#include "sys/NaturalOrder.h"
 
 #include <QCollator>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "TextCodec.h"
+#include "sys/TextCodec.h"
 
 #include <algorithm>
 #include <cerrno>

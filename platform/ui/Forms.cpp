@@ -1,9 +1,9 @@
-#include "Forms.h"
+#include "ui/Forms.h"
 
 #include <QKeySequence>
 #include <QShortcut>
 
-#include "MsgBox.h"
+#include "ui/MsgBox.h"
 #include "sys/System.h"
 
 #include <QCalendarWidget>

@@ -2,7 +2,7 @@
 // Window plumbing shared by every window: twips, modal showing (with a test
 // hook that never blocks), one instance per window class, the hourglass,
 // opening files and addresses with the desktop.
-#include "Guard.h"
+#include "ui/Guard.h"
 
 #include <QApplication>
 #include <QPointer>

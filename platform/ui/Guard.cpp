@@ -1,6 +1,6 @@
-#include "Guard.h"
+#include "ui/Guard.h"
 
-#include "MsgBox.h"
+#include "ui/MsgBox.h"
 #include "sys/System.h"
 
 namespace ui {

@@ -9,7 +9,7 @@
 // standard error with its context instead of showing it. An error that still
 // escapes into the event loop is shown by Application and does not end the
 // program either.
-#include "MsgBox.h"
+#include "ui/MsgBox.h"
 #include "sys/Result.h"
 
 #include <QApplication>

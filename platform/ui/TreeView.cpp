@@ -1,4 +1,4 @@
-#include "TreeView.h"
+#include "ui/TreeView.h"
 
 #include <stdexcept>
 

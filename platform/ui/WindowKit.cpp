@@ -1,6 +1,6 @@
-#include "WindowKit.h"
+#include "ui/WindowKit.h"
 
-#include "Guard.h"
+#include "ui/Guard.h"
 
 #include <QCloseEvent>
 #include <QEvent>

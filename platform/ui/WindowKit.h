@@ -2,7 +2,7 @@
 // Window routines that the windows of several folders share: the one twip
 // placement of a control, and a window that catches up with what it shows
 // when it is activated.
-#include "Forms.h"
+#include "ui/Forms.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "PrintPage.h"
+#include "printing/windows/PrintPage.h"
 
-#include "Globals.h"
-#include "ListFill.h"
+#include "shell/Globals.h"
+#include "shell/windows/ListFill.h"
 #include "ui/Guard.h"
 
 #include <QCloseEvent>

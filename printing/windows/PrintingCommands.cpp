@@ -1,9 +1,9 @@
 // Registers the main window's commands whose windows live in this folder.
-#include "PrintingCommands.h"
+#include "printing/windows/PrintingCommands.h"
 
-#include "WindowCommands.h"
-#include "frmDocPrint.h"
-#include "frmPrint.h"
+#include "shell/windows/WindowCommands.h"
+#include "printing/windows/frmDocPrint.h"
+#include "printing/windows/frmPrint.h"
 #include "ui/Forms.h"
 
 void RegisterPrintingCommands() {

@@ -1,7 +1,7 @@
-#include "frmDocPrint.h"
+#include "printing/windows/frmDocPrint.h"
 
-#include "Globals.h"
-#include "LstSearch.h"
+#include "shell/Globals.h"
+#include "masterdata/windows/LstSearch.h"
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"
 

@@ -2,8 +2,8 @@
 // 分类打印: per course the list of who teaches it when, per teacher and per
 // class one week block, each page with a sortable check list and a sheet
 // that 结果输出 saves.
-#include "EntitySheets.h"
-#include "PrintPage.h"
+#include "printing/EntitySheets.h"
+#include "printing/windows/PrintPage.h"
 
 class frmDocPrint : public printing::ClassTeacherWindow {
     Q_OBJECT

@@ -1,7 +1,7 @@
-#include "frmPrint.h"
+#include "printing/windows/frmPrint.h"
 
-#include "Globals.h"
-#include "StatSheets.h"
+#include "shell/Globals.h"
+#include "printing/StatSheets.h"
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"
 

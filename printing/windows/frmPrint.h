@@ -2,8 +2,8 @@
 // 课表打印: the combined class and teacher timetables and the teacher and
 // class lesson statistics of the current model, each on its own page with a
 // check list and a sheet that 结果输出 saves.
-#include "CombinedSheets.h"
-#include "PrintPage.h"
+#include "printing/CombinedSheets.h"
+#include "printing/windows/PrintPage.h"
 
 class frmPrint : public printing::ClassTeacherWindow {
     Q_OBJECT

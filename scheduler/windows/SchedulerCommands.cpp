@@ -1,8 +1,8 @@
 // Registers the main window's commands whose windows live in this folder.
-#include "SchedulerCommands.h"
+#include "scheduler/windows/SchedulerCommands.h"
 
-#include "Commands.h"
-#include "frmAuto.h"
+#include "shell/Commands.h"
+#include "scheduler/windows/frmAuto.h"
 #include "ui/Forms.h"
 
 void RegisterSchedulerCommands() {

@@ -1,4 +1,4 @@
-#include "TraceListModel.h"
+#include "scheduler/windows/TraceListModel.h"
 
 #include <QFont>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The list models behind the scheduler window's trace and failure lists:
 // they show the lines a run keeps, taking new lines in batches.
-#include "RunReport.h"
+#include "scheduler/RunReport.h"
 
 #include <QAbstractListModel>
 #include <QColor>

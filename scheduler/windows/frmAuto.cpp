@@ -1,16 +1,16 @@
-#include "frmAuto.h"
+#include "scheduler/windows/frmAuto.h"
 
-#include "DesktopOpen.h"
+#include "shell/windows/DesktopOpen.h"
 
 #include <QEventLoop>
 #include <QTimer>
 
-#include "Globals.h"
-#include "RunSchedule.h"
-#include "Timetable.h"
-#include "TraceListModel.h"
+#include "shell/Globals.h"
+#include "scheduler/RunSchedule.h"
+#include "scheduler/Timetable.h"
+#include "scheduler/windows/TraceListModel.h"
 #include "db/Recordset.h"
-#include "frmFind.h"
+#include "shell/windows/frmFind.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"

@@ -2,8 +2,8 @@
 // The scheduler window "自动排课" (modal): the mode of the next run, the
 // tests a run ignores, the range, the run with its trace and failure lists
 // and progress, the stop, the clear of the timetable and the run log.
-#include "RunReport.h"
-#include "Timetable.h"
+#include "scheduler/RunReport.h"
+#include "scheduler/Timetable.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "DesktopOpen.h"
+#include "shell/windows/DesktopOpen.h"
 
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"

@@ -1,6 +1,6 @@
-#include "FrmAbout.h"
+#include "shell/windows/FrmAbout.h"
 
-#include "Version.h"
+#include "shell/Version.h"
 #include "sys/System.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"

@@ -1,7 +1,7 @@
-#include "FrmSplash.h"
+#include "shell/windows/FrmSplash.h"
 
-#include "Globals.h"
-#include "Version.h"
+#include "shell/Globals.h"
+#include "shell/Version.h"
 #include "ui/Forms.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "ListFill.h"
+#include "shell/windows/ListFill.h"
 
-#include "Globals.h"
+#include "shell/Globals.h"
 #include "db/Recordset.h"
 #include "ui/Guard.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Record list fillers: a list row per table row, the row id in the item's tag.
-#include "ListRows.h"
+#include "shell/ListRows.h"
 #include "condbuilder/Where.h"
 #include "ui/ListView.h"
 

@@ -1,6 +1,6 @@
-#include "ListSort.h"
+#include "shell/windows/ListSort.h"
 
-#include "ListText.h"
+#include "shell/ListText.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "Main.h"
+#include "shell/windows/Main.h"
 
-#include "Globals.h"
+#include "shell/Globals.h"
 #include "sys/System.h"
 #include "ui/MsgBox.h"
 

@@ -1,9 +1,9 @@
 // Commands of the model chooser and the model editor, and the model guard.
-#include "ShellCommands.h"
+#include "shell/windows/ShellCommands.h"
 
-#include "WindowCommands.h"
-#include "frmJhTx.h"
-#include "frmXn.h"
+#include "shell/windows/WindowCommands.h"
+#include "shell/windows/frmJhTx.h"
+#include "shell/windows/frmXn.h"
 #include "ui/Forms.h"
 
 void RegisterModelCommands() {

@@ -1,4 +1,4 @@
-#include "Resizer.h"
+#include "shell/windows/Resizer.h"
 
 #include "ui/Forms.h"
 #include "ui/ListView.h"

@@ -4,7 +4,7 @@
 // (Orientation 1) with a gap between them. The gap is the label lblResizer;
 // dragging it with the left button moves the boundary. Every pointer movement
 // over the gap raises Resizes. The rules live in ResizerCore; sizes in twips.
-#include "ResizerCore.h"
+#include "shell/ResizerCore.h"
 
 #include <QFrame>
 #include <QList>

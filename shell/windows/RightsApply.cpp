@@ -1,6 +1,6 @@
 // Applies the rights to the widgets of a window and its toolbar.
-#include "Globals.h"
-#include "RightsApply.h"
+#include "shell/Globals.h"
+#include "shell/windows/RightsApply.h"
 #include "ui/Guard.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 // Applying the logged-in user's rights to the main window's controls.
-#include "Rights.h"
+#include "shell/Rights.h"
 
 class QToolBar;
 class QWidget;

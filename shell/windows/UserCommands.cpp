@@ -1,8 +1,8 @@
 // Commands of the rights editor and the user manager.
-#include "ShellCommands.h"
+#include "shell/windows/ShellCommands.h"
 
-#include "Commands.h"
-#include "frmSetUser.h"
+#include "shell/Commands.h"
+#include "shell/windows/frmSetUser.h"
 #include "ui/Forms.h"
 
 void RegisterUserCommands() {

@@ -1,4 +1,4 @@
-#include "UserTreeView.h"
+#include "shell/windows/UserTreeView.h"
 
 #include <QApplication>
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 // The user tree (module > role > user) as the rights editor and the user
 // manager show it: one fill and one lookup for both windows.
-#include "Users.h"
+#include "shell/Users.h"
 
 #include <QTreeWidget>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "WindowCommands.h"
+#include "shell/windows/WindowCommands.h"
 
-#include "Globals.h"
-#include "KcbCheck.h"
+#include "shell/Globals.h"
+#include "shell/KcbCheck.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"

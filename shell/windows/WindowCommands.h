@@ -1,7 +1,7 @@
 #pragma once
 // Commands that open windows: tabbed windows opened on a page, the check
 // before the adjustment window, the presets of the free/busy query window.
-#include "Commands.h"
+#include "shell/Commands.h"
 
 #include <QString>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "frmFind.h"
+#include "shell/windows/frmFind.h"
 
-#include "Globals.h"
+#include "shell/Globals.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"

@@ -1,8 +1,8 @@
-#include "frmJhTx.h"
+#include "shell/windows/frmJhTx.h"
 
-#include "Globals.h"
-#include "ListFill.h"
-#include "Models.h"
+#include "shell/Globals.h"
+#include "shell/windows/ListFill.h"
+#include "shell/Models.h"
 #include "sys/System.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"

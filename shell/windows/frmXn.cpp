@@ -1,7 +1,7 @@
-#include "frmXn.h"
+#include "shell/windows/frmXn.h"
 
-#include "Globals.h"
-#include "Models.h"
+#include "shell/Globals.h"
+#include "shell/Models.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"
 #include "ui/ListView.h"

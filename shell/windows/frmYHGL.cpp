@@ -1,8 +1,8 @@
-#include "frmYHGL.h"
+#include "shell/windows/frmYHGL.h"
 
-#include "Globals.h"
-#include "UserTreeView.h"
-#include "Users.h"
+#include "shell/Globals.h"
+#include "shell/windows/UserTreeView.h"
+#include "shell/Users.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"

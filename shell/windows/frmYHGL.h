@@ -1,7 +1,7 @@
 #pragma once
 // The user manager "用户管理": the user tree, the list of the clicked node's
 // users, and the fields to add, change and delete a user.
-#include "Users.h"
+#include "shell/Users.h"
 #include "ui/ListView.h"
 
 #include <QWidget>

@@ -3,9 +3,9 @@
 // program folder, registered in that folder's store, created by class id and
 // bound with QvIni late-bound. A small school: two classes, two teachers,
 // three plan rows, a few lessons, restrictions on one teacher and one class.
-#include "Globals.h"
-#include "SchoolRows.h"
-#include "VerdalisInterface.h"
+#include "shell/Globals.h"
+#include "tests/support/SchoolRows.h"
+#include "adjustctl/VerdalisInterface.h"
 #include "com/Control.h"
 #include "com/Registry.h"
 #include "sys/Guid.h"

@@ -1,8 +1,8 @@
 // Picking a class or teacher, the week grids and plan lists it loads, and the
 // position analysis started by a right click on a lesson or a click on a plan
 // item, driven with real mouse events on the control created by class id.
-#include "AdjustFixture.h"
-#include "Placement.h"
+#include "tests/adjustctl/AdjustFixture.h"
+#include "adjustctl/Placement.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

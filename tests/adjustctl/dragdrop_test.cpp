@@ -1,6 +1,6 @@
 // Placing, moving, swapping and deleting lessons with real mouse events on
 // the control created by class id; the database holds what the screen shows.
-#include "AdjustFixture.h"
+#include "tests/adjustctl/AdjustFixture.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 // The control library: registration, creation by class id, the typed and the
 // late-bound interface, QvIni and the week grids it builds.
-#include "AdjustData.h"
-#include "AdjustFixture.h"
+#include "adjustctl/AdjustData.h"
+#include "tests/adjustctl/AdjustFixture.h"
 
 #include <QRegularExpression>
 

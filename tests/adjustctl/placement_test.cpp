@@ -1,7 +1,7 @@
 // The placement rules of the adjustment control without its widgets: the
 // verdict of the position analysis for every slot of a week, the decision a
 // drop makes, the check of a slot and the updates of a move.
-#include "Placement.h"
+#include "adjustctl/Placement.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // usable in either grid, and neither a drag, an insert nor a direct call of
 // the data layer writes a lesson there. Also the notice about lessons stored
 // outside the week, and the insert from the teacher's plan list.
-#include "AdjustData.h"
-#include "AdjustFixture.h"
+#include "adjustctl/AdjustData.h"
+#include "tests/adjustctl/AdjustFixture.h"
 
 #include <climits>
 

@@ -1,6 +1,6 @@
-#include "Bpkj.h"
-#include "Globals.h"
-#include "TestDb.h"
+#include "constraints/Bpkj.h"
+#include "shell/Globals.h"
+#include "tests/support/TestDb.h"
 
 #include "db/Recordset.h"
 

@@ -2,11 +2,11 @@
 // A model with classes, teachers, courses and plan rows for the constraint
 // window tests, the commands of the constraint windows registered, and small
 // readers of the setting tables.
-#include "Commands.h"
-#include "Globals.h"
-#include "Helpers.h"
-#include "RunSchedule.h"
-#include "SchoolRows.h"
+#include "shell/Commands.h"
+#include "shell/Globals.h"
+#include "shell/Helpers.h"
+#include "scheduler/RunSchedule.h"
+#include "tests/support/SchoolRows.h"
 #include "db/Recordset.h"
 #include "sys/System.h"
 #include "ui/Forms.h"

@@ -1,6 +1,6 @@
-#include "ConstraintsFixture.h"
-#include "KjGrid.h"
-#include "KjGridModel.h"
+#include "tests/constraints/ConstraintsFixture.h"
+#include "constraints/windows/KjGrid.h"
+#include "constraints/KjGridModel.h"
 
 #include <QTest>
 

@@ -2,10 +2,10 @@
 // restrictions of courses, teachers and classes, of plan rows, the weekdays
 // and the expectations of a model, each a table of what is shown and the
 // outcome and rows it gives.
-#include "PlanRestrictions.h"
-#include "Restrictions.h"
-#include "SchoolRows.h"
-#include "WeekStructure.h"
+#include "constraints/PlanRestrictions.h"
+#include "constraints/Restrictions.h"
+#include "tests/support/SchoolRows.h"
+#include "constraints/WeekStructure.h"
 
 #include "db/Recordset.h"
 

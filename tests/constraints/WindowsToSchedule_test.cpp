@@ -1,9 +1,9 @@
 // The settings a timetabler makes in the constraint windows alone, then a
 // scheduling run that obeys them.
-#include "ConstraintsFixture.h"
-#include "RunSchedule.h"
-#include "frmJbSz.h"
-#include "frmSZ.h"
+#include "tests/constraints/ConstraintsFixture.h"
+#include "scheduler/RunSchedule.h"
+#include "constraints/windows/frmJbSz.h"
+#include "constraints/windows/frmSZ.h"
 #include "sys/System.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "ConstraintsFixture.h"
-#include "frmJbSz.h"
+#include "tests/constraints/ConstraintsFixture.h"
+#include "constraints/windows/frmJbSz.h"
 
 namespace {
 

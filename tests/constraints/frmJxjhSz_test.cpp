@@ -1,8 +1,8 @@
-#include "ConstraintsFixture.h"
-#include "PlanRestrictions.h"
-#include "RunSchedule.h"
-#include "ListFill.h"
-#include "frmJxjhSz.h"
+#include "tests/constraints/ConstraintsFixture.h"
+#include "constraints/PlanRestrictions.h"
+#include "scheduler/RunSchedule.h"
+#include "shell/windows/ListFill.h"
+#include "constraints/windows/frmJxjhSz.h"
 #include "sys/System.h"
 
 namespace {

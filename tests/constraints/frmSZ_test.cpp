@@ -1,6 +1,6 @@
-#include "ConstraintsFixture.h"
-#include "Restrictions.h"
-#include "frmSZ.h"
+#include "tests/constraints/ConstraintsFixture.h"
+#include "constraints/Restrictions.h"
+#include "constraints/windows/frmSZ.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "ListSearch.h"
-#include "LstSearch.h"
+#include "masterdata/ListSearch.h"
+#include "masterdata/windows/LstSearch.h"
 
 #include <QComboBox>
 #include <QLineEdit>

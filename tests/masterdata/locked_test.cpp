@@ -1,15 +1,15 @@
 // A database another program holds locked: the code-table, master-data and plan windows
 // say so under "警告", change nothing, and the program and its other windows
 // go on; once the lock is gone the same commands work.
-#include "Commands.h"
-#include "MasterdataCommands.h"
-#include "Globals.h"
-#include "ProgramExit.h"
-#include "TestDb.h"
-#include "frmDmxx.h"
-#include "frmJbxx.h"
-#include "frmJxjh.h"
-#include "frmMain.h"
+#include "shell/Commands.h"
+#include "masterdata/windows/MasterdataCommands.h"
+#include "shell/Globals.h"
+#include "shell/ProgramExit.h"
+#include "tests/support/TestDb.h"
+#include "masterdata/windows/frmDmxx.h"
+#include "masterdata/windows/frmJbxx.h"
+#include "masterdata/windows/frmJxjh.h"
+#include "shell/windows/frmMain.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
 

@@ -1,8 +1,8 @@
-#include "CategoryTree.h"
-#include "Globals.h"
-#include "ListFill.h"
-#include "TestDb.h"
-#include "Trv.h"
+#include "masterdata/CategoryTree.h"
+#include "shell/Globals.h"
+#include "shell/windows/ListFill.h"
+#include "tests/support/TestDb.h"
+#include "masterdata/windows/Trv.h"
 #include "ui/MsgBox.h"
 
 #include <QSet>

@@ -1,7 +1,7 @@
 // The condition builder: the text it builds and the control around it.
-#include "TestDb.h"
+#include "tests/support/TestDb.h"
 
-#include "Globals.h"
+#include "shell/Globals.h"
 #include "condbuilder/Tessivo.h"
 #include "ui/MsgBox.h"
 

@@ -1,6 +1,6 @@
-#include "TestDb.h"
+#include "tests/support/TestDb.h"
 
-#include "Globals.h"
+#include "shell/Globals.h"
 #include "db/Recordset.h"
 #include "sys/NaturalOrder.h"
 

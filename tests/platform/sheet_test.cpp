@@ -1,6 +1,6 @@
 // The spreadsheet layer: ranges, row formats, merges, fitted widths, and the
 // .xlsx written from it read back by an independent reader.
-#include "XlsxRead.h"
+#include "tests/support/XlsxRead.h"
 #include "sheet/Sheet.h"
 #include "sheet/XlsxWriter.h"
 

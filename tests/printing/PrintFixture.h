@@ -2,11 +2,11 @@
 // A school to print: a model with its weekdays, classes, teachers, courses,
 // plan rows and lessons, made row by row in the test's database; and the
 // written workbook read back.
-#include "Globals.h"
-#include "Helpers.h"
-#include "PrintData.h"
-#include "SchoolRows.h"
-#include "XlsxRead.h"
+#include "shell/Globals.h"
+#include "shell/Helpers.h"
+#include "printing/PrintData.h"
+#include "tests/support/SchoolRows.h"
+#include "tests/support/XlsxRead.h"
 #include "sheet/XlsxWriter.h"
 
 namespace printtest {

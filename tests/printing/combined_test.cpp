@@ -1,7 +1,7 @@
 // The combined class and teacher timetable sheets, read back from the
 // written workbook.
-#include "CombinedSheets.h"
-#include "PrintFixture.h"
+#include "printing/CombinedSheets.h"
+#include "tests/printing/PrintFixture.h"
 
 using namespace printing;
 using printtest::PrintTest;

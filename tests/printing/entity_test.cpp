@@ -1,7 +1,7 @@
 // The per-teacher and per-class week blocks and the course lesson lists,
 // read back from the written workbook.
-#include "EntitySheets.h"
-#include "PrintFixture.h"
+#include "printing/EntitySheets.h"
+#include "tests/printing/PrintFixture.h"
 
 #include <algorithm>
 

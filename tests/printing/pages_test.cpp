@@ -2,10 +2,10 @@
 // workbook, one worksheet named after what it holds, A4, the orientation of
 // its block, one page wide, the print area, the heading rows on every page
 // of a table, one block per page of a block sheet.
-#include "CombinedSheets.h"
-#include "EntitySheets.h"
-#include "PrintFixture.h"
-#include "StatSheets.h"
+#include "printing/CombinedSheets.h"
+#include "printing/EntitySheets.h"
+#include "tests/printing/PrintFixture.h"
+#include "printing/StatSheets.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 // The lesson-count statistics sheets and the completion rate.
-#include "PrintFixture.h"
-#include "StatSheets.h"
+#include "tests/printing/PrintFixture.h"
+#include "printing/StatSheets.h"
 
 using namespace printing;
 using printtest::PrintTest;

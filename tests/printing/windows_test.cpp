@@ -1,11 +1,11 @@
 // The print windows: menu commands on their pages behind the model guard,
 // the check lists, the warnings, 全部选中, the page refresh, the sheets the
 // buttons lay out and the output command writing the workbook.
-#include "Commands.h"
-#include "PrintingCommands.h"
-#include "PrintFixture.h"
-#include "frmDocPrint.h"
-#include "frmPrint.h"
+#include "shell/Commands.h"
+#include "printing/windows/PrintingCommands.h"
+#include "tests/printing/PrintFixture.h"
+#include "printing/windows/frmDocPrint.h"
+#include "printing/windows/frmPrint.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
 

@@ -1,4 +1,4 @@
-#include "SchedFixture.h"
+#include "tests/scheduler/SchedFixture.h"
 
 #include <gtest/gtest.h>
 #include <random>

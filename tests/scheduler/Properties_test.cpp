@@ -1,7 +1,7 @@
 // Properties that hold whatever the draws, on generated schools, and the
 // same answers from the timetable index as from the queries.
-#include "SchoolGen.h"
-#include "SchedFixture.h"
+#include "tests/support/SchoolGen.h"
+#include "tests/scheduler/SchedFixture.h"
 
 #include "sys/System.h"
 

@@ -2,9 +2,9 @@
 // a database error and a killed program), one run at a time per database
 // file, the teacher maximum and its note in the trace, and the bound on the
 // lessons a plan row asks for.
-#include "SchedFixture.h"
+#include "tests/scheduler/SchedFixture.h"
 
-#include "RunLock.h"
+#include "scheduler/RunLock.h"
 #include "sys/System.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "SchedFixture.h"
+#include "tests/scheduler/SchedFixture.h"
 
 #include "sys/System.h"
 #include "sys/TextCodec.h"

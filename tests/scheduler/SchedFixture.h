@@ -1,12 +1,12 @@
 #pragma once
 // A model with classes, teachers, courses and plan rows made in a few lines,
 // and the helpers the scheduler tests share.
-#include "Globals.h"
-#include "Helpers.h"
-#include "Placement.h"
-#include "RunReport.h"
-#include "RunSchedule.h"
-#include "SchoolRows.h"
+#include "shell/Globals.h"
+#include "shell/Helpers.h"
+#include "scheduler/Placement.h"
+#include "scheduler/RunReport.h"
+#include "scheduler/RunSchedule.h"
+#include "tests/support/SchoolRows.h"
 #include "db/Recordset.h"
 
 #include <deque>

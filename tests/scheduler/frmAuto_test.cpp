@@ -1,13 +1,13 @@
 // The scheduler window: states before, during and after a run, the stop, the
 // refusal to close, the range through the condition dialog, the clear and the log.
-#include "SchedFixture.h"
-#include "SchedulerCommands.h"
+#include "tests/scheduler/SchedFixture.h"
+#include "scheduler/windows/SchedulerCommands.h"
 
-#include "Commands.h"
-#include "TraceListModel.h"
-#include "frmAuto.h"
-#include "RunLock.h"
-#include "frmFind.h"
+#include "shell/Commands.h"
+#include "scheduler/windows/TraceListModel.h"
+#include "scheduler/windows/frmAuto.h"
+#include "scheduler/RunLock.h"
+#include "shell/windows/frmFind.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
 

@@ -1,5 +1,5 @@
-#include "SchoolRows.h"
-#include "TestDb.h"
+#include "tests/support/SchoolRows.h"
+#include "tests/support/TestDb.h"
 #include "db/Recordset.h"
 #include "school/NameOrder.h"
 

@@ -1,5 +1,5 @@
-#include "SchoolRows.h"
-#include "TestDb.h"
+#include "tests/support/SchoolRows.h"
+#include "tests/support/TestDb.h"
 #include "school/Forbidden.h"
 #include "school/Lessons.h"
 #include "school/Model.h"

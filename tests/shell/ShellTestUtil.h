@@ -1,6 +1,6 @@
 #pragma once
 // Users, right items and grants for the shell's tests.
-#include "Globals.h"
+#include "shell/Globals.h"
 #include "db/Recordset.h"
 #include "sys/System.h"
 

@@ -1,7 +1,7 @@
-#include "TestDb.h"
-#include "ShellCommands.h"
+#include "tests/support/TestDb.h"
+#include "shell/windows/ShellCommands.h"
 
-#include "WindowCommands.h"
+#include "shell/windows/WindowCommands.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -45,13 +45,13 @@ TEST(TabbedOpen, WindowWithoutTabProcedureIsAProgrammingError) {
 }
 
 // ---- the commands of the main window ---------------------------------------------
-#include "DesktopOpen.h"
-#include "FrmAbout.h"
-#include "FrmSplash.h"
-#include "Globals.h"
-#include "Helpers.h"
-#include "ShellTestUtil.h"
-#include "frmMain.h"
+#include "shell/windows/DesktopOpen.h"
+#include "shell/windows/FrmAbout.h"
+#include "shell/windows/FrmSplash.h"
+#include "shell/Globals.h"
+#include "shell/Helpers.h"
+#include "tests/shell/ShellTestUtil.h"
+#include "shell/windows/frmMain.h"
 #include "sys/System.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"

@@ -1,8 +1,8 @@
 // The condition dialog: DlgOk and FindWhere after each way out.
-#include "TestDb.h"
+#include "tests/support/TestDb.h"
 
-#include "Globals.h"
-#include "frmFind.h"
+#include "shell/Globals.h"
+#include "shell/windows/frmFind.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
 

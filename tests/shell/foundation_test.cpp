@@ -1,9 +1,9 @@
-#include "TestDb.h"
+#include "tests/support/TestDb.h"
 
-#include "Globals.h"
-#include "Helpers.h"
-#include "ListFill.h"
-#include "Main.h"
+#include "shell/Globals.h"
+#include "shell/Helpers.h"
+#include "shell/windows/ListFill.h"
+#include "shell/windows/Main.h"
 #include "sys/System.h"
 #include "ui/MsgBox.h"
 

@@ -1,7 +1,7 @@
-#include "TestDb.h"
+#include "tests/support/TestDb.h"
 
-#include "Globals.h"
-#include "ListFill.h"
+#include "shell/Globals.h"
+#include "shell/windows/ListFill.h"
 #include "ui/MsgBox.h"
 
 #include <QApplication>

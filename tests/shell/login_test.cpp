@@ -1,10 +1,10 @@
-#include "TestDb.h"
+#include "tests/support/TestDb.h"
 
-#include "Login.h"
-#include "ProgramExit.h"
-#include "ShellTestUtil.h"
-#include "frmLogin.h"
-#include "frmMain.h"
+#include "shell/Login.h"
+#include "shell/ProgramExit.h"
+#include "tests/shell/ShellTestUtil.h"
+#include "shell/windows/frmLogin.h"
+#include "shell/windows/frmMain.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
 

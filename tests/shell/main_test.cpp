@@ -1,19 +1,19 @@
-#include "TestDb.h"
-#include "ShellCommands.h"
+#include "tests/support/TestDb.h"
+#include "shell/windows/ShellCommands.h"
 #include <QPushButton>
 #include <QDialogButtonBox>
 #include <QDateEdit>
 #include <QCalendarWidget>
 
-#include "Commands.h"
-#include "Helpers.h"
-#include "KcbCheck.h"
-#include "MainMenus.h"
-#include "ProgramExit.h"
-#include "Rights.h"
-#include "RightsApply.h"
-#include "ShellTestUtil.h"
-#include "frmMain.h"
+#include "shell/Commands.h"
+#include "shell/Helpers.h"
+#include "shell/KcbCheck.h"
+#include "shell/MainMenus.h"
+#include "shell/ProgramExit.h"
+#include "shell/Rights.h"
+#include "shell/windows/RightsApply.h"
+#include "tests/shell/ShellTestUtil.h"
+#include "shell/windows/frmMain.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
 

@@ -1,17 +1,17 @@
 // Scheduling models: the editor's rules and window, the chooser, the guard
 // and the two menu commands.
-#include "TestDb.h"
-#include "ShellCommands.h"
+#include "tests/support/TestDb.h"
+#include "shell/windows/ShellCommands.h"
 
 #include <QApplication>
 #include <QTest>
 
-#include "Commands.h"
-#include "Globals.h"
-#include "ListFill.h"
-#include "Models.h"
-#include "frmJhTx.h"
-#include "frmXn.h"
+#include "shell/Commands.h"
+#include "shell/Globals.h"
+#include "shell/windows/ListFill.h"
+#include "shell/Models.h"
+#include "shell/windows/frmJhTx.h"
+#include "shell/windows/frmXn.h"
 #include "sys/System.h"
 #include "ui/Forms.h"
 #include "ui/ListView.h"

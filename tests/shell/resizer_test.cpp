@@ -1,7 +1,7 @@
 // The splitter: its numbers in twips (core, over plain panes) and the control
 // itself over real widgets.
-#include "Resizer.h"
-#include "ResizerCore.h"
+#include "shell/windows/Resizer.h"
+#include "shell/ResizerCore.h"
 #include "ui/ListView.h"
 
 #include <QApplication>

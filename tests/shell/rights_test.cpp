@@ -1,11 +1,11 @@
-#include "TestDb.h"
+#include "tests/support/TestDb.h"
 
-#include "Commands.h"
-#include "MainMenus.h"
-#include "Rights.h"
-#include "RightsApply.h"
-#include "ShellTestUtil.h"
-#include "frmMain.h"
+#include "shell/Commands.h"
+#include "shell/MainMenus.h"
+#include "shell/Rights.h"
+#include "shell/windows/RightsApply.h"
+#include "tests/shell/ShellTestUtil.h"
+#include "shell/windows/frmMain.h"
 #include "ui/Forms.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
-#include "TestDb.h"
+#include "tests/support/TestDb.h"
 
-#include "FrmAbout.h"
-#include "FrmSplash.h"
-#include "Globals.h"
-#include "Version.h"
+#include "shell/windows/FrmAbout.h"
+#include "shell/windows/FrmSplash.h"
+#include "shell/Globals.h"
+#include "shell/Version.h"
 #include "sys/System.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
@@ -139,8 +139,8 @@ TEST_F(Splash, SystemInformationStartsTheProgramOfTheSettingsOrSaysItIsUnavailab
     }
 }
 
-#include "Main.h"
-#include "frmLogin.h"
+#include "shell/windows/Main.h"
+#include "shell/windows/frmLogin.h"
 
 TEST_F(Splash, StartUpShowsTheSplashThenTheLogInWindow) {
     Cnn.Close();

@@ -1,9 +1,9 @@
 // The user manager: its rules on adding, changing and deleting users, and its window.
-#include "TestDb.h"
+#include "tests/support/TestDb.h"
 
-#include "Globals.h"
-#include "Users.h"
-#include "frmYHGL.h"
+#include "shell/Globals.h"
+#include "shell/Users.h"
+#include "shell/windows/frmYHGL.h"
 #include "sys/System.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"

@@ -4,7 +4,7 @@
 // Chinese course mix that fills the week, forbidden half-days, a course with
 // a simultaneous-class limit, per-day limits and consecutive blocks.
 // Repeatable: everything follows from the seed.
-#include "Helpers.h"
+#include "shell/Helpers.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 

@@ -5,8 +5,8 @@
 // given is written as NULL, as when its column is left out. SchoolTest is the
 // fixture over them: a current model and the inserts every test folder
 // writes the same way.
-#include "Globals.h"
-#include "TestDb.h"
+#include "shell/Globals.h"
+#include "tests/support/TestDb.h"
 #include "db/Connection.h"
 #include "db/Variant.h"
 #include "sys/Guid.h"

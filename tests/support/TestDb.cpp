@@ -1,7 +1,7 @@
-#include "TestDb.h"
+#include "tests/support/TestDb.h"
 
-#include "Globals.h"
-#include "InitDb.h"
+#include "shell/Globals.h"
+#include "tools/InitDb.h"
 #include "sys/System.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 // Test entry: one offscreen application per test program, message boxes,
 // modal windows and the desktop hooked so that nothing ever blocks.
-#include "TestDb.h"
+#include "tests/support/TestDb.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"

@@ -1,4 +1,4 @@
-#include "InitDb.h"
+#include "tools/InitDb.h"
 
 #include "db/Connection.h"
 #include "db/Recordset.h"

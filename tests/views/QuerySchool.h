@@ -6,7 +6,7 @@
 //             whose teacher row is gone;
 //   period 3: 张老师 in 高一(2)班.
 // 王老师 has no plan row; 高一(4)班 has no 级别 and no lesson.
-#include "../scheduler/SchedFixture.h"
+#include "tests/scheduler/SchedFixture.h"
 
 class QuerySchool : public SchedTest {
 protected:

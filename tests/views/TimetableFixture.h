@@ -4,9 +4,9 @@
 // two teaching groups, three plan rows and lessons at known slots. The
 // commands of the views are registered; message boxes and modal windows go
 // through their test hooks.
-#include "Commands.h"
-#include "Globals.h"
-#include "SchoolRows.h"
+#include "shell/Commands.h"
+#include "shell/Globals.h"
+#include "tests/support/SchoolRows.h"
 #include "sys/Guid.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"

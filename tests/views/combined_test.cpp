@@ -1,13 +1,13 @@
 // The combined class and teacher timetables: the layout of the example school,
 // the condition rebuild, the model without weekdays, the order of bands and
 // rows, and lessons that have no column or no band value.
-#include "TimetableFixture.h"
+#include "tests/views/TimetableFixture.h"
 
-#include "Commands.h"
-#include "CombinedTimetable.h"
-#include "frmBjKb.h"
-#include "frmFind.h"
-#include "frmJsKb.h"
+#include "shell/Commands.h"
+#include "views/CombinedTimetable.h"
+#include "views/windows/frmBjKb.h"
+#include "shell/windows/frmFind.h"
+#include "views/windows/frmJsKb.h"
 #include "grid/FlexGrid.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"

@@ -1,10 +1,10 @@
 // 课表调整: the window creates its control by class id, binds it with QvIni,
 // and stays closed with a reason when the control library is not registered.
-#include "AdjustFixture.h"
-#include "ViewsCommands.h"
-#include "Commands.h"
-#include "frmKbTz.h"
-#include "frmMain.h"
+#include "tests/adjustctl/AdjustFixture.h"
+#include "views/windows/ViewsCommands.h"
+#include "shell/Commands.h"
+#include "views/windows/frmKbTz.h"
+#include "shell/windows/frmMain.h"
 #include "ui/Forms.h"
 
 #include <QRegularExpression>

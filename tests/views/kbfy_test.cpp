@@ -1,11 +1,11 @@
 // Model reuse: the copy of a model's plan and settings into a plan-less
 // model, in one transaction, and the window "课表复用" around it.
-#include "QuerySchool.h"
-#include "ViewsCommands.h"
+#include "tests/views/QuerySchool.h"
+#include "views/windows/ViewsCommands.h"
 
-#include "Commands.h"
-#include "ModelCopy.h"
-#include "frmKbFy.h"
+#include "shell/Commands.h"
+#include "views/ModelCopy.h"
+#include "views/windows/frmKbFy.h"
 #include "sys/Guid.h"
 #include "ui/Forms.h"
 #include "ui/ListView.h"

@@ -1,12 +1,12 @@
 // The free/busy query: the four questions for a date and period, the date
 // range, the period box, and the window with the main window's presets.
-#include "QuerySchool.h"
-#include "ViewsCommands.h"
+#include "tests/views/QuerySchool.h"
+#include "views/windows/ViewsCommands.h"
 
-#include "Commands.h"
-#include "FreeBusy.h"
-#include "MainMenus.h"
-#include "frmCx.h"
+#include "shell/Commands.h"
+#include "views/FreeBusy.h"
+#include "shell/MainMenus.h"
+#include "views/windows/frmCx.h"
 #include "ui/Forms.h"
 #include "ui/ListView.h"
 #include "sys/System.h"

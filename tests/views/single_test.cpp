@@ -1,12 +1,12 @@
 // The single timetable view: the teacher and class trees, the grid's rows
 // and shading, the lessons of a clicked node, and names that need quoting.
-#include "TimetableFixture.h"
+#include "tests/views/TimetableFixture.h"
 
-#include "Commands.h"
-#include "SingleTimetable.h"
-#include "MainMenus.h"
-#include "frmJsKb.h"
-#include "frmKB.h"
+#include "shell/Commands.h"
+#include "views/SingleTimetable.h"
+#include "shell/MainMenus.h"
+#include "views/windows/frmJsKb.h"
+#include "views/windows/frmKB.h"
 #include "grid/FlexGrid.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"

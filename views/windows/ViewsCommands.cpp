@@ -1,14 +1,14 @@
 // Registers the main window's commands whose windows live in this folder.
-#include "ViewsCommands.h"
+#include "views/windows/ViewsCommands.h"
 
-#include "Commands.h"
-#include "WindowCommands.h"
-#include "frmBjKb.h"
-#include "frmCx.h"
-#include "frmJsKb.h"
-#include "frmKB.h"
-#include "frmKbFy.h"
-#include "frmKbTz.h"
+#include "shell/Commands.h"
+#include "shell/windows/WindowCommands.h"
+#include "views/windows/frmBjKb.h"
+#include "views/windows/frmCx.h"
+#include "views/windows/frmJsKb.h"
+#include "views/windows/frmKB.h"
+#include "views/windows/frmKbFy.h"
+#include "views/windows/frmKbTz.h"
 #include "ui/Forms.h"
 
 void RegisterViewsCommands() {

@@ -1,8 +1,8 @@
-#include "ZhKbWindow.h"
+#include "views/windows/ZhKbWindow.h"
 
-#include "Globals.h"
+#include "shell/Globals.h"
 #include "db/Recordset.h"
-#include "frmFind.h"
+#include "shell/windows/frmFind.h"
 #include "grid/FlexGrid.h"
 #include "school/Week.h"
 #include "ui/Forms.h"

@@ -1,7 +1,7 @@
 #pragma once
 // "班级综合课表": every class of the current model side by side, grouped under
 // band rows per 级别 and 年级.
-#include "ZhKbWindow.h"
+#include "views/windows/ZhKbWindow.h"
 
 class frmBjKb : public ZhKbWindow {
     Q_OBJECT

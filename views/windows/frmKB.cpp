@@ -1,8 +1,8 @@
-#include "frmKB.h"
+#include "views/windows/frmKB.h"
 
-#include "Globals.h"
-#include "Models.h"
-#include "SingleTimetable.h"
+#include "shell/Globals.h"
+#include "shell/Models.h"
+#include "views/SingleTimetable.h"
 #include "grid/FlexGrid.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"

@@ -1,7 +1,7 @@
-#include "frmKbTz.h"
+#include "views/windows/frmKbTz.h"
 
-#include "Globals.h"
-#include "WindowCommands.h"
+#include "shell/Globals.h"
+#include "shell/windows/WindowCommands.h"
 #include "com/Control.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"
