@@ -9,11 +9,12 @@
 
 namespace adjust {
 
+int SlotNumber(int64_t v) {
+    return v >= 1 && v <= std::numeric_limits<int>::max() ? static_cast<int>(v) : 0;
+}
 
-int SlotNumber(int64_t v) { return v >= 1 && v <= std::numeric_limits<int>::max() ? static_cast<int>(v) : 0; }
-
-db::Recordset ComboRows(db::Connection& cnn, const QString& fields, const QString& table, const QString& condition,
-                        const db::Params& params, const QString& orderBy) {
+db::Recordset ComboRows(db::Connection& cnn, const QString& fields, const QString& table,
+                        const QString& condition, const db::Params& params, const QString& orderBy) {
     QString sql = QStringLiteral("select distinct ") + fields + QStringLiteral(" from ") + table +
                   QStringLiteral(" where ") + condition;
     if (!orderBy.isEmpty()) sql += QStringLiteral(" order by ") + orderBy;
@@ -21,8 +22,9 @@ db::Recordset ComboRows(db::Connection& cnn, const QString& fields, const QStrin
 }
 
 db::Recordset PlanRows(db::Connection& cnn, const QString& xnId, bool classList, const QString& id) {
-    return cnn.Query(school::RemainingPlanSql(classList ? QStringLiteral("bj_id = ?") : QStringLiteral("js_id = ?")),
-                     {xnId, xnId, xnId, xnId, id});
+    return cnn.Query(
+        school::RemainingPlanSql(classList ? QStringLiteral("bj_id = ?") : QStringLiteral("js_id = ?")),
+        {xnId, xnId, xnId, xnId, id});
 }
 
 std::vector<Slot> BlockingLessons(db::Connection& cnn, const QString& m, const QString& c, const QString& t,
@@ -31,21 +33,22 @@ std::vector<Slot> BlockingLessons(db::Connection& cnn, const QString& m, const Q
     // index; "+" keeps the model's index out of it) and reaches their lessons
     // through kcb's plan-row index, so the cost follows that teacher's and
     // that class's lessons, not the size of the school.
-    const QString lessons = QStringLiteral(
-        "select kcb.星期, kcb.课节 from info_jxjh join kcb on kcb.jxjh_id = info_jxjh.id where +info_jxjh.xn_id = ? and ");
+    const QString lessons = QStringLiteral("select kcb.星期, kcb.课节 from info_jxjh join kcb on kcb.jxjh_id "
+                                           "= info_jxjh.id where +info_jxjh.xn_id = ? and ");
     QString classPart = lessons + QStringLiteral("info_jxjh.bj_id = ?");
     db::Params params{m, c};
     if (slot) {
         classPart += QStringLiteral(
-            " and exists (select 1 from info_jxjh as busy join kcb as b on b.jxjh_id = busy.id where busy.js_id = "
+            " and exists (select 1 from info_jxjh as busy join kcb as b on b.jxjh_id = busy.id where "
+            "busy.js_id = "
             "info_jxjh.js_id and +busy.xn_id = info_jxjh.xn_id and +b.星期 = ? and +b.课节 = ?)");
         params.push_back(slot->day);
         params.push_back(slot->period);
     }
     params.push_back(m);
     params.push_back(t);
-    db::Recordset rs = cnn.Query(classPart + QStringLiteral(" union all ") + lessons + QStringLiteral("info_jxjh.js_id = ?"),
-                                 params);
+    db::Recordset rs = cnn.Query(
+        classPart + QStringLiteral(" union all ") + lessons + QStringLiteral("info_jxjh.js_id = ?"), params);
     std::vector<Slot> out;
     for (; !rs.Eof(); rs.MoveNext())
         out.push_back(Slot{SlotNumber(rs.Fields(0).toInt()), SlotNumber(rs.Fields(1).toInt())});
@@ -56,9 +59,15 @@ std::optional<QString> RestrictionText(db::Connection& cnn, Restriction which, c
                                        const QString& m) {
     QString sql;
     switch (which) {
-    case Restriction::Teacher: sql = QStringLiteral("select * from sz_js where js_id=? and xn_id=?"); break;
-    case Restriction::Class: sql = QStringLiteral("select * from sz_bj where bj_id=? and xn_id=?"); break;
-    case Restriction::Course: sql = QStringLiteral("select * from sz_kc where kc_id=? and xn_id=?"); break;
+    case Restriction::Teacher:
+        sql = QStringLiteral("select * from sz_js where js_id=? and xn_id=?");
+        break;
+    case Restriction::Class:
+        sql = QStringLiteral("select * from sz_bj where bj_id=? and xn_id=?");
+        break;
+    case Restriction::Course:
+        sql = QStringLiteral("select * from sz_kc where kc_id=? and xn_id=?");
+        break;
     }
     db::Recordset rs = cnn.Query(sql, {id, m});
     if (rs.Eof()) return std::nullopt;
@@ -105,7 +114,8 @@ template <class T> sys::Result<T> InTransaction(db::Connection& cnn, const std::
 
 sys::Result<QString> InsertLesson(db::Connection& cnn, const QString& planId, const Slot& slot) {
     return InTransaction<QString>(cnn, [&] {
-        const db::Variant model = cnn.Scalar(QStringLiteral("select xn_id from info_jxjh where id=?"), {planId});
+        const db::Variant model =
+            cnn.Scalar(QStringLiteral("select xn_id from info_jxjh where id=?"), {planId});
         if (model.isNull()) throw Refused{QStringLiteral("这条教学计划已不存在，不能排课。")};
         if (const sys::Status s = CheckPlace(school::ReadWeekShape(cnn, model.toString()), slot); !s.ok())
             throw Refused{s.message()};
@@ -115,21 +125,24 @@ sys::Result<QString> InsertLesson(db::Connection& cnn, const QString& planId, co
     });
 }
 
-sys::Status MoveLessons(db::Connection& cnn, const QString& m, const QString& srcKcbId, const QString& srcClassId,
-                        const Slot& src, const QString& dstKcbId, const Slot& dst) {
+sys::Status MoveLessons(db::Connection& cnn, const QString& m, const QString& srcKcbId,
+                        const QString& srcClassId, const Slot& src, const QString& dstKcbId,
+                        const Slot& dst) {
     const QString gone = QStringLiteral("要调整的课已不在课表中，未做任何调整。");
     return InTransaction<sys::None>(cnn, [&] {
         // the week of the lesson's own model
         const db::Variant model = cnn.Scalar(
-            QStringLiteral("select info_jxjh.xn_id from kcb join info_jxjh on info_jxjh.id=kcb.jxjh_id where kcb.id=?"),
+            QStringLiteral(
+                "select info_jxjh.xn_id from kcb join info_jxjh on info_jxjh.id=kcb.jxjh_id where kcb.id=?"),
             {srcKcbId});
         if (model.isNull()) throw Refused{gone};
         QString other = dstKcbId;
         if (other.isEmpty()) {
             // the class's own lesson there, found from the class's plan rows
-            other = cnn.Scalar(QStringLiteral("select kcb.id from info_jxjh join kcb on kcb.jxjh_id=info_jxjh.id "
-                                              "where info_jxjh.bj_id=? and +info_jxjh.xn_id=? and +kcb.星期=? and "
-                                              "+kcb.课节=? order by kcb.rowid limit 1"),
+            other = cnn.Scalar(QStringLiteral(
+                                   "select kcb.id from info_jxjh join kcb on kcb.jxjh_id=info_jxjh.id "
+                                   "where info_jxjh.bj_id=? and +info_jxjh.xn_id=? and +kcb.星期=? and "
+                                   "+kcb.课节=? order by kcb.rowid limit 1"),
                                {srcClassId, m, dst.day, dst.period})
                         .toString();
         }

@@ -19,8 +19,8 @@ namespace adjust {
 // "select distinct <fields> from <table> where <condition> [order by <orderBy>]";
 // fields, table and the order term (the one order of names, school/NameOrder.h)
 // are the control's own texts, the condition carries '?' for the values in params.
-db::Recordset ComboRows(db::Connection& cnn, const QString& fields, const QString& table, const QString& condition,
-                        const db::Params& params, const QString& orderBy);
+db::Recordset ComboRows(db::Connection& cnn, const QString& fields, const QString& table,
+                        const QString& condition, const db::Params& params, const QString& orderBy);
 
 // A stored 星期 or 课节 as a slot number: 0 (no slot) when below 1 or too large.
 int SlotNumber(int64_t v);

@@ -6,7 +6,9 @@
 
 namespace adjust {
 
-GridKind OtherGrid(GridKind k) { return k == GridKind::Class ? GridKind::Teacher : GridKind::Class; }
+GridKind OtherGrid(GridKind k) {
+    return k == GridKind::Class ? GridKind::Teacher : GridKind::Class;
+}
 
 QString LessonKey::Text() const {
     if (Empty()) return QString();
@@ -14,31 +16,49 @@ QString LessonKey::Text() const {
     return id + tab + classId + tab + teacherId + tab + courseId;
 }
 
-const QString& LessonKey::MarkedId(GridKind grid) const { return grid == GridKind::Class ? teacherId : classId; }
+const QString& LessonKey::MarkedId(GridKind grid) const {
+    return grid == GridKind::Class ? teacherId : classId;
+}
 
 Colour BackColour(CellMark m) {
     switch (m) {
-    case CellMark::Usable: return Colour::Usable;
-    case CellMark::Restricted: return Colour::Restricted;
-    case CellMark::Analysed: return Colour::Analysed;
-    case CellMark::Changed: return Colour::Changed;
+    case CellMark::Usable:
+        return Colour::Usable;
+    case CellMark::Restricted:
+        return Colour::Restricted;
+    case CellMark::Analysed:
+        return Colour::Analysed;
+    case CellMark::Changed:
+        return Colour::Changed;
     case CellMark::Plain:
-    case CellMark::Blocked: break;
+    case CellMark::Blocked:
+        break;
     }
     return Colour::White;
 }
 
-bool AcceptsDrop(CellMark m) { return m == CellMark::Usable || m == CellMark::Restricted; }
+bool AcceptsDrop(CellMark m) {
+    return m == CellMark::Usable || m == CellMark::Restricted;
+}
 
-QString TeacherReason() { return QStringLiteral("[教师]已在此课节被设定不能排课"); }
-QString ClassReason() { return QStringLiteral("[该班级]已在此课节被设定不能排课"); }
-QString CourseReason() { return QStringLiteral("[该课程]已在此课节被设定不能排课"); }
-QString OutsideWeekReason() { return QStringLiteral("[课表]此课节不是本课表的上课时间，不能排课"); }
+QString TeacherReason() {
+    return QStringLiteral("[教师]已在此课节被设定不能排课");
+}
+QString ClassReason() {
+    return QStringLiteral("[该班级]已在此课节被设定不能排课");
+}
+QString CourseReason() {
+    return QStringLiteral("[该课程]已在此课节被设定不能排课");
+}
+QString OutsideWeekReason() {
+    return QStringLiteral("[课表]此课节不是本课表的上课时间，不能排课");
+}
 
 WeekVerdicts Analyse(const AnalysisFacts& f) {
     const int periods = std::max(0, f.gridPeriods);
     WeekVerdicts v;
-    for (auto& day : v) day.assign(static_cast<size_t>(periods), SlotVerdict{});
+    for (auto& day : v)
+        day.assign(static_cast<size_t>(periods), SlotVerdict{});
     auto cell = [&](const Slot& s) -> SlotVerdict* {
         if (s.day < 1 || s.day > school::kDaysOfWeek || s.period < 1 || s.period > periods) return nullptr;
         return &v[static_cast<size_t>(s.day - 1)][static_cast<size_t>(s.period - 1)];
@@ -61,8 +81,10 @@ WeekVerdicts Analyse(const AnalysisFacts& f) {
                 if (!forbidden.Forbids(d, p)) continue;
                 SlotVerdict& x = *cell({d, p});
                 x.mark = CellMark::Restricted;
-                if (r.replaces) x.tip = r.reason;
-                else if (!x.tip.contains(r.reason)) x.tip += QStringLiteral(" / ") + r.reason;
+                if (r.replaces)
+                    x.tip = r.reason;
+                else if (!x.tip.contains(r.reason))
+                    x.tip += QStringLiteral(" / ") + r.reason;
             }
     }
 
@@ -82,27 +104,28 @@ DropCase DecideDrop(const DropFacts& f) {
     if (usable && !f.hasSource) return DropCase::Insert;
     if (!f.hasSource) return DropCase::Ignore;
     if (f.sourceIsTarget) return DropCase::Release;
-    if (f.source == CellMark::Analysed && usable && f.sourceInSameGrid && f.sourceHoldsLesson) return DropCase::Move;
+    if (f.source == CellMark::Analysed && usable && f.sourceInSameGrid && f.sourceHoldsLesson)
+        return DropCase::Move;
     return DropCase::Release;
 }
 
 sys::Status CheckPlace(const school::WeekShape& week, const Slot& slot) {
     if (week.Teaches(slot.day, slot.period)) return sys::Status::Done();
-    return sys::Status::Refused(QStringLiteral("星期%1 第%2节不是本课表的上课时间，不能在此排课。")
-                                    .arg(slot.day)
-                                    .arg(slot.period));
+    return sys::Status::Refused(
+        QStringLiteral("星期%1 第%2节不是本课表的上课时间，不能在此排课。").arg(slot.day).arg(slot.period));
 }
 
-sys::Result<std::vector<LessonMove>> PlanMove(const school::WeekShape& week, const QString& kcbId, const Slot& from,
-                                              const Slot& to, const QString& other) {
+sys::Result<std::vector<LessonMove>> PlanMove(const school::WeekShape& week, const QString& kcbId,
+                                              const Slot& from, const Slot& to, const QString& other) {
     using R = sys::Result<std::vector<LessonMove>>;
     if (const sys::Status s = CheckPlace(week, to); !s.ok()) return R::Refused(s.message());
     std::vector<LessonMove> moves;
     if (!other.isEmpty()) {
         if (!week.Teaches(from.day, from.period))
-            return R::Refused(QStringLiteral("目标课节上的课将被换到本课表不上课的课节（星期%1 第%2节），未做任何调整。")
-                                  .arg(from.day)
-                                  .arg(from.period));
+            return R::Refused(
+                QStringLiteral("目标课节上的课将被换到本课表不上课的课节（星期%1 第%2节），未做任何调整。")
+                    .arg(from.day)
+                    .arg(from.period));
         moves.push_back({other, from});
     }
     moves.push_back({kcbId, to});

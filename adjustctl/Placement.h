@@ -31,7 +31,9 @@ struct Slot {
 struct LessonKey {
     QString id, classId, teacherId, courseId;
 
-    bool Empty() const { return id.isEmpty() && classId.isEmpty() && teacherId.isEmpty() && courseId.isEmpty(); }
+    bool Empty() const {
+        return id.isEmpty() && classId.isEmpty() && teacherId.isEmpty() && courseId.isEmpty();
+    }
     // The four ids joined by TAB (a cell's Tag as it is shown); "" for no lesson.
     QString Text() const;
     // The id a grid marks its lessons by: the teacher on the class grid, the
@@ -76,20 +78,20 @@ struct SlotVerdict {
 };
 
 // The tool-tip reasons of the analysis.
-QString TeacherReason();    // "[教师]已在此课节被设定不能排课"
-QString ClassReason();      // "[该班级]已在此课节被设定不能排课"
-QString CourseReason();     // "[该课程]已在此课节被设定不能排课"
+QString TeacherReason();     // "[教师]已在此课节被设定不能排课"
+QString ClassReason();       // "[该班级]已在此课节被设定不能排课"
+QString CourseReason();      // "[该课程]已在此课节被设定不能排课"
 QString OutsideWeekReason(); // the slot is no teaching period of the model
 
 // What the analysis of one lesson knows.
 struct AnalysisFacts {
-    school::WeekShape week;              // the model's teaching days and periods
-    int gridPeriods = 0;                 // rows of the grid (the longest day)
-    std::optional<QString> teacherRule;  // 不排课节 of the teacher's restriction row; none without a row
-    std::optional<QString> classRule;    // of the class's
-    std::optional<QString> courseRule;   // of the course's
-    std::vector<Slot> blocking;          // slots where the lesson may not go (AdjustData's BlockingLessons)
-    std::optional<Slot> analysed;        // the lesson's own slot; none for a plan item
+    school::WeekShape week;             // the model's teaching days and periods
+    int gridPeriods = 0;                // rows of the grid (the longest day)
+    std::optional<QString> teacherRule; // 不排课节 of the teacher's restriction row; none without a row
+    std::optional<QString> classRule;   // of the class's
+    std::optional<QString> courseRule;  // of the course's
+    std::vector<Slot> blocking;         // slots where the lesson may not go (AdjustData's BlockingLessons)
+    std::optional<Slot> analysed;       // the lesson's own slot; none for a plan item
 };
 
 // The verdict for every cell of the grid: verdicts[d - 1][p - 1].
@@ -111,7 +113,7 @@ enum class DropCase {
 };
 struct DropFacts {
     CellMark target = CellMark::Plain;
-    bool hasSource = false;        // a drag source was recorded
+    bool hasSource = false; // a drag source was recorded
     bool sourceIsTarget = false;
     CellMark source = CellMark::Plain;
     bool sourceInSameGrid = false;
@@ -133,8 +135,9 @@ struct LessonMove {
 // its way there (other, "" for none) first takes `from`, then the lesson
 // takes `to`. Refused, with nothing to write, when either lesson would land
 // outside the model's week.
-[[nodiscard]] sys::Result<std::vector<LessonMove>> PlanMove(const school::WeekShape& week, const QString& kcbId,
-                                                           const Slot& from, const Slot& to, const QString& other);
+[[nodiscard]] sys::Result<std::vector<LessonMove>> PlanMove(const school::WeekShape& week,
+                                                            const QString& kcbId, const Slot& from,
+                                                            const Slot& to, const QString& other);
 
 } // namespace adjust
 

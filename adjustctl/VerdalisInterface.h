@@ -22,7 +22,7 @@ inline constexpr const char* EventInterfaceId = "{20532B6A-61E1-4E28-9A09-1FB2F3
 // The default interface _Verdalis (dual: these virtual methods, and the same
 // methods by name through com::Invoke). No properties, no events.
 class _Verdalis {
-public:
+  public:
     virtual ~_Verdalis() = default;
     // A new GUID: 36 upper-case hexadecimal digits and hyphens.
     virtual QString CreateGUID() = 0;

@@ -23,7 +23,8 @@ inline QString CreateDatabase(const QTemporaryDir& dir, db::Connection& cnn) {
     return path;
 }
 
-inline schoolgen::School Open(const QTemporaryDir& dir, db::Connection& cnn, const schoolgen::SchoolShape& shape) {
+inline schoolgen::School Open(const QTemporaryDir& dir, db::Connection& cnn,
+                              const schoolgen::SchoolShape& shape) {
     CreateDatabase(dir, cnn);
     return schoolgen::Make(cnn, shape);
 }

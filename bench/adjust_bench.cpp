@@ -34,20 +34,22 @@ namespace {
 // Places every lesson of the model greedily in the first slot where its
 // class and its teacher are free.
 int FillTimetable(db::Connection& cnn, const QString& xnId, int days, int periods) {
-    db::Recordset rs = cnn.Query("select id, bj_id, js_id, 每周课时 from info_jxjh where xn_id=? order by bj_id, kc_id",
-                                 {xnId});
+    db::Recordset rs = cnn.Query(
+        "select id, bj_id, js_id, 每周课时 from info_jxjh where xn_id=? order by bj_id, kc_id", {xnId});
     QSet<QString> busy;
     int placed = 0;
     cnn.Transaction([&] {
         for (; !rs.Eof(); rs.MoveNext()) {
-            const QString id = rs.Fields(0).toString(), bj = rs.Fields(1).toString(), js = rs.Fields(2).toString();
+            const QString id = rs.Fields(0).toString(), bj = rs.Fields(1).toString(),
+                          js = rs.Fields(2).toString();
             int left = static_cast<int>(rs.Fields(3).toInt());
             for (int d = 1; d <= days && left > 0; ++d)
                 for (int p = 1; p <= periods && left > 0; ++p) {
                     const QString slot = QStringLiteral("|%1|%2").arg(d).arg(p);
                     if (busy.contains(bj + slot) || busy.contains(js + slot)) continue;
                     busy << bj + slot << js + slot;
-                    cnn.Execute("insert into kcb (id,jxjh_id,星期,课节) values (?,?,?,?)", {CreateGUIDEx(), id, d, p});
+                    cnn.Execute("insert into kcb (id,jxjh_id,星期,课节) values (?,?,?,?)",
+                                {CreateGUIDEx(), id, d, p});
                     --left;
                     ++placed;
                 }
@@ -73,12 +75,14 @@ struct Setup {
         S_Xq = "1";
         S_PkName = Cnn.Scalar("select 排课名称 from sz_xn where id=?", {s.xnId}).toString();
         QFile::copy(QStringLiteral(VERDALIS_LIB), tmp.path() + "/libverdalis.so");
-        if (!com::RegisterServer(tmp.path() + "/libverdalis.so")) throw std::runtime_error("no control library");
+        if (!com::RegisterServer(tmp.path() + "/libverdalis.so"))
+            throw std::runtime_error("no control library");
         host = std::make_unique<QWidget>();
         ctl = com::CreateControl("{3FFCC596-6C7C-491B-9C62-BEA449494D27}", host.get()).value();
         host->show();
         if (!com::Invoke(ctl, "QvIni",
-                         {QVariant::fromValue(&Cnn), S_Xn, S_Xq, S_PkName, QVariant::fromValue<QObject*>(host.get()), 1}))
+                         {QVariant::fromValue(&Cnn), S_Xn, S_Xq, S_PkName,
+                          QVariant::fromValue<QObject*>(host.get()), 1}))
             throw std::runtime_error("QvIni failed");
     }
     ~Setup() {
@@ -96,7 +100,8 @@ struct Setup {
 void BM_PickClass(benchmark::State& state) {
     Setup s(static_cast<int>(state.range(0)));
     int i = 0;
-    for (auto _ : state) s.PickClass(i++ % 60);
+    for (auto _ : state)
+        s.PickClass(i++ % 60);
     state.counters["lessons"] = s.lessons;
 }
 BENCHMARK(BM_PickClass)->Arg(60)->Arg(240)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -107,13 +112,15 @@ void BM_AnalysePlanItem(benchmark::State& state) {
     auto* list = s.ctl->findChild<QTreeWidget*>("lstBj");
     // a plan row with lessons left, or the first one with one lesson freed
     if (list->topLevelItemCount() == 0) {
-        Cnn.Execute("delete from kcb where id=(select min(kcb.id) from kcb join info_jxjh on kcb.jxjh_id=info_jxjh.id "
+        Cnn.Execute("delete from kcb where id=(select min(kcb.id) from kcb join info_jxjh on "
+                    "kcb.jxjh_id=info_jxjh.id "
                     "join info_bj on info_bj.id=info_jxjh.bj_id where 班级=?)",
                     {s.ctl->findChild<QComboBox*>("cmbBj")->currentText()});
         s.PickClass(7);
     }
     QTreeWidgetItem* it = list->topLevelItem(0);
-    for (auto _ : state) QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(it).center());
+    for (auto _ : state)
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(it).center());
     state.counters["lessons"] = s.lessons;
 }
 BENCHMARK(BM_AnalysePlanItem)->Arg(60)->Arg(240)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -122,7 +129,8 @@ void BM_RightClickLesson(benchmark::State& state) {
     Setup s(static_cast<int>(state.range(0)));
     s.PickClass(7);
     QLabel* cell = s.ctl->findChild<QLabel*>("cmd3(2)");
-    for (auto _ : state) QTest::mouseClick(cell, Qt::RightButton);
+    for (auto _ : state)
+        QTest::mouseClick(cell, Qt::RightButton);
     state.counters["lessons"] = s.lessons;
 }
 BENCHMARK(BM_RightClickLesson)->Arg(60)->Arg(240)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -130,9 +138,10 @@ BENCHMARK(BM_RightClickLesson)->Arg(60)->Arg(240)->Unit(benchmark::kMillisecond)
 // The writes of a move, swapping two lessons of one class back and forth.
 void BM_MoveLessons(benchmark::State& state) {
     Setup s(static_cast<int>(state.range(0)));
-    db::Recordset rs = Cnn.Query("select kcb.id, bj_id, 星期, 课节 from kcb join info_jxjh on kcb.jxjh_id=info_jxjh.id "
-                                 "where xn_id=? and 星期=1 and 课节 in (1, 2) order by bj_id, 课节 limit 2",
-                                 {s.xnId});
+    db::Recordset rs =
+        Cnn.Query("select kcb.id, bj_id, 星期, 课节 from kcb join info_jxjh on kcb.jxjh_id=info_jxjh.id "
+                  "where xn_id=? and 星期=1 and 课节 in (1, 2) order by bj_id, 课节 limit 2",
+                  {s.xnId});
     const QString a = rs["id"].toString(), cls = rs["bj_id"].toString();
     rs.MoveNext();
     const QString b = rs["id"].toString();
@@ -148,4 +157,6 @@ BENCHMARK(BM_MoveLessons)->Arg(60)->Arg(240)->Unit(benchmark::kMillisecond)->Min
 
 } // namespace
 
-int main(int argc, char** argv) { return benchschool::RunWindowBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return benchschool::RunWindowBenchmarks(argc, argv);
+}

@@ -29,8 +29,9 @@ struct School {
         // fill up to 120 teachers and 20 courses
         Cnn.Transaction([&] {
             for (int i = s.teachers; i < 120; ++i)
-                Cnn.Execute("insert into info_js (id, 姓名, 简码, 职称, 职务级别, 教研组) values (?,?,?,?,?,?)",
-                            {CreateGUIDEx(), QStringLiteral("代课老师%1").arg(i), "", "一级", "教师", ""});
+                Cnn.Execute(
+                    "insert into info_js (id, 姓名, 简码, 职称, 职务级别, 教研组) values (?,?,?,?,?,?)",
+                    {CreateGUIDEx(), QStringLiteral("代课老师%1").arg(i), "", "一级", "教师", ""});
             for (int i = static_cast<int>(schoolgen::Courses().size()); i < 20; ++i)
                 Cnn.Execute("insert into info_kc (id, 课程名, 课程简称, 简码, 教研组) values (?,?,?,?,?)",
                             {CreateGUIDEx(), QStringLiteral("选修%1").arg(i), "", "", ""});
@@ -64,12 +65,18 @@ void open(benchmark::State& state, const char* item) {
     state.counters["rows"] = rows;
 }
 
-void BM_OpenCourseRestrictions(benchmark::State& state) { open(state, "M_Xk"); }
-void BM_OpenTeacherRestrictions(benchmark::State& state) { open(state, "M_Jsxd"); }
+void BM_OpenCourseRestrictions(benchmark::State& state) {
+    open(state, "M_Xk");
+}
+void BM_OpenTeacherRestrictions(benchmark::State& state) {
+    open(state, "M_Jsxd");
+}
 
 } // namespace
 
 BENCHMARK(BM_OpenCourseRestrictions)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_OpenTeacherRestrictions)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-int main(int argc, char** argv) { return benchschool::RunWindowBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return benchschool::RunWindowBenchmarks(argc, argv);
+}

@@ -13,7 +13,8 @@
 
 static void BM_ModelCopy(benchmark::State& state) {
     QTemporaryDir tmp;
-    const schoolgen::School s = benchschool::Open(tmp, Cnn, benchschool::Shape(static_cast<int>(state.range(0))));
+    const schoolgen::School s =
+        benchschool::Open(tmp, Cnn, benchschool::Shape(static_cast<int>(state.range(0))));
     int n = 0, planRows = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -32,4 +33,6 @@ static void BM_ModelCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_ModelCopy)->Arg(60)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-int main(int argc, char** argv) { return benchschool::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return benchschool::RunBenchmarks(argc, argv);
+}

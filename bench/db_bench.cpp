@@ -24,6 +24,12 @@ static void BM_KcbSingleInserts(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_KcbSingleInserts)->Args({10000, 1})->Args({10000, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_KcbSingleInserts)
+    ->Args({10000, 1})
+    ->Args({10000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
-int main(int argc, char** argv) { return benchschool::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return benchschool::RunBenchmarks(argc, argv);
+}

@@ -71,7 +71,8 @@ void BM_CombinedClassSheetWrite(benchmark::State& state) {
     sheet::Sheet s;
     printing::ViewBjZhKb(sc.cnn, s, sc.model(), sc.periods, sc.classIds, bar);
     const QString path = sc.tmp.path() + "/combined.xlsx";
-    for (auto _ : state) benchmark::DoNotOptimize(sheet::WriteXlsx(s, path).ok());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sheet::WriteXlsx(s, path).ok());
 }
 BENCHMARK(BM_CombinedClassSheetWrite)->Arg(60)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -101,4 +102,6 @@ BENCHMARK(BM_ClassStatisticsLayout)->Arg(60)->Unit(benchmark::kMillisecond)->Min
 
 } // namespace
 
-int main(int argc, char** argv) { return benchschool::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return benchschool::RunBenchmarks(argc, argv);
+}

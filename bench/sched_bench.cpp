@@ -79,4 +79,6 @@ BENCHMARK(BM_SchedulingRun)
 
 } // namespace
 
-int main(int argc, char** argv) { return benchschool::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return benchschool::RunBenchmarks(argc, argv);
+}

@@ -35,7 +35,8 @@ struct PlacedSchool {
         const schoolgen::SchoolShape shape = benchschool::Shape(n);
         school = benchschool::Open(tmp, Cnn, shape);
         // grades as the class tree expects them
-        Cnn.Execute("update info_bj set 年级 = case 年级 when '高一' then '1' when '高二' then '2' else '3' end");
+        Cnn.Execute(
+            "update info_bj set 年级 = case 年级 when '高一' then '1' when '高二' then '2' else '3' end");
         schoolgen::PlaceInPlanOrder(Cnn, school.xnId, shape.morning + shape.afternoon + shape.evening);
         XnId = school.xnId;
         S_Xn = "2026-2027";
@@ -76,8 +77,12 @@ template <class W> void rebuild(benchmark::State& state) {
     w.hide();
 }
 
-void BM_ClassTimetable(benchmark::State& state) { rebuild<frmBjKb>(state); }
-void BM_TeacherTimetable(benchmark::State& state) { rebuild<frmJsKb>(state); }
+void BM_ClassTimetable(benchmark::State& state) {
+    rebuild<frmBjKb>(state);
+}
+void BM_TeacherTimetable(benchmark::State& state) {
+    rebuild<frmJsKb>(state);
+}
 
 void BM_SingleClassWeek(benchmark::State& state) {
     School(state);
@@ -95,7 +100,8 @@ void BM_SingleClassWeek(benchmark::State& state) {
     }
     int lessons = 0;
     for (int r = 1; r < w.MSF->Rows(); ++r)
-        for (int c = 1; c < w.MSF->Cols(); ++c) lessons += !w.MSF->TextMatrix(r, c).isEmpty();
+        for (int c = 1; c < w.MSF->Cols(); ++c)
+            lessons += !w.MSF->TextMatrix(r, c).isEmpty();
     state.counters["lessons"] = lessons;
     w.hide();
 }
@@ -104,8 +110,9 @@ void BM_SingleClassWeek(benchmark::State& state) {
 // whole day (period "").
 void freeBusy(benchmark::State& state, int kind, const QString& period) {
     School(state);
-    const freebusy::QueryRequest r{S_Xn, S_Xq, S_PkName, QStringLiteral("2026-09-01"), QStringLiteral("2027-01-20"),
-                                   QDate(2026, 9, 7), kind, period};
+    const freebusy::QueryRequest r{
+        S_Xn, S_Xq,  S_PkName, QStringLiteral("2026-09-01"), QStringLiteral("2027-01-20"), QDate(2026, 9, 7),
+        kind, period};
     size_t rows = 0;
     for (auto _ : state) {
         const auto result = freebusy::QueryKb(Cnn, r);
@@ -117,23 +124,33 @@ void freeBusy(benchmark::State& state, int kind, const QString& period) {
     }
     state.counters["rows"] = double(rows);
 }
-void BM_FreeTeachersInAPeriod(benchmark::State& state) { freeBusy(state, freebusy::FreeTeachers, QStringLiteral("3")); }
-void BM_FreeTeachersAllDay(benchmark::State& state) { freeBusy(state, freebusy::FreeTeachers, QString()); }
-void BM_FreeClassesInAPeriod(benchmark::State& state) { freeBusy(state, freebusy::FreeClasses, QStringLiteral("3")); }
-void BM_BusyTeachersAllDay(benchmark::State& state) { freeBusy(state, freebusy::BusyTeachers, QString()); }
+void BM_FreeTeachersInAPeriod(benchmark::State& state) {
+    freeBusy(state, freebusy::FreeTeachers, QStringLiteral("3"));
+}
+void BM_FreeTeachersAllDay(benchmark::State& state) {
+    freeBusy(state, freebusy::FreeTeachers, QString());
+}
+void BM_FreeClassesInAPeriod(benchmark::State& state) {
+    freeBusy(state, freebusy::FreeClasses, QStringLiteral("3"));
+}
+void BM_BusyTeachersAllDay(benchmark::State& state) {
+    freeBusy(state, freebusy::BusyTeachers, QString());
+}
 
 } // namespace
 
 // every benchmark of the smaller school first, so each school is made once
-#define VIEWS_BENCHMARKS(classes)                                                                                      \
-    BENCHMARK(BM_ClassTimetable)->Arg(classes)->Unit(benchmark::kMillisecond);                                         \
-    BENCHMARK(BM_TeacherTimetable)->Arg(classes)->Unit(benchmark::kMillisecond);                                       \
-    BENCHMARK(BM_SingleClassWeek)->Arg(classes)->Unit(benchmark::kMillisecond);                                        \
-    BENCHMARK(BM_FreeTeachersInAPeriod)->Arg(classes)->Unit(benchmark::kMillisecond);                                  \
-    BENCHMARK(BM_FreeTeachersAllDay)->Arg(classes)->Unit(benchmark::kMillisecond);                                     \
-    BENCHMARK(BM_FreeClassesInAPeriod)->Arg(classes)->Unit(benchmark::kMillisecond);                                   \
+#define VIEWS_BENCHMARKS(classes)                                                                            \
+    BENCHMARK(BM_ClassTimetable)->Arg(classes)->Unit(benchmark::kMillisecond);                               \
+    BENCHMARK(BM_TeacherTimetable)->Arg(classes)->Unit(benchmark::kMillisecond);                             \
+    BENCHMARK(BM_SingleClassWeek)->Arg(classes)->Unit(benchmark::kMillisecond);                              \
+    BENCHMARK(BM_FreeTeachersInAPeriod)->Arg(classes)->Unit(benchmark::kMillisecond);                        \
+    BENCHMARK(BM_FreeTeachersAllDay)->Arg(classes)->Unit(benchmark::kMillisecond);                           \
+    BENCHMARK(BM_FreeClassesInAPeriod)->Arg(classes)->Unit(benchmark::kMillisecond);                         \
     BENCHMARK(BM_BusyTeachersAllDay)->Arg(classes)->Unit(benchmark::kMillisecond)
 VIEWS_BENCHMARKS(60);
 VIEWS_BENCHMARKS(240);
 
-int main(int argc, char** argv) { return benchschool::RunWindowBenchmarks(argc, argv, [] { school.reset(); }); }
+int main(int argc, char** argv) {
+    return benchschool::RunWindowBenchmarks(argc, argv, [] { school.reset(); });
+}

@@ -20,7 +20,8 @@
 
 static void BM_WindowRun(benchmark::State& state) {
     QTemporaryDir tmp;
-    const schoolgen::School s = benchschool::Open(tmp, Cnn, benchschool::Shape(static_cast<int>(state.range(0))));
+    const schoolgen::School s =
+        benchschool::Open(tmp, Cnn, benchschool::Shape(static_cast<int>(state.range(0))));
     XnId = s.xnId;
     S_Xn = "2026-2027";
     S_Xq = "1";
@@ -39,4 +40,6 @@ static void BM_WindowRun(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowRun)->Arg(60)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-int main(int argc, char** argv) { return benchschool::RunWindowBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return benchschool::RunWindowBenchmarks(argc, argv);
+}

@@ -8,13 +8,15 @@
 PeriodGrid PeriodGrid::WithPeriods(const std::array<int, school::kDaysOfWeek>& n) {
     PeriodGrid g;
     for (int d = 0; d < school::kDaysOfWeek; ++d)
-        for (int p = 1; p <= n[d]; ++p) g.days[d].push_back(PeriodBox{QString::number(p), true});
+        for (int p = 1; p <= n[d]; ++p)
+            g.days[d].push_back(PeriodBox{QString::number(p), true});
     return g;
 }
 
 void PeriodGrid::TickAll() {
     for (auto& row : days)
-        for (auto& b : row) b.ticked = true;
+        for (auto& b : row)
+            b.ticked = true;
     header.fill(true);
 }
 
@@ -62,10 +64,14 @@ const TableInfo& infoOf(RestrictionTable t) {
     static const TableInfo teacher{"sz_js", "js_id", {"是否连排"}};
     static const TableInfo course{"sz_kc", "kc_id", {"同时排班数", "连上节数", "优先级"}};
     switch (t) {
-    case RestrictionTable::Plan: return plan;
-    case RestrictionTable::Class: return cls;
-    case RestrictionTable::Teacher: return teacher;
-    case RestrictionTable::Course: break;
+    case RestrictionTable::Plan:
+        return plan;
+    case RestrictionTable::Class:
+        return cls;
+    case RestrictionTable::Teacher:
+        return teacher;
+    case RestrictionTable::Course:
+        break;
     }
     return course;
 }
@@ -85,7 +91,8 @@ bool RestrictionNeutral(const std::vector<RestrictionField>& others) {
 }
 
 SaveEffect SaveRestriction(db::Connection& cnn, RestrictionTable table, const QString& entityId,
-                           const QString& xnId, const QString& bpkj, const std::vector<RestrictionField>& others) {
+                           const QString& xnId, const QString& bpkj,
+                           const std::vector<RestrictionField>& others) {
     const TableInfo& info = infoOf(table);
     // Only the table's own column names ever reach the statement text.
     for (const RestrictionField& f : others) {
@@ -98,8 +105,9 @@ SaveEffect SaveRestriction(db::Connection& cnn, RestrictionTable table, const QS
     const QString key = QString::fromUtf8(info.key);
 
     // the first row by insertion order is the one the scheduler reads
-    db::Recordset rs = cnn.Query(
-        QStringLiteral("select id from %1 where %2=? and xn_id=? order by rowid").arg(tbl, key), {entityId, xnId});
+    db::Recordset rs =
+        cnn.Query(QStringLiteral("select id from %1 where %2=? and xn_id=? order by rowid").arg(tbl, key),
+                  {entityId, xnId});
     if (bpkj.isEmpty() && RestrictionNeutral(others)) {
         if (rs.RecordCount() == 0) return SaveEffect::Skipped;
         cnn.Execute(QStringLiteral("delete from %1 where %2=? and xn_id=?").arg(tbl, key), {entityId, xnId});

@@ -15,14 +15,15 @@
 
 // One period box of a weekday row of a period grid.
 struct PeriodBox {
-    QString caption; // the period number as shown ("1", "2", ...)
+    QString caption;    // the period number as shown ("1", "2", ...)
     bool ticked = true; // ticked = the period may be used
 };
 
 // The boxes of a period grid: row 0 is weekday 1 (星期一) ... row 6 weekday 7.
 struct PeriodGrid {
     std::array<std::vector<PeriodBox>, school::kDaysOfWeek> days;
-    std::array<bool, school::kDaysOfWeek> header{true, true, true, true, true, true, true}; // row header boxes
+    std::array<bool, school::kDaysOfWeek> header{true, true, true, true,
+                                                 true, true, true}; // row header boxes
 
     // A grid of n[d] boxes captioned 1..n[d] on weekday d+1, all ticked.
     static PeriodGrid WithPeriods(const std::array<int, school::kDaysOfWeek>& n);

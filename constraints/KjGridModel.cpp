@@ -10,19 +10,24 @@ namespace kj {
 
 QString PartTag(Part p) {
     switch (p) {
-    case Part::Morning: return QStringLiteral("上午");
-    case Part::Afternoon: return QStringLiteral("下午");
-    case Part::Evening: break;
+    case Part::Morning:
+        return QStringLiteral("上午");
+    case Part::Afternoon:
+        return QStringLiteral("下午");
+    case Part::Evening:
+        break;
     }
     return QStringLiteral("晚上");
 }
 
-std::vector<DayCounts> ReadDays(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name) {
+std::vector<DayCounts> ReadDays(db::Connection& cnn, const QString& xn, const QString& xq,
+                                const QString& name) {
     std::vector<DayCounts> out;
     const QString xnId = school::ModelIdOrEmpty(cnn, {xn, xq, name});
     if (xnId.isEmpty()) return out;
     db::Recordset rs = cnn.Query(
-        QStringLiteral("select 上课日期, 上午, 下午, 晚上 from sz_xn_rq where xn_id = ? order by 上课日期, rowid"),
+        QStringLiteral(
+            "select 上课日期, 上午, 下午, 晚上 from sz_xn_rq where xn_id = ? order by 上课日期, rowid"),
         {xnId});
     for (; !rs.Eof(); rs.MoveNext()) {
         DayCounts d;
@@ -36,8 +41,12 @@ std::vector<DayCounts> ReadDays(db::Connection& cnn, const QString& xn, const QS
     return out;
 }
 
-Geometry SubjectGeometry() { return Geometry{}; }
-Geometry TeacherGeometry() { return Geometry{}; }
+Geometry SubjectGeometry() {
+    return Geometry{};
+}
+Geometry TeacherGeometry() {
+    return Geometry{};
+}
 Geometry ClassGeometry() {
     Geometry g;
     g.rowTop[4] = 2430; // the class grid's Friday row
@@ -109,12 +118,24 @@ void KjGridModel::Build(const std::vector<DayCounts>& days) {
     }
 }
 
-int KjGridModel::Count(int d) const { return d >= 1 && d <= school::kDaysOfWeek ? static_cast<int>(grid_.days[d - 1].size()) : 0; }
-QString KjGridModel::Caption(int d, int k) const { return grid_.days[d - 1][k - 1].caption; }
-QString KjGridModel::Tag(int d, int k) const { return place_[d - 1][k - 1].tag; }
-double KjGridModel::Left(int d, int k) const { return place_[d - 1][k - 1].left; }
-bool KjGridModel::Ticked(int d, int k) const { return grid_.days[d - 1][k - 1].ticked; }
-void KjGridModel::SetTicked(int d, int k, bool on) { grid_.days[d - 1][k - 1].ticked = on; }
+int KjGridModel::Count(int d) const {
+    return d >= 1 && d <= school::kDaysOfWeek ? static_cast<int>(grid_.days[d - 1].size()) : 0;
+}
+QString KjGridModel::Caption(int d, int k) const {
+    return grid_.days[d - 1][k - 1].caption;
+}
+QString KjGridModel::Tag(int d, int k) const {
+    return place_[d - 1][k - 1].tag;
+}
+double KjGridModel::Left(int d, int k) const {
+    return place_[d - 1][k - 1].left;
+}
+bool KjGridModel::Ticked(int d, int k) const {
+    return grid_.days[d - 1][k - 1].ticked;
+}
+void KjGridModel::SetTicked(int d, int k, bool on) {
+    grid_.days[d - 1][k - 1].ticked = on;
+}
 
 void KjGridModel::SetHeader(int d, bool on) {
     if (grid_.header[d - 1] == on) return; // no change, no click
@@ -123,7 +144,8 @@ void KjGridModel::SetHeader(int d, bool on) {
 }
 
 void KjGridModel::RowToggle(int d) {
-    for (PeriodBox& b : grid_.days[d - 1]) b.ticked = grid_.header[d - 1];
+    for (PeriodBox& b : grid_.days[d - 1])
+        b.ticked = grid_.header[d - 1];
 }
 
 void KjGridModel::PartToggle(Part p, bool on) {
@@ -142,10 +164,16 @@ void KjGridModel::WholeWeekToggle(bool on) {
     }
 }
 
-void KjGridModel::Reset() { grid_.TickAll(); }
+void KjGridModel::Reset() {
+    grid_.TickAll();
+}
 
-QString KjGridModel::Encode() const { return ChkToBpkj(grid_); }
+QString KjGridModel::Encode() const {
+    return ChkToBpkj(grid_);
+}
 
-void KjGridModel::Decode(const QString& text) { BpkjToChk(text, grid_); }
+void KjGridModel::Decode(const QString& text) {
+    BpkjToChk(text, grid_);
+}
 
 } // namespace kj

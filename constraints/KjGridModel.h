@@ -27,7 +27,8 @@ struct DayCounts {
 // Reads the weekdays of the model with these three names (first matching
 // model), in ascending weekday order; counts as whole numbers (a text that is
 // no number counts as 0). Throws db::DbError on a database failure.
-std::vector<DayCounts> ReadDays(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name);
+std::vector<DayCounts> ReadDays(db::Connection& cnn, const QString& xn, const QString& xq,
+                                const QString& name);
 
 struct Rect {
     int left = 0, top = 0, width = 0, height = 0;
@@ -43,15 +44,16 @@ struct Geometry {
     double eveningOffset = 2076;         // first evening box at frameWidth - eveningOffset
     double rightMargin = 303;            // room right of the last designed evening box (three fit)
     int boxWidth = 525, boxHeight = 195, gap = 99;
-    std::array<int, school::kDaysOfWeek> rowTop{720, 1155, 1590, 2025, 2460, 2865, 3330}; // Top of weekday d's period boxes
+    std::array<int, school::kDaysOfWeek> rowTop{720,  1155, 1590, 2025,
+                                                2460, 2865, 3330}; // Top of weekday d's period boxes
     // Top of weekday d's row header (Left 240, 855 x 255)
     std::array<int, school::kDaysOfWeek> headerTop{690, 1125, 1560, 1995, 2430, 2865, 3300};
     std::array<int, 6> lineTop{990, 1410, 1890, 2280, 2730, 3180}; // the separator lines between the rows
     int lineLeft = 210;
     double lineWidth = 9225;
     // colour band and the four toggles
-    Rect band{60, 330, 9525, 315}, zz{240, 390, 1035, 225}, sw{1470, 360, 1035, 225}, xw{4620, 390, 1035, 225},
-        ws{8460, 420, 1035, 225};
+    Rect band{60, 330, 9525, 315}, zz{240, 390, 1035, 225}, sw{1470, 360, 1035, 225},
+        xw{4620, 390, 1035, 225}, ws{8460, 420, 1035, 225};
     int templateLeft = 510; // the hidden template boxes (restriction grids)
 };
 
@@ -63,7 +65,7 @@ Geometry PlanGeometry();
 
 // The laid-out grid.
 class KjGridModel {
-public:
+  public:
     explicit KjGridModel(Geometry g = SubjectGeometry(), bool wholeWeekTicked = false);
 
     const Geometry& Geo() const { return geo_; }
@@ -113,7 +115,7 @@ public:
     // The frame's width: the designed width, or more when the boxes need it.
     double Width() const { return width_; }
 
-private:
+  private:
     struct Place {
         QString tag;
         double left = 0;

@@ -8,11 +8,12 @@
 namespace plan {
 
 QString JxjhSql(const QString& xnId) {
-    return QStringLiteral("(select j.id as id, b.班级 as 班级, k.课程名 as 课程名, s.姓名 as 教师姓名, b.级别 as 级别, "
-                          "b.年级 as 年级, b.文理类型 as 文理类型, b.分类 as 分类, j.每周课时 as 每周课时 "
-                          "from info_jxjh j left join info_kc k on j.kc_id = k.id "
-                          "left join info_js s on j.js_id = s.id left join info_bj b on j.bj_id = b.id "
-                          "where j.xn_id = %1) tem")
+    return QStringLiteral(
+               "(select j.id as id, b.班级 as 班级, k.课程名 as 课程名, s.姓名 as 教师姓名, b.级别 as 级别, "
+               "b.年级 as 年级, b.文理类型 as 文理类型, b.分类 as 分类, j.每周课时 as 每周课时 "
+               "from info_jxjh j left join info_kc k on j.kc_id = k.id "
+               "left join info_js s on j.js_id = s.id left join info_bj b on j.bj_id = b.id "
+               "where j.xn_id = %1) tem")
         .arg(TrvQuote(xnId));
 }
 
@@ -23,17 +24,19 @@ std::optional<int> LpValue(const QString& text) {
 }
 
 std::optional<Stored> ReadStored(db::Connection& cnn, const QString& jxjhId, const QString& xnId) {
-    db::Recordset rs = cnn.Query(QStringLiteral("select 不排课节, lpjs, lpcs from sz_jxjh where jxjh_id=? and xn_id=? "
-                                                "order by rowid limit 1"),
-                                 {jxjhId, xnId});
+    db::Recordset rs =
+        cnn.Query(QStringLiteral("select 不排课节, lpjs, lpcs from sz_jxjh where jxjh_id=? and xn_id=? "
+                                 "order by rowid limit 1"),
+                  {jxjhId, xnId});
     if (rs.Eof()) return std::nullopt;
     return Stored{rs[0].toString(), rs[1].toString(), rs[2].toString()};
 }
 
-SaveEffect SaveRow(db::Connection& cnn, const QString& jxjhId, const QString& xnId, const QString& bpkj, int lpjs,
-                   int lpcs) {
-    return SaveRestriction(cnn, RestrictionTable::Plan, jxjhId, xnId, bpkj,
-                           {{QStringLiteral("lpjs"), int64_t(lpjs)}, {QStringLiteral("lpcs"), int64_t(lpcs)}});
+SaveEffect SaveRow(db::Connection& cnn, const QString& jxjhId, const QString& xnId, const QString& bpkj,
+                   int lpjs, int lpcs) {
+    return SaveRestriction(
+        cnn, RestrictionTable::Plan, jxjhId, xnId, bpkj,
+        {{QStringLiteral("lpjs"), int64_t(lpjs)}, {QStringLiteral("lpcs"), int64_t(lpcs)}});
 }
 
 sys::Status SaveRows(db::Connection& cnn, const QString& xnId, const RowsEntry& entry) {
@@ -44,12 +47,15 @@ sys::Status SaveRows(db::Connection& cnn, const QString& xnId, const RowsEntry& 
     if (!lpcs) return sys::Status::Refused(week::kInvalidData, QStringLiteral("txtlpcs"));
     if (!entry.selected.isEmpty())
         cnn.Transaction([&] {
-            for (const QString& id : entry.selected) SaveRow(cnn, id, xnId, entry.bpkj, *lpjs, *lpcs);
+            for (const QString& id : entry.selected)
+                SaveRow(cnn, id, xnId, entry.bpkj, *lpjs, *lpcs);
         });
     return sys::Status::Done({}, QStringLiteral("操作成功"));
 }
 
-void ClearAll(db::Connection& cnn) { cnn.Execute(QStringLiteral("delete from sz_jxjh")); }
+void ClearAll(db::Connection& cnn) {
+    cnn.Execute(QStringLiteral("delete from sz_jxjh"));
+}
 
 FindOutcome FindNext(const std::vector<FindRow>& rows, const QStringList& headers, const QString& column,
                      const QString& text, int findPos, bool anySelected) {
@@ -72,7 +78,8 @@ FindOutcome FindNext(const std::vector<FindRow>& rows, const QStringList& header
     if (column.isEmpty()) {
         for (int i = 0; i < n; ++i) {
             bool hit = false;
-            for (const QString& s : rows[i].subs) hit = hit || s.startsWith(text, Qt::CaseInsensitive);
+            for (const QString& s : rows[i].subs)
+                hit = hit || s.startsWith(text, Qt::CaseInsensitive);
             if (hit) {
                 out.select.push_back(i);
                 break;
@@ -84,7 +91,9 @@ FindOutcome FindNext(const std::vector<FindRow>& rows, const QStringList& header
     if (col < 0) return out;
     const QString pattern = text.toUpper() + QLatin1Char('*');
     for (int i = 0; i < n; ++i) {
-        const QString cell = col == 0 ? rows[i].text : col - 1 < rows[i].subs.size() ? rows[i].subs[col - 1] : QString();
+        const QString cell = col == 0                        ? rows[i].text
+                             : col - 1 < rows[i].subs.size() ? rows[i].subs[col - 1]
+                                                             : QString();
         if (LikeMatch(cell.toUpper(), pattern)) out.select.push_back(i);
     }
     return out;

@@ -31,15 +31,15 @@ std::optional<Stored> ReadStored(db::Connection& cnn, const QString& jxjhId, con
 
 // Saves one plan row's restriction with the save rule of Bpkj.h (lpjs and lpcs
 // both 0 with an empty text means "no restriction").
-SaveEffect SaveRow(db::Connection& cnn, const QString& jxjhId, const QString& xnId, const QString& bpkj, int lpjs,
-                   int lpcs);
+SaveEffect SaveRow(db::Connection& cnn, const QString& jxjhId, const QString& xnId, const QString& bpkj,
+                   int lpjs, int lpcs);
 
 // 确定 of the plan-row restriction window: what it shows of the model xnId.
 struct RowsEntry {
-    int listed = 0;          // rows in the plan list
-    QStringList selected;    // ids (info_jxjh) of the selected rows
-    QString bpkj;            // the period grid's text
-    QString lpjs, lpcs;      // 每次连排节数, 每周连排次数 as typed
+    int listed = 0;       // rows in the plan list
+    QStringList selected; // ids (info_jxjh) of the selected rows
+    QString bpkj;         // the period grid's text
+    QString lpjs, lpcs;   // 每次连排节数, 每周连排次数 as typed
 };
 // Refused with "请先选择学科!" when the list is empty, with the invalid-data
 // text (focus on the bad box: txtLpJs, then txtlpcs) when a block value is
@@ -58,9 +58,9 @@ struct FindRow {
 };
 
 struct FindOutcome {
-    bool acted = false;       // false: no row was selected, nothing happens
-    std::vector<int> select;  // rows (0-based) added to the selection, in order
-    int findPos = 0;          // FindPos afterwards
+    bool acted = false;      // false: no row was selected, nothing happens
+    std::vector<int> select; // rows (0-based) added to the selection, in order
+    int findPos = 0;         // FindPos afterwards
 };
 
 // The find-next button: column is the search column's text ("" none), text

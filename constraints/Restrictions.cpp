@@ -6,58 +6,78 @@
 
 namespace restriction {
 
-Entity EntityOfTab(int tab) { return tab == 0 ? Entity::Course : tab == 1 ? Entity::Teacher : Entity::Class; }
+Entity EntityOfTab(int tab) {
+    return tab == 0 ? Entity::Course : tab == 1 ? Entity::Teacher : Entity::Class;
+}
 
 QString MasterTable(Entity e) {
     switch (e) {
-    case Entity::Course: return QStringLiteral("info_kc");
-    case Entity::Teacher: return QStringLiteral("info_js");
-    case Entity::Class: break;
+    case Entity::Course:
+        return QStringLiteral("info_kc");
+    case Entity::Teacher:
+        return QStringLiteral("info_js");
+    case Entity::Class:
+        break;
     }
     return QStringLiteral("info_bj");
 }
 
 QString SettingTable(Entity e) {
     switch (e) {
-    case Entity::Course: return QStringLiteral("sz_kc");
-    case Entity::Teacher: return QStringLiteral("sz_js");
-    case Entity::Class: break;
+    case Entity::Course:
+        return QStringLiteral("sz_kc");
+    case Entity::Teacher:
+        return QStringLiteral("sz_js");
+    case Entity::Class:
+        break;
     }
     return QStringLiteral("sz_bj");
 }
 
 RestrictionTable TableOf(Entity e) {
     switch (e) {
-    case Entity::Course: return RestrictionTable::Course;
-    case Entity::Teacher: return RestrictionTable::Teacher;
-    case Entity::Class: break;
+    case Entity::Course:
+        return RestrictionTable::Course;
+    case Entity::Teacher:
+        return RestrictionTable::Teacher;
+    case Entity::Class:
+        break;
     }
     return RestrictionTable::Class;
 }
 
 QString TabCaption(Entity e) {
     switch (e) {
-    case Entity::Course: return QStringLiteral("学科设置");
-    case Entity::Teacher: return QStringLiteral("教师设置");
-    case Entity::Class: break;
+    case Entity::Course:
+        return QStringLiteral("学科设置");
+    case Entity::Teacher:
+        return QStringLiteral("教师设置");
+    case Entity::Class:
+        break;
     }
     return QStringLiteral("班级设置");
 }
 
 QString SelectFirstText(Entity e) {
     switch (e) {
-    case Entity::Course: return QStringLiteral("请先选择学科!");
-    case Entity::Teacher: return QStringLiteral("请先选择教师!");
-    case Entity::Class: break;
+    case Entity::Course:
+        return QStringLiteral("请先选择学科!");
+    case Entity::Teacher:
+        return QStringLiteral("请先选择教师!");
+    case Entity::Class:
+        break;
     }
     return QStringLiteral("请先选择班级!");
 }
 
 QString ClearQuestion(Entity e) {
     switch (e) {
-    case Entity::Course: return QStringLiteral("真的要清空全部学科设置数据么？");
-    case Entity::Teacher: return QStringLiteral("真的要清空全部教师设置数据么？");
-    case Entity::Class: break;
+    case Entity::Course:
+        return QStringLiteral("真的要清空全部学科设置数据么？");
+    case Entity::Teacher:
+        return QStringLiteral("真的要清空全部教师设置数据么？");
+    case Entity::Class:
+        break;
     }
     return QStringLiteral("真的要清空全部班级设置数据么？");
 }
@@ -65,18 +85,23 @@ QString ClearQuestion(Entity e) {
 namespace {
 QString keyOf(Entity e) {
     switch (e) {
-    case Entity::Course: return QStringLiteral("kc_id");
-    case Entity::Teacher: return QStringLiteral("js_id");
-    case Entity::Class: break;
+    case Entity::Course:
+        return QStringLiteral("kc_id");
+    case Entity::Teacher:
+        return QStringLiteral("js_id");
+    case Entity::Class:
+        break;
     }
     return QStringLiteral("bj_id");
 }
 } // namespace
 
-std::optional<Stored> ReadStored(db::Connection& cnn, Entity e, const QString& entityId, const QString& xnId) {
-    db::Recordset rs = cnn.Query(QStringLiteral("select * from %1 where %2=? and xn_id=? order by rowid limit 1")
-                                     .arg(SettingTable(e), keyOf(e)),
-                                 {entityId, xnId});
+std::optional<Stored> ReadStored(db::Connection& cnn, Entity e, const QString& entityId,
+                                 const QString& xnId) {
+    db::Recordset rs =
+        cnn.Query(QStringLiteral("select * from %1 where %2=? and xn_id=? order by rowid limit 1")
+                      .arg(SettingTable(e), keyOf(e)),
+                  {entityId, xnId});
     if (rs.Eof()) return std::nullopt;
     Stored s;
     s.bpkj = rs["不排课节"].toString();
@@ -86,8 +111,11 @@ std::optional<Stored> ReadStored(db::Connection& cnn, Entity e, const QString& e
         s.fields.lianshang = rs["连上节数"].toString();
         s.fields.youxian = PriorityText(rs["优先级"].toString());
         break;
-    case Entity::Teacher: s.fields.lianpai = rs["是否连排"].toInt() != 0; break;
-    case Entity::Class: break;
+    case Entity::Teacher:
+        s.fields.lianpai = rs["是否连排"].toInt() != 0;
+        break;
+    case Entity::Class:
+        break;
     }
     return s;
 }
@@ -124,8 +152,11 @@ SaveEffect SaveEntity(db::Connection& cnn, Entity e, const QString& entityId, co
                   {QStringLiteral("连上节数"), countValue(f.lianshang)},
                   {QStringLiteral("优先级"), db::Variant(PriorityText(f.youxian))}};
         break;
-    case Entity::Teacher: others = {{QStringLiteral("是否连排"), db::Variant(int64_t(f.lianpai ? 1 : 0))}}; break;
-    case Entity::Class: break;
+    case Entity::Teacher:
+        others = {{QStringLiteral("是否连排"), db::Variant(int64_t(f.lianpai ? 1 : 0))}};
+        break;
+    case Entity::Class:
+        break;
     }
     return SaveRestriction(cnn, TableOf(e), entityId, xnId, bpkj, others);
 }
@@ -140,12 +171,15 @@ sys::Status SaveSelected(db::Connection& cnn, Entity e, const school::ModelKey& 
         const QString xnId = school::ModelIdOrEmpty(cnn, model);
         if (xnId.isEmpty()) return sys::Status::Refused(week::kModelMissing);
         cnn.Transaction([&] {
-            for (const QString& id : entry.selected) SaveEntity(cnn, e, id, xnId, entry.bpkj, entry.fields);
+            for (const QString& id : entry.selected)
+                SaveEntity(cnn, e, id, xnId, entry.bpkj, entry.fields);
         });
     }
     return sys::Status::Done({}, QStringLiteral("操作成功"));
 }
 
-void ClearAll(db::Connection& cnn, Entity e) { cnn.Execute(QStringLiteral("delete from %1").arg(SettingTable(e))); }
+void ClearAll(db::Connection& cnn, Entity e) {
+    cnn.Execute(QStringLiteral("delete from %1").arg(SettingTable(e)));
+}
 
 } // namespace restriction

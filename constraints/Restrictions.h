@@ -17,10 +17,10 @@ enum class Entity { Course = 0, Teacher = 1, Class = 2 };
 
 // The entity of a tab: 0 course, 1 teacher, anything else class.
 Entity EntityOfTab(int tab);
-QString MasterTable(Entity e);   // info_kc, info_js, info_bj
-QString SettingTable(Entity e);  // sz_kc, sz_js, sz_bj
+QString MasterTable(Entity e);  // info_kc, info_js, info_bj
+QString SettingTable(Entity e); // sz_kc, sz_js, sz_bj
 RestrictionTable TableOf(Entity e);
-QString TabCaption(Entity e);    // 学科设置, 教师设置, 班级设置
+QString TabCaption(Entity e);      // 学科设置, 教师设置, 班级设置
 QString SelectFirstText(Entity e); // 请先选择学科!, 请先选择教师!, 请先选择班级!
 QString ClearQuestion(Entity e);   // 真的要清空全部…设置数据么？
 
@@ -60,9 +60,9 @@ SaveEffect SaveEntity(db::Connection& cnn, Entity e, const QString& entityId, co
 
 // 确定 of the restrictions window on one tab: what the tab shows.
 struct Entry {
-    int listed = 0;        // rows in the tab's list
-    QStringList selected;  // ids of the selected rows
-    QString bpkj;          // the period grid's text
+    int listed = 0;       // rows in the tab's list
+    QStringList selected; // ids of the selected rows
+    QString bpkj;         // the period grid's text
     Fields fields;
 };
 // Refused with SelectFirstText(e) when the list is empty; with the

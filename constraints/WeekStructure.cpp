@@ -33,7 +33,9 @@ bool IsCountOrEmpty(const QString& text) {
 std::vector<StoredDay> ReadWeek(db::Connection& cnn, const QString& xnId) {
     std::vector<StoredDay> out;
     db::Recordset rs = cnn.Query(
-        QStringLiteral("select 上课日期, 上午, 下午, 晚上 from sz_xn_rq where xn_id=? order by 上课日期, rowid"), {xnId});
+        QStringLiteral(
+            "select 上课日期, 上午, 下午, 晚上 from sz_xn_rq where xn_id=? order by 上课日期, rowid"),
+        {xnId});
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString t = rs[0].toString().trimmed();
         const int day = t.toInt();
@@ -45,7 +47,8 @@ std::vector<StoredDay> ReadWeek(db::Connection& cnn, const QString& xnId) {
 
 void ApplyStored(Week& w, const std::vector<StoredDay>& rows) {
     if (rows.empty()) return;
-    for (DayLine& l : w) l.taught = false;
+    for (DayLine& l : w)
+        l.taught = false;
     for (const StoredDay& r : rows) {
         DayLine& l = w[r.day - 1];
         l.taught = true;
@@ -55,9 +58,11 @@ void ApplyStored(Week& w, const std::vector<StoredDay>& rows) {
     }
 }
 
-sys::Status SaveWeek(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name, const Week& w) {
+sys::Status SaveWeek(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name,
+                     const Week& w) {
     bool any = false;
-    for (const DayLine& l : w) any = any || l.taught;
+    for (const DayLine& l : w)
+        any = any || l.taught;
     if (!any) return sys::Status::Refused(QStringLiteral("请先选中上课日期!"));
     static const char* const boxes[3] = {"txtSw", "txtXw", "txtWs"};
     for (int i = 0; i < school::kDaysOfWeek; ++i) {
@@ -65,7 +70,8 @@ sys::Status SaveWeek(db::Connection& cnn, const QString& xn, const QString& xq, 
         const QString parts[3] = {w[i].sw, w[i].xw, w[i].ws};
         for (int p = 0; p < 3; ++p)
             if (!IsCount(parts[p]))
-                return sys::Status::Refused(kInvalidData, QStringLiteral("%1(%2)").arg(QLatin1String(boxes[p])).arg(i));
+                return sys::Status::Refused(kInvalidData,
+                                            QStringLiteral("%1(%2)").arg(QLatin1String(boxes[p])).arg(i));
     }
     const QString xnId = school::ModelIdOrEmpty(cnn, {xn, xq, name});
     if (xnId.isEmpty()) return sys::Status::Refused(kModelMissing);
@@ -75,18 +81,20 @@ sys::Status SaveWeek(db::Connection& cnn, const QString& xn, const QString& xq, 
         cnn.Execute(QStringLiteral("delete from sz_xn_rq where xn_id=?"), {xnId});
         for (int i = 0; i < school::kDaysOfWeek; ++i) {
             if (!w[i].taught) continue;
-            cnn.Execute(QStringLiteral("insert into sz_xn_rq (id, xn_id, 上课日期, 上午, 下午, 晚上) values (?,?,?,?,?,?)"),
-                        {CreateGUIDEx(), xnId, QString::number(i + 1), w[i].sw.trimmed().toInt(),
-                         w[i].xw.trimmed().toInt(), w[i].ws.trimmed().toInt()});
+            cnn.Execute(
+                QStringLiteral(
+                    "insert into sz_xn_rq (id, xn_id, 上课日期, 上午, 下午, 晚上) values (?,?,?,?,?,?)"),
+                {CreateGUIDEx(), xnId, QString::number(i + 1), w[i].sw.trimmed().toInt(),
+                 w[i].xw.trimmed().toInt(), w[i].ws.trimmed().toInt()});
         }
     });
     return sys::Status::Done({}, had ? QStringLiteral("更新成功") : QStringLiteral("添加成功"));
 }
 
 std::optional<Expect> ReadExpect(db::Connection& cnn, const QString& xnId) {
-    db::Recordset rs = cnn.Query(
-        QStringLiteral("select 文科, 理科, 是否隔天安排, 是否连排, 节数 from sz_qw where xn_id=? order by rowid limit 1"),
-        {xnId});
+    db::Recordset rs = cnn.Query(QStringLiteral("select 文科, 理科, 是否隔天安排, 是否连排, 节数 from sz_qw "
+                                                "where xn_id=? order by rowid limit 1"),
+                                 {xnId});
     if (rs.Eof()) return std::nullopt;
     Expect e;
     e.wenke = rs[0].toString();
@@ -105,13 +113,17 @@ sys::Status SaveExpect(db::Connection& cnn, const QString& xnId, const Expect& e
     if (!first.isNull()) {
         db::Params p = vals;
         p.push_back(first);
-        cnn.Execute(QStringLiteral("update sz_qw set 文科=?, 理科=?, 是否隔天安排=?, 是否连排=?, 节数=? where id=?"), p);
+        cnn.Execute(
+            QStringLiteral("update sz_qw set 文科=?, 理科=?, 是否隔天安排=?, 是否连排=?, 节数=? where id=?"),
+            p);
         return sys::Status::Done({}, QStringLiteral("更新成功"));
     }
     db::Params p{CreateGUIDEx(), xnId};
     p.insert(p.end(), vals.begin(), vals.end());
-    cnn.Execute(QStringLiteral("insert into sz_qw (id, xn_id, 文科, 理科, 是否隔天安排, 是否连排, 节数) values (?,?,?,?,?,?,?)"),
-                p);
+    cnn.Execute(
+        QStringLiteral(
+            "insert into sz_qw (id, xn_id, 文科, 理科, 是否隔天安排, 是否连排, 节数) values (?,?,?,?,?,?,?)"),
+        p);
     return sys::Status::Done({}, QStringLiteral("添加成功"));
 }
 

@@ -20,7 +20,8 @@ constexpr int kMaxPeriods = 12;
 // The validation message of every count and limit the user types.
 inline const QString kInvalidData = QStringLiteral("请输入合法的数据!");
 // The refusal of a save when the model shown is not found exactly once.
-inline const QString kModelMissing = QStringLiteral("找不到当前排课模型（或有多个同名模型），未保存任何数据。");
+inline const QString kModelMissing =
+    QStringLiteral("找不到当前排课模型（或有多个同名模型），未保存任何数据。");
 
 // One line of the weekday grid: weekday i + 1.
 struct DayLine {
@@ -58,7 +59,8 @@ void ApplyStored(Week& w, const std::vector<StoredDay>& rows);
 // when a count is no count; with kModelMissing unless exactly one model
 // carries the names given (nothing is written then). Done says "添加成功" or,
 // when the model had rows, "更新成功". Counts are stored as whole numbers.
-sys::Status SaveWeek(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name, const Week& w);
+sys::Status SaveWeek(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name,
+                     const Week& w);
 
 // ---- expectation conditions ---------------------------------------------------------------
 

@@ -4,7 +4,9 @@
 
 #include <QSet>
 
-QString TrvQuote(const QString& value) { return db::QuoteText(value); }
+QString TrvQuote(const QString& value) {
+    return db::QuoteText(value);
+}
 
 QString TrvColumn(const QString& name) {
     if (!name.contains(QStringLiteral("format"), Qt::CaseInsensitive)) return name;
@@ -26,9 +28,8 @@ TrvNodeSpec TrvMakeNode(const QString& title, const QString& name, const QString
     TrvNodeSpec n;
     n.text = title + QLatin1Char(':') + value;
     const QString col = TrvColumn(name);
-    const QString term = value.isEmpty()
-                             ? QStringLiteral("(%1='' or %1 is null)").arg(col)
-                             : col + QLatin1Char('=') + TrvQuote(value);
+    const QString term = value.isEmpty() ? QStringLiteral("(%1='' or %1 is null)").arg(col)
+                                         : col + QLatin1Char('=') + TrvQuote(value);
     if (first) {
         n.key = QLatin1Char('$') + TrvKeyPart(value);
         n.tag = cond::Where::OfTreeNode(term);

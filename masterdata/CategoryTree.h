@@ -9,8 +9,8 @@
 #include <vector>
 
 struct TrvNodeSpec {
-    QString text; // "级别:初中"
-    QString key;  // "$初中", "重点$$初中"
+    QString text;    // "级别:初中"
+    QString key;     // "$初中", "重点$$初中"
     cond::Where tag; // "级别='初中'", "分类='重点' and 级别='初中'"
 };
 

@@ -17,8 +17,8 @@ const std::vector<CodeTable>& CodeTables() {
 }
 
 bool CodeValueExists(db::Connection& cnn, const CodeTable& t, const QString& value) {
-    return cnn.Scalar(QStringLiteral("select count(*) from %1 where %2 = ?").arg(t.table, t.field), {value}).toInt() >
-           0;
+    return cnn.Scalar(QStringLiteral("select count(*) from %1 where %2 = ?").arg(t.table, t.field), {value})
+               .toInt() > 0;
 }
 
 QString AddCodeValue(db::Connection& cnn, const CodeTable& t, const QString& value) {
@@ -29,15 +29,18 @@ QString AddCodeValue(db::Connection& cnn, const CodeTable& t, const QString& val
 
 namespace {
 db::Variant firstId(db::Connection& cnn, const CodeTable& t, const QString& value) {
-    return cnn.Scalar(QStringLiteral("select id from %1 where %2 = ? order by rowid limit 1").arg(t.table, t.field),
-                      {value});
+    return cnn.Scalar(
+        QStringLiteral("select id from %1 where %2 = ? order by rowid limit 1").arg(t.table, t.field),
+        {value});
 }
 } // namespace
 
-bool ChangeCodeValue(db::Connection& cnn, const CodeTable& t, const QString& oldValue, const QString& newValue) {
+bool ChangeCodeValue(db::Connection& cnn, const CodeTable& t, const QString& oldValue,
+                     const QString& newValue) {
     const db::Variant id = firstId(cnn, t, oldValue);
     if (id.isNull()) return false;
-    return cnn.Execute(QStringLiteral("update %1 set %2 = ? where id = ?").arg(t.table, t.field), {newValue, id}) > 0;
+    return cnn.Execute(QStringLiteral("update %1 set %2 = ? where id = ?").arg(t.table, t.field),
+                       {newValue, id}) > 0;
 }
 
 bool DeleteCodeValue(db::Connection& cnn, const CodeTable& t, const QString& value) {
@@ -49,6 +52,7 @@ bool DeleteCodeValue(db::Connection& cnn, const CodeTable& t, const QString& val
 QStringList CodeValues(db::Connection& cnn, const QString& table, const QString& field) {
     QStringList r;
     db::Recordset rs = cnn.Query(QStringLiteral("select %1 from %2").arg(field, table));
-    for (; !rs.Eof(); rs.MoveNext()) r << rs[0].toString();
+    for (; !rs.Eof(); rs.MoveNext())
+        r << rs[0].toString();
     return r;
 }

@@ -21,7 +21,8 @@ bool CodeValueExists(db::Connection& cnn, const CodeTable& t, const QString& val
 // Adds a row with a new id and the value as given; returns the id.
 QString AddCodeValue(db::Connection& cnn, const CodeTable& t, const QString& value);
 // Changes the first row whose value is oldValue; false when there is none.
-bool ChangeCodeValue(db::Connection& cnn, const CodeTable& t, const QString& oldValue, const QString& newValue);
+bool ChangeCodeValue(db::Connection& cnn, const CodeTable& t, const QString& oldValue,
+                     const QString& newValue);
 // Deletes the first row whose value is value; false when there is none.
 bool DeleteCodeValue(db::Connection& cnn, const CodeTable& t, const QString& value);
 // Every value of the table in stored order (for the drop-down lists).

@@ -65,7 +65,8 @@ bool match(const QString& s, const QString& pat) {
     int starP = -1, starI = 0;
     while (i < s.size()) {
         if (p < pat.size() && pat[p] == QLatin1Char('*')) {
-            while (p < pat.size() && pat[p] == QLatin1Char('*')) ++p;
+            while (p < pat.size() && pat[p] == QLatin1Char('*'))
+                ++p;
             starP = p;
             starI = i;
             continue;
@@ -81,7 +82,8 @@ bool match(const QString& s, const QString& pat) {
             return false;
         }
     }
-    while (p < pat.size() && pat[p] == QLatin1Char('*')) ++p;
+    while (p < pat.size() && pat[p] == QLatin1Char('*'))
+        ++p;
     return p == pat.size();
 }
 

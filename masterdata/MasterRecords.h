@@ -76,7 +76,8 @@ bool MasterUpdateComplete(MasterTable t, const QStringList& values, bool wllxReq
 sys::Status CheckMasterUpdate(MasterTable t, const QStringList& values, bool wllxRequired);
 // The values as the list shows them after a write: the stored pupil count.
 QStringList StoredValues(MasterTable t, QStringList values);
-bool MasterExists(db::Connection& cnn, MasterTable t, const QStringList& values, const QString& exceptId = QString());
+bool MasterExists(db::Connection& cnn, MasterTable t, const QStringList& values,
+                  const QString& exceptId = QString());
 QString InsertMaster(db::Connection& cnn, MasterTable t, const QStringList& values);
 void UpdateMaster(db::Connection& cnn, MasterTable t, const QString& id, const QStringList& values);
 void DeleteMasterRow(db::Connection& cnn, MasterTable t, const QString& id);

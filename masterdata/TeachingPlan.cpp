@@ -6,14 +6,15 @@
 
 PlanView PlanRowsSql(const QString& xnId) {
     return PlanView{
-        QStringLiteral("(select info_jxjh.id as id, info_jxjh.bj_id as bj_id, info_jxjh.js_id as js_id, "
-                       "info_jxjh.kc_id as kc_id, info_bj.班级 as 班级, info_bj.级别 as 级别, info_bj.年级 as 年级, "
-                       "info_bj.文理类型 as 文理类型, info_bj.分类 as 分类, info_kc.课程名 as 课程名, "
-                       "info_js.姓名 as 教师姓名, info_jxjh.每周课时 as 每周课时 "
-                       "from info_jxjh left join info_kc on info_kc.id = info_jxjh.kc_id "
-                       "left join info_js on info_js.id = info_jxjh.js_id "
-                       "left join info_bj on info_bj.id = info_jxjh.bj_id "
-                       "where info_jxjh.xn_id = ?) tem"),
+        QStringLiteral(
+            "(select info_jxjh.id as id, info_jxjh.bj_id as bj_id, info_jxjh.js_id as js_id, "
+            "info_jxjh.kc_id as kc_id, info_bj.班级 as 班级, info_bj.级别 as 级别, info_bj.年级 as 年级, "
+            "info_bj.文理类型 as 文理类型, info_bj.分类 as 分类, info_kc.课程名 as 课程名, "
+            "info_js.姓名 as 教师姓名, info_jxjh.每周课时 as 每周课时 "
+            "from info_jxjh left join info_kc on info_kc.id = info_jxjh.kc_id "
+            "left join info_js on info_js.id = info_jxjh.js_id "
+            "left join info_bj on info_bj.id = info_jxjh.bj_id "
+            "where info_jxjh.xn_id = ?) tem"),
         {xnId}};
 }
 
@@ -22,7 +23,8 @@ std::vector<PlanRow> ListPlanRows(db::Connection& cnn, const QString& xnId, cons
     const PlanView v = PlanRowsSql(xnId);
     db::Params all = v.params;
     all.insert(all.end(), params.begin(), params.end());
-    db::Recordset rs = cnn.Query(QStringLiteral("select * from ") + v.sql + QStringLiteral(" where ") + condition, all);
+    db::Recordset rs =
+        cnn.Query(QStringLiteral("select * from ") + v.sql + QStringLiteral(" where ") + condition, all);
     std::vector<PlanRow> rows;
     for (; !rs.Eof(); rs.MoveNext()) {
         PlanRow r;
@@ -45,7 +47,8 @@ std::vector<PlanRow> ListPlanRows(db::Connection& cnn, const QString& xnId, cons
 
 double PlanRowsTotal(const std::vector<PlanRow>& rows) {
     double t = 0;
-    for (const PlanRow& r : rows) t += LeadingNumber(r.mzks);
+    for (const PlanRow& r : rows)
+        t += LeadingNumber(r.mzks);
     return t;
 }
 
@@ -53,7 +56,10 @@ double TeacherWeeklyTotal(db::Connection& cnn, const QString& xnId, const QStrin
     const PlanView v = PlanRowsSql(xnId);
     db::Params p = v.params;
     p.push_back(jsId);
-    return cnn.Scalar(QStringLiteral("select sum(每周课时) as con from ") + v.sql + QStringLiteral(" where js_id = ?"), p)
+    return cnn
+        .Scalar(QStringLiteral("select sum(每周课时) as con from ") + v.sql +
+                    QStringLiteral(" where js_id = ?"),
+                p)
         .toDouble();
 }
 
@@ -65,7 +71,8 @@ bool ValidWeeklyLessons(const QString& text) {
 
 sys::Status CheckPlanRows(const std::vector<PlanSaveRow>& rows) {
     for (const PlanSaveRow& r : rows)
-        if (r.jsName.isEmpty() || r.mzks.isEmpty()) return sys::Status::Refused(QStringLiteral("教师或课时必需添写完整"));
+        if (r.jsName.isEmpty() || r.mzks.isEmpty())
+            return sys::Status::Refused(QStringLiteral("教师或课时必需添写完整"));
     return {};
 }
 
@@ -74,13 +81,16 @@ QStringList PlanColumns(db::Connection& cnn, const QString& xnId) {
     return ListColumns(cnn, v.sql, v.params).mid(3); // after bj_id, js_id and kc_id
 }
 
-db::Recordset AllCourses(db::Connection& cnn) { return ListRows(cnn, QStringLiteral("info_kc"), QStringLiteral("1=1")); }
+db::Recordset AllCourses(db::Connection& cnn) {
+    return ListRows(cnn, QStringLiteral("info_kc"), QStringLiteral("1=1"));
+}
 
 std::vector<TeacherChoice> PlanTeachers(db::Connection& cnn, TeacherFilter filter, const QString& value) {
     QString where;
     db::Params params;
     if (filter == TeacherFilter::Group) where = QStringLiteral("教研组 = ?");
-    if (filter == TeacherFilter::Code) where = QStringLiteral("简码 = ? COLLATE NOCASE"); // letter case ignored
+    if (filter == TeacherFilter::Code)
+        where = QStringLiteral("简码 = ? COLLATE NOCASE"); // letter case ignored
     if (where.isEmpty())
         where = QStringLiteral("1=1");
     else
@@ -95,7 +105,8 @@ std::vector<TeacherChoice> PlanTeachers(db::Connection& cnn, TeacherFilter filte
 
 QStringList TeacherGroups(db::Connection& cnn) {
     QStringList out;
-    for (db::Recordset rs = cnn.Query(QStringLiteral("select distinct 教研组 from info_js")); !rs.Eof(); rs.MoveNext())
+    for (db::Recordset rs = cnn.Query(QStringLiteral("select distinct 教研组 from info_js")); !rs.Eof();
+         rs.MoveNext())
         out << rs[0].toString();
     return out;
 }

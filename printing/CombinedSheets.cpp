@@ -46,8 +46,8 @@ void viewZhKb(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const Pe
     s.SetVisible(false);
     s.Clear();
 
-    s.Cells(1, 1).SetValue(m.xn + QStringLiteral("学年") + ' ' + QStringLiteral("第") + m.xq + QStringLiteral("学期") +
-                           QStringLiteral("--") + k.titleWord);
+    s.Cells(1, 1).SetValue(m.xn + QStringLiteral("学年") + ' ' + QStringLiteral("第") + m.xq +
+                           QStringLiteral("学期") + QStringLiteral("--") + k.titleWord);
     s.RangeOf(1, 1, 1, lastCol).Merge();
     s.Rows(1).SetBold(true);
     s.Rows(1).SetFontSize(22);
@@ -119,8 +119,7 @@ void viewZhKb(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const Pe
 
 void ViewBjZhKb(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const PeriodCounts& p,
                 const QStringList& classIds, Progress& bar) {
-    viewZhKb(cnn, s, m, p, classIds, bar,
-             Kind{true, QStringLiteral("班级综合课表"), QStringLiteral("班级")});
+    viewZhKb(cnn, s, m, p, classIds, bar, Kind{true, QStringLiteral("班级综合课表"), QStringLiteral("班级")});
 }
 
 void ViewJsZhKb(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const PeriodCounts& p,

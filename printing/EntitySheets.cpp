@@ -35,8 +35,8 @@ void blockPages(sheet::Sheet& s, const QString& name, const std::vector<sheet::A
     s.SetPageSetup(page);
 }
 
-sys::Status viewBlocks(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std::vector<ListEntry>& items,
-                       Progress& bar, const BlockKind& k) {
+sys::Status viewBlocks(db::Connection& cnn, sheet::Sheet& s, const QString& xnId,
+                       const std::vector<ListEntry>& items, Progress& bar, const BlockKind& k) {
     const int periods = BlockPeriods(cnn, xnId);
     if (periods < 0) return sys::Status::Refused(QStringLiteral("您还未设置上课日期"));
     const auto& xq = WeekdayNames();
@@ -59,11 +59,15 @@ sys::Status viewBlocks(db::Connection& cnn, sheet::Sheet& s, const QString& xnId
         s.Rows(b + 1).SetFontSize(21);
         s.Cells(b + 1, 2).SetHorizontalAlignment(xlCenter).SetVerticalAlignment(xlCenter);
 
-        for (int p = 1; p <= periods; ++p) s.Cells(b + 2 + p, 2).SetValue(QStringLiteral("第%1节").arg(p));
+        for (int p = 1; p <= periods; ++p)
+            s.Cells(b + 2 + p, 2).SetValue(QStringLiteral("第%1节").arg(p));
         s.Rows(b + 2, b + 12).SetFontSize(9);
         s.RangeOf(b + 2, 2, b + 12, 2).SetHorizontalAlignment(xlCenter).SetVerticalAlignment(xlCenter);
         for (int w = 0; w < 7; ++w)
-            s.Cells(b + 2, w + 3).SetValue(xq[w]).SetHorizontalAlignment(xlCenter).SetVerticalAlignment(xlCenter);
+            s.Cells(b + 2, w + 3)
+                .SetValue(xq[w])
+                .SetHorizontalAlignment(xlCenter)
+                .SetVerticalAlignment(xlCenter);
 
         for (const school::Lesson& l : lessons.value(item.id)) {
             if (l.teacherName.isEmpty()) continue;
@@ -98,26 +102,28 @@ int BlockPeriods(db::Connection& cnn, const QString& xnId) {
         {xnId});
     if (rs.Eof()) return -1;
     int p = 0;
-    for (; !rs.Eof(); rs.MoveNext()) p = std::max(p, int(rs["d"].toInt()));
+    for (; !rs.Eof(); rs.MoveNext())
+        p = std::max(p, int(rs["d"].toInt()));
     return p;
 }
 
-sys::Status ViewJs(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std::vector<ListEntry>& items,
-                   Progress& bar) {
+sys::Status ViewJs(db::Connection& cnn, sheet::Sheet& s, const QString& xnId,
+                   const std::vector<ListEntry>& items, Progress& bar) {
     return viewBlocks(cnn, s, xnId, items, bar,
                       BlockKind{QStringLiteral("任课表"), true, QStringLiteral("教师任课表")});
 }
 
-sys::Status ViewBj(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std::vector<ListEntry>& items,
-                   Progress& bar) {
+sys::Status ViewBj(db::Connection& cnn, sheet::Sheet& s, const QString& xnId,
+                   const std::vector<ListEntry>& items, Progress& bar) {
     return viewBlocks(cnn, s, xnId, items, bar,
                       BlockKind{QStringLiteral("课程表"), false, QStringLiteral("班级课程表")});
 }
 
 void ViewKc(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std::vector<CourseItem>& courses,
             Progress& bar) {
-    static const QStringList headings{QStringLiteral("级别"), QStringLiteral("年级"), QStringLiteral("班级"),
-                                      QStringLiteral("教师姓名"), QStringLiteral("星期"), QStringLiteral("课节")};
+    static const QStringList headings{QStringLiteral("级别"), QStringLiteral("年级"),
+                                      QStringLiteral("班级"), QStringLiteral("教师姓名"),
+                                      QStringLiteral("星期"), QStringLiteral("课节")};
     static const QStringList fields{QStringLiteral("级别"), QStringLiteral("年级"), QStringLiteral("班级"),
                                     QStringLiteral("姓名"), QStringLiteral("星期"), QStringLiteral("课节")};
     s.SetVisible(false);
@@ -138,7 +144,8 @@ void ViewKc(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std
         s.Rows(b + 1, b + 2).SetBold(true);
         s.Rows(b + 1).SetFontSize(20);
         s.Cells(b + 1, 2).SetHorizontalAlignment(xlCenter);
-        for (int c = 0; c < headings.size(); ++c) s.Cells(b + 2, c + 2).SetValue(headings[c]);
+        for (int c = 0; c < headings.size(); ++c)
+            s.Cells(b + 2, c + 2).SetValue(headings[c]);
         s.Rows(b + 2).SetFontSize(13);
         for (int c = 2; c <= 7; ++c) {
             bar.Step();

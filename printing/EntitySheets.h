@@ -18,11 +18,11 @@ int BlockPeriods(db::Connection& cnn, const QString& xnId);
 // (every item, checked or not, is one progress step), each printed on its
 // own page. Refused with "您还未设置上课日期" when the model has no weekday
 // row; the sheet stays as it was.
-sys::Status ViewJs(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std::vector<ListEntry>& items,
-                   Progress& bar);
+sys::Status ViewJs(db::Connection& cnn, sheet::Sheet& s, const QString& xnId,
+                   const std::vector<ListEntry>& items, Progress& bar);
 // ViewBj: the same for the class list.
-sys::Status ViewBj(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std::vector<ListEntry>& items,
-                   Progress& bar);
+sys::Status ViewBj(db::Connection& cnn, sheet::Sheet& s, const QString& xnId,
+                   const std::vector<ListEntry>& items, Progress& bar);
 
 // ViewKc: a lesson list per checked course, in the order given, each
 // beginning a page.

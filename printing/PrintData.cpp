@@ -8,32 +8,38 @@
 namespace printing {
 
 QString TbKb() {
-    return QStringLiteral(
-        "(select info_jxjh.id as id,info_jxjh.bj_id as bj_id,info_jxjh.js_id as js_id,info_jxjh.kc_id as kc_id,"
-        "info_jxjh.每周课时 as 每周课时,info_bj.文理类型 as 文理类型,info_js.姓名 as 姓名,info_kc.课程名 as 课程名,"
-        "info_bj.年级 as 年级,info_js.教研组 as 教研组,info_bj.班级 as 班级,info_bj.级别 as 级别,info_bj.分类 as 分类,"
-        "kcb.星期 as 星期,kcb.课节 as 课节 "
-        "from info_jxjh left join info_bj on info_bj.id=info_jxjh.bj_id "
-        "left join info_kc on info_kc.id=info_jxjh.kc_id "
-        "left join info_js on info_js.id=info_jxjh.js_id "
-        "left join kcb on info_jxjh.id=kcb.jxjh_id "
-        "where info_jxjh.xn_id=?) as tt");
+    return QStringLiteral("(select info_jxjh.id as id,info_jxjh.bj_id as bj_id,info_jxjh.js_id as "
+                          "js_id,info_jxjh.kc_id as kc_id,"
+                          "info_jxjh.每周课时 as 每周课时,info_bj.文理类型 as 文理类型,info_js.姓名 as "
+                          "姓名,info_kc.课程名 as 课程名,"
+                          "info_bj.年级 as 年级,info_js.教研组 as 教研组,info_bj.班级 as 班级,info_bj.级别 "
+                          "as 级别,info_bj.分类 as 分类,"
+                          "kcb.星期 as 星期,kcb.课节 as 课节 "
+                          "from info_jxjh left join info_bj on info_bj.id=info_jxjh.bj_id "
+                          "left join info_kc on info_kc.id=info_jxjh.kc_id "
+                          "left join info_js on info_js.id=info_jxjh.js_id "
+                          "left join kcb on info_jxjh.id=kcb.jxjh_id "
+                          "where info_jxjh.xn_id=?) as tt");
 }
 
 QString TbJh() {
-    return QStringLiteral(
-        "(select info_jxjh.id as id,info_jxjh.bj_id as bj_id,info_jxjh.js_id as js_id,info_jxjh.kc_id as kc_id,"
-        "info_jxjh.每周课时 as 每周课时,info_bj.文理类型 as 文理类型,info_js.姓名 as 姓名,info_kc.课程名 as 课程名,"
-        "info_bj.年级 as 年级,info_js.教研组 as 教研组,info_bj.班级 as 班级,info_bj.级别 as 级别,info_bj.分类 as 分类,"
-        "kcb.con as con "
-        "from info_jxjh left join info_bj on info_bj.id=info_jxjh.bj_id "
-        "left join info_kc on info_kc.id=info_jxjh.kc_id "
-        "left join info_js on info_js.id=info_jxjh.js_id "
-        "left join (select jxjh_id,count(*) as con from kcb group by jxjh_id) as kcb on info_jxjh.id=kcb.jxjh_id "
-        "where info_jxjh.xn_id=?) as tt");
+    return QStringLiteral("(select info_jxjh.id as id,info_jxjh.bj_id as bj_id,info_jxjh.js_id as "
+                          "js_id,info_jxjh.kc_id as kc_id,"
+                          "info_jxjh.每周课时 as 每周课时,info_bj.文理类型 as 文理类型,info_js.姓名 as "
+                          "姓名,info_kc.课程名 as 课程名,"
+                          "info_bj.年级 as 年级,info_js.教研组 as 教研组,info_bj.班级 as 班级,info_bj.级别 "
+                          "as 级别,info_bj.分类 as 分类,"
+                          "kcb.con as con "
+                          "from info_jxjh left join info_bj on info_bj.id=info_jxjh.bj_id "
+                          "left join info_kc on info_kc.id=info_jxjh.kc_id "
+                          "left join info_js on info_js.id=info_jxjh.js_id "
+                          "left join (select jxjh_id,count(*) as con from kcb group by jxjh_id) as kcb on "
+                          "info_jxjh.id=kcb.jxjh_id "
+                          "where info_jxjh.xn_id=?) as tt");
 }
 
-QHash<QString, std::vector<school::Lesson>> LessonsByEntity(db::Connection& cnn, const QString& xnId, bool classes) {
+QHash<QString, std::vector<school::Lesson>> LessonsByEntity(db::Connection& cnn, const QString& xnId,
+                                                            bool classes) {
     QHash<QString, std::vector<school::Lesson>> by;
     for (school::Lesson& l : school::ReadLessons(cnn, xnId)) {
         const QString id = classes ? l.bjId : l.jsId;
@@ -43,12 +49,12 @@ QHash<QString, std::vector<school::Lesson>> LessonsByEntity(db::Connection& cnn,
 }
 
 QString ClassListQuery() {
-    return QStringLiteral(
-               "select bj_id, a from (select distinct info_jxjh.bj_id as bj_id,"
-               "info_bj.级别||' '||info_bj.年级||'年级 '||info_bj.班级 as a,info_bj.级别 as 级别,info_bj.年级 as 年级,"
-               "info_bj.班级 as 班级") +
-           school::LessonJoin() + QStringLiteral("where info_jxjh.xn_id=?) order by ") + school::ClassOrderBy() +
-           QStringLiteral(",bj_id");
+    return QStringLiteral("select bj_id, a from (select distinct info_jxjh.bj_id as bj_id,"
+                          "info_bj.级别||' '||info_bj.年级||'年级 '||info_bj.班级 as a,info_bj.级别 as "
+                          "级别,info_bj.年级 as 年级,"
+                          "info_bj.班级 as 班级") +
+           school::LessonJoin() + QStringLiteral("where info_jxjh.xn_id=?) order by ") +
+           school::ClassOrderBy() + QStringLiteral(",bj_id");
 }
 
 QString TeacherListQuery() {
@@ -56,13 +62,15 @@ QString TeacherListQuery() {
                "select js_id, a from (select distinct info_jxjh.js_id as js_id,"
                "info_js.教研组||' '||info_js.姓名 as a,info_js.教研组 as 教研组,info_js.姓名 as 姓名") +
            school::LessonJoin() + QStringLiteral("where info_jxjh.xn_id=?) order by ") +
-           school::NameOrderBy(QStringList{QStringLiteral("教研组"), QStringLiteral("姓名")}) + QStringLiteral(",js_id");
+           school::NameOrderBy(QStringList{QStringLiteral("教研组"), QStringLiteral("姓名")}) +
+           QStringLiteral(",js_id");
 }
 
 std::vector<ListEntry> ReadList(db::Connection& cnn, const QString& query, const QString& xnId) {
     std::vector<ListEntry> out;
     db::Recordset rs = cnn.Query(query, {xnId});
-    for (; !rs.Eof(); rs.MoveNext()) out.push_back(ListEntry{rs[0].toString(), rs[1].toString(), false});
+    for (; !rs.Eof(); rs.MoveNext())
+        out.push_back(ListEntry{rs[0].toString(), rs[1].toString(), false});
     return out;
 }
 
@@ -71,11 +79,11 @@ sys::Result<std::vector<CourseItem>> CourseList(db::Connection& cnn, const schoo
     const sys::Result<QString> id = school::FindModel(cnn, model);
     if (!id) return R::Refused(id.message());
     std::vector<CourseItem> out;
-    db::Recordset rs = cnn.Query(
-        QStringLiteral("select distinct info_kc.课程名 as 课程名,info_kc.教研组 as 教研组") + school::LessonJoin() +
-            QStringLiteral("where info_jxjh.xn_id=? order by ") +
-            school::NameOrderBy(QStringList{QStringLiteral("课程名"), QStringLiteral("教研组")}),
-        {id.value()});
+    db::Recordset rs =
+        cnn.Query(QStringLiteral("select distinct info_kc.课程名 as 课程名,info_kc.教研组 as 教研组") +
+                      school::LessonJoin() + QStringLiteral("where info_jxjh.xn_id=? order by ") +
+                      school::NameOrderBy(QStringList{QStringLiteral("课程名"), QStringLiteral("教研组")}),
+                  {id.value()});
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString name = rs["课程名"].toString();
         if (name.isEmpty()) continue;
@@ -85,21 +93,21 @@ sys::Result<std::vector<CourseItem>> CourseList(db::Connection& cnn, const schoo
 }
 
 const std::array<QString, school::kDaysOfWeek>& WeekdayNames() {
-    static const std::array<QString, school::kDaysOfWeek> names{QStringLiteral("星期一"), QStringLiteral("星期二"),
-                                              QStringLiteral("星期三"), QStringLiteral("星期四"),
-                                              QStringLiteral("星期五"), QStringLiteral("星期六"),
-                                              QStringLiteral("星期日")};
+    static const std::array<QString, school::kDaysOfWeek> names{
+        QStringLiteral("星期一"), QStringLiteral("星期二"), QStringLiteral("星期三"),
+        QStringLiteral("星期四"), QStringLiteral("星期五"), QStringLiteral("星期六"),
+        QStringLiteral("星期日")};
     return names;
 }
 
 PeriodCounts GetKjs(db::Connection& cnn, const QString& xnId) {
     PeriodCounts p;
-    db::Recordset rs = cnn.Query(
-        "select max(cint(ifnull(上午,0))) as 上午1,max(cint(ifnull(下午,0))) as 下午1,"
-        "max(cint(ifnull(晚上,0))) as 晚上1,"
-        "max(cint(ifnull(上午,0))+cint(ifnull(下午,0))+cint(ifnull(晚上,0))) as con "
-        "from sz_xn_rq where xn_id=?",
-        {xnId});
+    db::Recordset rs =
+        cnn.Query("select max(cint(ifnull(上午,0))) as 上午1,max(cint(ifnull(下午,0))) as 下午1,"
+                  "max(cint(ifnull(晚上,0))) as 晚上1,"
+                  "max(cint(ifnull(上午,0))+cint(ifnull(下午,0))+cint(ifnull(晚上,0))) as con "
+                  "from sz_xn_rq where xn_id=?",
+                  {xnId});
     if (rs.Eof() || rs["con"].isNull()) return p;
     p.hasWeekdays = true;
     p.swMax = int(rs["上午1"].toInt());
@@ -111,16 +119,21 @@ PeriodCounts GetKjs(db::Connection& cnn, const QString& xnId) {
 
 QString TjWhere(const QString& column, const QStringList& ids) {
     QString w;
-    for (const QString& id : ids) w += QStringLiteral(" or ") + column + '=' + db::QuoteText(id);
+    for (const QString& id : ids)
+        w += QStringLiteral(" or ") + column + '=' + db::QuoteText(id);
     return w.mid(3); // without the leading " or", keeping its blank
 }
 
 QVariant CellValue(const db::Variant& v) {
     switch (v.type()) {
-    case db::Variant::Type::Null: return QVariant();
-    case db::Variant::Type::Integer: return QVariant(qlonglong(std::get<int64_t>(v.raw())));
-    case db::Variant::Type::Double: return QVariant(std::get<double>(v.raw()));
-    case db::Variant::Type::Text: return QVariant(std::get<QString>(v.raw()));
+    case db::Variant::Type::Null:
+        return QVariant();
+    case db::Variant::Type::Integer:
+        return QVariant(qlonglong(std::get<int64_t>(v.raw())));
+    case db::Variant::Type::Double:
+        return QVariant(std::get<double>(v.raw()));
+    case db::Variant::Type::Text:
+        return QVariant(std::get<QString>(v.raw()));
     }
     return QVariant();
 }

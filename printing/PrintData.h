@@ -31,7 +31,8 @@ QString TbJh();
 // The model's lessons by the class (classes) or the teacher of their plan
 // row, each one's by weekday, period and the order written: one read for a
 // whole sheet of classes or teachers.
-QHash<QString, std::vector<school::Lesson>> LessonsByEntity(db::Connection& cnn, const QString& xnId, bool classes);
+QHash<QString, std::vector<school::Lesson>> LessonsByEntity(db::Connection& cnn, const QString& xnId,
+                                                            bool classes);
 
 // Check-list queries (first column the id, second the label a); one '?': the model id.
 QString ClassListQuery();   // classes with at least one lesson, 级别 年级年级 班级
@@ -39,8 +40,8 @@ QString TeacherListQuery(); // teachers with at least one lesson, 教研组 姓�
 
 // An item of a check list, as the sheets that walk a list read it.
 struct ListEntry {
-    QString id;    // the item's tag
-    QString text;  // its label
+    QString id;   // the item's tag
+    QString text; // its label
     bool checked = false;
 };
 // Reads a check list's rows in query order (ShowBj); an empty label reads "".
@@ -53,7 +54,8 @@ struct CourseItem {
 };
 // ShowKc: the courses with lessons in the model (none when its timetable is
 // empty); refused with the reason when not exactly one model has these names.
-[[nodiscard]] sys::Result<std::vector<CourseItem>> CourseList(db::Connection& cnn, const school::ModelKey& model);
+[[nodiscard]] sys::Result<std::vector<CourseItem>> CourseList(db::Connection& cnn,
+                                                              const school::ModelKey& model);
 
 // Xq: "星期一" … "星期日".
 const std::array<QString, school::kDaysOfWeek>& WeekdayNames();
@@ -73,15 +75,21 @@ QString TjWhere(const QString& column, const QStringList& ids);
 // The progress bar of a print window: a maximum and a value that a step
 // never takes past the maximum. The window listens to show it.
 class Progress {
-public:
-    void SetMax(int m) { max_ = m; notify(); }
-    void SetValue(int v) { value_ = v; notify(); }
+  public:
+    void SetMax(int m) {
+        max_ = m;
+        notify();
+    }
+    void SetValue(int v) {
+        value_ = v;
+        notify();
+    }
     void Step() { SetValue(value_ >= max_ ? value_ : value_ + 1); }
     int Max() const { return max_; }
     int Value() const { return value_; }
     void SetListener(std::function<void(int max, int value)> f) { listener_ = std::move(f); }
 
-private:
+  private:
     void notify() {
         if (listener_) listener_(max_, value_);
     }

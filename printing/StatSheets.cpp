@@ -12,7 +12,9 @@ namespace {
 using sheet::xlCenter;
 using sheet::xlRight;
 
-bool whole(double v) { return std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e12; }
+bool whole(double v) {
+    return std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e12;
+}
 
 // Ten-thousandths of the ratio, rounded half to even.
 long long roundedRatio(double placed, double planned) {
@@ -41,12 +43,15 @@ QString percentText(long long q) {
     const int frac = int(a % 100);
     if (frac) {
         t += '.' + QStringLiteral("%1").arg(frac, 2, 10, QChar('0'));
-        while (t.endsWith('0')) t.chop(1);
+        while (t.endsWith('0'))
+            t.chop(1);
     }
     return (neg ? QStringLiteral("-") : QString()) + t;
 }
 
-double number(const db::Variant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+double number(const db::Variant& v) {
+    return v.isNull() ? 0.0 : v.toDouble();
+}
 
 QVariant numberCell(double v) {
     if (whole(v)) return QVariant(qlonglong(v));
@@ -57,7 +62,7 @@ struct Kind {
     bool classes;
     QString titleWord;
     QStringList headings;
-    int titleLast;   // last column of the merged title
+    int titleLast;      // last column of the merged title
     QStringList fields; // the stored fields written from column 2 on
     QString groupAndOrder;
 };
@@ -67,21 +72,22 @@ void viewTj(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const QStr
     s.SetVisible(false);
     s.Clear();
 
-    s.Cells(1, 2).SetValue(m.xn + QStringLiteral("学年") + ' ' + QStringLiteral("第") + m.xq + QStringLiteral("学期") +
-                           QStringLiteral("--") + k.titleWord);
+    s.Cells(1, 2).SetValue(m.xn + QStringLiteral("学年") + ' ' + QStringLiteral("第") + m.xq +
+                           QStringLiteral("学期") + QStringLiteral("--") + k.titleWord);
     s.RangeOf(1, 2, 1, k.titleLast).Merge();
     s.Rows(1).SetBold(true);
     s.Cells(1, 2).SetHorizontalAlignment(xlCenter);
 
-    for (int i = 0; i < k.headings.size(); ++i) s.Cells(2, i + 2).SetValue(k.headings[i]);
+    for (int i = 0; i < k.headings.size(); ++i)
+        s.Cells(2, i + 2).SetValue(k.headings[i]);
     s.Rows(2).SetBold(true);
     s.Rows(2).SetFontSize(13);
     s.Cells(2, 2).SetHorizontalAlignment(xlCenter);
 
     const QString sql = QStringLiteral("select ") + k.fields.join(',') +
                         QStringLiteral(",sum(每周课时) as mzks, sum(con) as ypks from ") + TbJh() +
-                        QStringLiteral(" where ") + (where.trimmed().isEmpty() ? QStringLiteral(" 1=0 ") : where) +
-                        k.groupAndOrder;
+                        QStringLiteral(" where ") +
+                        (where.trimmed().isEmpty() ? QStringLiteral(" 1=0 ") : where) + k.groupAndOrder;
     db::Recordset rs = cnn.Query(sql, {m.xnId});
 
     bar.SetValue(0);
@@ -104,7 +110,9 @@ void viewTj(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const QStr
         s.Cells(row, firstNumber).SetValue(numberCell(planned));
         s.Cells(row, firstNumber + 1).SetValue(numberCell(placed));
         s.Cells(row, firstNumber + 2).SetValue(numberCell(planned - placed));
-        s.Cells(row, firstNumber + 3).SetHorizontalAlignment(xlRight).SetValue(RateText(rs["ypks"], rs["mzks"]));
+        s.Cells(row, firstNumber + 3)
+            .SetHorizontalAlignment(xlRight)
+            .SetValue(RateText(rs["ypks"], rs["mzks"]));
     }
 
     s.RangeOf(2, 2, i + 2, firstNumber + 3).SetBorders();
@@ -132,16 +140,15 @@ void ViewBjTj(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const QS
     viewTj(cnn, s, m, where, bar,
            Kind{true,
                 QStringLiteral("班级课时统计"),
-                {QStringLiteral("班级"), QStringLiteral("级别"), QStringLiteral("年级"), QStringLiteral("文理类型"),
-                 QStringLiteral("分类"), QStringLiteral("周总课时"), QStringLiteral("已排课时"),
-                 QStringLiteral("未排课时"), QStringLiteral("完成率")},
+                {QStringLiteral("班级"), QStringLiteral("级别"), QStringLiteral("年级"),
+                 QStringLiteral("文理类型"), QStringLiteral("分类"), QStringLiteral("周总课时"),
+                 QStringLiteral("已排课时"), QStringLiteral("未排课时"), QStringLiteral("完成率")},
                 10,
-                {QStringLiteral("班级"), QStringLiteral("级别"), QStringLiteral("年级"), QStringLiteral("文理类型"),
-                 QStringLiteral("分类"), QStringLiteral("Bj_id")},
+                {QStringLiteral("班级"), QStringLiteral("级别"), QStringLiteral("年级"),
+                 QStringLiteral("文理类型"), QStringLiteral("分类"), QStringLiteral("Bj_id")},
                 QStringLiteral(" group by  班级,级别,年级,文理类型,分类,Bj_id order by ") +
-                    school::NameOrderBy(QStringList{QStringLiteral("分类"), QStringLiteral("文理类型")}) + ',' +
-                    school::ClassOrderBy() +
-                    QStringLiteral(",Bj_id")});
+                    school::NameOrderBy(QStringList{QStringLiteral("分类"), QStringLiteral("文理类型")}) +
+                    ',' + school::ClassOrderBy() + QStringLiteral(",Bj_id")});
 }
 
 void ViewJsTj(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const QString& where, Progress& bar) {
@@ -153,7 +160,8 @@ void ViewJsTj(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const QS
                 6,
                 {QStringLiteral("姓名"), QStringLiteral("教研组"), QStringLiteral("js_id")},
                 QStringLiteral(" group by  教研组,姓名,js_id order by ") +
-                    school::NameOrderBy(QStringList{QStringLiteral("教研组"), QStringLiteral("姓名")}) + QStringLiteral(",js_id")});
+                    school::NameOrderBy(QStringList{QStringLiteral("教研组"), QStringLiteral("姓名")}) +
+                    QStringLiteral(",js_id")});
 }
 
 } // namespace printing

@@ -11,7 +11,9 @@
 
 namespace {
 
-int64_t number(const QString& s) { return static_cast<int64_t>(db::Val(s)); }
+int64_t number(const QString& s) {
+    return static_cast<int64_t>(db::Val(s));
+}
 
 // Val of a work item's number: plain digits (what the work list holds) are
 // read directly, anything else by db::Val.
@@ -26,16 +28,16 @@ double value(const QString& s) {
 }
 
 QString failedAt(const QString& d, const QString& p, const QString& what) {
-    return QStringLiteral("=======该课程在星期") + d + QStringLiteral("的第") + p + QStringLiteral("节，") + what +
-           QStringLiteral("=======");
+    return QStringLiteral("=======该课程在星期") + d + QStringLiteral("的第") + p + QStringLiteral("节，") +
+           what + QStringLiteral("=======");
 }
 
 } // namespace
 
 Expectations Expectations::Read(db::Connection& cnn, const QString& xnId) {
     Expectations e;
-    db::Recordset rs =
-        cnn.Query(QStringLiteral("select 文科, 理科, 节数 from sz_qw where xn_id = ? order by rowid limit 1"), {xnId});
+    db::Recordset rs = cnn.Query(
+        QStringLiteral("select 文科, 理科, 节数 from sz_qw where xn_id = ? order by rowid limit 1"), {xnId});
     if (!rs.Eof()) {
         e.wenke = rs[0].toString();
         e.like = rs[1].toString();
@@ -50,8 +52,8 @@ int TeacherMaximum(const QString& jieshu) {
     return v >= 1e9 ? 1000000000 : static_cast<int>(v);
 }
 
-PlaceContext::PlaceContext(db::Connection& c, const RunOptions& o, RunState& s, RunReport& r, RandomSource& rnd,
-                           Timetable& tt, Expectations qw)
+PlaceContext::PlaceContext(db::Connection& c, const RunOptions& o, RunState& s, RunReport& r,
+                           RandomSource& rnd, Timetable& tt, Expectations qw)
     : cnn(c), options(o), state(s), report(r), random(rnd), timetable(tt), expectations(std::move(qw)),
       teacherMaximum(TeacherMaximum(expectations.jieshu)) {}
 
@@ -72,8 +74,7 @@ const school::ForbiddenPeriods& PlaceContext::Forbidden(const QString& text) {
 }
 
 void PlaceContext::InsertLesson(const QString& jxjhId, int64_t day, int64_t period) {
-    if (!insert_)
-        insert_ = std::make_unique<db::Statement>(cnn, school::InsertLessonSql());
+    if (!insert_) insert_ = std::make_unique<db::Statement>(cnn, school::InsertLessonSql());
     insert_->Rebind({CreateGUIDEx(), jxjhId, day, period});
     insert_->Run();
 }
@@ -89,10 +90,13 @@ namespace {
 struct Item {
     Item(const WorkItem& r, PlaceContext& ctx)
         : row(r), lessons(static_cast<int>(value(r[wSyks]))), lj(value(r[wLj])), bs(value(r[wBs])),
-          lp(value(r[wLp]) == 1.0), part(PreferredPart(r[wWllx], ctx.expectations)),
-          forbidden{&ctx.Forbidden(r[wJs]), &ctx.Forbidden(r[wKc]), &ctx.Forbidden(r[wJxjh]), &ctx.Forbidden(r[wBj])} {}
+          lp(value(r[wLp]) == 1.0),
+          part(PreferredPart(r[wWllx], ctx.expectations)), forbidden{&ctx.Forbidden(r[wJs]),
+                                                                     &ctx.Forbidden(r[wKc]),
+                                                                     &ctx.Forbidden(r[wJxjh]),
+                                                                     &ctx.Forbidden(r[wBj])} {}
     const WorkItem& row;
-    int lessons;  // 剩余课时
+    int lessons; // 剩余课时
     double lj, bs;
     bool lp;
     DayPart part;
@@ -153,7 +157,8 @@ bool checkSlot(const QString& weekday, int64_t d, int64_t p, const QString& peri
     } else {
         r.Trace(QStringLiteral("分析一天内该班在该学科是否超过每天上课数量限制..."));
         if (item.lj < ctx.timetable.CourseClassOnDay(row[wKcId], row[wBjId], d) + 1) {
-            r.Trace(QStringLiteral("×××××该班级的该学科在星期") + weekday + QStringLiteral("已经超过每次连排上课限制×××××"));
+            r.Trace(QStringLiteral("×××××该班级的该学科在星期") + weekday +
+                    QStringLiteral("已经超过每次连排上课限制×××××"));
             return false;
         }
     }
@@ -290,10 +295,12 @@ struct Slot {
 };
 
 class Placer {
-public:
+  public:
     Placer(const Item& item, PlaceContext& ctx) : item_(item), row_(item.row), c_(ctx), tt_(ctx.timetable) {}
 
-    bool clash(int64_t day, int64_t p) { return tt_.ClassBusy(row_[wBjId], day, p) || tt_.TeacherBusy(row_[wJsId], day, p); }
+    bool clash(int64_t day, int64_t p) {
+        return tt_.ClassBusy(row_[wBjId], day, p) || tt_.TeacherBusy(row_[wJsId], day, p);
+    }
     bool accept(const DayEntry& e, int64_t p) {
         return checkSlot(e.weekday, e.day, p, QString(), item_, c_.options.ignoreTeacher, c_);
     }
@@ -327,7 +334,7 @@ public:
         return std::nullopt;
     }
 
-private:
+  private:
     const Item& item_;
     const WorkItem& row_;
     PlaceContext& c_;
@@ -375,14 +382,16 @@ void PlaceWorkRow(const WorkItem& row, PlaceContext& ctx) {
             if (L > 1 && k > 1) {
                 slot = placer.besideRow(days);
                 if (slot) break;
-                r.Trace(QStringLiteral("同时间该班级该课程连排判断的分析没有可适合的地方，自动系统被迫放弃该条件"));
+                r.Trace(QStringLiteral(
+                    "同时间该班级该课程连排判断的分析没有可适合的地方，自动系统被迫放弃该条件"));
             }
             r.Trace(QStringLiteral("同时间无班级、教师冲突：分析对需连排的教师直接可适合的课节..."));
             r.ProcessEvents();
             if (lp) {
                 slot = placer.besideTeacher(e);
                 if (slot) break;
-                r.Trace(QStringLiteral("需连排的教师直接可适合的课节的分析没有可适合的地方，自动系统被迫放弃该条件"));
+                r.Trace(QStringLiteral(
+                    "需连排的教师直接可适合的课节的分析没有可适合的地方，自动系统被迫放弃该条件"));
             }
             r.Trace(QStringLiteral("分析完成，无可直接适合的课节。"));
             r.Trace(QStringLiteral("同时间无班级、教师冲突：顺序分析最佳课节，并完成期望限制..."));
@@ -393,8 +402,8 @@ void PlaceWorkRow(const WorkItem& row, PlaceContext& ctx) {
 
         if (!slot) {
             const QString rest = QString::number(L - k + 1);
-            const QString tail = QStringLiteral("，课程为:") + row[wKcm] + QStringLiteral("，任课教师为:") + row[wXm] +
-                                 QStringLiteral("的计划排课失败；剩余课时为:") + rest;
+            const QString tail = QStringLiteral("，课程为:") + row[wKcm] + QStringLiteral("，任课教师为:") +
+                                 row[wXm] + QStringLiteral("的计划排课失败；剩余课时为:") + rest;
             r.Failure(QStringLiteral("班级:") + row[wBjName] + tail);
             r.Trace(QStringLiteral("排课失败---->班级为") + row[wBjName] + tail, TraceColour::Failure);
             return;

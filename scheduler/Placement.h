@@ -14,8 +14,8 @@
 
 // The model's expectation conditions the placement uses (first sz_qw row).
 struct Expectations {
-    QString wenke; // 文科
-    QString like;  // 理科
+    QString wenke;  // 文科
+    QString like;   // 理科
     QString jieshu; // 节数
     static Expectations Read(db::Connection& cnn, const QString& xnId);
 };
@@ -28,9 +28,9 @@ QString NoDailyMaximumLine();
 
 // One teaching weekday of the day list, as the weekday ordering sees it.
 struct DayEntry {
-    QString weekday;  // the weekday number as text (上课日期)
-    int64_t day = 0;  // its number
-    int n = 0;        // periods of the weekday
+    QString weekday; // the weekday number as text (上课日期)
+    int64_t day = 0; // its number
+    int n = 0;       // periods of the weekday
     int rowCount = 0;
     int classKey = 0;
     bool closed = false;
@@ -62,7 +62,7 @@ struct PlaceContext {
     // A forbidden-period text, read once however many work items carry it.
     const school::ForbiddenPeriods& Forbidden(const QString& text);
 
-private:
+  private:
     std::unordered_map<QString, school::ForbiddenPeriods> forbidden_;
     QStringList weekOf_;
     std::vector<DayEntry> week_;

@@ -7,7 +7,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-QString RunLock::LockPath(const QString& dbPath) { return dbPath + QStringLiteral("-run"); }
+QString RunLock::LockPath(const QString& dbPath) {
+    return dbPath + QStringLiteral("-run");
+}
 
 RunLock::RunLock(const QString& dbPath) {
     if (dbPath.isEmpty() || dbPath == QLatin1String(":memory:")) {
@@ -32,7 +34,8 @@ RunLock::RunLock(const QString& dbPath) {
         return;
     }
     refusal_ = errno == EWOULDBLOCK
-                   ? QStringLiteral("另一个自动排课正在使用这个数据库，本次排课没有进行。请等那次排课结束后再开始排课。")
+                   ? QStringLiteral(
+                         "另一个自动排课正在使用这个数据库，本次排课没有进行。请等那次排课结束后再开始排课。")
                    : QStringLiteral("无法锁定排课锁文件“%1”：%2，本次排课没有进行。")
                          .arg(LockPath(dbPath), QString::fromLocal8Bit(std::strerror(errno)));
     ::close(fd_);

@@ -6,7 +6,7 @@
 #include <QString>
 
 class RunLock {
-public:
+  public:
     // Tries to take the lock of the database file at once, without waiting.
     // An in-memory database (no file) has nothing to share and is always held.
     explicit RunLock(const QString& dbPath);
@@ -20,7 +20,7 @@ public:
     // The lock file of a database file.
     static QString LockPath(const QString& dbPath);
 
-private:
+  private:
     int fd_ = -1;
     bool held_ = false;
     QString refusal_;

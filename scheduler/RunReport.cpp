@@ -20,7 +20,9 @@ void RunReport::Failure(const QString& text) {
     FailureAdded();
 }
 
-SysRandom::SysRandom() { sys::Randomize(); }
+SysRandom::SysRandom() {
+    sys::Randomize();
+}
 
 int SysRandom::Draw(int lo, int hi) {
     if (hi <= lo) return lo;

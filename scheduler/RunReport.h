@@ -13,10 +13,10 @@
 // Colours are &H numbers: blue in the high byte, red in the low byte.
 namespace TraceColour {
 constexpr int32_t Default = -1;
-constexpr int32_t SlotTest = 0xF56EFD;  // 开始进行详细分析...
-constexpr int32_t DayLoop = 0xFFFF;     // ----------确定该天该班最佳排课位置---------
-constexpr int32_t Failure = 0xFF;       // 排课失败---->...
-constexpr int32_t WorkItem = 0x9EFFB3;  // **正在编排:[...]的课表...** (bold)
+constexpr int32_t SlotTest = 0xF56EFD; // 开始进行详细分析...
+constexpr int32_t DayLoop = 0xFFFF;    // ----------确定该天该班最佳排课位置---------
+constexpr int32_t Failure = 0xFF;      // 排课失败---->...
+constexpr int32_t WorkItem = 0x9EFFB3; // **正在编排:[...]的课表...** (bold)
 } // namespace TraceColour
 
 struct TraceLine {
@@ -27,27 +27,27 @@ struct TraceLine {
 
 // The window's state values a run reads and writes.
 struct RunState {
-    bool IsIdle = true;      // false while a run is active; true again on a stop request
-    cond::Where RangeWhere;  // range condition over the plan's seven range columns; empty = whole plan
-    QStringList DayKjs;      // "<weekday>\t<periods>" per teaching weekday, ascending
+    bool IsIdle = true;     // false while a run is active; true again on a stop request
+    cond::Where RangeWhere; // range condition over the plan's seven range columns; empty = whole plan
+    QStringList DayKjs;     // "<weekday>\t<periods>" per teaching weekday, ascending
 };
 
 // The window's options, read when a run starts (the run keeps them disabled).
 struct RunOptions {
-    bool rebuild = true;            // Opt1 重新排课 (false: Opt2 继续排课)
-    bool saveLog = true;            // Chk 完成排课后保存日志
-    bool ignoreTeacher = false;     // chkJs 忽略教师排课限定
-    bool ignoreCourse = false;      // chkKc 忽略课程排课限定
-    bool ignorePlan = false;        // chkJh 忽略教学计划排课限定
-    bool ignoreClass = false;       // chkbj 忽略班级排课限定
-    bool ignoreDayLimit = false;    // chkLp 忽略每次连排上课限制
-    bool ignoreMaxClasses = false;  // chkMax 忽略同时最多班级上课限制
+    bool rebuild = true;           // Opt1 重新排课 (false: Opt2 继续排课)
+    bool saveLog = true;           // Chk 完成排课后保存日志
+    bool ignoreTeacher = false;    // chkJs 忽略教师排课限定
+    bool ignoreCourse = false;     // chkKc 忽略课程排课限定
+    bool ignorePlan = false;       // chkJh 忽略教学计划排课限定
+    bool ignoreClass = false;      // chkbj 忽略班级排课限定
+    bool ignoreDayLimit = false;   // chkLp 忽略每次连排上课限制
+    bool ignoreMaxClasses = false; // chkMax 忽略同时最多班级上课限制
 };
 
 // Where a run reports. The base keeps both lists (the run reads them back for
 // its rate line and its log); a window overrides the hooks to show them.
 class RunReport {
-public:
+  public:
     virtual ~RunReport() = default;
 
     void ClearLists();
@@ -74,12 +74,12 @@ public:
     virtual void ShowError(const QString& text) { errors_ << text; }
     const QStringList& Errors() const { return errors_; }
 
-protected:
+  protected:
     virtual void ListsCleared() {}
     virtual void TraceAdded() {}   // the newest line is TraceLines().back()
     virtual void FailureAdded() {} // the newest line is Failures().back()
 
-private:
+  private:
     std::vector<TraceLine> trace_;
     QStringList failures_;
     QStringList errors_;
@@ -90,7 +90,7 @@ private:
 
 // The placement's source of chance: a whole number drawn uniformly from [lo, hi].
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     virtual int Draw(int lo, int hi) = 0;
 };
@@ -98,7 +98,7 @@ public:
 // The program's source: the system generator, seeded once from the clock when
 // made (a test fixes the sequence with sys::FixRandomSeed).
 class SysRandom : public RandomSource {
-public:
+  public:
     SysRandom();
     int Draw(int lo, int hi) override;
 };

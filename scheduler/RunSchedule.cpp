@@ -30,7 +30,9 @@ QString selectionSql(const cond::Where& where) {
 // The positions of lpcs and lpjs in the selection, after the work item's columns.
 constexpr int kLpcs = WorkColCount, kLpjs = WorkColCount + 1;
 
-bool blank(const db::Variant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
+bool blank(const db::Variant& v) {
+    return v.isNull() || v.toString().trimmed().isEmpty();
+}
 
 QString insertSql() {
     QStringList cols, marks;
@@ -70,8 +72,8 @@ int64_t WeekPeriods(const QStringList& dayKjs) {
     return total;
 }
 
-WorkList BuildWorkList(db::Connection& cnn, const QString& xnId, const cond::Where& where, int64_t weekPeriods,
-                       RunReport& report) {
+WorkList BuildWorkList(db::Connection& cnn, const QString& xnId, const cond::Where& where,
+                       int64_t weekPeriods, RunReport& report) {
     WorkList out;
     cnn.Execute(QStringLiteral("delete from tem_jxjh"));
     report.SetLabel(QStringLiteral("正在生成自动优先排序数据..."));
@@ -94,8 +96,8 @@ WorkList BuildWorkList(db::Connection& cnn, const QString& xnId, const cond::Whe
             o.courseName = rs[wKcm].toString();
             o.remaining = rs[wSyks].toInt();
             o.reason = noTeacher && noCourse ? QStringLiteral("没有指定课程和任课教师")
-                       : noTeacher          ? QStringLiteral("没有指定任课教师")
-                                            : QStringLiteral("没有指定课程");
+                       : noTeacher           ? QStringLiteral("没有指定任课教师")
+                                             : QStringLiteral("没有指定课程");
             out.orphans.push_back(o);
             continue;
         }
@@ -150,7 +152,8 @@ WorkList BuildWorkList(db::Connection& cnn, const QString& xnId, const cond::Whe
             for (int64_t k = 1; k <= listed; ++k) {
                 db::Params vals;
                 vals.reserve(WorkColCount + 1);
-                for (int c = 0; c < WorkColCount; ++c) vals.push_back(rs[c]);
+                for (int c = 0; c < WorkColCount; ++c)
+                    vals.push_back(rs[c]);
                 vals[wMzks] = db::Variant(1);
                 vals[wSyks] = db::Variant(1);
                 rot = rot == con ? 1 : rot + 1;
@@ -186,7 +189,8 @@ WorkList BuildWorkList(db::Connection& cnn, const QString& xnId, const cond::Whe
     out.items.reserve(made.size());
     for (auto it = made.rbegin(); it != made.rend(); ++it) {
         WorkItem w;
-        for (int c = 0; c < WorkColCount; ++c) w[c] = it->vals[c].toString();
+        for (int c = 0; c < WorkColCount; ++c)
+            w[c] = it->vals[c].toString();
         out.items.push_back(std::move(w));
     }
     return out;
@@ -194,8 +198,9 @@ WorkList BuildWorkList(db::Connection& cnn, const QString& xnId, const cond::Whe
 
 QString UnplannableRow::Tail() const {
     return QStringLiteral("，课程为:") + courseName +
-           (teacherName.isEmpty() ? QString() : QStringLiteral("，任课教师为:") + teacherName) + QStringLiteral("的计划") +
-           reason + QStringLiteral("，排课失败；剩余课时为:") + QString::number(remaining);
+           (teacherName.isEmpty() ? QString() : QStringLiteral("，任课教师为:") + teacherName) +
+           QStringLiteral("的计划") + reason + QStringLiteral("，排课失败；剩余课时为:") +
+           QString::number(remaining);
 }
 
 namespace {
@@ -237,7 +242,8 @@ QString PercentText(int64_t part, int64_t whole) {
     QString text = (h < 0 ? QStringLiteral("-") : QString()) + QString::number(a / 100);
     const int64_t frac = a % 100;
     if (frac != 0)
-        text += frac % 10 == 0 ? QStringLiteral(".%1").arg(frac / 10) : QStringLiteral(".%1").arg(frac, 2, 10, QChar('0'));
+        text += frac % 10 == 0 ? QStringLiteral(".%1").arg(frac / 10)
+                               : QStringLiteral(".%1").arg(frac, 2, 10, QChar('0'));
     return text;
 }
 
@@ -254,8 +260,8 @@ QString RateLine(int total, int taken, int failed) {
     const int64_t n = taken == 0 ? 1 : taken; // no work taken counts as all done
     return QStringLiteral("本次排课记录共") + QString::number(total) + QStringLiteral("条，当前完成了") +
            QString::number(taken) + QStringLiteral("条的编排工作，其中有") + QString::number(failed) +
-           QStringLiteral("条编排失败，编排成功率为:") + PercentText(n - failed, n) + QStringLiteral("%，排课质量") +
-           Grade(n - failed, n);
+           QStringLiteral("条编排失败，编排成功率为:") + PercentText(n - failed, n) +
+           QStringLiteral("%，排课质量") + Grade(n - failed, n);
 }
 
 QByteArray RunLogBytes(const std::vector<TraceLine>& trace, const QStringList& failures,
@@ -282,7 +288,8 @@ QByteArray RunLogBytes(const std::vector<TraceLine>& trace, const QStringList& f
             add(line.toUtf8());
         } else {
             auto it = encoded.find(line.constData());
-            if (it == encoded.end()) it = encoded.insert(line.constData(), Encoded{line.size(), line.toUtf8()});
+            if (it == encoded.end())
+                it = encoded.insert(line.constData(), Encoded{line.size(), line.toUtf8()});
             add(it->size == line.size() ? it->utf8 : line.toUtf8());
         }
         const int percent = static_cast<int>(int64_t(i + 1) * 100 / total);
@@ -349,7 +356,8 @@ bool Prepare(Run& run) {
     const RunInputs& in = run.in;
     RunReport& report = run.report;
     db::Recordset days = cnn.Query(
-        QStringLiteral("select 上课日期, 上午, 下午, 晚上 from sz_xn_rq where xn_id = ? order by 上课日期"), {in.xnId});
+        QStringLiteral("select 上课日期, 上午, 下午, 晚上 from sz_xn_rq where xn_id = ? order by 上课日期"),
+        {in.xnId});
     if (days.Eof()) {
         // Nothing is deleted when the model has no teaching weekdays.
         run.refuse(QStringLiteral("当前排课模型没有设置上课日期，无法排课，请先进行上课日期设置"));
@@ -422,8 +430,8 @@ void Place(Run& run) {
     }
     for (const WorkItem& item : list.items) {
         ++run.taken;
-        const QString caption = QStringLiteral("正在编排:[班级为") + item[wBjName] + QStringLiteral("，课程名为") +
-                                item[wKcm] + QStringLiteral("]的课表...");
+        const QString caption = QStringLiteral("正在编排:[班级为") + item[wBjName] +
+                                QStringLiteral("，课程名为") + item[wKcm] + QStringLiteral("]的课表...");
         report.SetLabel(caption);
         report.Trace(QStringLiteral("**") + caption + QStringLiteral("**"), TraceColour::WorkItem, true);
         PlaceWorkRow(item, ctx);
@@ -477,7 +485,8 @@ void Log(Run& run) {
         QFile f(RunLogPath());
         if (!sys::OpenPrivateForWriting(f) || f.write(bytes) != bytes.size() || !f.flush())
             throw std::runtime_error(
-                (QStringLiteral("无法写入日志文件“%1”：%2").arg(RunLogPath(), f.errorString())).toStdString());
+                (QStringLiteral("无法写入日志文件“%1”：%2").arg(RunLogPath(), f.errorString()))
+                    .toStdString());
     } catch (const std::exception& e) {
         run.fail(QString::fromUtf8(e.what()));
     }
@@ -488,9 +497,10 @@ void Log(Run& run) {
 void RunSchedule(db::Connection& cnn, const RunInputs& in, RunState& state, RunReport& report,
                  RandomSource& random) {
     const auto t0 = std::chrono::steady_clock::now();
-    Run run(cnn, in, state, report, random, in.seconds ? in.seconds : [t0] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    });
+    Run run(
+        cnn, in, state, report, random, in.seconds ? in.seconds : [t0] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        });
 
     state.IsIdle = false;
     report.SetControls(false);

@@ -14,14 +14,14 @@
 #include <vector>
 
 struct RunInputs {
-    QString xnId;  // XnId
-    QString xn;    // S_Xn (学年), for the texts
-    QString xq;    // S_Xq (学期)
+    QString xnId;      // XnId
+    QString xn;        // S_Xn (学年), for the texts
+    QString xq;        // S_Xq (学期)
     cond::Where where; // the range condition; empty = the whole plan
     RunOptions options;
     TimetableMode mode = TimetableMode::Memory;
-    std::function<double()> seconds;  // elapsed-time source in seconds (default: a monotonic clock)
-    std::function<QDateTime()> now;   // date and time of the completion line (default: sys::Now)
+    std::function<double()> seconds; // elapsed-time source in seconds (default: a monotonic clock)
+    std::function<QDateTime()> now;  // date and time of the completion line (default: sys::Now)
 };
 
 // The run in its phases: prepare (the day table, the transaction, the delete,
@@ -52,8 +52,8 @@ struct WorkList {
 // Empties tem_jxjh, fills it from the model's plan rows with lessons left
 // (within the range), at most weekPeriods lessons of each plan row, and reads
 // it back in descending ord.
-WorkList BuildWorkList(db::Connection& cnn, const QString& xnId, const cond::Where& where, int64_t weekPeriods,
-                       RunReport& report);
+WorkList BuildWorkList(db::Connection& cnn, const QString& xnId, const cond::Where& where,
+                       int64_t weekPeriods, RunReport& report);
 // The periods of a week: the sum of the day table's period counts.
 int64_t WeekPeriods(const QStringList& dayKjs);
 

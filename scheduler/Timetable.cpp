@@ -44,9 +44,9 @@ QString KcbView() {
 }
 
 QString RangeSnapshotSql() {
-    return QStringLiteral(
-               "select b.级别 as 级别, b.年级 as 年级, b.分类 as 分类, b.文理类型 as 文理类型, t.姓名 as 姓名, "
-               "k.课程名 as 课程名, b.班级 as 班级 ") +
+    return QStringLiteral("select b.级别 as 级别, b.年级 as 年级, b.分类 as 分类, b.文理类型 as 文理类型, "
+                          "t.姓名 as 姓名, "
+                          "k.课程名 as 课程名, b.班级 as 班级 ") +
            school::PlanJoin() + QStringLiteral("where p.xn_id = ?");
 }
 
@@ -71,20 +71,37 @@ db::Statement& SqlTimetable::ask(Question q, const db::Params& params) {
         const QString periods = QStringLiteral("select 课节 from ") + KcbView() + QStringLiteral(" where ");
         QString sql;
         switch (q) {
-        case kClassBusy: sql = count + QStringLiteral(" where bj_id = ? and 星期 = ? and 课节 = ?"); break;
-        case kTeacherBusy: sql = count + QStringLiteral(" where js_id = ? and 星期 = ? and 课节 = ?"); break;
-        case kCourseInSlot: sql = count + QStringLiteral(" where kc_id = ? and 星期 = ? and 课节 = ?"); break;
-        case kCourseClassOnDay: sql = count + QStringLiteral(" where kc_id = ? and 星期 = ? and bj_id = ?"); break;
-        case kRowDays: sql = QStringLiteral("select 星期, count(*) as n from kcb where jxjh_id = ?") + perDay; break;
+        case kClassBusy:
+            sql = count + QStringLiteral(" where bj_id = ? and 星期 = ? and 课节 = ?");
+            break;
+        case kTeacherBusy:
+            sql = count + QStringLiteral(" where js_id = ? and 星期 = ? and 课节 = ?");
+            break;
+        case kCourseInSlot:
+            sql = count + QStringLiteral(" where kc_id = ? and 星期 = ? and 课节 = ?");
+            break;
+        case kCourseClassOnDay:
+            sql = count + QStringLiteral(" where kc_id = ? and 星期 = ? and bj_id = ?");
+            break;
+        case kRowDays:
+            sql = QStringLiteral("select 星期, count(*) as n from kcb where jxjh_id = ?") + perDay;
+            break;
         case kClassDays:
-            sql = QStringLiteral("select 星期, count(*) as n from ") + KcbView() + QStringLiteral(" where bj_id = ?") + perDay;
+            sql = QStringLiteral("select 星期, count(*) as n from ") + KcbView() +
+                  QStringLiteral(" where bj_id = ?") + perDay;
             break;
         case kTeacherDays:
-            sql = QStringLiteral("select 星期, count(*) as n from ") + KcbView() + QStringLiteral(" where js_id = ?") + perDay;
+            sql = QStringLiteral("select 星期, count(*) as n from ") + KcbView() +
+                  QStringLiteral(" where js_id = ?") + perDay;
             break;
-        case kRowPeriods: sql = periods + QStringLiteral("id = ? and 星期 = ? order by 课节"); break;
-        case kTeacherPeriods: sql = periods + QStringLiteral("js_id = ? and 星期 = ? order by 课节"); break;
-        case kQuestions: break;
+        case kRowPeriods:
+            sql = periods + QStringLiteral("id = ? and 星期 = ? order by 课节");
+            break;
+        case kTeacherPeriods:
+            sql = periods + QStringLiteral("js_id = ? and 星期 = ? order by 课节");
+            break;
+        case kQuestions:
+            break;
         }
         st = std::make_unique<db::Statement>(cnn_, sql);
     }
@@ -126,9 +143,15 @@ std::vector<DayCount> SqlTimetable::days(Question q, const db::Params& params) {
     return out;
 }
 
-std::vector<DayCount> SqlTimetable::RowDays(const QString& jxjh) { return days(kRowDays, {jxjh}); }
-std::vector<DayCount> SqlTimetable::ClassDays(const QString& bj) { return days(kClassDays, {xnId_, bj}); }
-std::vector<DayCount> SqlTimetable::TeacherDays(const QString& js) { return days(kTeacherDays, {xnId_, js}); }
+std::vector<DayCount> SqlTimetable::RowDays(const QString& jxjh) {
+    return days(kRowDays, {jxjh});
+}
+std::vector<DayCount> SqlTimetable::ClassDays(const QString& bj) {
+    return days(kClassDays, {xnId_, bj});
+}
+std::vector<DayCount> SqlTimetable::TeacherDays(const QString& js) {
+    return days(kTeacherDays, {xnId_, js});
+}
 
 std::vector<int64_t> SqlTimetable::periods(Question q, const QString& id, int64_t day) {
     db::Statement& st = ask(q, {xnId_, id, day});
@@ -140,7 +163,9 @@ std::vector<int64_t> SqlTimetable::periods(Question q, const QString& id, int64_
     return out;
 }
 
-std::vector<int64_t> SqlTimetable::RowPeriods(const QString& jxjh, int64_t day) { return periods(kRowPeriods, jxjh, day); }
+std::vector<int64_t> SqlTimetable::RowPeriods(const QString& jxjh, int64_t day) {
+    return periods(kRowPeriods, jxjh, day);
+}
 
 std::vector<int64_t> SqlTimetable::TeacherPeriods(const QString& js, int64_t day) {
     return periods(kTeacherPeriods, js, day);
@@ -172,7 +197,9 @@ int MemoryTimetable::intern(const db::Variant& v) {
     return id;
 }
 
-int MemoryTimetable::find(const QString& s) const { return ids_.value(s, -1); }
+int MemoryTimetable::find(const QString& s) const {
+    return ids_.value(s, -1);
+}
 
 void MemoryTimetable::add(const PlanKeys& k, const db::Variant& dayV, const db::Variant& periodV) {
     int64_t day = 0, period = 0;
@@ -185,7 +212,9 @@ void MemoryTimetable::add(const PlanKeys& k, const db::Variant& dayV, const db::
     ++classSlot_[Key{k.bj, day, period}];
     ++teacherSlot_[Key{k.js, day, period}];
     ++courseSlot_[Key{k.kc, day, period}];
-    auto insertSorted = [](std::vector<int64_t>& v, int64_t p) { v.insert(std::upper_bound(v.begin(), v.end(), p), p); };
+    auto insertSorted = [](std::vector<int64_t>& v, int64_t p) {
+        v.insert(std::upper_bound(v.begin(), v.end(), p), p);
+    };
     insertSorted(rowPeriods_[Key{k.row, day, 0}], period);
     insertSorted(teacherPeriods_[Key{k.js, day, 0}], period);
 }
@@ -226,14 +255,22 @@ std::vector<DayCount> MemoryTimetable::ordered(const DayMaps& m, int ent) {
     if (ent < 0) return out;
     auto it = m.find(ent);
     if (it == m.end()) return out;
-    for (const auto& [day, n] : it->second) out.push_back(DayCount{day, n});
-    std::stable_sort(out.begin(), out.end(), [](const DayCount& a, const DayCount& b) { return a.count > b.count; });
+    for (const auto& [day, n] : it->second)
+        out.push_back(DayCount{day, n});
+    std::stable_sort(out.begin(), out.end(),
+                     [](const DayCount& a, const DayCount& b) { return a.count > b.count; });
     return out;
 }
 
-std::vector<DayCount> MemoryTimetable::RowDays(const QString& jxjh) { return ordered(rowDays_, find(jxjh)); }
-std::vector<DayCount> MemoryTimetable::ClassDays(const QString& bj) { return ordered(classDays_, find(bj)); }
-std::vector<DayCount> MemoryTimetable::TeacherDays(const QString& js) { return ordered(teacherDays_, find(js)); }
+std::vector<DayCount> MemoryTimetable::RowDays(const QString& jxjh) {
+    return ordered(rowDays_, find(jxjh));
+}
+std::vector<DayCount> MemoryTimetable::ClassDays(const QString& bj) {
+    return ordered(classDays_, find(bj));
+}
+std::vector<DayCount> MemoryTimetable::TeacherDays(const QString& js) {
+    return ordered(teacherDays_, find(js));
+}
 
 std::vector<int64_t> MemoryTimetable::RowPeriods(const QString& jxjh, int64_t day) {
     const int e = find(jxjh);

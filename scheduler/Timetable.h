@@ -36,7 +36,7 @@ struct DayCount {
 
 // What the placement and the slot test ask about the model's lessons.
 class Timetable {
-public:
+  public:
     virtual ~Timetable() = default;
     virtual bool ClassBusy(const QString& bj, int64_t day, int64_t period) = 0;
     virtual bool TeacherBusy(const QString& js, int64_t day, int64_t period) = 0;
@@ -57,7 +57,7 @@ public:
 
 // Answers every question with a query on the database.
 class SqlTimetable : public Timetable {
-public:
+  public:
     SqlTimetable(db::Connection& cnn, const QString& xnId);
     ~SqlTimetable() override;
     bool ClassBusy(const QString& bj, int64_t day, int64_t period) override;
@@ -71,10 +71,20 @@ public:
     std::vector<int64_t> TeacherPeriods(const QString& js, int64_t day) override;
     void Added(const QString&, int64_t, int64_t) override {}
 
-private:
+  private:
     // The questions, each prepared once and bound per question.
-    enum Question { kClassBusy, kTeacherBusy, kCourseInSlot, kCourseClassOnDay, kRowDays, kClassDays, kTeacherDays,
-                    kRowPeriods, kTeacherPeriods, kQuestions };
+    enum Question {
+        kClassBusy,
+        kTeacherBusy,
+        kCourseInSlot,
+        kCourseClassOnDay,
+        kRowDays,
+        kClassDays,
+        kTeacherDays,
+        kRowPeriods,
+        kTeacherPeriods,
+        kQuestions
+    };
     db::Statement& ask(Question q, const db::Params& params);
     int64_t count(Question q, const db::Params& params);
     std::vector<DayCount> days(Question q, const db::Params& params);
@@ -87,7 +97,7 @@ private:
 // Answers from an index of the model's lessons read once and kept current
 // with every lesson the run adds; gives the same answers as SqlTimetable.
 class MemoryTimetable : public Timetable {
-public:
+  public:
     MemoryTimetable(db::Connection& cnn, const QString& xnId);
     bool ClassBusy(const QString& bj, int64_t day, int64_t period) override;
     bool TeacherBusy(const QString& js, int64_t day, int64_t period) override;
@@ -100,7 +110,7 @@ public:
     std::vector<int64_t> TeacherPeriods(const QString& js, int64_t day) override;
     void Added(const QString& jxjh, int64_t day, int64_t period) override;
 
-private:
+  private:
     struct Key {
         int a;
         int64_t b, c;

@@ -21,14 +21,14 @@ bool BpkjForbids(const QString& text, int weekday, int period);
 // A text read once, for asking about many slots: the same answers as
 // BpkjForbids for every weekday 1..9 and every period.
 class ForbiddenPeriods {
-public:
+  public:
     ForbiddenPeriods() = default;
     explicit ForbiddenPeriods(const QString& text);
 
     bool Forbids(int weekday, int period) const;
     bool Empty() const;
 
-private:
+  private:
     // the period entries of the segment read for weekday d (index d - 1)
     std::array<std::vector<QString>, 9> days_;
 };

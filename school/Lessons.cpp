@@ -13,9 +13,10 @@ QString LessonJoin() {
 }
 
 QString LessonColumns() {
-    return QStringLiteral("kcb.id, kcb.jxjh_id, info_jxjh.bj_id, info_jxjh.js_id, info_jxjh.kc_id, kcb.星期, "
-                          "kcb.课节, info_bj.班级, info_bj.级别, info_bj.年级, info_bj.文理类型, info_js.姓名, "
-                          "info_js.教研组, info_kc.课程名, info_kc.课程简称");
+    return QStringLiteral(
+        "kcb.id, kcb.jxjh_id, info_jxjh.bj_id, info_jxjh.js_id, info_jxjh.kc_id, kcb.星期, "
+        "kcb.课节, info_bj.班级, info_bj.级别, info_bj.年级, info_bj.文理类型, info_js.姓名, "
+        "info_js.教研组, info_kc.课程名, info_kc.课程简称");
 }
 
 Lesson ReadLesson(const db::Statement& row) {
@@ -41,7 +42,8 @@ Lesson ReadLesson(const db::Statement& row) {
 }
 
 std::vector<Lesson> ReadLessons(db::Connection& cnn, const QString& xnId, const LessonFilter& filter) {
-    QString sql = QStringLiteral("select ") + LessonColumns() + LessonJoin() + QStringLiteral("where info_jxjh.xn_id = ?");
+    QString sql = QStringLiteral("select ") + LessonColumns() + LessonJoin() +
+                  QStringLiteral("where info_jxjh.xn_id = ?");
     db::Params params{xnId};
     if (!filter.bjId.isEmpty()) {
         sql += QStringLiteral(" and info_jxjh.bj_id = ?");
@@ -54,11 +56,14 @@ std::vector<Lesson> ReadLessons(db::Connection& cnn, const QString& xnId, const 
     sql += QStringLiteral(" order by kcb.星期, kcb.课节, kcb.rowid");
     std::vector<Lesson> out;
     db::Statement st(cnn, sql, params);
-    while (st.Step()) out.push_back(ReadLesson(st));
+    while (st.Step())
+        out.push_back(ReadLesson(st));
     return out;
 }
 
-QString InsertLessonSql() { return QStringLiteral("insert into kcb (id, jxjh_id, 星期, 课节) values (?, ?, ?, ?)"); }
+QString InsertLessonSql() {
+    return QStringLiteral("insert into kcb (id, jxjh_id, 星期, 课节) values (?, ?, ?, ?)");
+}
 
 QString InsertLesson(db::Connection& cnn, const QString& jxjhId, int weekday, int period) {
     const QString id = CreateGUIDEx();
@@ -67,7 +72,8 @@ QString InsertLesson(db::Connection& cnn, const QString& jxjhId, int weekday, in
 }
 
 int64_t MoveLesson(db::Connection& cnn, const QString& kcbId, int weekday, int period) {
-    return cnn.Execute(QStringLiteral("update kcb set 星期 = ?, 课节 = ? where id = ?"), {weekday, period, kcbId});
+    return cnn.Execute(QStringLiteral("update kcb set 星期 = ?, 课节 = ? where id = ?"),
+                       {weekday, period, kcbId});
 }
 
 } // namespace school

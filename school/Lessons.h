@@ -23,8 +23,8 @@ QString LessonJoin();
 // One lesson with the names the windows show.
 struct Lesson {
     QString kcbId, jxjhId, bjId, jsId, kcId;
-    int weekday = 0; // 星期
-    int period = 0;  // 课节
+    int weekday = 0;      // 星期
+    int period = 0;       // 课节
     QString className;    // info_bj.班级
     QString level;        // info_bj.级别
     QString grade;        // info_bj.年级

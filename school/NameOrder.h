@@ -19,7 +19,8 @@ void SortNames(QStringList& names);
 // and the order of classes over their three columns as the query names them.
 QString NameOrderBy(const QString& column);
 QString NameOrderBy(const QStringList& columns); // joined by ","
-QString ClassOrderBy(const QString& level = QStringLiteral("级别"), const QString& grade = QStringLiteral("年级"),
+QString ClassOrderBy(const QString& level = QStringLiteral("级别"),
+                     const QString& grade = QStringLiteral("年级"),
                      const QString& name = QStringLiteral("班级"));
 
 } // namespace school

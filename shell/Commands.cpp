@@ -23,7 +23,9 @@ void RegisterCommand(const QString& menuName, CommandFn run, bool guard) {
     table().insert(menuName.toLower(), Entry{std::move(run), guard});
 }
 
-bool CommandRegistered(const QString& menuName) { return table().contains(menuName.toLower()); }
+bool CommandRegistered(const QString& menuName) {
+    return table().contains(menuName.toLower());
+}
 
 bool RunCommand(const QString& menuName) {
     auto it = table().constFind(menuName.toLower());
@@ -34,9 +36,13 @@ bool RunCommand(const QString& menuName) {
     return true;
 }
 
-void ClearCommands() { table().clear(); }
+void ClearCommands() {
+    table().clear();
+}
 
-void SetModelGuard(std::function<bool()> guard) { guardFn() = std::move(guard); }
+void SetModelGuard(std::function<bool()> guard) {
+    guardFn() = std::move(guard);
+}
 
 bool XnCheck() {
     if (ModelChosen()) return true;

@@ -8,7 +8,9 @@ db::Variant UserId;
 QString UserName, UserJb, ModName;
 bool SplashShown = false;
 
-bool ModelChosen() { return !S_Xn.isEmpty() && !S_Xq.isEmpty(); }
+bool ModelChosen() {
+    return !S_Xn.isEmpty() && !S_Xq.isEmpty();
+}
 
 void ClearCurrentModel() {
     S_Xn.clear();

@@ -18,7 +18,7 @@ extern QString S_Kxsj;   // 开学时间
 extern QString S_Fjsj;   // 放假时间
 extern QString XnId;     // sz_xn.id
 
-extern bool DlgOk;         // the modal dialog just shown was confirmed
+extern bool DlgOk;            // the modal dialog just shown was confirmed
 extern cond::Where FindWhere; // condition returned by the condition dialog
 
 // logged-in user

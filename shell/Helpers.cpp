@@ -57,7 +57,9 @@ QString GetPyCode(const QString& s) {
     return r;
 }
 
-bool IsBlank(const QString& s) { return s.trimmed().isEmpty(); }
+bool IsBlank(const QString& s) {
+    return s.trimmed().isEmpty();
+}
 
 std::optional<int64_t> WholeNumber(const QString& text, int64_t lo, int64_t hi) {
     const QString t = text.trimmed();

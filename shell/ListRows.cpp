@@ -1,7 +1,8 @@
 #include "shell/ListRows.h"
 
 QStringList ListColumns(db::Connection& cnn, const QString& source, const db::Params& params) {
-    db::Recordset rs = cnn.Query(QStringLiteral("select * from ") + source + QStringLiteral(" limit 1"), params);
+    db::Recordset rs =
+        cnn.Query(QStringLiteral("select * from ") + source + QStringLiteral(" limit 1"), params);
     QStringList names = rs.FieldNames();
     if (!names.isEmpty()) names.removeFirst();
     return names;
@@ -9,5 +10,6 @@ QStringList ListColumns(db::Connection& cnn, const QString& source, const db::Pa
 
 db::Recordset ListRows(db::Connection& cnn, const QString& source, const QString& condition,
                        const db::Params& params) {
-    return cnn.Query(QStringLiteral("select * from ") + source + QStringLiteral(" where ") + condition, params);
+    return cnn.Query(QStringLiteral("select * from ") + source + QStringLiteral(" where ") + condition,
+                     params);
 }

@@ -17,8 +17,8 @@ sys::Result<LoggedUser> CheckLogin(db::Connection& conn, const QString& name, co
         checked = true;
         if (!sys::VerifyPassword(password, rs[QStringLiteral("pwd")].toString())) continue;
         const db::Variant admin = rs[QStringLiteral("admin")];
-        const QString level =
-            (!admin.isNull() && admin.toDouble() == 0.0) ? QStringLiteral("管理员") : QStringLiteral("普通用户");
+        const QString level = (!admin.isNull() && admin.toDouble() == 0.0) ? QStringLiteral("管理员")
+                                                                           : QStringLiteral("普通用户");
         return sys::Result<LoggedUser>::Done(LoggedUser{rs[QStringLiteral("id")], level, module});
     }
     // An unknown name costs one verification too, so the time of a refusal
@@ -42,9 +42,11 @@ sys::Status ChangePassword(db::Connection& conn, const QString& name, const QStr
     // name costs one verification too, against a hash of a stored hash's
     // cost that matches nothing: neither the text nor the time of the
     // refusal tells which names exist.
-    const QString found = rs.Eof() ? conn.Scalar(QStringLiteral("SELECT pwd FROM e_user ORDER BY id LIMIT 1")).toString()
-                                   : rs[QStringLiteral("pwd")].toString();
-    const bool known = !rs.Eof() && rs[QStringLiteral("name")].toString() == name.trimmed() && sys::IsPasswordHash(found);
+    const QString found =
+        rs.Eof() ? conn.Scalar(QStringLiteral("SELECT pwd FROM e_user ORDER BY id LIMIT 1")).toString()
+                 : rs[QStringLiteral("pwd")].toString();
+    const bool known =
+        !rs.Eof() && rs[QStringLiteral("name")].toString() == name.trimmed() && sys::IsPasswordHash(found);
     const bool verified = sys::VerifyPassword(oldPassword, known ? found : sys::UnmatchableHash(found));
     if (!known || !verified) return Status::Refused(kWrongNameOrPassword);
     const QString hash = sys::HashPassword(newPassword.trimmed());

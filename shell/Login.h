@@ -8,9 +8,9 @@
 
 // The user a log-in found: the values the log-in window makes the shared ones.
 struct LoggedUser {
-    db::Variant id;  // e_user.id
-    QString level;   // "管理员" or "普通用户"
-    QString module;  // the module the user logged in to
+    db::Variant id; // e_user.id
+    QString level;  // "管理员" or "普通用户"
+    QString module; // the module the user logged in to
 };
 
 // Looks the user up among the users of module (qx contains it): the first row

@@ -5,9 +5,12 @@ MenuEntry M(const char* name, const char* caption) {
     return {MenuEntry::Menu, QString::fromUtf8(name), QString::fromUtf8(caption), {}};
 }
 MenuEntry I(const char* name, const char* caption, const char* shortcut = "") {
-    return {MenuEntry::Item, QString::fromUtf8(name), QString::fromUtf8(caption), QString::fromUtf8(shortcut)};
+    return {MenuEntry::Item, QString::fromUtf8(name), QString::fromUtf8(caption),
+            QString::fromUtf8(shortcut)};
 }
-MenuEntry S(const char* name) { return {MenuEntry::Separator, QString::fromUtf8(name), {}, {}}; }
+MenuEntry S(const char* name) {
+    return {MenuEntry::Separator, QString::fromUtf8(name), {}, {}};
+}
 } // namespace
 
 const std::vector<MenuEntry>& MainMenuTable() {

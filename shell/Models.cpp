@@ -6,10 +6,11 @@
 
 namespace models {
 
-namespace {
-} // namespace
+namespace {} // namespace
 
-QString DateText(const QDate& d) { return d.isValid() ? d.toString(kDateFormat) : QString(); }
+QString DateText(const QDate& d) {
+    return d.isValid() ? d.toString(kDateFormat) : QString();
+}
 
 QDate ParseDate(const QString& text) {
     const QString t = text.trimmed();
@@ -25,15 +26,17 @@ QDate ParseDate(const QString& text) {
 QStringList SchoolYears(const QDate& today) {
     const int y = today.year();
     QStringList r;
-    for (int i = -3; i <= 3; ++i) r << QStringLiteral("%1-%2").arg(y - i).arg(y - i + 1);
+    for (int i = -3; i <= 3; ++i)
+        r << QStringLiteral("%1-%2").arg(y - i).arg(y - i + 1);
     return r;
 }
 
 bool IsDuplicate(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name,
                  const QString& exceptId) {
     const db::Variant n = cnn.Scalar(
-        QStringLiteral("select count(*) from sz_xn where 学年 = ? and 学期 = ? and trim(排课名称) = ? COLLATE NOCASE "
-                       "and id <> ?"),
+        QStringLiteral(
+            "select count(*) from sz_xn where 学年 = ? and 学期 = ? and trim(排课名称) = ? COLLATE NOCASE "
+            "and id <> ?"),
         {xn, xq, name.trimmed(), exceptId});
     return n.toInt() > 0;
 }
@@ -41,7 +44,9 @@ bool IsDuplicate(db::Connection& cnn, const QString& xn, const QString& xq, cons
 namespace {
 using SaveResult = sys::Result<QString>;
 
-SaveResult Refuse(const QString& text) { return SaveResult::Refused(text); }
+SaveResult Refuse(const QString& text) {
+    return SaveResult::Refused(text);
+}
 } // namespace
 
 SaveResult SaveModel(db::Connection& cnn, EditMode mode, const QString& rowId, const ModelFields& f,
@@ -53,21 +58,24 @@ SaveResult SaveModel(db::Connection& cnn, EditMode mode, const QString& rowId, c
     if (mode == EditMode::NoSelection) return Refuse(QString());
 
     const QString exceptId = mode == EditMode::Change ? rowId : QString();
-    if (!f.kxsj.isValid() || !f.fjsj.isValid() || f.kxsj >= f.fjsj)
-        return Refuse(kDatesOutOfOrder);
+    if (!f.kxsj.isValid() || !f.fjsj.isValid() || f.kxsj >= f.fjsj) return Refuse(kDatesOutOfOrder);
     if (IsDuplicate(cnn, f.xn, f.xq, name, exceptId)) return Refuse(QStringLiteral("已用相同的记录!"));
 
     const QString kx = DateText(f.kxsj), fj = DateText(f.fjsj);
     if (mode == EditMode::Add) {
         const QString id = CreateGUIDEx();
-        cnn.Execute(QStringLiteral("insert into sz_xn (id, 学年, 学期, 排课名称, 开学时间, 放假时间) values (?,?,?,?,?,?)"),
-                    {id, f.xn, f.xq, name, kx, fj});
+        cnn.Execute(
+            QStringLiteral(
+                "insert into sz_xn (id, 学年, 学期, 排课名称, 开学时间, 放假时间) values (?,?,?,?,?,?)"),
+            {id, f.xn, f.xq, name, kx, fj});
         return SaveResult::Done(id, QStringLiteral("添加成功"));
     }
 
     if (confirmChange && !confirmChange()) return Refuse(QString());
-    cnn.Execute(QStringLiteral("update sz_xn set 学年 = ?, 学期 = ?, 排课名称 = ?, 开学时间 = ?, 放假时间 = ? where id = ?"),
-                {f.xn, f.xq, name, kx, fj, rowId});
+    cnn.Execute(
+        QStringLiteral(
+            "update sz_xn set 学年 = ?, 学期 = ?, 排课名称 = ?, 开学时间 = ?, 放假时间 = ? where id = ?"),
+        {f.xn, f.xq, name, kx, fj, rowId});
     if (!XnId.isEmpty() && XnId == rowId) {
         // the current model was changed: the shared values follow it
         S_Xn = f.xn;
@@ -100,10 +108,11 @@ QList<ChooserRow> ChooserRows(db::Connection& cnn) {
             rows.append({true, header, QString()});
             previous = header;
         }
-        const QString text = QStringLiteral("    ") + rs[QStringLiteral("排课名称")].toString() + QStringLiteral("\t ") +
-                             rs[QStringLiteral("开学时间")].toString() + QStringLiteral("\t ") +
-                             rs[QStringLiteral("放假时间")].toString();
-        const QString tag = xn + QLatin1Char('\t') + xq + QLatin1Char('\t') + rs[QStringLiteral("id")].toString();
+        const QString text = QStringLiteral("    ") + rs[QStringLiteral("排课名称")].toString() +
+                             QStringLiteral("\t ") + rs[QStringLiteral("开学时间")].toString() +
+                             QStringLiteral("\t ") + rs[QStringLiteral("放假时间")].toString();
+        const QString tag =
+            xn + QLatin1Char('\t') + xq + QLatin1Char('\t') + rs[QStringLiteral("id")].toString();
         rows.append({false, text, tag});
     }
     return rows;

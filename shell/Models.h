@@ -56,7 +56,7 @@ inline const QString kDatesOutOfOrder = QStringLiteral("对不起,日期有误! 
 // model refreshes the current-model values. Database errors are thrown
 // (db::DbError).
 sys::Result<QString> SaveModel(db::Connection& cnn, EditMode mode, const QString& rowId, const ModelFields& f,
-                                 const std::function<bool()>& confirmChange);
+                               const std::function<bool()>& confirmChange);
 
 // Deletes the model with that id; clears the current-model values when it is
 // the current model. Returns the number of rows deleted.

@@ -9,9 +9,15 @@ int g_count = 0;
 } // namespace
 
 namespace exittest {
-void Enable(bool on) { g_test = on; }
-int Count() { return g_count; }
-void Clear() { g_count = 0; }
+void Enable(bool on) {
+    g_test = on;
+}
+int Count() {
+    return g_count;
+}
+void Clear() {
+    g_count = 0;
+}
 } // namespace exittest
 
 void ExitProgram(int code) {

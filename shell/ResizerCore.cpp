@@ -4,10 +4,14 @@
 
 namespace resizer {
 
-int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); } // default mode: half to even
+int RoundEven(double v) {
+    return static_cast<int>(std::nearbyint(v));
+} // default mode: half to even
 
 namespace {
-QString PaneKey(const char* fmt, int pane) { return QString::fromLatin1(fmt).arg(pane); }
+QString PaneKey(const char* fmt, int pane) {
+    return QString::fromLatin1(fmt).arg(pane);
+}
 } // namespace
 
 // ---- properties ---------------------------------------------------------------------
@@ -257,8 +261,11 @@ void ResizerCore::MouseMove(int buttons, double x, double y) {
 
 void ResizerCore::ReadProperties(const QMap<QString, QVariant>& bag) {
     QMap<QString, QVariant> lower;
-    for (auto it = bag.begin(); it != bag.end(); ++it) lower.insert(it.key().toLower(), it.value());
-    auto get = [&](const char* key, const QVariant& def) { return lower.value(QString::fromLatin1(key).toLower(), def); };
+    for (auto it = bag.begin(); it != bag.end(); ++it)
+        lower.insert(it.key().toLower(), it.value());
+    auto get = [&](const char* key, const QVariant& def) {
+        return lower.value(QString::fromLatin1(key).toLower(), def);
+    };
     separator_ = get("SeparatorSize", kDefaultSeparator).toInt();
     orientation_ = get("Orientation", kDefaultOrientation).toInt();
     borderStyle_ = get("BorderStyle", 1).toInt();

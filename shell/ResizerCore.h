@@ -24,7 +24,7 @@ enum Buttons : int { NoButton = 0, LeftButton = 1, RightButton = 2, MiddleButton
 // What the rules see of the control and its contained controls. Index i is
 // the contained order (0 = first contained control, 1 = second).
 class ResizerPanes {
-public:
+  public:
     virtual ~ResizerPanes() = default;
     virtual double Width() const = 0;       // W
     virtual double Height() const = 0;      // H
@@ -46,7 +46,7 @@ public:
 };
 
 class ResizerCore {
-public:
+  public:
     static constexpr int kDefaultSeparator = 100;
     static constexpr int kDefaultOrientation = 1;
     static constexpr int kDefaultMinSize = 90;
@@ -98,7 +98,7 @@ public:
     // Every key whose value differs from its default.
     QMap<QString, QVariant> WriteProperties() const;
 
-private:
+  private:
     bool Place(int i, const Box& b);
     void FillInner(int i);
     double PaneLength(int i) const;

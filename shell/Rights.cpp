@@ -11,7 +11,9 @@ bool ContraNames(const QString& contra, const QString& name) {
     return false;
 }
 
-bool IsRightFree(const QString& name) { return name.compare(QLatin1String("M_Close"), Qt::CaseInsensitive) == 0; }
+bool IsRightFree(const QString& name) {
+    return name.compare(QLatin1String("M_Close"), Qt::CaseInsensitive) == 0;
+}
 
 bool GetRightFor(db::Connection& conn, const QString& name, int64_t user, const QString& module) {
     if (name.isEmpty()) return true; // an unnamed control is named by no item

@@ -52,9 +52,15 @@ std::vector<RightRow> RightsOfUser(db::Connection& cnn, const db::Variant& userI
 QString RightItemTag(int64_t itemId, const db::Variant& userId) {
     return QStringLiteral("en") + TAB + QString::number(itemId) + TAB + userId.toString();
 }
-bool IsRightItemTag(const QString& tag) { return tag.section(TAB, 0, 0) == QStringLiteral("en"); }
-int64_t TagItemId(const QString& tag) { return tag.section(TAB, 1, 1).toLongLong(); }
-QString TagUserId(const QString& tag) { return tag.section(TAB, 2, 2); }
+bool IsRightItemTag(const QString& tag) {
+    return tag.section(TAB, 0, 0) == QStringLiteral("en");
+}
+int64_t TagItemId(const QString& tag) {
+    return tag.section(TAB, 1, 1).toLongLong();
+}
+QString TagUserId(const QString& tag) {
+    return tag.section(TAB, 2, 2);
+}
 
 void SaveGrants(db::Connection& cnn, const db::Variant& userId, const std::vector<Grant>& grants) {
     cnn.Transaction([&] {
@@ -69,12 +75,13 @@ int64_t ClearGrants(db::Connection& cnn, const db::Variant& userId) {
     return cnn.Execute(QStringLiteral("delete from e_userqxen where userid=?"), {userId});
 }
 
-bool WouldLockOutUserManagement(db::Connection& cnn, const db::Variant& userId, const std::vector<Grant>* grants,
-                                const QString& module) {
+bool WouldLockOutUserManagement(db::Connection& cnn, const db::Variant& userId,
+                                const std::vector<Grant>* grants, const QString& module) {
     const QString right = QStringLiteral("M_User");
     // the items that govern 用户管理; without any, everyone may use it
     QSet<int64_t> items;
-    db::Recordset it = cnn.Query(QStringLiteral("select id, contra from e_userqx where modname = ?"), {module});
+    db::Recordset it =
+        cnn.Query(QStringLiteral("select id, contra from e_userqx where modname = ?"), {module});
     for (; !it.Eof(); it.MoveNext())
         if (ContraNames(it[1].toString(), right)) items.insert(it[0].toInt());
     if (items.isEmpty()) return false;
@@ -83,7 +90,8 @@ bool WouldLockOutUserManagement(db::Connection& cnn, const db::Variant& userId, 
     db::Recordset admins = cnn.Query(
         QStringLiteral("select id, admin from e_user where qx like '%' || ? || '%' order by id"), {module});
     for (; !admins.Eof(); admins.MoveNext()) {
-        if (admins[1].isNull() || admins[1].toString().isEmpty() || admins[1].toInt() != 0) continue; // 普通用户
+        if (admins[1].isNull() || admins[1].toString().isEmpty() || admins[1].toInt() != 0)
+            continue; // 普通用户
         const int64_t id = admins[0].toInt();
         const bool now = GetRightFor(cnn, right, id, module);
         holdsNow = holdsNow || now;
@@ -120,7 +128,8 @@ ImportResult ImportRightItems(db::Connection& file, db::Connection& cnn, const Q
     const int fContra = src.FieldIndex(QStringLiteral("contra"));
     const int fMod = src.FieldIndex(QStringLiteral("modname"));
     if (fTitle < 0)
-        throw db::DbError(db::DbError::Kind::Sql, QStringLiteral("权限定义文件的 e_userqx 表中没有 title 字段。"));
+        throw db::DbError(db::DbError::Kind::Sql,
+                          QStringLiteral("权限定义文件的 e_userqx 表中没有 title 字段。"));
     auto text = [&](int i) { return i < 0 ? QString() : src[i].toString(); };
 
     ImportResult result;
@@ -129,13 +138,15 @@ ImportResult ImportRightItems(db::Connection& file, db::Connection& cnn, const Q
             const QString title = text(fTitle); // an empty title is an item like any other
             const QString detail = text(fDetail), contra = text(fContra);
             db::Recordset found = cnn.Query(
-                QStringLiteral("select id, detail, contra from e_userqx where title = ? COLLATE NOCASE order by id"),
+                QStringLiteral(
+                    "select id, detail, contra from e_userqx where title = ? COLLATE NOCASE order by id"),
                 {title});
             if (found.Eof()) {
                 const QString mod = text(fMod).isEmpty() ? defaultModule : text(fMod);
-                cnn.Execute(QStringLiteral("insert into e_userqx (title, detail, contra, modname) values (?,?,?,?)"),
-                            {title, fDetail < 0 ? db::Variant() : src[fDetail],
-                             fContra < 0 ? db::Variant() : src[fContra], mod});
+                cnn.Execute(
+                    QStringLiteral("insert into e_userqx (title, detail, contra, modname) values (?,?,?,?)"),
+                    {title, fDetail < 0 ? db::Variant() : src[fDetail],
+                     fContra < 0 ? db::Variant() : src[fContra], mod});
                 ++result.added;
                 continue;
             }

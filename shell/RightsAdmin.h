@@ -38,10 +38,11 @@ int64_t ClearGrants(db::Connection& cnn, const db::Variant& userId);
 // Whether saving these grants for the user (grants == nullptr: clearing the
 // user's grants) would leave no 管理员 of the module who may use 用户管理,
 // while one may now; such a change locks everyone out of rights management.
-bool WouldLockOutUserManagement(db::Connection& cnn, const db::Variant& userId, const std::vector<Grant>* grants,
+bool WouldLockOutUserManagement(db::Connection& cnn, const db::Variant& userId,
+                                const std::vector<Grant>* grants,
                                 const QString& module = QStringLiteral("排课管理"));
-inline const QString kLockOutText =
-    QStringLiteral("不能这样设置：这是最后一个拥有“用户管理”权限的管理员，取消后将没有人能够管理用户和权限！");
+inline const QString kLockOutText = QStringLiteral(
+    "不能这样设置：这是最后一个拥有“用户管理”权限的管理员，取消后将没有人能够管理用户和权限！");
 
 // Opens a rights-definition file with its password (the RightsFilePassword
 // setting when password is null); throws db::DbError when it cannot.

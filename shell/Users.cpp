@@ -11,7 +11,6 @@ namespace users {
 namespace {
 const QChar TAB('\t');
 
-
 // A user number as typed: a whole number of at least 1; Null for anything else.
 db::Variant idOf(const QString& idText) {
     const auto id = WholeNumber(idText, 1, std::numeric_limits<int64_t>::max());
@@ -19,8 +18,12 @@ db::Variant idOf(const QString& idText) {
 }
 } // namespace
 
-bool IsAdminLevel(const db::Variant& admin) { return !admin.isNull() && admin.toString() != "" && admin.toInt() == 0; }
-QString RoleText(const db::Variant& admin) { return IsAdminLevel(admin) ? kAdminText : kUserText; }
+bool IsAdminLevel(const db::Variant& admin) {
+    return !admin.isNull() && admin.toString() != "" && admin.toInt() == 0;
+}
+QString RoleText(const db::Variant& admin) {
+    return IsAdminLevel(admin) ? kAdminText : kUserText;
+}
 
 NodeKind KindOfKey(const QString& key) {
     const QString first = key.section(TAB, 0, 0).toLower();
@@ -30,15 +33,19 @@ NodeKind KindOfKey(const QString& key) {
     return NodeKind::Other;
 }
 
-QString ModuleKey(const db::Variant& qx) { return QStringLiteral("qx") + TAB + qx.toString(); }
+QString ModuleKey(const db::Variant& qx) {
+    return QStringLiteral("qx") + TAB + qx.toString();
+}
 QString RoleKey(const db::Variant& admin, const QString& moduleKey) {
     return QStringLiteral("admin") + TAB + admin.toString() + moduleKey;
 }
-QString UserKey(const QString& name, const QString& roleKey) { return QStringLiteral("us") + TAB + name + roleKey; }
+QString UserKey(const QString& name, const QString& roleKey) {
+    return QStringLiteral("us") + TAB + name + roleKey;
+}
 
 void GetInfoUser(db::Connection& cnn, const TreeNode& role, TagStyle style, std::vector<TreeNode>& out) {
-    db::Recordset us =
-        cnn.Query(QStringLiteral("select id,name from e_user where qx IS ? and admin IS ?"), {role.qx, role.admin});
+    db::Recordset us = cnn.Query(QStringLiteral("select id,name from e_user where qx IS ? and admin IS ?"),
+                                 {role.qx, role.admin});
     for (; !us.Eof(); us.MoveNext()) {
         TreeNode u;
         u.kind = NodeKind::User;
@@ -48,15 +55,17 @@ void GetInfoUser(db::Connection& cnn, const TreeNode& role, TagStyle style, std:
         u.text = us[1].toString();
         u.key = UserKey(u.text, role.key);
         u.parentKey = role.key;
-        u.tag = style == TagStyle::RightsEditor ? QStringLiteral("  id=") + u.userId.toString()
-                                                : QStringLiteral("  id=") + db::QuoteText(u.userId.toString());
+        u.tag = style == TagStyle::RightsEditor
+                    ? QStringLiteral("  id=") + u.userId.toString()
+                    : QStringLiteral("  id=") + db::QuoteText(u.userId.toString());
         u.image = 4;
         out.push_back(u);
     }
 }
 
 void GetInfoAdmin(db::Connection& cnn, const TreeNode& module, TagStyle style, std::vector<TreeNode>& out) {
-    db::Recordset roles = cnn.Query(QStringLiteral("select distinct admin from e_user where qx IS ?"), {module.qx});
+    db::Recordset roles =
+        cnn.Query(QStringLiteral("select distinct admin from e_user where qx IS ?"), {module.qx});
     for (; !roles.Eof(); roles.MoveNext()) {
         TreeNode r;
         r.kind = NodeKind::Role;
@@ -65,8 +74,9 @@ void GetInfoAdmin(db::Connection& cnn, const TreeNode& module, TagStyle style, s
         r.key = RoleKey(r.admin, module.key);
         r.parentKey = module.key;
         r.text = RoleText(r.admin);
-        r.tag = style == TagStyle::RightsEditor ? module.tag + QStringLiteral(" and admin=") + r.admin.toString()
-                                                : module.tag + QStringLiteral(" and admin=") + db::QuoteText(r.admin.toString());
+        r.tag = style == TagStyle::RightsEditor
+                    ? module.tag + QStringLiteral(" and admin=") + r.admin.toString()
+                    : module.tag + QStringLiteral(" and admin=") + db::QuoteText(r.admin.toString());
         r.image = 3;
         out.push_back(r);
         GetInfoUser(cnn, r, style, out);
@@ -93,7 +103,8 @@ std::vector<TreeNode> BuildUserTree(db::Connection& cnn, TagStyle style) {
 std::vector<NodeItem> ModuleNodeItems(db::Connection& cnn, const db::Variant& qx, const QString& moduleKey) {
     std::vector<NodeItem> items;
     db::Recordset rs = cnn.Query(QStringLiteral("select admin from e_user where qx IS ?"), {qx});
-    for (; !rs.Eof(); rs.MoveNext()) items.push_back({RoleText(rs[0]), RoleKey(rs[0], moduleKey)});
+    for (; !rs.Eof(); rs.MoveNext())
+        items.push_back({RoleText(rs[0]), RoleKey(rs[0], moduleKey)});
     return items;
 }
 
@@ -102,7 +113,8 @@ std::vector<NodeItem> RoleNodeItems(db::Connection& cnn, const db::Variant& qx, 
     std::vector<NodeItem> items;
     db::Recordset rs =
         cnn.Query(QStringLiteral("select id,name from e_user where qx IS ? and admin IS ?"), {qx, admin});
-    for (; !rs.Eof(); rs.MoveNext()) items.push_back({rs[1].toString(), UserKey(rs[1].toString(), roleKey)});
+    for (; !rs.Eof(); rs.MoveNext())
+        items.push_back({rs[1].toString(), UserKey(rs[1].toString(), roleKey)});
     return items;
 }
 
@@ -115,7 +127,8 @@ std::vector<UserRow> UsersForNode(db::Connection& cnn, const QString& t) {
         rs = cnn.Query(QStringLiteral("select id, name, qx, admin from e_user where qx=? or name=?"), {t, t});
     }
     std::vector<UserRow> out;
-    for (; !rs.Eof(); rs.MoveNext()) out.push_back({rs[0], rs[1].toString(), rs[2].toString(), rs[3]});
+    for (; !rs.Eof(); rs.MoveNext())
+        out.push_back({rs[0], rs[1].toString(), rs[2].toString(), rs[3]});
     return out;
 }
 
@@ -147,7 +160,8 @@ UserResult refuse(const QString& text, const QString& focus = QString(), bool cl
 }
 
 // The empty-field checks shared by add and change; Done when none is missing.
-UserResult fieldsMissing(const QString& name, const QString* password, const QString& qx, const QString& role) {
+UserResult fieldsMissing(const QString& name, const QString* password, const QString& qx,
+                         const QString& role) {
     if (name.trimmed().isEmpty()) return refuse(QStringLiteral("请填写用户名!"), kNameBox);
     if (password && password->isEmpty()) return refuse(QStringLiteral("请填写用户密码!"), kPasswordBox);
     if (qx.trimmed().isEmpty()) return refuse(QStringLiteral("请选择管理权限!"), kModuleBox);
@@ -157,7 +171,8 @@ UserResult fieldsMissing(const QString& name, const QString* password, const QSt
 
 QString hashOrThrow(const QString& password, int hashIterations) {
     const QString hash = sys::HashPassword(password, hashIterations);
-    if (hash.isEmpty()) throw db::DbError(db::DbError::Kind::Sql, QStringLiteral("系统无法产生随机数，没有保存密码。"));
+    if (hash.isEmpty())
+        throw db::DbError(db::DbError::Kind::Sql, QStringLiteral("系统无法产生随机数，没有保存密码。"));
     return hash;
 }
 } // namespace
@@ -170,12 +185,13 @@ UserResult AddUser(db::Connection& cnn, const QString& nameIn, const QString& pa
     if (nameTaken(cnn, name, db::Variant())) return refuse(QStringLiteral("已有相同的用户!"), kNameBox, true);
     if (role == kAdminText) return refuse(QStringLiteral("管理员是唯一的,不能添加!"));
     const QString hash = hashOrThrow(password, hashIterations);
-    cnn.Execute(QStringLiteral("insert into e_user (name, pwd, qx, admin) values (?,?,?,1)"), {name, hash, qx});
+    cnn.Execute(QStringLiteral("insert into e_user (name, pwd, qx, admin) values (?,?,?,1)"),
+                {name, hash, qx});
     return UserResult::Done({}, QStringLiteral("添加用户成功!"));
 }
 
-UserResult ChangeUser(db::Connection& cnn, const QString& idText, const QString& nameIn, const QString& password,
-                      const QString& qx, const QString& role, int hashIterations) {
+UserResult ChangeUser(db::Connection& cnn, const QString& idText, const QString& nameIn,
+                      const QString& password, const QString& qx, const QString& role, int hashIterations) {
     if (idText.trimmed().isEmpty()) return refuse(QString());
     const db::Variant id = idOf(idText);
     if (id.isNull()) return refuse(kBadNumberText, kIdBox);
@@ -188,7 +204,8 @@ UserResult ChangeUser(db::Connection& cnn, const QString& idText, const QString&
     if (nameTaken(cnn, name, id)) return refuse(QStringLiteral("已存在此用户!"), kNameBox, true);
     const int admin = role == kAdminText ? 0 : 1;
     if (password.isEmpty()) {
-        cnn.Execute(QStringLiteral("update e_user set name=?, qx=?, admin=? where id=?"), {name, qx, admin, id});
+        cnn.Execute(QStringLiteral("update e_user set name=?, qx=?, admin=? where id=?"),
+                    {name, qx, admin, id});
     } else {
         const QString hash = hashOrThrow(password, hashIterations);
         cnn.Execute(QStringLiteral("update e_user set name=?, pwd=?, qx=?, admin=? where id=?"),
@@ -203,7 +220,8 @@ sys::Status DeleteUser(db::Connection& cnn, const QString& idText, const std::fu
     const db::Variant id = idOf(idText);
     db::Recordset stored = cnn.Query(QStringLiteral("select admin from e_user where id=?"), {id});
     if (stored.Eof()) return sys::Status::Refused(none);
-    if (IsAdminLevel(stored[0])) return sys::Status::Refused(QStringLiteral("超级用户拥有最高权限,不能删除!"));
+    if (IsAdminLevel(stored[0]))
+        return sys::Status::Refused(QStringLiteral("超级用户拥有最高权限,不能删除!"));
     if (confirm && !confirm()) return sys::Status::Refused(QString());
     cnn.Transaction([&] {
         cnn.Execute(QStringLiteral("delete from e_userqxen where userid=?"), {id});

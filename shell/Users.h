@@ -90,8 +90,9 @@ inline const QString kRoleBox = QStringLiteral("comYHQX");
 UserResult AddUser(db::Connection& cnn, const QString& name, const QString& password, const QString& qx,
                    const QString& role, int hashIterations = 600000);
 // 修改信息 of the user whose id is idText. An empty password keeps the stored one.
-UserResult ChangeUser(db::Connection& cnn, const QString& idText, const QString& name, const QString& password,
-                      const QString& qx, const QString& role, int hashIterations = 600000);
+UserResult ChangeUser(db::Connection& cnn, const QString& idText, const QString& name,
+                      const QString& password, const QString& qx, const QString& role,
+                      int hashIterations = 600000);
 // 删除用户: refused for a missing user or a 管理员; then, when confirm returns
 // true, deletes the user and the user's grants together. A "no" refuses
 // without a word.

@@ -6,9 +6,15 @@
 #define TOLVANE_VERSION_PATCH 0
 #endif
 
-int VersionMajor() { return TOLVANE_VERSION_MAJOR; }
-int VersionMinor() { return TOLVANE_VERSION_MINOR; }
-int VersionRevision() { return TOLVANE_VERSION_PATCH; }
+int VersionMajor() {
+    return TOLVANE_VERSION_MAJOR;
+}
+int VersionMinor() {
+    return TOLVANE_VERSION_MINOR;
+}
+int VersionRevision() {
+    return TOLVANE_VERSION_PATCH;
+}
 
 QString VersionText() {
     return QStringLiteral("%1.%2.%3").arg(VersionMajor()).arg(VersionMinor()).arg(VersionRevision());

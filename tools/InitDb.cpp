@@ -10,20 +10,22 @@
 
 #include <sys/stat.h>
 
-static void initResources() { Q_INIT_RESOURCE(tolvane_data); }
+static void initResources() {
+    Q_INIT_RESOURCE(tolvane_data);
+}
 
 namespace {
 // While it lives, the files made are their owner's alone from their first
 // byte: the database, the rights file and their -journal, -wal and -shm
 // files never exist with wider rights, not even for a moment.
 class OwnerOnlyFiles {
-public:
+  public:
     OwnerOnlyFiles() : saved_(::umask(077)) {}
     ~OwnerOnlyFiles() { ::umask(saved_); }
     OwnerOnlyFiles(const OwnerOnlyFiles&) = delete;
     OwnerOnlyFiles& operator=(const OwnerOnlyFiles&) = delete;
 
-private:
+  private:
     mode_t saved_;
 };
 } // namespace
@@ -62,10 +64,11 @@ QString RandomLetters(int n) {
 void WriteRightsFile(const QString& path, const QString& password) {
     const OwnerOnlyFiles ownerOnly;
     QFile::remove(path);
-    db::Connection::Create(path, password,
-                           QStringLiteral("CREATE TABLE e_userqx (id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT "
-                                          "COLLATE NOCASE, detail TEXT, contra TEXT COLLATE NOCASE, modname TEXT "
-                                          "COLLATE NOCASE);"));
+    db::Connection::Create(
+        path, password,
+        QStringLiteral("CREATE TABLE e_userqx (id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT "
+                       "COLLATE NOCASE, detail TEXT, contra TEXT COLLATE NOCASE, modname TEXT "
+                       "COLLATE NOCASE);"));
     db::Connection c;
     c.Open(db::Connection::MakeConnectionString(path, password));
     c.Transaction([&] { InsertRightItems(c); });
@@ -120,7 +123,8 @@ sys::Status InitDb(const QString& dirIn, const QString& adminName, const QString
         keep("HomePage", QStringLiteral("https://tolvane.example/"));
         keep("ContactText", QStringLiteral("如有问题，请与学校的信息中心联系。"));
         keep("SystemInfoProgram", QString());
-        if (!ok) throw db::DbError(db::DbError::Kind::Sql, QStringLiteral("无法写入设置文件“%1”。").arg(conf));
+        if (!ok)
+            throw db::DbError(db::DbError::Kind::Sql, QStringLiteral("无法写入设置文件“%1”。").arg(conf));
         WriteRightsFile(dir + QStringLiteral("/rights.dat"), rightsPassword);
     } catch (const std::exception& e) {
         QFile::remove(dbPath);
@@ -128,5 +132,6 @@ sys::Status InitDb(const QString& dirIn, const QString& adminName, const QString
         QFile::remove(dbPath + "-shm");
         return Status::Failed(QString::fromUtf8(e.what()));
     }
-    return Status::Done({}, QStringLiteral("已创建数据库“%1”和管理员“%2”。").arg(dbPath, adminName.trimmed()));
+    return Status::Done({},
+                        QStringLiteral("已创建数据库“%1”和管理员“%2”。").arg(dbPath, adminName.trimmed()));
 }

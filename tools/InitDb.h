@@ -13,9 +13,9 @@ struct RightItem {
     QString contra, title, detail;
 };
 
-QString SchemaSql();              // data/schema.sql
-QList<RightItem> RightItems();    // data/rights.tsv
-QString RandomLetters(int n);     // n random lower-case letters
+QString SchemaSql();           // data/schema.sql
+QList<RightItem> RightItems(); // data/rights.tsv
+QString RandomLetters(int n);  // n random lower-case letters
 // The generated database password: 32 random letters, about 150 bits (an
 // installation keeps whatever key its settings file holds).
 constexpr int kDatabaseKeyLetters = 32;

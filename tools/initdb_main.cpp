@@ -42,11 +42,15 @@ int main(int argc, char** argv) {
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];
         auto next = [&]() { return i + 1 < args.size() ? args[++i] : QString(); };
-        if (a == "--dir") dir = next();
-        else if (a == "--admin-name") name = next();
-        else if (a == "--admin-password-file") pwFile = next();
+        if (a == "--dir")
+            dir = next();
+        else if (a == "--admin-name")
+            name = next();
+        else if (a == "--admin-password-file")
+            pwFile = next();
         else {
-            std::cerr << "用法: tolvane-initdb [--dir 文件夹] [--admin-name 用户名 --admin-password-file 文件]\n";
+            std::cerr
+                << "用法: tolvane-initdb [--dir 文件夹] [--admin-name 用户名 --admin-password-file 文件]\n";
             return 2;
         }
     }
@@ -64,7 +68,8 @@ int main(int argc, char** argv) {
         password = QString::fromUtf8(f.readLine()).remove('\n').remove('\r');
         // a password file is for runs without a terminal: never fall back to asking
         if (password.isEmpty()) {
-            std::cerr << QStringLiteral("密码文件“%1”的第一行是空的，没有创建数据库。\n").arg(pwFile).toStdString();
+            std::cerr
+                << QStringLiteral("密码文件“%1”的第一行是空的，没有创建数据库。\n").arg(pwFile).toStdString();
             return 2;
         }
         if (name.trimmed().isEmpty()) {
@@ -77,9 +82,12 @@ int main(int argc, char** argv) {
         for (int tries = 0; tries < 3 && password.isEmpty(); ++tries) {
             const QString a = prompt("管理员密码: ", true);
             const QString b = prompt("再输入一次密码: ", true);
-            if (a.isEmpty()) std::cerr << "密码不能为空。\n";
-            else if (a != b) std::cerr << "两次输入的密码不一致。\n";
-            else password = a;
+            if (a.isEmpty())
+                std::cerr << "密码不能为空。\n";
+            else if (a != b)
+                std::cerr << "两次输入的密码不一致。\n";
+            else
+                password = a;
         }
     }
     const sys::Status r = InitDb(dir, name, password);

@@ -18,10 +18,14 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];
-        if (a == "-u" || a == "--unregister") unregister = true;
-        else if (a == "--dir" && i + 1 < args.size()) dir = args[++i];
-        else if (!a.startsWith('-') && library.isEmpty()) library = a;
-        else library.clear(), i = args.size();
+        if (a == "-u" || a == "--unregister")
+            unregister = true;
+        else if (a == "--dir" && i + 1 < args.size())
+            dir = args[++i];
+        else if (!a.startsWith('-') && library.isEmpty())
+            library = a;
+        else
+            library.clear(), i = args.size();
     }
     if (library.isEmpty()) {
         std::cerr << "用法: tolvane-regsvr [-u] [--dir 程序文件夹] 控件库文件\n";

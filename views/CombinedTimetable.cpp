@@ -15,17 +15,21 @@ namespace {
 QString classBand(const QStringList& v) {
     return v.value(0) + QStringLiteral(" ") + v.value(1) + QStringLiteral("年级");
 }
-QString teacherBand(const QStringList& v) { return v.value(0); }
+QString teacherBand(const QStringList& v) {
+    return v.value(0);
+}
 } // namespace
 
 const ZhKbKind& ClassKind() {
     static const ZhKbKind k{
-        QStringLiteral(" (select * from (SELECT info_jxjh.id,info_jxjh.bj_id,info_bj.班级, info_bj.级别, info_bj.年级, "
-                       "info_bj.文理类型,info_bj.分类, info_kc.课程名, info_js.姓名 as 教师姓名, info_jxjh.每周课时,"
-                       "kcb.星期,kcb.课节, kcb.rowid as kcb_order") +
+        QStringLiteral(
+            " (select * from (SELECT info_jxjh.id,info_jxjh.bj_id,info_bj.班级, info_bj.级别, info_bj.年级, "
+            "info_bj.文理类型,info_bj.分类, info_kc.课程名, info_js.姓名 as 教师姓名, info_jxjh.每周课时,"
+            "kcb.星期,kcb.课节, kcb.rowid as kcb_order") +
             school::LessonJoin() + QStringLiteral(" where info_jxjh.xn_id=?) as tem where %1) as tt"),
-        QStringLiteral("select * from (SELECT info_bj.班级, info_bj.级别, info_bj.年级, info_bj.文理类型,info_bj.分类, "
-                       "info_kc.课程名, info_js.姓名 as 教师姓名, info_jxjh.每周课时,kcb.星期,kcb.课节") +
+        QStringLiteral(
+            "select * from (SELECT info_bj.班级, info_bj.级别, info_bj.年级, info_bj.文理类型,info_bj.分类, "
+            "info_kc.课程名, info_js.姓名 as 教师姓名, info_jxjh.每周课时,kcb.星期,kcb.课节") +
             school::LessonJoin() + QStringLiteral(") as tem"),
         {QStringLiteral("级别"), QStringLiteral("年级")},
         QStringLiteral("bj_id"),
@@ -39,12 +43,14 @@ const ZhKbKind& ClassKind() {
 
 const ZhKbKind& TeacherKind() {
     static const ZhKbKind k{
-        QStringLiteral(" (select * from (SELECT info_jxjh.id,info_jxjh.js_id,info_bj.班级, info_bj.级别, info_js.教研组,"
-                       "info_bj.年级, info_bj.文理类型,info_bj.分类, info_kc.课程名, info_js.姓名 as 教师姓名, "
-                       "info_jxjh.每周课时,kcb.星期,kcb.课节, kcb.rowid as kcb_order") +
+        QStringLiteral(
+            " (select * from (SELECT info_jxjh.id,info_jxjh.js_id,info_bj.班级, info_bj.级别, info_js.教研组,"
+            "info_bj.年级, info_bj.文理类型,info_bj.分类, info_kc.课程名, info_js.姓名 as 教师姓名, "
+            "info_jxjh.每周课时,kcb.星期,kcb.课节, kcb.rowid as kcb_order") +
             school::LessonJoin() + QStringLiteral(" where info_jxjh.xn_id=?) as ts where %1) as ii"),
-        QStringLiteral("select * from (SELECT info_bj.班级, info_bj.级别, info_js.教研组,info_bj.年级, info_bj.文理类型,"
-                       "info_bj.分类, info_kc.课程名, info_js.姓名 as 教师姓名, info_jxjh.每周课时,kcb.星期,kcb.课节") +
+        QStringLiteral(
+            "select * from (SELECT info_bj.班级, info_bj.级别, info_js.教研组,info_bj.年级, info_bj.文理类型,"
+            "info_bj.分类, info_kc.课程名, info_js.姓名 as 教师姓名, info_jxjh.每周课时,kcb.星期,kcb.课节") +
             school::LessonJoin() + QStringLiteral(") as tem"),
         {QStringLiteral("教研组")},
         QStringLiteral("js_id"),
@@ -82,10 +88,13 @@ namespace {
 // order of names. Ids are compared as stored.
 int compare(const db::Variant& a, const db::Variant& b, bool asId) {
     if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
-    return asId ? QString::compare(a.toString(), b.toString()) : school::CompareNames(a.toString(), b.toString());
+    return asId ? QString::compare(a.toString(), b.toString())
+                : school::CompareNames(a.toString(), b.toString());
 }
 // Null and text kept apart, as a grouping key.
-QString key(const db::Variant& v) { return v.isNull() ? QStringLiteral("\x01") : QStringLiteral("\x02") + v.toString(); }
+QString key(const db::Variant& v) {
+    return v.isNull() ? QStringLiteral("\x01") : QStringLiteral("\x02") + v.toString();
+}
 
 struct Entity {
     db::Variant name, id;
@@ -106,11 +115,11 @@ std::vector<ZhKbBand> LoadZhKb(db::Connection& cnn, const ZhKbKind& kind, const 
     const int bands0 = 0, nBand = int(cols.size());
     const int idI = nBand, nameI = nBand + 1, secondI = nBand + 2, courseI = nBand + 3, streamI = nBand + 4,
               dayI = nBand + 5, periodI = nBand + 6;
-    cols << kind.idCol << kind.nameCol << kind.secondCol << QStringLiteral("课程名") << QStringLiteral("文理类型")
-         << QStringLiteral("星期") << QStringLiteral("课节");
+    cols << kind.idCol << kind.nameCol << kind.secondCol << QStringLiteral("课程名")
+         << QStringLiteral("文理类型") << QStringLiteral("星期") << QStringLiteral("课节");
     db::Statement st(cnn,
-                     QStringLiteral("select ") + cols.join(',') + QStringLiteral(" from ") + kind.lessonTable.arg(where) +
-                         QStringLiteral(" order by kcb_order"),
+                     QStringLiteral("select ") + cols.join(',') + QStringLiteral(" from ") +
+                         kind.lessonTable.arg(where) + QStringLiteral(" order by kcb_order"),
                      {xnId});
 
     std::vector<Band> bands;
@@ -139,8 +148,9 @@ std::vector<ZhKbBand> LoadZhKb(db::Connection& cnn, const ZhKbKind& kind, const 
         if (day.isNull() || period.isNull()) continue;
         const int col = ZhKbColumn(kjs, day.toInt(), period.toInt());
         if (col < 0) continue;
-        band.rows[*ei].out.cells.push_back(ZhKbCell{
-            col, LessonText(st.Column(courseI).toString(), st.Column(secondI).toString(), st.Column(streamI).toString())});
+        band.rows[*ei].out.cells.push_back(
+            ZhKbCell{col, LessonText(st.Column(courseI).toString(), st.Column(secondI).toString(),
+                                     st.Column(streamI).toString())});
     }
 
     std::sort(bands.begin(), bands.end(), [](const Band& a, const Band& b) {
@@ -156,10 +166,12 @@ std::vector<ZhKbBand> LoadZhKb(db::Connection& cnn, const ZhKbKind& kind, const 
             return compare(x.id, y.id, true) < 0;
         });
         QStringList labels;
-        for (const db::Variant& v : b.values) labels << v.toString();
+        for (const db::Variant& v : b.values)
+            labels << v.toString();
         ZhKbBand zb{kind.bandLabel(labels), {}};
         zb.rows.reserve(b.rows.size());
-        for (Entity& e : b.rows) zb.rows.push_back(std::move(e.out));
+        for (Entity& e : b.rows)
+            zb.rows.push_back(std::move(e.out));
         out.push_back(std::move(zb));
     }
     return out;

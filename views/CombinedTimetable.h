@@ -13,13 +13,14 @@ namespace views {
 
 // What tells the class and the teacher timetable apart.
 struct ZhKbKind {
-    QString lessonTable;   // the model's lesson table: " (select ... ?) as x where %1" (model id bound, condition %1)
-    QString conditionSql;  // the recordset handed to the condition dialog
-    QStringList bandCols;  // 级别, 年级  |  教研组
-    QString idCol;         // bj_id  |  js_id
-    QString nameCol;       // 班级  |  教师姓名
-    QString secondCol;     // the lesson text's second line: 教师姓名  |  班级
-    QString corner;        // cell (1, 0): 班级  |  教师
+    QString lessonTable;  // the model's lesson table: " (select ... ?) as x where %1" (model id bound,
+                          // condition %1)
+    QString conditionSql; // the recordset handed to the condition dialog
+    QStringList bandCols; // 级别, 年级  |  教研组
+    QString idCol;        // bj_id  |  js_id
+    QString nameCol;      // 班级  |  教师姓名
+    QString secondCol;    // the lesson text's second line: 教师姓名  |  班级
+    QString corner;       // cell (1, 0): 班级  |  教师
     // The band row's label from its values (Null as empty text).
     QString (*bandLabel)(const QStringList& values);
 };

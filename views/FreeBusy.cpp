@@ -16,10 +16,11 @@ namespace {
 // empty the list.
 QString Busy(const QString& planColumn, bool period) {
     return QStringLiteral("select info_jxjh.") + planColumn +
-           QStringLiteral(" from kcb join info_jxjh on info_jxjh.id = kcb.jxjh_id where info_jxjh.xn_id = ? and "
-                          "kcb.星期 = ?") +
-           (period ? QStringLiteral(" and kcb.课节 = ?") : QString()) + QStringLiteral(" and info_jxjh.") + planColumn +
-           QStringLiteral(" is not null");
+           QStringLiteral(
+               " from kcb join info_jxjh on info_jxjh.id = kcb.jxjh_id where info_jxjh.xn_id = ? and "
+               "kcb.星期 = ?") +
+           (period ? QStringLiteral(" and kcb.课节 = ?") : QString()) + QStringLiteral(" and info_jxjh.") +
+           planColumn + QStringLiteral(" is not null");
 }
 } // namespace
 
@@ -30,28 +31,37 @@ int KindOf(bool busy, bool teachers) {
 
 QString QueryTitle(int kind) {
     switch (kind) {
-    case BusyTeachers: return QStringLiteral("上课教师查询");
-    case BusyClasses: return QStringLiteral("上课班级查询");
-    case FreeTeachers: return QStringLiteral("空闲教师查询");
-    case FreeClasses: return QStringLiteral("空闲班级查询");
+    case BusyTeachers:
+        return QStringLiteral("上课教师查询");
+    case BusyClasses:
+        return QStringLiteral("上课班级查询");
+    case FreeTeachers:
+        return QStringLiteral("空闲教师查询");
+    case FreeClasses:
+        return QStringLiteral("空闲班级查询");
     }
     return QString();
 }
 
 QString ListTitle(int kind) {
     switch (kind) {
-    case BusyTeachers: return QStringLiteral("上课教师列表");
-    case BusyClasses: return QStringLiteral("上课班级列表");
-    case FreeTeachers: return QStringLiteral("空闲教师列表");
-    case FreeClasses: return QStringLiteral("空闲班级列表");
+    case BusyTeachers:
+        return QStringLiteral("上课教师列表");
+    case BusyClasses:
+        return QStringLiteral("上课班级列表");
+    case FreeTeachers:
+        return QStringLiteral("空闲教师列表");
+    case FreeClasses:
+        return QStringLiteral("空闲班级列表");
     }
     return QString();
 }
 
 const std::vector<Column>& Layout(int kind) {
     static const std::vector<Column> lessons{
-        {QStringLiteral("级别"), 800},    {QStringLiteral("年级"), 700},     {QStringLiteral("班级"), 1000},
-        {QStringLiteral("文理类型"), 1000}, {QStringLiteral("课程名"), 1000}, {QStringLiteral("教师姓名"), 1000},
+        {QStringLiteral("级别"), 800},    {QStringLiteral("年级"), 700},
+        {QStringLiteral("班级"), 1000},   {QStringLiteral("文理类型"), 1000},
+        {QStringLiteral("课程名"), 1000}, {QStringLiteral("教师姓名"), 1000},
         {QStringLiteral("课节"), 800}};
     static const std::vector<Column> teachers{{QStringLiteral("教师姓名"), 1000},
                                               {QStringLiteral("职称"), 1000},
@@ -64,9 +74,12 @@ const std::vector<Column>& Layout(int kind) {
     static const std::vector<Column> none;
     switch (kind) {
     case BusyTeachers:
-    case BusyClasses: return lessons;
-    case FreeTeachers: return teachers;
-    case FreeClasses: return classes;
+    case BusyClasses:
+        return lessons;
+    case FreeTeachers:
+        return teachers;
+    case FreeClasses:
+        return classes;
     }
     return none;
 }
@@ -106,25 +119,26 @@ sys::Result<std::vector<QStringList>> QueryKb(db::Connection& cnn, const QueryRe
     db::Params params{xnId, d};
     if (period) params.emplace_back(static_cast<int>(db::Val(r.period)));
 
-    const QString classOrder =
-        school::ClassOrderBy();
-    const QString hasLevel = QStringLiteral("ifnull(info_bj.级别, '') <> ''"); // a class without 级别 is not listed
+    const QString classOrder = school::ClassOrderBy();
+    const QString hasLevel =
+        QStringLiteral("ifnull(info_bj.级别, '') <> ''"); // a class without 级别 is not listed
     QString sql;
     switch (r.kind) {
     case BusyTeachers:
     case BusyClasses:
-        sql = QStringLiteral("select info_bj.级别, info_bj.年级, info_bj.班级, info_bj.文理类型, info_kc.课程名, "
-                             "info_js.姓名, kcb.课节") +
+        sql = QStringLiteral(
+                  "select info_bj.级别, info_bj.年级, info_bj.班级, info_bj.文理类型, info_kc.课程名, "
+                  "info_js.姓名, kcb.课节") +
               school::LessonJoin() + QStringLiteral("where info_jxjh.xn_id = ? and kcb.星期 = ?") +
-              (period ? QStringLiteral(" and kcb.课节 = ?") : QString()) + QStringLiteral(" and ") + hasLevel +
-              QStringLiteral(" order by ") +
+              (period ? QStringLiteral(" and kcb.课节 = ?") : QString()) + QStringLiteral(" and ") +
+              hasLevel + QStringLiteral(" order by ") +
               (r.kind == BusyTeachers ? school::NameOrderBy(QStringLiteral("info_js.姓名")) : classOrder) +
               QStringLiteral(", kcb.rowid");
         break;
     case FreeTeachers:
         sql = QStringLiteral("select 姓名, 职称, 职务级别, 教研组 from info_js where id not in (") +
-              Busy(QStringLiteral("js_id"), period) + QStringLiteral(") order by ") + school::NameOrderBy(QStringLiteral("姓名")) +
-              QStringLiteral(", id");
+              Busy(QStringLiteral("js_id"), period) + QStringLiteral(") order by ") +
+              school::NameOrderBy(QStringLiteral("姓名")) + QStringLiteral(", id");
         break;
     case FreeClasses:
         sql = QStringLiteral("select 级别, 年级, 班级, 文理类型 from info_bj where ") + hasLevel +
@@ -139,7 +153,8 @@ sys::Result<std::vector<QStringList>> QueryKb(db::Connection& cnn, const QueryRe
     while (st.Step()) {
         QStringList row;
         row.reserve(n);
-        for (int i = 0; i < n; ++i) row << st.Column(i).toString();
+        for (int i = 0; i < n; ++i)
+            row << st.Column(i).toString();
         rows.push_back(std::move(row));
     }
     return R::Done(std::move(rows));

@@ -47,7 +47,7 @@ struct QueryRequest {
     QString kxsj, fjsj;     // its 开学时间 and 放假时间 as stored
     QDate date;
     int kind = BusyTeachers;
-    QString period;         // empty: the whole day
+    QString period; // empty: the whole day
 };
 
 // Runs the query: the rows (item text, then the sub-items) in the one order

@@ -23,15 +23,19 @@ struct SettingsTable {
 const std::vector<SettingsTable>& SettingsTables() {
     static const std::vector<SettingsTable> t{
         {"sz_bj", {QStringLiteral("bj_id"), QStringLiteral("不排课节")}, QStringLiteral("bj_id")},
-        {"sz_js", {QStringLiteral("js_id"), QStringLiteral("不排课节"), QStringLiteral("是否连排")}, QStringLiteral("js_id")},
+        {"sz_js",
+         {QStringLiteral("js_id"), QStringLiteral("不排课节"), QStringLiteral("是否连排")},
+         QStringLiteral("js_id")},
         {"sz_kc",
-         {QStringLiteral("kc_id"), QStringLiteral("不排课节"), QStringLiteral("同时排班数"), QStringLiteral("连上节数")},
+         {QStringLiteral("kc_id"), QStringLiteral("不排课节"), QStringLiteral("同时排班数"),
+          QStringLiteral("连上节数")},
          QStringLiteral("kc_id")},
         {"sz_qw",
-         {QStringLiteral("文科"), QStringLiteral("理科"), QStringLiteral("是否隔天安排"), QStringLiteral("是否连排"),
-          QStringLiteral("节数")},
+         {QStringLiteral("文科"), QStringLiteral("理科"), QStringLiteral("是否隔天安排"),
+          QStringLiteral("是否连排"), QStringLiteral("节数")},
          QString()},
-        {"sz_xn_rq", {QStringLiteral("上课日期"), QStringLiteral("上午"), QStringLiteral("下午"), QStringLiteral("晚上")},
+        {"sz_xn_rq",
+         {QStringLiteral("上课日期"), QStringLiteral("上午"), QStringLiteral("下午"), QStringLiteral("晚上")},
          QStringLiteral("上课日期")},
     };
     return t;
@@ -45,21 +49,24 @@ QString NewId() {
     return id;
 }
 
-QString KeyText(const db::Variant& v) { return v.toString().trimmed(); }
+QString KeyText(const db::Variant& v) {
+    return v.toString().trimmed();
+}
 
 bool ModelExists(db::Connection& cnn, const QString& id) {
-    return !id.isEmpty() && cnn.Scalar(QStringLiteral("select count(*) from sz_xn where id = ?"), {id}).toInt() > 0;
+    return !id.isEmpty() &&
+           cnn.Scalar(QStringLiteral("select count(*) from sz_xn where id = ?"), {id}).toInt() > 0;
 }
 
 class Bar {
-public:
+  public:
     explicit Bar(const Progress& p) : p_(p) { report(); }
     void Advance(double by) {
         value_ = std::min(100.0, value_ + by);
         report();
     }
 
-private:
+  private:
     void report() {
         if (p_) p_(value_);
     }
@@ -85,28 +92,32 @@ sys::Result<Copied> CopyModel(db::Connection& cnn, const QString& sourceId, cons
                 return;
             }
             if (sourceId == destinationId) {
-                refusal = QStringLiteral("源计划和目的计划是同一个计划（学年、学期和排课名称都相同），不能复用到它自己，没有复用任何数据。");
+                refusal = QStringLiteral("源计划和目的计划是同一个计划（学年、学期和排课名称都相同），不能复"
+                                         "用到它自己，没有复用任何数据。");
                 return;
             }
-            if (cnn.Scalar(QStringLiteral("select count(*) from info_jxjh where xn_id = ?"), {destinationId}).toInt() > 0) {
+            if (cnn.Scalar(QStringLiteral("select count(*) from info_jxjh where xn_id = ?"), {destinationId})
+                    .toInt() > 0) {
                 refusal = QStringLiteral("所选的目的计划已有教学计划，不能再复用，没有复用任何数据。");
                 return;
             }
 
             // 1. the plan rows, each with the text of its (first) restriction row
-            db::Recordset plan = cnn.Query(
-                QStringLiteral("select info_jxjh.id, kc_id, bj_id, js_id, 每周课时, "
-                               "(select 不排课节 from sz_jxjh where sz_jxjh.jxjh_id = info_jxjh.id "
-                               "order by sz_jxjh.rowid limit 1) as 不排课节 "
-                               "from info_jxjh where info_jxjh.xn_id = ? order by info_jxjh.rowid"),
-                {sourceId});
+            db::Recordset plan =
+                cnn.Query(QStringLiteral("select info_jxjh.id, kc_id, bj_id, js_id, 每周课时, "
+                                         "(select 不排课节 from sz_jxjh where sz_jxjh.jxjh_id = info_jxjh.id "
+                                         "order by sz_jxjh.rowid limit 1) as 不排课节 "
+                                         "from info_jxjh where info_jxjh.xn_id = ? order by info_jxjh.rowid"),
+                          {sourceId});
             Bar bar(progress);
             const long n = plan.RecordCount();
             for (; !plan.Eof(); plan.MoveNext()) {
                 bar.Advance(50.0 / n);
                 const QString p = NewId();
-                cnn.Execute(QStringLiteral("insert into info_jxjh(id,kc_id,bj_id,js_id,xn_id,每周课时) values(?,?,?,?,?,?)"),
-                            {p, plan[1], plan[2], plan[3], destinationId, plan[4]});
+                cnn.Execute(
+                    QStringLiteral(
+                        "insert into info_jxjh(id,kc_id,bj_id,js_id,xn_id,每周课时) values(?,?,?,?,?,?)"),
+                    {p, plan[1], plan[2], plan[3], destinationId, plan[4]});
                 cnn.Execute(QStringLiteral("insert into sz_jxjh(id,jxjh_id,xn_id,不排课节) values(?,?,?,?)"),
                             {NewId(), p, destinationId, plan[5].toString()});
                 ++r.planRows;
@@ -117,23 +128,24 @@ sys::Result<Copied> CopyModel(db::Connection& cnn, const QString& sourceId, cons
             for (const SettingsTable& t : SettingsTables()) {
                 const QString table = QString::fromLatin1(t.table);
                 const QString cols = t.columns.join(',');
-                db::Recordset src = cnn.Query(QStringLiteral("select ") + cols + QStringLiteral(" from ") + table +
-                                                  QStringLiteral(" where xn_id = ? order by rowid"),
+                db::Recordset src = cnn.Query(QStringLiteral("select ") + cols + QStringLiteral(" from ") +
+                                                  table + QStringLiteral(" where xn_id = ? order by rowid"),
                                               {sourceId});
                 if (src.Eof()) continue;
                 QSet<QString> existing, added;
                 const bool perModel = t.key.isEmpty();
                 const int keyIndex = perModel ? -1 : static_cast<int>(t.columns.indexOf(t.key));
                 {
-                    db::Recordset dst = cnn.Query(QStringLiteral("select ") + (perModel ? QStringLiteral("''") : t.key) +
-                                                      QStringLiteral(" from ") + table +
-                                                      QStringLiteral(" where xn_id = ?"),
-                                                  {destinationId});
-                    for (; !dst.Eof(); dst.MoveNext()) existing.insert(KeyText(dst[0]));
+                    db::Recordset dst =
+                        cnn.Query(QStringLiteral("select ") + (perModel ? QStringLiteral("''") : t.key) +
+                                      QStringLiteral(" from ") + table + QStringLiteral(" where xn_id = ?"),
+                                  {destinationId});
+                    for (; !dst.Eof(); dst.MoveNext())
+                        existing.insert(KeyText(dst[0]));
                 }
-                const QString insert = QStringLiteral("insert into ") + table + QStringLiteral("(id,xn_id,") + cols +
-                                       QStringLiteral(") values(?,?") + QStringLiteral(",?").repeated(t.columns.size()) +
-                                       QStringLiteral(")");
+                const QString insert = QStringLiteral("insert into ") + table + QStringLiteral("(id,xn_id,") +
+                                       cols + QStringLiteral(") values(?,?") +
+                                       QStringLiteral(",?").repeated(t.columns.size()) + QStringLiteral(")");
                 const long rows = src.RecordCount();
                 for (; !src.Eof(); src.MoveNext()) {
                     bar.Advance(10.0 / rows);
@@ -145,7 +157,8 @@ sys::Result<Copied> CopyModel(db::Connection& cnn, const QString& sourceId, cons
                     if (added.contains(key)) continue; // the source's own second row for one key
                     added.insert(key);
                     db::Params params{NewId(), destinationId};
-                    for (int i = 0; i < t.columns.size(); ++i) params.push_back(src[i]);
+                    for (int i = 0; i < t.columns.size(); ++i)
+                        params.push_back(src[i]);
                     cnn.Execute(insert, params);
                     ++r.settingsRows;
                 }
@@ -156,7 +169,10 @@ sys::Result<Copied> CopyModel(db::Connection& cnn, const QString& sourceId, cons
     }
     if (!refusal.isEmpty()) return R::Refused(refusal);
     if (r.kept > 0)
-        return R::Done(r, kDone + QStringLiteral("\n目的计划原有的 %1 条设置已保留，未用源计划的同项设置替换。").arg(r.kept));
+        return R::Done(
+            r,
+            kDone +
+                QStringLiteral("\n目的计划原有的 %1 条设置已保留，未用源计划的同项设置替换。").arg(r.kept));
     return R::Done(r, kDone);
 }
 

@@ -17,8 +17,10 @@ namespace {
 // The model's lesson table; the model id as its one parameter.
 const QString& lessonTable() {
     static const QString t =
-        QStringLiteral(" (SELECT info_jxjh.id,info_bj.班级, info_bj.级别, info_bj.年级, info_bj.文理类型,info_bj.分类, "
-                       "info_kc.课程名, info_js.姓名 as 教师姓名, info_jxjh.每周课时,kcb.星期,kcb.课节, kcb.rowid as kcb_order") +
+        QStringLiteral(
+            " (SELECT info_jxjh.id,info_bj.班级, info_bj.级别, info_bj.年级, info_bj.文理类型,info_bj.分类, "
+            "info_kc.课程名, info_js.姓名 as 教师姓名, info_jxjh.每周课时,kcb.星期,kcb.课节, kcb.rowid as "
+            "kcb_order") +
         school::LessonJoin() + QStringLiteral("where info_jxjh.xn_id=?) as tem ");
     return t;
 }
@@ -39,14 +41,16 @@ const std::vector<GradeRoot>& GradeRoots() {
 
 std::optional<QStringList> GradeValues(db::Connection& cnn, const QString& modelId, const QString& column,
                                        const QString& jb, const QString& nj) {
-    static const QStringList columns{QStringLiteral("班级"),   QStringLiteral("级别"),   QStringLiteral("年级"),
-                                     QStringLiteral("文理类型"), QStringLiteral("分类"),   QStringLiteral("课程名"),
-                                     QStringLiteral("教师姓名"), QStringLiteral("每周课时"), QStringLiteral("星期"),
-                                     QStringLiteral("课节")};
+    static const QStringList columns{QStringLiteral("班级"),     QStringLiteral("级别"),
+                                     QStringLiteral("年级"),     QStringLiteral("文理类型"),
+                                     QStringLiteral("分类"),     QStringLiteral("课程名"),
+                                     QStringLiteral("教师姓名"), QStringLiteral("每周课时"),
+                                     QStringLiteral("星期"),     QStringLiteral("课节")};
     if (!columns.contains(column)) throw std::invalid_argument("unknown column of the lesson table");
     db::Recordset rs;
-    rs.Open(cnn, QStringLiteral("select distinct ") + column + QStringLiteral(" from ") + lessonTable() +
-                     QStringLiteral("where 级别=? and 年级=?"),
+    rs.Open(cnn,
+            QStringLiteral("select distinct ") + column + QStringLiteral(" from ") + lessonTable() +
+                QStringLiteral("where 级别=? and 年级=?"),
             {modelId, jb, nj});
     if (rs.Eof()) return std::nullopt;
     QStringList values;
@@ -67,15 +71,17 @@ QStringList TeacherNodes(db::Connection& cnn, const QString& modelId) {
 
     // the titles of the first teacher row of each name
     db::Recordset titles;
-    titles.Open(cnn, QStringLiteral("select 姓名, 职务级别, 职称 from info_js where 姓名 in (select 教师姓名 from ") +
-                         lessonTable() + QStringLiteral(") order by rowid"),
-                {modelId});
+    titles.Open(
+        cnn,
+        QStringLiteral("select 姓名, 职务级别, 职称 from info_js where 姓名 in (select 教师姓名 from ") +
+            lessonTable() + QStringLiteral(") order by rowid"),
+        {modelId});
     QHash<QString, QString> titleOf;
     for (; !titles.Eof(); titles.MoveNext()) {
         const QString n = titles[0].toString();
         if (!titleOf.contains(n))
-            titleOf.insert(n, QStringLiteral("(") + titles[1].toString() + QStringLiteral(":") + titles[2].toString() +
-                                  QStringLiteral(")"));
+            titleOf.insert(n, QStringLiteral("(") + titles[1].toString() + QStringLiteral(":") +
+                                  titles[2].toString() + QStringLiteral(")"));
     }
     QStringList out;
     out.reserve(list.size());
@@ -92,12 +98,14 @@ QString TeacherOfNode(const QString& nodeText) {
 ZdKbShape ReadZdKbShape(db::Connection& cnn, const QString& xn, const QString& xq, const QString& pkName,
                         const QString& xnId) {
     db::Recordset parts;
-    parts.Open(cnn,
-               QStringLiteral("select max(cint(上午)) as 上午1,max(cint(下午)) as 下午1,max(cint(晚上)) as 晚上1,"
-                              "max(cint(上午)+cint(下午)+cint(晚上)) as con from sz_xn_rq where xn_id=?"),
-               {school::ModelIdOrEmpty(cnn, {xn, xq, pkName})});
+    parts.Open(
+        cnn,
+        QStringLiteral("select max(cint(上午)) as 上午1,max(cint(下午)) as 下午1,max(cint(晚上)) as 晚上1,"
+                       "max(cint(上午)+cint(下午)+cint(晚上)) as con from sz_xn_rq where xn_id=?"),
+        {school::ModelIdOrEmpty(cnn, {xn, xq, pkName})});
     const int kjs = parts.Eof() ? 0 : int(parts[QStringLiteral("con")].toInt());
-    const int largest = int(cnn.Scalar(QStringLiteral("select max(课节) as con from ") + lessonTable(), {xnId}).toInt());
+    const int largest =
+        int(cnn.Scalar(QStringLiteral("select max(课节) as con from ") + lessonTable(), {xnId}).toInt());
     ZdKbShape s;
     s.rows = std::max({kjs, largest, 1});
     if (!parts.Eof() && !parts[0].isNull() && !parts[1].isNull()) {
@@ -115,8 +123,10 @@ std::vector<ZdKbCell> LoadWeek(db::Connection& cnn, WeekOf of, const QString& mo
                 (of == WeekOf::Class ? QStringLiteral("where 班级=?") : QStringLiteral("where 教师姓名=?")) +
                 QStringLiteral(" order by kcb_order"),
             {modelId, name});
-    const int courseI = rs.FieldIndex(QStringLiteral("课程名")), classI = rs.FieldIndex(QStringLiteral("班级")),
-              teacherI = rs.FieldIndex(QStringLiteral("教师姓名")), streamI = rs.FieldIndex(QStringLiteral("文理类型")),
+    const int courseI = rs.FieldIndex(QStringLiteral("课程名")),
+              classI = rs.FieldIndex(QStringLiteral("班级")),
+              teacherI = rs.FieldIndex(QStringLiteral("教师姓名")),
+              streamI = rs.FieldIndex(QStringLiteral("文理类型")),
               dayI = rs.FieldIndex(QStringLiteral("星期")), periodI = rs.FieldIndex(QStringLiteral("课节"));
     std::vector<ZdKbCell> out;
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -124,10 +134,10 @@ std::vector<ZdKbCell> LoadWeek(db::Connection& cnn, WeekOf of, const QString& mo
         const int64_t day = rs[dayI].toInt(), period = rs[periodI].toInt();
         if (day < 1 || day > school::kDaysOfWeek || period < 1) continue;
         const QString stream = rs[streamI].toString();
-        const QString text =
-            of == WeekOf::Teacher
-                ? LessonText(rs[courseI].toString(), rs[classI].toString(), stream)
-                : rs[courseI].toString() + QLatin1Char('(') + rs[teacherI].toString() + QLatin1Char(')') + StreamMark(stream);
+        const QString text = of == WeekOf::Teacher
+                                 ? LessonText(rs[courseI].toString(), rs[classI].toString(), stream)
+                                 : rs[courseI].toString() + QLatin1Char('(') + rs[teacherI].toString() +
+                                       QLatin1Char(')') + StreamMark(stream);
         out.push_back(ZdKbCell{int(period), int(day), text});
     }
     return out;

@@ -35,8 +35,8 @@ QStringList TeacherNodes(db::Connection& cnn, const QString& modelId);
 QString TeacherOfNode(const QString& nodeText);
 
 struct ZdKbShape {
-    int rows = 1;           // period rows
-    int shadeFrom = 0;      // afternoon rows to shade, within 1..rows (none when shadeFrom > shadeTo)
+    int rows = 1;      // period rows
+    int shadeFrom = 0; // afternoon rows to shade, within 1..rows (none when shadeFrom > shadeTo)
     int shadeTo = -1;
 };
 // The grid's period rows: the largest of the model's Kjs (model found by its

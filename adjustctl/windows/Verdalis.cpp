@@ -39,13 +39,18 @@ const QString kCrLf = QStringLiteral("\r\n");
 QColor colourOf(qint64 c) {
     if (c & 0x80000000LL) {
         switch (c & 0xFF) {
-        case 5: return QColor(Qt::white);            // window background
-        case 8: return QColor(Qt::black);            // window text
-        case 9: return QColor(Qt::black);            // window frame
-        default: return QColor(Qt::lightGray);
+        case 5:
+            return QColor(Qt::white); // window background
+        case 8:
+            return QColor(Qt::black); // window text
+        case 9:
+            return QColor(Qt::black); // window frame
+        default:
+            return QColor(Qt::lightGray);
         }
     }
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
 }
 
 void setBack(QWidget* w, qint64 c) {
@@ -63,7 +68,9 @@ void setFore(QWidget* w, qint64 c) {
     w->setPalette(p);
 }
 
-QColor colourOf(Colour c) { return colourOf(static_cast<qint64>(c)); }
+QColor colourOf(Colour c) {
+    return colourOf(static_cast<qint64>(c));
+}
 
 QLabel* caption(QWidget* parent, const QString& text, int l, int t, int w, int h, qint64 colour = -1) {
     auto* lab = new QLabel(text, parent);
@@ -87,7 +94,8 @@ QFrame* band(QWidget* parent, const char* name, int l, int t, int w, int h, qint
 void PlaceTw(QWidget* w, int left, int top, int width, int height) {
     ui::Place(w, nullptr, left, top, width, height);
     // A caption never gets less room than its text needs.
-    if (qobject_cast<QLabel*>(w) && !qobject_cast<GridCell*>(w)) w->resize(w->size().expandedTo(w->sizeHint()));
+    if (qobject_cast<QLabel*>(w) && !qobject_cast<GridCell*>(w))
+        w->resize(w->size().expandedTo(w->sizeHint()));
 }
 
 // ---- cells and lines ---------------------------------------------------------------
@@ -159,18 +167,27 @@ Verdalis::Verdalis(QWidget* parent) : QWidget(parent) {
     buildSurface();
 }
 
-Verdalis::~Verdalis() { --g_live; }
+Verdalis::~Verdalis() {
+    --g_live;
+}
 
-int Verdalis::LiveInstances() { return g_live.load(); }
+int Verdalis::LiveInstances() {
+    return g_live.load();
+}
 
-QString Verdalis::CreateGUID() { return ::CreateGUID(); }
+QString Verdalis::CreateGUID() {
+    return ::CreateGUID();
+}
 
-QString Verdalis::CreateGUIDEx() { return ::CreateGUIDEx(); }
+QString Verdalis::CreateGUIDEx() {
+    return ::CreateGUIDEx();
+}
 
 void Verdalis::buildSurface() {
     setFixedSize(ui::Tw(14805), ui::Tw(9270));
-    planKeys_ = {QStringLiteral("课程名"), QStringLiteral("班级"),   QStringLiteral("姓名"), QStringLiteral("剩余课时"),
-                 QStringLiteral("教研组"), QStringLiteral("级别"), QStringLiteral("年级"), QStringLiteral("每周课时")};
+    planKeys_ = {QStringLiteral("课程名"),   QStringLiteral("班级"),    QStringLiteral("姓名"),
+                 QStringLiteral("剩余课时"), QStringLiteral("教研组"),  QStringLiteral("级别"),
+                 QStringLiteral("年级"),     QStringLiteral("每周课时")};
     buildSide(true);
     buildSide(false);
 
@@ -187,7 +204,8 @@ void Verdalis::buildSurface() {
     lstJs->setObjectName(QStringLiteral("lstJs"));
     PlaceTw(lstJs, 60, 270, 7215, 1455);
     for (ui::ListView* l : {lstBj, lstJs})
-        connect(l, &ui::ListView::ItemClick, this, [this, l](ui::ListItem*) { trap([&] { planItemClick(l); }); });
+        connect(l, &ui::ListView::ItemClick, this,
+                [this, l](ui::ListItem*) { trap([&] { planItemClick(l); }); });
 
     txtHelp = new QPlainTextEdit(this);
     txtHelp->setObjectName(QStringLiteral("txtHelp"));
@@ -202,8 +220,10 @@ void Verdalis::buildSurface() {
     connect(cmbBj, &QComboBox::activated, this, [this] { trap([&] { cmbBjClick(); }); });
     connect(cmbJs, &QComboBox::activated, this, [this] { trap([&] { cmbJsClick(); }); });
     txtJm->installEventFilter(this);
-    connect(cmdDelBj, &QPushButton::clicked, this, [this] { trap([&] { deleteAnalysed(GridKind::Class); }); });
-    connect(cmdDeljs, &QPushButton::clicked, this, [this] { trap([&] { deleteAnalysed(GridKind::Teacher); }); });
+    connect(cmdDelBj, &QPushButton::clicked, this,
+            [this] { trap([&] { deleteAnalysed(GridKind::Class); }); });
+    connect(cmdDeljs, &QPushButton::clicked, this,
+            [this] { trap([&] { deleteAnalysed(GridKind::Teacher); }); });
 }
 
 // What tells the class half of the surface from the teacher half: the
@@ -254,28 +274,68 @@ struct Verdalis::SideLook {
 
 const Verdalis::SideLook& Verdalis::sideLook(bool cls) {
     static const SideLook classSide{
-        "班级课表", "Frame1", 60, 7365, &Verdalis::Frame1,
+        "班级课表",
+        "Frame1",
+        60,
+        7365,
+        &Verdalis::Frame1,
         {{"级别", 150, "cmbJb", 540, 885, &Verdalis::cmbJb, nullptr},
          {"年级", 1560, "cmbNj", 1920, 675, &Verdalis::cmbNj, nullptr},
          {"班级", 2790, "cmbBj", 3180, 1485, &Verdalis::cmbBj, nullptr}},
         {{{"显示教师", "chkJs", 4740, 120, 1035, &Verdalis::chkJs},
           {"显示课程", "chkKcBj", 4740, 360, 1065, &Verdalis::chkKcBj}}},
-        "cmdDelBj", 6000, 210, &Verdalis::cmdDelBj,
-        "FraBj", "NFraBj", 60, 1020, 1050, 6255, &Verdalis::FraBj, &Verdalis::NFraBj,
-        "Frame2", "Frame5", 60, 7230,
-        "Lab", "L", &Verdalis::Lab, &Verdalis::L,
+        "cmdDelBj",
+        6000,
+        210,
+        &Verdalis::cmdDelBj,
+        "FraBj",
+        "NFraBj",
+        60,
+        1020,
+        1050,
+        6255,
+        &Verdalis::FraBj,
+        &Verdalis::NFraBj,
+        "Frame2",
+        "Frame5",
+        60,
+        7230,
+        "Lab",
+        "L",
+        &Verdalis::Lab,
+        &Verdalis::L,
         {{{"eBj", 360, 900, &Verdalis::eBj}, {"cBj", 3030, 300, &Verdalis::cBj}}},
     };
     static const SideLook teacherSide{
-        "教师课表", "frame", 7440, 7335, &Verdalis::frame,
+        "教师课表",
+        "frame",
+        7440,
+        7335,
+        &Verdalis::frame,
         {{"简码", 150, "txtJm", 540, 915, nullptr, &Verdalis::txtJm},
          {"教师", 1650, "cmbJs", 2010, 1485, &Verdalis::cmbJs, nullptr}},
         {{{"显示班级", "chkBj", 3690, 330, 1035, &Verdalis::chkBj},
           {"显示课程", "chkKcJs", 4830, 330, 1065, &Verdalis::chkKcJs}}},
-        "cmdDeljs", 6090, 270, &Verdalis::cmdDeljs,
-        "FraJs", "NFraJs", 30, 960, 1020, 6285, &Verdalis::FraJs, &Verdalis::NFraJs,
-        "Frame4", "Frame6", 30, 7245,
-        "LabJs", "LJs", &Verdalis::LabJs, &Verdalis::LJs,
+        "cmdDeljs",
+        6090,
+        270,
+        &Verdalis::cmdDeljs,
+        "FraJs",
+        "NFraJs",
+        30,
+        960,
+        1020,
+        6285,
+        &Verdalis::FraJs,
+        &Verdalis::NFraJs,
+        "Frame4",
+        "Frame6",
+        30,
+        7245,
+        "LabJs",
+        "LJs",
+        &Verdalis::LabJs,
+        &Verdalis::LJs,
         {{{"CJs", 330, 1110, &Verdalis::CJs}, {"eJs", 3030, 300, &Verdalis::eJs}}},
     };
     return cls ? classSide : teacherSide;
@@ -302,7 +362,8 @@ void Verdalis::buildSide(bool cls) {
     QPushButton* del = this->*look.deleteButton = new QPushButton(QStringLiteral("删除"), fr);
     del->setObjectName(QString::fromLatin1(look.deleteName));
     PlaceTw(del, look.deleteLeft, look.deleteTop, 1125, 345);
-    for (const SideLook::Check& c : look.checks) (this->*c.member)->setChecked(true);
+    for (const SideLook::Check& c : look.checks)
+        (this->*c.member)->setChecked(true);
 
     // period column, cell area
     QFrame* fra = band(fr, look.fraName, look.fraLeft, 1020, 945, 6255, 0xFF8080);
@@ -317,10 +378,12 @@ void Verdalis::buildSide(bool cls) {
     new LineItem(corner, 30, 120, 900, 420, vcolor::WindowText);
     caption(corner, QStringLiteral("星期"), 540, 150, 375, 195, 0xFFFF00);
     caption(corner, QStringLiteral("课节"), 30, 240, 375, 195, 0xFFFF00);
-    for (int x : {1830, 2730, 3630, 4530, 5430, 6330}) new LineItem(head, x, 420, x, 90, vcolor::WindowText);
+    for (int x : {1830, 2730, 3630, 4530, 5430, 6330})
+        new LineItem(head, x, 420, x, 90, vcolor::WindowText);
     const char* days[] = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
     const int dayX[] = {1170, 2040, 2955, 3825, 4725, 5640, 6570};
-    for (int d = 0; d < school::kDaysOfWeek; ++d) caption(head, QString::fromUtf8(days[d]), dayX[d], 240, 540, 180, 0x80FFFF);
+    for (int d = 0; d < school::kDaysOfWeek; ++d)
+        caption(head, QString::fromUtf8(days[d]), dayX[d], 240, 540, 180, 0x80FFFF);
 
     // element 0 of the cell arrays, the period labels and the lines
     const GridKind kind = cls ? GridKind::Class : GridKind::Teacher;
@@ -375,11 +438,12 @@ GridCell* Verdalis::newCell(GridKind kind, int d, int index) {
 
 void Verdalis::placeBelow(GridCell* now, GridCell* previous) {
     now->show();
-    now->SetTw(previous->LeftTw(), previous->TopTw() + previous->HeightTw() + 20, now->WidthTw(), now->HeightTw());
+    now->SetTw(previous->LeftTw(), previous->TopTw() + previous->HeightTw() + 20, now->WidthTw(),
+               now->HeightTw());
 }
 
 QString Verdalis::PeriodNumeral(int n) {
-    static const char* const names[] = {"一", "二", "三", "四", "五", "六", "七",
+    static const char* const names[] = {"一", "二", "三", "四",   "五",   "六",   "七",
                                         "八", "九", "十", "十一", "十二", "十三", "十四"};
     if (n >= 1 && n <= 14) return QString::fromUtf8(names[n - 1]);
     return QString::number(n);
@@ -394,11 +458,13 @@ void Verdalis::BuildGrids() {
         std::vector<LineItem*>& lines = cls ? L : LJs;
         if (Kjs <= 0) {
             labs[0]->hide();
-            for (int d = 1; d <= school::kDaysOfWeek; ++d) column(kind, d)[0]->hide();
+            for (int d = 1; d <= school::kDaysOfWeek; ++d)
+                column(kind, d)[0]->hide();
             continue;
         }
         labs[0]->show();
-        for (int d = 1; d <= school::kDaysOfWeek; ++d) column(kind, d)[0]->show();
+        for (int d = 1; d <= school::kDaysOfWeek; ++d)
+            column(kind, d)[0]->show();
         const int fraH = fraHeightTw_[cls ? 0 : 1];
         const int h = (fraH - 200) / Kjs;
         for (int d = 1; d <= school::kDaysOfWeek; ++d) {
@@ -486,7 +552,9 @@ void Verdalis::unlockHost() {
     S_Form->unsetCursor();
 }
 
-void Verdalis::trap(const std::function<void()>& f) { ui::Guard(f, ui::WarnTitle, ui::vbInformation); }
+void Verdalis::trap(const std::function<void()>& f) {
+    ui::Guard(f, ui::WarnTitle, ui::vbInformation);
+}
 
 // ---- selection -------------------------------------------------------------------------
 void Verdalis::fillCombo(const QString& fields, const QString& table, const QString& condition,
@@ -510,7 +578,8 @@ void Verdalis::fillCombo(const QString& fields, const QString& table, const QStr
             JsJm.push_back(rs.Fields(1).Value());
         }
     } else {
-        for (; !rs.Eof(); rs.MoveNext()) box->addItem(rs.Fields(0).toString());
+        for (; !rs.Eof(); rs.MoveNext())
+            box->addItem(rs.Fields(0).toString());
         box->addItem(QString());
     }
     box->setCurrentIndex(-1);
@@ -524,10 +593,14 @@ bool Verdalis::selectItem(QComboBox* box, int index) {
         const QSignalBlocker block(box);
         box->setCurrentIndex(index);
     }
-    if (box == cmbBj) cmbBjClick();
-    else if (box == cmbJs) cmbJsClick();
-    else if (box == cmbJb) cmbJbClick();
-    else if (box == cmbNj) cmbNjClick();
+    if (box == cmbBj)
+        cmbBjClick();
+    else if (box == cmbJs)
+        cmbJsClick();
+    else if (box == cmbJb)
+        cmbJbClick();
+    else if (box == cmbNj)
+        cmbNjClick();
     return true;
 }
 
@@ -548,7 +621,8 @@ void Verdalis::cmbNjClick() {
     db::Params params;
     if (!j.isEmpty()) params.push_back(j);
     if (!n.isEmpty()) params.push_back(n);
-    fillCombo(QStringLiteral("id,班级"), QStringLiteral("info_bj"), cond, params, cmbBj, school::ClassOrderBy());
+    fillCombo(QStringLiteral("id,班级"), QStringLiteral("info_bj"), cond, params, cmbBj,
+              school::ClassOrderBy());
 }
 
 QString Verdalis::selectedId(GridKind kind) const {
@@ -556,8 +630,7 @@ QString Verdalis::selectedId(GridKind kind) const {
     const QComboBox* box = cls ? cmbBj : cmbJs;
     const QStringList& ids = cls ? BjIds : JsIds;
     const int i = box->currentIndex();
-    if (i < 0 || i >= ids.size())
-        throw std::out_of_range(cls ? "没有选择班级" : "没有选择教师");
+    if (i < 0 || i >= ids.size()) throw std::out_of_range(cls ? "没有选择班级" : "没有选择教师");
     return ids[i];
 }
 
@@ -590,33 +663,36 @@ void Verdalis::LoadTimetable(GridKind kind) {
     lockHost();
     int outside = 0;
     QString id;
-    const bool loaded = ui::Guard([&] {
-        id = selectedId(kind);
-        const std::vector<school::Lesson> lessons =
-            school::ReadLessons(*DB_Conn, S_XnId, cls ? school::LessonFilter{id, {}} : school::LessonFilter{{}, id});
-        ClearGrid(kind);
-        const bool first = (cls ? chkJs : chkBj)->isChecked();
-        const bool course = (cls ? chkKcBj : chkKcJs)->isChecked();
-        for (const school::Lesson& l : lessons) {
-            if (l.period < 1) continue; // never shown
-            if (!week_.Teaches(l.weekday, l.period)) { // the grids show the model's week only
-                ++outside;
-                continue;
+    const bool loaded = ui::Guard(
+        [&] {
+            id = selectedId(kind);
+            const std::vector<school::Lesson> lessons = school::ReadLessons(
+                *DB_Conn, S_XnId, cls ? school::LessonFilter{id, {}} : school::LessonFilter{{}, id});
+            ClearGrid(kind);
+            const bool first = (cls ? chkJs : chkBj)->isChecked();
+            const bool course = (cls ? chkKcBj : chkKcJs)->isChecked();
+            for (const school::Lesson& l : lessons) {
+                if (l.period < 1) continue;                // never shown
+                if (!week_.Teaches(l.weekday, l.period)) { // the grids show the model's week only
+                    ++outside;
+                    continue;
+                }
+                QString cap;
+                if (first) cap += (cls ? l.teacherName : l.className) + kCrLf;
+                if (course) cap += l.courseShort;
+                GridCell* c = column(kind, l.weekday)[static_cast<size_t>(l.period - 1)];
+                c->SetCaption(cap);
+                c->SetKey({l.kcbId, l.bjId, l.jsId, l.kcId});
             }
-            QString cap;
-            if (first) cap += (cls ? l.teacherName : l.className) + kCrLf;
-            if (course) cap += l.courseShort;
-            GridCell* c = column(kind, l.weekday)[static_cast<size_t>(l.period - 1)];
-            c->SetCaption(cap);
-            c->SetKey({l.kcbId, l.bjId, l.jsId, l.kcId});
-        }
-    }, ui::WarnTitle, ui::vbInformation);
+        },
+        ui::WarnTitle, ui::vbInformation);
     unlockHost();
     // told once per class or teacher while the control lives, not on every reload
     const QString who = (cls ? QStringLiteral("bj:") : QStringLiteral("js:")) + id;
     if (loaded && outside > 0 && !toldOutside_.contains(who)) {
         toldOutside_.insert(who);
-        ui::MsgBox(QStringLiteral("有 %1 节课排在本课表的上课时间之外（星期或课节超出范围），未能显示。").arg(outside),
+        ui::MsgBox(QStringLiteral("有 %1 节课排在本课表的上课时间之外（星期或课节超出范围），未能显示。")
+                       .arg(outside),
                    ui::vbInformation, QStringLiteral("提示"));
     }
 }
@@ -633,10 +709,12 @@ void Verdalis::PaintGrid(GridKind kind, CellMark back, const QString& markId, Co
 
 // ---- plan lists ---------------------------------------------------------------------------
 void Verdalis::setupPlanColumns(ui::ListView* list) {
-    const QStringList headers = {QStringLiteral("课程名"), QStringLiteral("班级"),   QStringLiteral("教师姓名"),
-                                 QStringLiteral("剩余课时"), QStringLiteral("教研组"), QStringLiteral("级别"),
-                                 QStringLiteral("年级"),   QStringLiteral("每周课时")};
-    for (const QString& h : headers) list->AddColumn(h);
+    const QStringList headers = {QStringLiteral("课程名"),   QStringLiteral("班级"),
+                                 QStringLiteral("教师姓名"), QStringLiteral("剩余课时"),
+                                 QStringLiteral("教研组"),   QStringLiteral("级别"),
+                                 QStringLiteral("年级"),     QStringLiteral("每周课时")};
+    for (const QString& h : headers)
+        list->AddColumn(h);
 }
 
 adjust::LessonKey Verdalis::planKey(const ui::ListItem* it) {
@@ -648,14 +726,16 @@ void Verdalis::LoadPlanList(ui::ListView* list, const QString& id) {
     list->ClearItems();
     for (; !rs.Eof(); rs.MoveNext()) {
         ui::ListItem* it = list->AddItem(rs.Fields(QStringLiteral("课程名")).toString());
-        ui::ListView::SetTag(it, QVariant::fromValue(adjust::LessonKey{
-                                     rs.Fields(QStringLiteral("id")).toString(), rs.Fields(QStringLiteral("bj_id")).toString(),
-                                     rs.Fields(QStringLiteral("js_id")).toString(),
-                                     rs.Fields(QStringLiteral("kc_id")).toString()}));
+        ui::ListView::SetTag(
+            it, QVariant::fromValue(adjust::LessonKey{rs.Fields(QStringLiteral("id")).toString(),
+                                                      rs.Fields(QStringLiteral("bj_id")).toString(),
+                                                      rs.Fields(QStringLiteral("js_id")).toString(),
+                                                      rs.Fields(QStringLiteral("kc_id")).toString()}));
         const QString tip = adjust::PlanSummary(rs);
         for (int c = 1; c < list->ColumnCount(); ++c)
             list->SetSubItem(it, c, rs.Fields(planKeys_.value(c)).toString());
-        for (int c = 0; c < list->ColumnCount(); ++c) it->setToolTip(c, tip);
+        for (int c = 0; c < list->ColumnCount(); ++c)
+            it->setToolTip(c, tip);
     }
 }
 
@@ -681,31 +761,37 @@ void Verdalis::planItemClick(ui::ListView* list) {
 // Gathers what the rules need (the blocking lessons and the three restriction
 // texts), lets them decide, and paints the verdicts: the analysed grid with
 // the lesson's pair in red, the other grid blocked with the pair in purple.
-void Verdalis::AnalyseLesson(const adjust::LessonKey& key, const std::optional<adjust::Slot>& slot, GridKind kind) {
+void Verdalis::AnalyseLesson(const adjust::LessonKey& key, const std::optional<adjust::Slot>& slot,
+                             GridKind kind) {
     lockHost();
-    ui::Guard([&] {
-        adjust::AnalysisFacts facts;
-        facts.week = week_;
-        facts.gridPeriods = Kjs;
-        facts.analysed = slot;
-        facts.blocking = adjust::BlockingLessons(*DB_Conn, S_XnId, key.classId, key.teacherId, slot);
-        facts.teacherRule = adjust::RestrictionText(*DB_Conn, adjust::Restriction::Teacher, key.teacherId, S_XnId);
-        facts.classRule = adjust::RestrictionText(*DB_Conn, adjust::Restriction::Class, key.classId, S_XnId);
-        facts.courseRule = adjust::RestrictionText(*DB_Conn, adjust::Restriction::Course, key.courseId, S_XnId);
-        const adjust::WeekVerdicts verdicts = adjust::Analyse(facts);
+    ui::Guard(
+        [&] {
+            adjust::AnalysisFacts facts;
+            facts.week = week_;
+            facts.gridPeriods = Kjs;
+            facts.analysed = slot;
+            facts.blocking = adjust::BlockingLessons(*DB_Conn, S_XnId, key.classId, key.teacherId, slot);
+            facts.teacherRule =
+                adjust::RestrictionText(*DB_Conn, adjust::Restriction::Teacher, key.teacherId, S_XnId);
+            facts.classRule =
+                adjust::RestrictionText(*DB_Conn, adjust::Restriction::Class, key.classId, S_XnId);
+            facts.courseRule =
+                adjust::RestrictionText(*DB_Conn, adjust::Restriction::Course, key.courseId, S_XnId);
+            const adjust::WeekVerdicts verdicts = adjust::Analyse(facts);
 
-        PaintGrid(kind, CellMark::Usable, key.MarkedId(kind), Colour::Red);
-        for (int d = 1; d <= school::kDaysOfWeek; ++d) {
-            const std::vector<GridCell*>& col = column(kind, d);
-            const std::vector<adjust::SlotVerdict>& v = verdicts[static_cast<size_t>(d - 1)];
-            for (size_t i = 0; i < col.size() && i < v.size(); ++i) {
-                col[i]->SetMark(v[i].mark);
-                col[i]->setToolTip(v[i].tip);
+            PaintGrid(kind, CellMark::Usable, key.MarkedId(kind), Colour::Red);
+            for (int d = 1; d <= school::kDaysOfWeek; ++d) {
+                const std::vector<GridCell*>& col = column(kind, d);
+                const std::vector<adjust::SlotVerdict>& v = verdicts[static_cast<size_t>(d - 1)];
+                for (size_t i = 0; i < col.size() && i < v.size(); ++i) {
+                    col[i]->SetMark(v[i].mark);
+                    col[i]->setToolTip(v[i].tip);
+                }
             }
-        }
-        const GridKind other = adjust::OtherGrid(kind);
-        PaintGrid(other, CellMark::Blocked, key.MarkedId(other), Colour::Purple);
-    }, ui::WarnTitle, ui::vbInformation);
+            const GridKind other = adjust::OtherGrid(kind);
+            PaintGrid(other, CellMark::Blocked, key.MarkedId(other), Colour::Purple);
+        },
+        ui::WarnTitle, ui::vbInformation);
     unlockHost();
 }
 
@@ -747,7 +833,9 @@ void Verdalis::CellDragOver(GridCell* cell) {
     DragArmed = false;
 }
 
-void Verdalis::CellDragDrop(GridCell* cell) { HandleDrop(cell, cell->Grid()); }
+void Verdalis::CellDragDrop(GridCell* cell) {
+    HandleDrop(cell, cell->Grid());
+}
 
 void Verdalis::HandleDrop(GridCell* target, GridKind kind) {
     QPointer<Verdalis> self(this);
@@ -764,8 +852,11 @@ void Verdalis::HandleDrop(GridCell* target, GridKind kind) {
             facts.sourceHoldsLesson = DragSrc->HoldsLesson();
         }
         switch (adjust::DecideDrop(facts)) {
-        case adjust::DropCase::Insert: insertLesson(target, kind); break;
-        case adjust::DropCase::Ignore: break;
+        case adjust::DropCase::Insert:
+            insertLesson(target, kind);
+            break;
+        case adjust::DropCase::Ignore:
+            break;
         case adjust::DropCase::Release:
             DragArmed = true;
             DragSrc = nullptr;
@@ -778,7 +869,8 @@ void Verdalis::HandleDrop(GridCell* target, GridKind kind) {
     } catch (...) {
         const QString text = ui::ExceptionText(std::current_exception());
         if (!self) return;
-        for (QPushButton* g : {cBj, eBj, CJs, eJs}) g->hide();
+        for (QPushButton* g : {cBj, eBj, CJs, eJs})
+            g->hide();
         unlockHost();
         if (moving) reloadAfterFailure();
         ui::MsgBox(text, ui::vbInformation, QStringLiteral("警告"));
@@ -805,9 +897,8 @@ void Verdalis::insertLesson(GridCell* target, GridKind kind) {
     QPushButton* ghost = cls ? cBj : CJs;
     ui::ListItem* it = list->SelectedItem();
     if (!it) throw std::runtime_error("没有选择要排入的教学计划");
-    const QString ghostCaption =
-        cls ? ui::ListView::SubItem(it, 2) + kCrLf + ui::ListView::SubItem(it, 1)
-            : ui::ListView::Text(it) + kCrLf + ui::ListView::SubItem(it, 1);
+    const QString ghostCaption = cls ? ui::ListView::SubItem(it, 2) + kCrLf + ui::ListView::SubItem(it, 1)
+                                     : ui::ListView::Text(it) + kCrLf + ui::ListView::SubItem(it, 1);
     const adjust::LessonKey plan = planKey(it);
     if (plan.id.isEmpty()) throw std::runtime_error("教学计划的标识不完整");
     const sys::Result<QString> inserted = adjust::InsertLesson(*DB_Conn, plan.id, target->Slot());
@@ -867,8 +958,8 @@ void Verdalis::moveLesson(GridCell* target, GridKind kind) {
     }
     g1->hide();
     g2->hide();
-    const sys::Status moved = adjust::MoveLessons(*DB_Conn, S_XnId, src->Key().id, src->Key().classId, src->Slot(),
-                                                  target->Key().id, target->Slot());
+    const sys::Status moved = adjust::MoveLessons(*DB_Conn, S_XnId, src->Key().id, src->Key().classId,
+                                                  src->Slot(), target->Key().id, target->Slot());
     if (!moved.ok()) {
         unlockHost();
         reloadAfterFailure();
@@ -884,8 +975,10 @@ void Verdalis::moveLesson(GridCell* target, GridKind kind) {
     PaintGrid(kind, CellMark::Plain, QString(), Colour::Black);
     src->SetMark(CellMark::Changed);
     target->SetMark(CellMark::Changed);
-    if (cls) SelectCounterpart(target, cmbJs, GridKind::Teacher);
-    else SelectCounterpart(target, cmbBj, GridKind::Class);
+    if (cls)
+        SelectCounterpart(target, cmbJs, GridKind::Teacher);
+    else
+        SelectCounterpart(target, cmbBj, GridKind::Class);
     DragArmed = true;
     DragSrc = nullptr;
 }
@@ -952,7 +1045,8 @@ bool Verdalis::eventFilter(QObject* watched, QEvent* e) {
             // a drag starts at once, with the source as the first cell passed over
             dragging_ = true;
             hover_ = cell;
-            if (QGuiApplication::platformName() != QLatin1String("offscreen")) cell->grabMouse(Qt::DragMoveCursor);
+            if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+                cell->grabMouse(Qt::DragMoveCursor);
             trap([&] { CellDragOver(cell); });
         }
         return true;
@@ -985,7 +1079,8 @@ bool Verdalis::eventFilter(QObject* watched, QEvent* e) {
         CellDragDrop(target);
         return true;
     }
-    default: break;
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, e);
 }

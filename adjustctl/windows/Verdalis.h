@@ -59,7 +59,7 @@ class GridCell : public QLabel {
     Q_PROPERTY(int TopTw READ TopTw)
     Q_PROPERTY(int WidthTw READ WidthTw)
     Q_PROPERTY(int HeightTw READ HeightTw)
-public:
+  public:
     GridCell(QWidget* parent, adjust::GridKind grid, int weekday, int index);
 
     qint64 BackColor() const { return static_cast<qint64>(adjust::BackColour(mark_)); }
@@ -87,7 +87,7 @@ public:
     int HeightTw() const { return h_; }
     void SetTw(int left, int top, int width, int height);
 
-private:
+  private:
     adjust::GridKind grid_;
     int weekday_, index_;
     adjust::CellMark mark_ = adjust::CellMark::Plain;
@@ -102,7 +102,7 @@ class LineItem : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int Y1 READ Y1)
     Q_PROPERTY(int Y2 READ Y2)
-public:
+  public:
     LineItem(QWidget* parent, int x1, int y1, int x2, int y2, qint64 colour);
     void SetPoints(int x1, int y1, int x2, int y2);
     int X1() const { return x1_; }
@@ -110,10 +110,10 @@ public:
     int X2() const { return x2_; }
     int Y2() const { return y2_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
 
-private:
+  private:
     int x1_, y1_, x2_, y2_;
     qint64 colour_;
 };
@@ -121,7 +121,7 @@ private:
 class Verdalis : public QWidget, public _Verdalis {
     Q_OBJECT
     Q_INTERFACES(_Verdalis)
-public:
+  public:
     explicit Verdalis(QWidget* parent = nullptr);
     ~Verdalis() override;
     static int LiveInstances();
@@ -132,7 +132,7 @@ public:
     Q_INVOKABLE QVariant QvIni(db::Connection* DB_Conn, const QString& S_Xn, const QString& S_Xq,
                                const QString& S_PkName, QObject* S_Form, qint16 S_DataType) override;
 
-private:
+  private:
     using GridKind = adjust::GridKind;
     struct SideLook;
     static const SideLook& sideLook(bool classSide);
@@ -164,8 +164,8 @@ private:
     GridCell* cellAt(const QPoint& globalPos) const;
 
     // selection
-    void fillCombo(const QString& fields, const QString& table, const QString& condition, const db::Params& params,
-                   QComboBox* box, const QString& orderBy);
+    void fillCombo(const QString& fields, const QString& table, const QString& condition,
+                   const db::Params& params, QComboBox* box, const QString& orderBy);
     bool selectItem(QComboBox* box, int index);
     void cmbJbClick();
     void cmbNjClick();

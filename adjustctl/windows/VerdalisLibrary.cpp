@@ -12,7 +12,7 @@
 
 namespace {
 class VerdalisFactory : public com::ClassFactory {
-public:
+  public:
     QWidget* CreateInstance(QWidget* parent, QString* why) override {
         try {
             return new Verdalis(parent);
@@ -78,4 +78,6 @@ VERDALIS_EXPORT int DllGetClassObject(const char* clsid, const char* iid, void**
     return com::Ok;
 }
 
-VERDALIS_EXPORT int DllCanUnloadNow() { return Verdalis::LiveInstances() == 0 ? com::Ok : com::False; }
+VERDALIS_EXPORT int DllCanUnloadNow() {
+    return Verdalis::LiveInstances() == 0 ? com::Ok : com::False;
+}

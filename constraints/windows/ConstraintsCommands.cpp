@@ -21,11 +21,16 @@ void RegisterConstraintsCommands() {
         else
             ShowModeless(&f);
     });
-    RegisterPageCommand(QStringLiteral("M_Qw"), [] { return &ui::Instance<frmJbSz>(); }, 1, true);
+    RegisterPageCommand(
+        QStringLiteral("M_Qw"), [] { return &ui::Instance<frmJbSz>(); }, 1, true);
     // 学科限定, 教师限定, 班级限定: the restrictions window on its tab
-    RegisterPageCommand(QStringLiteral("M_Xk"), [] { return &ui::Instance<frmSZ>(); }, 0, true);
-    RegisterPageCommand(QStringLiteral("M_Jsxd"), [] { return &ui::Instance<frmSZ>(); }, 1, true);
-    RegisterPageCommand(QStringLiteral("M_BjSz"), [] { return &ui::Instance<frmSZ>(); }, 2, true);
+    RegisterPageCommand(
+        QStringLiteral("M_Xk"), [] { return &ui::Instance<frmSZ>(); }, 0, true);
+    RegisterPageCommand(
+        QStringLiteral("M_Jsxd"), [] { return &ui::Instance<frmSZ>(); }, 1, true);
+    RegisterPageCommand(
+        QStringLiteral("M_BjSz"), [] { return &ui::Instance<frmSZ>(); }, 2, true);
     // 教学计划限定: the plan-row restrictions window
-    RegisterCommand(QStringLiteral("M_Kcxd"), [] { ShowModeless(&ui::Instance<frmJxjhSz>()); }, true);
+    RegisterCommand(
+        QStringLiteral("M_Kcxd"), [] { ShowModeless(&ui::Instance<frmJxjhSz>()); }, true);
 }

@@ -21,7 +21,8 @@ void bandColours(QWidget* w) {
 
 } // namespace
 
-KjGrid::KjGrid(const KjNames& names, const kj::Geometry& geo, bool wholeWeekTicked, QColor boxBack, QWidget* parent)
+KjGrid::KjGrid(const KjNames& names, const kj::Geometry& geo, bool wholeWeekTicked, QColor boxBack,
+               QWidget* parent)
     : QGroupBox(QStringLiteral("选择可安排的课节"), parent), names_(names), model_(geo, wholeWeekTicked),
       boxBack_(boxBack) {
     setObjectName(names.frame);
@@ -79,19 +80,25 @@ void KjGrid::layoutFixed() {
     ui::Place(zz_, nullptr, g.zz.left, g.zz.top, g.zz.width, g.zz.height);
     ui::Place(part_[0], nullptr, g.sw.left, g.sw.top, g.sw.width, g.sw.height);
     // the afternoon and evening toggles stay above their columns
-    ui::Place(part_[1], nullptr, g.xw.left + (model_.AfternoonLeft() - (g.frameWidth / 2 - g.afternoonOffset)), g.xw.top,
-          g.xw.width, g.xw.height);
-    ui::Place(part_[2], nullptr, g.ws.left + (model_.EveningLeft() - (g.frameWidth - g.eveningOffset)), g.ws.top, g.ws.width,
-          g.ws.height);
-    for (int i = 0; i < school::kDaysOfWeek; ++i) ui::Place(headers_[i], nullptr, 240, g.headerTop[i], 855, 255);
-    for (int i = 0; i < 6; ++i) ui::Place(lines_[i], nullptr, g.lineLeft, g.lineTop[i], static_cast<int>(g.lineWidth + grow), 30);
-    for (QWidget* w : {static_cast<QWidget*>(band_), static_cast<QWidget*>(zz_)}) w->raise();
-    for (QCheckBox* c : part_) c->raise();
+    ui::Place(part_[1], nullptr,
+              g.xw.left + (model_.AfternoonLeft() - (g.frameWidth / 2 - g.afternoonOffset)), g.xw.top,
+              g.xw.width, g.xw.height);
+    ui::Place(part_[2], nullptr, g.ws.left + (model_.EveningLeft() - (g.frameWidth - g.eveningOffset)),
+              g.ws.top, g.ws.width, g.ws.height);
+    for (int i = 0; i < school::kDaysOfWeek; ++i)
+        ui::Place(headers_[i], nullptr, 240, g.headerTop[i], 855, 255);
+    for (int i = 0; i < 6; ++i)
+        ui::Place(lines_[i], nullptr, g.lineLeft, g.lineTop[i], static_cast<int>(g.lineWidth + grow), 30);
+    for (QWidget* w : {static_cast<QWidget*>(band_), static_cast<QWidget*>(zz_)})
+        w->raise();
+    for (QCheckBox* c : part_)
+        c->raise();
 }
 
 void KjGrid::ClearBoxes() {
     for (auto& row : boxes_) {
-        for (QCheckBox* c : row) delete c;
+        for (QCheckBox* c : row)
+            delete c;
         row.clear();
     }
     model_.Clear();
@@ -100,7 +107,8 @@ void KjGrid::ClearBoxes() {
 
 void KjGrid::Build(const std::vector<kj::DayCounts>& days) {
     for (auto& row : boxes_) {
-        for (QCheckBox* c : row) delete c;
+        for (QCheckBox* c : row)
+            delete c;
         row.clear();
     }
     model_.Build(days);
@@ -145,7 +153,8 @@ void KjGrid::Decode(const QString& text) {
 
 void KjGrid::Sync() {
     zz_->setChecked(model_.WholeWeek());
-    for (int p = 0; p < 3; ++p) part_[p]->setChecked(model_.PartBox(static_cast<kj::Part>(p)));
+    for (int p = 0; p < 3; ++p)
+        part_[p]->setChecked(model_.PartBox(static_cast<kj::Part>(p)));
     for (int d = 1; d <= school::kDaysOfWeek; ++d) {
         headers_[d - 1]->setChecked(model_.Header(d));
         for (int k = 1; k <= static_cast<int>(boxes_[d - 1].size()); ++k)

@@ -27,7 +27,7 @@ struct KjNames {
 
 class KjGrid : public QGroupBox {
     Q_OBJECT
-public:
+  public:
     KjGrid(const KjNames& names, const kj::Geometry& geo, bool wholeWeekTicked, QColor boxBack,
            QWidget* parent = nullptr);
 
@@ -59,7 +59,7 @@ public:
     // Shows the model's states on the check boxes.
     void Sync();
 
-private:
+  private:
     void layoutFixed();
 
     KjNames names_;

@@ -15,14 +15,17 @@ void Tell(QWidget* window, const sys::Status& outcome, int icon) {
     // "name(i)": member i of the control array of that name, in the order made
     static const QRegularExpression member(QStringLiteral("^(\\w+)\\((\\d+)\\)$"));
     const QRegularExpressionMatch m = member.match(outcome.focus());
-    QLineEdit* box = m.hasMatch() ? window->findChildren<QLineEdit*>(m.captured(1)).value(m.captured(2).toInt())
-                                  : window->findChild<QLineEdit*>(outcome.focus());
+    QLineEdit* box = m.hasMatch()
+                         ? window->findChildren<QLineEdit*>(m.captured(1)).value(m.captured(2).toInt())
+                         : window->findChild<QLineEdit*>(outcome.focus());
     if (box) {
         box->setFocus();
         box->selectAll();
     }
 }
 
-school::ModelKey CurrentModel() { return school::ModelKey{S_Xn, S_Xq, S_PkName}; }
+school::ModelKey CurrentModel() {
+    return school::ModelKey{S_Xn, S_Xq, S_PkName};
+}
 
 } // namespace kit

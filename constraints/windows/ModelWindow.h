@@ -32,7 +32,7 @@ school::ModelKey CurrentModel();
 // A constraint window: on activation it follows the current model (Follow
 // calls followModel); a closed window is discarded.
 class ModelWindow : public ui::FollowingWindow {
-protected:
+  protected:
     // Loads again when the current model is another one than shown; true then.
     virtual bool followModel() = 0;
     bool Follow() override { return followModel(); }

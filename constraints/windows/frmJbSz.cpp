@@ -41,8 +41,10 @@ void frmJbSz::buildDays(QWidget* page) {
         const char* text;
         QLabel** value;
         const char* valueName;
-    } rows[] = {{&Label1, "Label1", "学    年:", &LblXn, "LblXn"},   {&Label2, "Label2", "学    期:", &LblXq, "LblXq"},
-                {&Label5, "Label5", "排课名称:", &LblName, "LblName"}, {&Label3, "Label3", "开学时间", &Labstart, "Labstart"},
+    } rows[] = {{&Label1, "Label1", "学    年:", &LblXn, "LblXn"},
+                {&Label2, "Label2", "学    期:", &LblXq, "LblXq"},
+                {&Label5, "Label5", "排课名称:", &LblName, "LblName"},
+                {&Label3, "Label3", "开学时间", &Labstart, "Labstart"},
                 {&Label4, "Label4", "放假时间", &LabEnd, "LabEnd"}};
     int top = 300;
     for (const L& r : rows) {
@@ -78,16 +80,21 @@ void frmJbSz::buildExpect(QWidget* page) {
     Frame7 = Place(new QGroupBox(QStringLiteral("理科课程"), page), "Frame7", 360, 240, 3900, 1800);
     Frame5 = Place(new QGroupBox(QStringLiteral("文科课程"), page), "Frame5", 4680, 240, 3900, 1800);
     for (int i = 0; i < 3; ++i) {
-        OptLk[i] = Place(new QRadioButton(week::kPlacementChoices[i], Frame7), "OptLk", 360, 360 + i * 450, 3300, 330);
-        OptWk[i] = Place(new QRadioButton(week::kPlacementChoices[i], Frame5), "OptWk", 360, 360 + i * 450, 3300, 330);
+        OptLk[i] = Place(new QRadioButton(week::kPlacementChoices[i], Frame7), "OptLk", 360, 360 + i * 450,
+                         3300, 330);
+        OptWk[i] = Place(new QRadioButton(week::kPlacementChoices[i], Frame5), "OptWk", 360, 360 + i * 450,
+                         3300, 330);
         OptLk[i]->setProperty("Index", i);
         OptWk[i]->setProperty("Index", i);
     }
-    Chk[0] = Place(new QCheckBox(QStringLiteral("同班级同课程尽量隔天安排"), page), "Chk", 480, 2280, 4200, 330);
-    Chk[1] = Place(new QCheckBox(QStringLiteral("连排课程不能上、下午安排"), page), "Chk", 480, 2730, 4200, 330);
+    Chk[0] =
+        Place(new QCheckBox(QStringLiteral("同班级同课程尽量隔天安排"), page), "Chk", 480, 2280, 4200, 330);
+    Chk[1] =
+        Place(new QCheckBox(QStringLiteral("连排课程不能上、下午安排"), page), "Chk", 480, 2730, 4200, 330);
     Chk[0]->setProperty("Index", 0);
     Chk[1]->setProperty("Index", 1);
-    Label7 = Place(new QLabel(QStringLiteral("教师一天内不能安排超过"), page), "Label7", 480, 3240, 3000, 300);
+    Label7 =
+        Place(new QLabel(QStringLiteral("教师一天内不能安排超过"), page), "Label7", 480, 3240, 3000, 300);
     txtJs = Place(new QLineEdit(page), "txtJs", 3500, 3200, 700, 330);
     txtJs->setAlignment(Qt::AlignCenter);
     Label6 = Place(new QLabel(QStringLiteral("节"), page), "Label6", 4300, 3240, 400, 300);
@@ -99,7 +106,8 @@ void frmJbSz::buildExpect(QWidget* page) {
 
 week::Week frmJbSz::shownWeek() const {
     week::Week w;
-    for (int i = 0; i < school::kDaysOfWeek; ++i) w[i] = {chkRq[i]->isChecked(), txtSw[i]->text(), txtXw[i]->text(), txtWs[i]->text()};
+    for (int i = 0; i < school::kDaysOfWeek; ++i)
+        w[i] = {chkRq[i]->isChecked(), txtSw[i]->text(), txtXw[i]->text(), txtWs[i]->text()};
     return w;
 }
 
@@ -157,7 +165,8 @@ void frmJbSz::loadExpect() {
 bool frmJbSz::followModel() {
     if (kit::CurrentModel() == shown_) return false;
     showWeek(week::ProposedWeek());
-    for (QRadioButton* o : {OptLk[2], OptWk[2]}) o->setChecked(true);
+    for (QRadioButton* o : {OptLk[2], OptWk[2]})
+        o->setChecked(true);
     Chk[0]->setChecked(false);
     Chk[1]->setChecked(false);
     txtJs->setText(QStringLiteral("2"));

@@ -19,7 +19,7 @@
 
 class frmJbSz : public kit::ModelWindow, public TabbedWindow {
     Q_OBJECT
-public:
+  public:
     frmJbSz();
 
     QTabWidget* SSTab1;
@@ -41,12 +41,12 @@ public:
     void TabClick(int previousTab) override { SSTab1_Click(previousTab); }
     void Cmdok_Click();
 
-private:
+  private:
     void buildDays(QWidget* page);
     void buildExpect(QWidget* page);
-    void load();          // labels, weekdays and expectations of the current model
-    void LoadRq();        // the weekday rows of the model shown
-    void loadExpect();    // step B
+    void load();                 // labels, weekdays and expectations of the current model
+    void LoadRq();               // the weekday rows of the model shown
+    void loadExpect();           // step B
     bool followModel() override; // reloads when the current model is another one; true then
     void saveDays();
     void saveExpect();

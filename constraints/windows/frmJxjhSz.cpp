@@ -38,23 +38,35 @@ frmJxjhSz::frmJxjhSz() {
     lstKc = Place(new ui::ListView(Frame7), "lstKc", 3240, 750, 9135, 3690);
     lstKc->SetMultiSelect(true);
 
-    kj = new KjGrid({"fraKj", "Label1", "chkxq", "Chk", "chkZZ", "chkSW", "chkXw", "chkWs",
+    kj = new KjGrid({"fraKj",
+                     "Label1",
+                     "chkxq",
+                     "Chk",
+                     "chkZZ",
+                     "chkSW",
+                     "chkXw",
+                     "chkWs",
                      {"Frame1", "Frame2", "Frame3", "Frame4", "Frame5", "Frame6"}},
                     kj::PlanGeometry(), false, palette().color(QPalette::Light));
     Place(KjGridArea(kj, this), nullptr, 60, 4710, 12495, 3675 + kScrollRoom);
 
     lblLpJs = Place(new QLabel(QStringLiteral("每次连排节数"), this), "lblLpJs", 240, bottom + 60, 1300, 300);
     txtLpJs = Place(new QLineEdit(QStringLiteral("0"), this), "txtLpJs", 1560, bottom, 700, 360);
-    lbllpcs = Place(new QLabel(QStringLiteral("每周连排次数"), this), "lbllpcs", 2640, bottom + 60, 1300, 300);
+    lbllpcs =
+        Place(new QLabel(QStringLiteral("每周连排次数"), this), "lbllpcs", 2640, bottom + 60, 1300, 300);
     txtlpcs = Place(new QLineEdit(QStringLiteral("0"), this), "txtlpcs", 3960, bottom, 700, 360);
-    cmdClear = Place(new QPushButton(QStringLiteral("清空所有数据"), this), "cmdClear", 7680, bottom - 30, 1500, 420);
+    cmdClear = Place(new QPushButton(QStringLiteral("清空所有数据"), this), "cmdClear", 7680, bottom - 30,
+                     1500, 420);
     Cmdok = Place(new QPushButton(QStringLiteral("确定"), this), "Cmdok", 9360, bottom - 30, 1400, 420);
-    cmdClose = Place(new QPushButton(QStringLiteral("关闭"), this), "cmdClose", 10920, bottom - 30, 1400, 420);
+    cmdClose =
+        Place(new QPushButton(QStringLiteral("关闭"), this), "cmdClose", 10920, bottom - 30, 1400, 420);
 
     // the tree's levels load from the plan query of the model shown
-    connect(TrvKc, &ui::TreeView::Expand, this, [this](ui::TreeNode* n) { TrvExpand(TrvKc, kLevels, JxjhSql, n); });
+    connect(TrvKc, &ui::TreeView::Expand, this,
+            [this](ui::TreeNode* n) { TrvExpand(TrvKc, kLevels, JxjhSql, n); });
     connect(TrvKc, &ui::TreeView::NodeClick, this, [this](ui::TreeNode* n) {
-        if (n && !ui::TreeView::Key(n).isEmpty()) viewlst(cond::Where::OfTreeNode(ui::TreeView::Tag(n)), JxjhSql, lstKc);
+        if (n && !ui::TreeView::Key(n).isEmpty())
+            viewlst(cond::Where::OfTreeNode(ui::TreeView::Tag(n)), JxjhSql, lstKc);
     });
     connect(lstKc, &ui::ListView::ItemClick, this, [this](ui::ListItem*) { lstKc_Click(); });
     connect(lstKc, &ui::ListView::ColumnClick, this, [this](int c) {
@@ -75,14 +87,13 @@ void frmJxjhSz::setUp() {
     shown_ = kit::CurrentModel();
     xnId_.clear();
     JxjhSql.clear();
-    ui::Guard(
-        [this] {
-            xnId_ = school::ModelIdOrEmpty(Cnn, shown_);
-            if (xnId_.isEmpty()) throw std::runtime_error(week::kModelMissing.toStdString());
-            JxjhSql = plan::JxjhSql(xnId_);
-            IniLstTitle();
-            loadTree();
-        });
+    ui::Guard([this] {
+        xnId_ = school::ModelIdOrEmpty(Cnn, shown_);
+        if (xnId_.isEmpty()) throw std::runtime_error(week::kModelMissing.toStdString());
+        JxjhSql = plan::JxjhSql(xnId_);
+        IniLstTitle();
+        loadTree();
+    });
 }
 
 void frmJxjhSz::loadTree() {
@@ -136,17 +147,19 @@ void frmJxjhSz::Cmdok_Click() {
             return;
         }
         plan::RowsEntry entry{lstKc->Count(), {}, kj->Encode(), txtLpJs->text(), txtlpcs->text()};
-        for (ui::ListItem* it : lstKc->SelectedItems()) entry.selected << ui::ListView::TagText(it);
+        for (ui::ListItem* it : lstKc->SelectedItems())
+            entry.selected << ui::ListView::TagText(it);
         const sys::Status saved = plan::SaveRows(Cnn, xnId_, entry);
         // nothing to choose from is a warning; the rest is information
-        kit::Tell(this, saved, saved.refused() && saved.focus().isEmpty() ? ui::vbExclamation : ui::vbInformation);
+        kit::Tell(this, saved,
+                  saved.refused() && saved.focus().isEmpty() ? ui::vbExclamation : ui::vbInformation);
     });
 }
 
 void frmJxjhSz::cmdClear_Click() {
     ui::Guard([this] {
-        if (ui::MsgBox(QStringLiteral("真的要清空全部数据么？"), ui::vbYesNo | ui::vbQuestion, QStringLiteral("敬告")) !=
-            ui::vbYes)
+        if (ui::MsgBox(QStringLiteral("真的要清空全部数据么？"), ui::vbYesNo | ui::vbQuestion,
+                       QStringLiteral("敬告")) != ui::vbYes)
             return;
         plan::ClearAll(Cnn);
         ui::MsgBox(QStringLiteral("清空完成"), ui::vbInformation, QStringLiteral("完成"));
@@ -166,13 +179,15 @@ void frmJxjhSz::cmdDw_Click() {
         std::vector<plan::FindRow> rows;
         for (int i = 0; i < lstKc->Count(); ++i) {
             plan::FindRow r{ui::ListView::Text(lstKc->Item(i)), {}};
-            for (int k = 1; k < lstKc->ColumnCount(); ++k) r.subs << ui::ListView::SubItem(lstKc->Item(i), k);
+            for (int k = 1; k < lstKc->ColumnCount(); ++k)
+                r.subs << ui::ListView::SubItem(lstKc->Item(i), k);
             rows.push_back(r);
         }
         QStringList headers;
-        for (int k = 0; k < lstKc->ColumnCount(); ++k) headers << lstKc->ColumnCaption(k);
-        const plan::FindOutcome o = plan::FindNext(rows, headers, cmbFil->currentText(), txtFil->text(), FindPos,
-                                                   !lstKc->SelectedItems().isEmpty());
+        for (int k = 0; k < lstKc->ColumnCount(); ++k)
+            headers << lstKc->ColumnCaption(k);
+        const plan::FindOutcome o = plan::FindNext(rows, headers, cmbFil->currentText(), txtFil->text(),
+                                                   FindPos, !lstKc->SelectedItems().isEmpty());
         if (!o.acted) return;
         FindPos = o.findPos;
         for (int i : o.select) {

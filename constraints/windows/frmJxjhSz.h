@@ -19,7 +19,7 @@
 
 class frmJxjhSz : public kit::ModelWindow {
     Q_OBJECT
-public:
+  public:
     frmJxjhSz();
 
     QGroupBox* Frame7;
@@ -33,18 +33,18 @@ public:
     QLineEdit *txtLpJs, *txtlpcs;
     QPushButton *cmdClear, *Cmdok, *cmdClose;
 
-    QString JxjhSql;  // the plan rows of the model shown
-    int FindPos = 0;  // find position of the list
+    QString JxjhSql; // the plan rows of the model shown
+    int FindPos = 0; // find position of the list
 
-    void IniLstTitle();  // list headers, search combo and grid
-    void lstKc_Click();  // shows the stored restriction of the row clicked
-    void cmdDw_Click();  // find next
-    void Cmdok_Click();  // saves for every selected row
+    void IniLstTitle(); // list headers, search combo and grid
+    void lstKc_Click(); // shows the stored restriction of the row clicked
+    void cmdDw_Click(); // find next
+    void Cmdok_Click(); // saves for every selected row
     void cmdClear_Click();
     void cmdRef_Click();
 
-private:
-    void setUp();         // the window's set-up for the current model
+  private:
+    void setUp();                // the window's set-up for the current model
     bool followModel() override; // set up again when the current model is another one; true then
     void txtFil_Change();
     void loadTree();

@@ -10,8 +10,8 @@
 #include <QCloseEvent>
 #include <QEvent>
 
-using ui::Place;
 using restriction::Entity;
+using ui::Place;
 
 namespace {
 
@@ -23,18 +23,24 @@ constexpr int kScrollRoom = 270; // below the grid, for the sideways scroll bar 
 KjNames namesOf(Entity e) {
     switch (e) {
     case Entity::Course:
-        return {"fraKj", "Label1", "chkXkxq", "chkXk", "chkxkZZ", "chkxkSW", "chkxkxW", "chkxkWs",
-                {"Frame2", "Frame3", "Frame4", "Frame5", "Frame6", "Frame8"}};
+        return {"fraKj",   "Label1",  "chkXkxq",
+                "chkXk",   "chkxkZZ", "chkxkSW",
+                "chkxkxW", "chkxkWs", {"Frame2", "Frame3", "Frame4", "Frame5", "Frame6", "Frame8"}};
     case Entity::Teacher:
-        return {"Frajs", "Label7", "chkjsxq", "chkJs", "chkjsZZ", "chkjsSW", "chkjsxW", "chkjsWs",
-                {"Frame20", "Frame21", "Frame22", "Frame23", "Frame24", "Frame25"}};
-    case Entity::Class: break;
+        return {"Frajs",   "Label7",  "chkjsxq",
+                "chkJs",   "chkjsZZ", "chkjsSW",
+                "chkjsxW", "chkjsWs", {"Frame20", "Frame21", "Frame22", "Frame23", "Frame24", "Frame25"}};
+    case Entity::Class:
+        break;
     }
-    return {"Frabj", "Label4", "chkBjxq", "chkBj", "chkBjZZ", "chkBjSW", "chkBjxW", "chkBjWs",
-            {"Frame12", "Frame13", "Frame14", "Frame15", "Frame16", "Frame17"}};
+    return {"Frabj",   "Label4",  "chkBjxq",
+            "chkBj",   "chkBjZZ", "chkBjSW",
+            "chkBjxW", "chkBjWs", {"Frame12", "Frame13", "Frame14", "Frame15", "Frame16", "Frame17"}};
 }
 
-int gridTop(Entity e) { return e == Entity::Course ? 3030 : 3060; }
+int gridTop(Entity e) {
+    return e == Entity::Course ? 3030 : 3060;
+}
 
 } // namespace
 
@@ -69,30 +75,31 @@ frmSZ::frmSZ() {
 // The frame of a teacher or class page: the category tree of the table and,
 // beside it, the list that shows what a tree node holds.
 std::unique_ptr<CategoryTree> frmSZ::categoryList(QGroupBox* fra, const char* frameName, ui::TreeView*& tree,
-                                                  const char* treeName, ui::ListView* list, ui::ListView*& listMember,
-                                                  const char* listName, const QString& table,
-                                                  const QStringList& levels) {
+                                                  const char* treeName, ui::ListView* list,
+                                                  ui::ListView*& listMember, const char* listName,
+                                                  const QString& table, const QStringList& levels) {
     fra->setObjectName(QString::fromLatin1(frameName));
     tree = Place(new ui::TreeView(fra), treeName, 120, 300, 2700, kListHeight - 420);
     listMember = Place(list, listName, 2880, 300, 6675, kListHeight - 420);
-    return std::make_unique<CategoryTree>(tree, table, levels,
-                                          [table, list](const cond::Where& tag) { viewlst(tag, table, list); });
+    return std::make_unique<CategoryTree>(
+        tree, table, levels, [table, list](const cond::Where& tag) { viewlst(tag, table, list); });
 }
 
 QWidget* frmSZ::buildPage(Entity e) {
     auto* page = new QWidget(SSTab1);
     static const char* frameCaption[] = {"选择设置课程", "选择设置教师", "选择设置班级"};
-    auto* fra = Place(new QGroupBox(QString::fromUtf8(frameCaption[static_cast<int>(e)]), page), nullptr, 30, kListTop,
-                      9675, kListHeight);
+    auto* fra = Place(new QGroupBox(QString::fromUtf8(frameCaption[static_cast<int>(e)]), page), nullptr, 30,
+                      kListTop, 9675, kListHeight);
     auto* list = new ui::ListView(fra);
     list->SetMultiSelect(true);
     connect(list, &ui::ListView::ItemClick, this, [this, e](ui::ListItem*) { List_Click(e); });
     connect(list, &ui::ListView::ColumnClick, this, [list](int c) { LstSort(list, c); });
 
     const QColor back = e == Entity::Teacher ? QColor(239, 244, 252) : page->palette().color(QPalette::Light);
-    auto* grid = new KjGrid(namesOf(e), e == Entity::Course   ? kj::SubjectGeometry()
-                                        : e == Entity::Teacher ? kj::TeacherGeometry()
-                                                               : kj::ClassGeometry(),
+    auto* grid = new KjGrid(namesOf(e),
+                            e == Entity::Course    ? kj::SubjectGeometry()
+                            : e == Entity::Teacher ? kj::TeacherGeometry()
+                                                   : kj::ClassGeometry(),
                             e == Entity::Course, back);
     QScrollArea* area = KjGridArea(grid, page);
     Place(area, nullptr, 30, gridTop(e), 9675, 3675 + kScrollRoom);
@@ -104,9 +111,11 @@ QWidget* frmSZ::buildPage(Entity e) {
         fra->setObjectName(QStringLiteral("fraXk"));
         lstXk = Place(list, "lstXk", 120, 300, 9435, kListHeight - 420);
         kjXk = grid;
-        lblBs = Place(new QLabel(QStringLiteral("同时最多安排上课班数"), page), "lblBs", 120, below + 60, 2100, 300);
+        lblBs = Place(new QLabel(QStringLiteral("同时最多安排上课班数"), page), "lblBs", 120, below + 60,
+                      2100, 300);
         txtBs = Place(new QLineEdit(QStringLiteral("0"), page), "txtBs", 2240, below, 700, 360);
-        lblLsJs = Place(new QLabel(QStringLiteral("每次连上节数"), page), "lblLsJs", 3360, below + 60, 1400, 300);
+        lblLsJs =
+            Place(new QLabel(QStringLiteral("每次连上节数"), page), "lblLsJs", 3360, below + 60, 1400, 300);
         txtLsJs = Place(new QLineEdit(QStringLiteral("0"), page), "txtLsJs", 4780, below, 700, 360);
         lblYsj = Place(new QLabel(QStringLiteral("排课优先级"), page), "lblYsj", 5880, below + 60, 1200, 300);
         txtYsj = Place(new QLineEdit(page), "txtYsj", 7100, below, 900, 360);
@@ -116,7 +125,8 @@ QWidget* frmSZ::buildPage(Entity e) {
         kjJs = grid;
         trvJs_ = categoryList(fra, "fraJs", TrvJs, "TrvJs", list, LstJs, "LstJs", QStringLiteral("info_js"),
                               {QStringLiteral("职务级别"), QStringLiteral("职称")});
-        chkJsLp = Place(new QCheckBox(QStringLiteral("课节连排"), page), "chkJsLp", 240, below + 30, 1500, 300);
+        chkJsLp =
+            Place(new QCheckBox(QStringLiteral("课节连排"), page), "chkJsLp", 240, below + 30, 1500, 300);
         break;
     case Entity::Class:
         fraBj = fra;
@@ -133,7 +143,9 @@ ui::ListView* frmSZ::ListOf(Entity e) const {
     return e == Entity::Course ? lstXk : e == Entity::Teacher ? LstJs : LstBj;
 }
 
-KjGrid* frmSZ::GridOf(Entity e) const { return e == Entity::Course ? kjXk : e == Entity::Teacher ? kjJs : kjBj; }
+KjGrid* frmSZ::GridOf(Entity e) const {
+    return e == Entity::Course ? kjXk : e == Entity::Teacher ? kjJs : kjBj;
+}
 
 void frmSZ::IniLstTitle(Entity e) {
     ::IniLstTitle(ListOf(e), restriction::MasterTable(e));
@@ -145,9 +157,15 @@ void frmSZ::loadTab(Entity e) {
     if (loaded_[i]) return;
     IniLstTitle(e);
     switch (e) {
-    case Entity::Course: viewlst(" 1=1 ", QStringLiteral("info_kc"), lstXk); break;
-    case Entity::Teacher: trvJs_->Rebuild(); break;
-    case Entity::Class: trvBj_->Rebuild(); break;
+    case Entity::Course:
+        viewlst(" 1=1 ", QStringLiteral("info_kc"), lstXk);
+        break;
+    case Entity::Teacher:
+        trvJs_->Rebuild();
+        break;
+    case Entity::Class:
+        trvBj_->Rebuild();
+        break;
     }
     loaded_[i] = true;
 }
@@ -232,11 +250,13 @@ void frmSZ::Cmdok_Click() {
         const Entity e = current();
         ui::ListView* list = ListOf(e);
         restriction::Entry entry{list->Count(), {}, GridOf(e)->Encode(), shownFields(e)};
-        for (ui::ListItem* it : list->SelectedItems()) entry.selected << ui::ListView::TagText(it);
+        for (ui::ListItem* it : list->SelectedItems())
+            entry.selected << ui::ListView::TagText(it);
         const sys::Status saved = restriction::SaveSelected(Cnn, e, shown_, entry);
         const bool nothingListed = saved.message() == restriction::SelectFirstText(e);
         // an empty priority box shows the no-limit value it is saved as
-        if (e == Entity::Course && !nothingListed && saved.message() != week::kInvalidData && txtYsj->text().isEmpty())
+        if (e == Entity::Course && !nothingListed && saved.message() != week::kInvalidData &&
+            txtYsj->text().isEmpty())
             txtYsj->setText(school::NoLimitText());
         kit::Tell(this, saved, nothingListed ? ui::vbExclamation : ui::vbInformation);
     });
@@ -245,7 +265,8 @@ void frmSZ::Cmdok_Click() {
 void frmSZ::cmdClear_Click() {
     ui::Guard([this] {
         const Entity e = current();
-        if (ui::MsgBox(restriction::ClearQuestion(e), ui::vbYesNo | ui::vbQuestion, QStringLiteral("敬告")) != ui::vbYes)
+        if (ui::MsgBox(restriction::ClearQuestion(e), ui::vbYesNo | ui::vbQuestion, QStringLiteral("敬告")) !=
+            ui::vbYes)
             return;
         restriction::ClearAll(Cnn, e);
         ui::MsgBox(QStringLiteral("清空完成"), ui::vbInformation, QStringLiteral("完成"));

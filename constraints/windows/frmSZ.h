@@ -24,7 +24,7 @@
 
 class frmSZ : public kit::ModelWindow, public TabbedWindow {
     Q_OBJECT
-public:
+  public:
     frmSZ();
 
     QTabWidget* SSTab1;
@@ -61,11 +61,12 @@ public:
     ui::ListView* ListOf(restriction::Entity e) const;
     KjGrid* GridOf(restriction::Entity e) const;
 
-private:
+  private:
     QWidget* buildPage(restriction::Entity e);
     std::unique_ptr<CategoryTree> categoryList(QGroupBox* fra, const char* frameName, ui::TreeView*& tree,
-                                               const char* treeName, ui::ListView* list, ui::ListView*& listMember,
-                                               const char* listName, const QString& table, const QStringList& levels);
+                                               const char* treeName, ui::ListView* list,
+                                               ui::ListView*& listMember, const char* listName,
+                                               const QString& table, const QStringList& levels);
     void IniLstTitle(restriction::Entity e);
     void loadTab(restriction::Entity e);
     bool followModel() override;

@@ -11,11 +11,13 @@ void RegisterMasterdataCommands() {
     // the code tables, one page per table
     const char* codeItems[] = {"M_Zw", "M_Zc", "M_Fl", "M_Jb", "M_Jyz"};
     for (int page = 0; page < 5; ++page)
-        RegisterCommand(QString::fromLatin1(codeItems[page]), [page] { OpenOnPage(&ui::Instance<frmDmxx>(), page); });
+        RegisterCommand(QString::fromLatin1(codeItems[page]),
+                        [page] { OpenOnPage(&ui::Instance<frmDmxx>(), page); });
     // teachers, courses and classes
     RegisterCommand(QStringLiteral("M_Jsxx"), [] { OpenOnPage(&ui::Instance<frmJbxx>(), 0); });
     RegisterCommand(QStringLiteral("M_Xkxx"), [] { OpenOnPage(&ui::Instance<frmJbxx>(), 1); });
     RegisterCommand(QStringLiteral("M_Bjxx"), [] { OpenOnPage(&ui::Instance<frmJbxx>(), 2); });
     // the teaching plan of the current model
-    RegisterCommand(QStringLiteral("M_Jxjh"), [] { ShowModeless(&ui::Instance<frmJxjh>()); }, true);
+    RegisterCommand(
+        QStringLiteral("M_Jxjh"), [] { ShowModeless(&ui::Instance<frmJxjh>()); }, true);
 }

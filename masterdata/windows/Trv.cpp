@@ -6,8 +6,8 @@
 
 #include <utility>
 
-void IniTrv(ui::TreeView* Trv, const QString& Title, const QString& S_Tbname, const QString& Name, bool S_Start,
-            bool S_End, ui::TreeNode* S_node, int S_Icon) {
+void IniTrv(ui::TreeView* Trv, const QString& Title, const QString& S_Tbname, const QString& Name,
+            bool S_Start, bool S_End, ui::TreeNode* S_node, int S_Icon) {
     Q_UNUSED(S_Icon); // no caller shows images
     if (!Trv) return;
     Trv->setEnabled(false);
@@ -45,10 +45,12 @@ void TrvExpand(ui::TreeView* Trv, const QStringList& levels, const QString& tabl
 
 CategoryTree::CategoryTree(ui::TreeView* tree, QString table, QStringList levels, NodeView nodeView)
     : tree_(tree), table_(std::move(table)), levels_(std::move(levels)), nodeView_(std::move(nodeView)) {
-    ui::OnSignal(tree_, &ui::TreeView::Expand, tree_, [this](ui::TreeNode* n) { TrvExpand(tree_, levels_, table_, n); });
+    ui::OnSignal(tree_, &ui::TreeView::Expand, tree_,
+                 [this](ui::TreeNode* n) { TrvExpand(tree_, levels_, table_, n); });
     ui::OnSignal(tree_, &ui::TreeView::NodeClick, tree_, [this](ui::TreeNode* n) {
         // the stub child has no condition and lists nothing
-        if (n && nodeView_ && !ui::TreeView::Key(n).isEmpty()) nodeView_(cond::Where::OfTreeNode(ui::TreeView::Tag(n)));
+        if (n && nodeView_ && !ui::TreeView::Key(n).isEmpty())
+            nodeView_(cond::Where::OfTreeNode(ui::TreeView::Tag(n)));
     });
 }
 

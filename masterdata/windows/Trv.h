@@ -14,8 +14,8 @@
 // children of S_node. Nodes of a level that is not the last (S_End false)
 // get one stub child so they show the expand mark. Every failure is shown
 // under "警告" and the tree is usable again afterwards.
-void IniTrv(ui::TreeView* Trv, const QString& Title, const QString& S_Tbname, const QString& Name, bool S_Start,
-            bool S_End, ui::TreeNode* S_node, int S_Icon = 0);
+void IniTrv(ui::TreeView* Trv, const QString& Title, const QString& S_Tbname, const QString& Name,
+            bool S_Start, bool S_End, ui::TreeNode* S_node, int S_Icon = 0);
 
 // Loads the level after the one the node belongs to, as the tree's level
 // order gives it; nothing for a node of the last level.
@@ -24,14 +24,14 @@ void TrvExpand(ui::TreeView* Trv, const QStringList& levels, const QString& tabl
 // A category tree of a window: its table, its levels and what a node click
 // lists (TrvNodeView).
 class CategoryTree {
-public:
+  public:
     using NodeView = std::function<void(const cond::Where& tag)>;
     CategoryTree(ui::TreeView* tree, QString table, QStringList levels, NodeView nodeView);
     // Builds the first level again (the tree is emptied first).
     void Rebuild();
     ui::TreeView* Tree() const { return tree_; }
 
-private:
+  private:
     ui::TreeView* tree_;
     QString table_;
     QStringList levels_;

@@ -135,8 +135,8 @@ void frmDmxx::NiceButton6_Click() {
         box->clear();
         return;
     }
-    if (ui::MsgBox(QStringLiteral("您当前要修改你选中的记录，是否真的要进行修改？"), ui::vbYesNo | ui::vbQuestion,
-                   QStringLiteral("提示")) != ui::vbYes)
+    if (ui::MsgBox(QStringLiteral("您当前要修改你选中的记录，是否真的要进行修改？"),
+                   ui::vbYesNo | ui::vbQuestion, QStringLiteral("提示")) != ui::vbYes)
         return;
     if (!ChangeCodeValue(Cnn, t, ui::ListView::Text(sel), value)) return;
     sel->setText(0, value);
@@ -155,7 +155,9 @@ void frmDmxx::NiceButton5_Click() {
     boxes_[p]->clear();
 }
 
-void frmDmxx::NiceButton4_Click() { Stab_Click(Stab->currentIndex()); }
+void frmDmxx::NiceButton4_Click() {
+    Stab_Click(Stab->currentIndex());
+}
 
 void frmDmxx::closeEvent(QCloseEvent* e) {
     // a closed window is discarded: the next opening loads it afresh

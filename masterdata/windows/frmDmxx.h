@@ -13,7 +13,7 @@
 
 class frmDmxx : public QWidget, public TabbedWindow {
     Q_OBJECT
-public:
+  public:
     frmDmxx();
 
     QTabWidget* Stab;
@@ -34,10 +34,10 @@ public:
     ui::ListView* List(int page) const { return lists_[page]; }
     QLineEdit* Box(int page) const { return boxes_[page]; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override; // closing unloads the window
 
-private:
+  private:
     void listClick(int page, ui::ListItem* it);
     std::array<ui::ListView*, 5> lists_{};
     std::array<QLineEdit*, 5> boxes_{};

@@ -64,8 +64,8 @@ QFrame* commandRow(QWidget* page, const char* frameName, int hb,
     QFrame* f = frame(page, frameName);
     int i = 0;
     for (const auto& [out, name] : buttons) {
-        *out = ui::Place(new QPushButton(QString::fromUtf8(captions[i]), f), name, 300 + i * 1300, (hb - 400) / 2, 1100,
-                     400);
+        *out = ui::Place(new QPushButton(QString::fromUtf8(captions[i]), f), name, 300 + i * 1300,
+                         (hb - 400) / 2, 1100, 400);
         ++i;
     }
     return f;
@@ -106,9 +106,9 @@ void fillCombo(QComboBox* c, const QStringList& items) {
 
 void writeRow(ui::ListView* lst, ui::ListItem* it, const QString& text, const QStringList& subs) {
     it->setText(0, text);
-    for (int k = 0; k < subs.size(); ++k) lst->SetSubItem(it, k + 1, subs[k]);
+    for (int k = 0; k < subs.size(); ++k)
+        lst->SetSubItem(it, k + 1, subs[k]);
 }
-
 
 } // namespace
 
@@ -122,7 +122,8 @@ frmJbxx::frmJbxx() {
     SBar = new QStatusBar(this);
     SBar->setObjectName(QStringLiteral("SBar"));
     SBar->setSizeGripEnabled(false);
-    for (int i = 0; i < 4; ++i) SBar->addWidget(new QLabel(SBar), 1);
+    for (int i = 0; i < 4; ++i)
+        SBar->addWidget(new QLabel(SBar), 1);
 
     auto* pJs = new QWidget(Stab);
     auto* pKc = new QWidget(Stab);
@@ -143,18 +144,20 @@ frmJbxx::frmJbxx() {
 
     trvBj_ = std::make_unique<CategoryTree>(
         TrvBj, QStringLiteral("info_bj"),
-        QStringList{QStringLiteral("级别"), QStringLiteral("分类"), QStringLiteral("年级"), QStringLiteral("文理类型")},
+        QStringList{QStringLiteral("级别"), QStringLiteral("分类"), QStringLiteral("年级"),
+                    QStringLiteral("文理类型")},
         [this](const cond::Where& tag) { viewlst(tag, QStringLiteral("info_bj"), LstBj); });
-    trvJs_ = std::make_unique<CategoryTree>(TrvJs, QStringLiteral("info_js"),
-                                            QStringList{QStringLiteral("职务级别"), QStringLiteral("职称")},
-                                            [this](const cond::Where& tag) { viewlst(tag, QStringLiteral("info_js"), LstJs); });
+    trvJs_ = std::make_unique<CategoryTree>(
+        TrvJs, QStringLiteral("info_js"), QStringList{QStringLiteral("职务级别"), QStringLiteral("职称")},
+        [this](const cond::Where& tag) { viewlst(tag, QStringLiteral("info_js"), LstJs); });
 
     // short codes follow the names (SetJm)
     connect(txtBjName, &QLineEdit::textChanged, this, [this](const QString& t) {
         txtBjJm->setText(GetPyCode(t));
         txtBjJc->setText(t);
     });
-    connect(txtJsName, &QLineEdit::textChanged, this, [this](const QString& t) { txtJsJm->setText(GetPyCode(t)); });
+    connect(txtJsName, &QLineEdit::textChanged, this,
+            [this](const QString& t) { txtJsJm->setText(GetPyCode(t)); });
     connect(txtKcName, &QLineEdit::textChanged, this, [this](const QString& t) {
         txtKcJm->setText(GetPyCode(t));
         txtKcJc->setText(t);
@@ -162,17 +165,45 @@ frmJbxx::frmJbxx() {
 
     // the three pages, in tab order
     pages_ = {
-        Page{MasterTable::Teachers, LstJs, TrvJs, trvJs_.get(), &JsSearch,
-             {txtJsName, txtJsJm, cmbZc, cmbZwjb, CmbJyz}, {txtJsName},
-             cmdjsOk, cmdjsUpd, cmdjsDel, cmdjsRef, cmdjsClear},
-        Page{MasterTable::Courses, lstKc, nullptr, nullptr, &KcSearch,
-             {txtKcName, txtKcJc, txtKcJm, cmbKcJyz}, {txtKcName},
-             cmdkcOk, cmdkcUpd, cmdkcDel, cmdkcRef, cmdkcClear},
-        Page{MasterTable::Classes, LstBj, TrvBj, trvBj_.get(), &BjSearch,
-             {txtBjName, cmbBjJb, cmbBjNj, cmbBjWlLx, cmbBjFl, txtBjJc, txtBjJm, txtBjRs}, {txtBjName, txtBjRs},
-             cmdBjOk, cmdBjUpd, cmdBjDel, cmdBJRef, cmdBjClear},
+        Page{MasterTable::Teachers,
+             LstJs,
+             TrvJs,
+             trvJs_.get(),
+             &JsSearch,
+             {txtJsName, txtJsJm, cmbZc, cmbZwjb, CmbJyz},
+             {txtJsName},
+             cmdjsOk,
+             cmdjsUpd,
+             cmdjsDel,
+             cmdjsRef,
+             cmdjsClear},
+        Page{MasterTable::Courses,
+             lstKc,
+             nullptr,
+             nullptr,
+             &KcSearch,
+             {txtKcName, txtKcJc, txtKcJm, cmbKcJyz},
+             {txtKcName},
+             cmdkcOk,
+             cmdkcUpd,
+             cmdkcDel,
+             cmdkcRef,
+             cmdkcClear},
+        Page{MasterTable::Classes,
+             LstBj,
+             TrvBj,
+             trvBj_.get(),
+             &BjSearch,
+             {txtBjName, cmbBjJb, cmbBjNj, cmbBjWlLx, cmbBjFl, txtBjJc, txtBjJm, txtBjRs},
+             {txtBjName, txtBjRs},
+             cmdBjOk,
+             cmdBjUpd,
+             cmdBjDel,
+             cmdBJRef,
+             cmdBjClear},
     };
-    for (Page& p : pages_) bindPage(p);
+    for (Page& p : pages_)
+        bindPage(p);
 
     {
         const QSignalBlocker block(Stab);
@@ -193,8 +224,11 @@ void frmJbxx::buildTeachers(QWidget* page) {
     txtJsJm = field<QLineEdit>(Fratxtjs, "txtJsJm", QStringLiteral("简　　码"), 0, 1, true);
     cmbZc = combo(Fratxtjs, "cmbZc", QStringLiteral("职　　称"), 1, 1, true);
     Fracmdjs = commandRow(page, "Fracmdjs", 765,
-                          {{&cmdjsOk, "cmdjsOk"}, {&cmdjsUpd, "cmdjsUpd"}, {&cmdjsDel, "cmdjsDel"},
-                           {&cmdjsRef, "cmdjsRef"}, {&cmdjsClear, "cmdjsClear"}});
+                          {{&cmdjsOk, "cmdjsOk"},
+                           {&cmdjsUpd, "cmdjsUpd"},
+                           {&cmdjsDel, "cmdjsDel"},
+                           {&cmdjsRef, "cmdjsRef"},
+                           {&cmdjsClear, "cmdjsClear"}});
 }
 
 void frmJbxx::buildCourses(QWidget* page) {
@@ -205,8 +239,11 @@ void frmJbxx::buildCourses(QWidget* page) {
     txtKcJm = field<QLineEdit>(fratxtkc, "txtKcJm", QStringLiteral("简　　码"), 2, 0, true);
     cmbKcJyz = combo(fratxtkc, "cmbKcJyz", QStringLiteral("教研组"), 3, 0, true);
     fracmdkc = commandRow(page, "fracmdkc", 705,
-                          {{&cmdkcOk, "cmdkcOk"}, {&cmdkcUpd, "cmdkcUpd"}, {&cmdkcDel, "cmdkcDel"},
-                           {&cmdkcRef, "cmdkcRef"}, {&cmdkcClear, "cmdkcClear"}});
+                          {{&cmdkcOk, "cmdkcOk"},
+                           {&cmdkcUpd, "cmdkcUpd"},
+                           {&cmdkcDel, "cmdkcDel"},
+                           {&cmdkcRef, "cmdkcRef"},
+                           {&cmdkcClear, "cmdkcClear"}});
 }
 
 void frmJbxx::buildClasses(QWidget* page) {
@@ -223,8 +260,11 @@ void frmJbxx::buildClasses(QWidget* page) {
     cmbBjNj = combo(Fratxtbj, "cmbBjNj", QStringLiteral("年级"), 2, 1, false);
     cmbBjFl = combo(Fratxtbj, "cmbBjFl", QStringLiteral("分　　类"), 3, 1, false);
     Fracmdbj = commandRow(page, "Fracmdbj", 705,
-                          {{&cmdBjOk, "cmdBjOk"}, {&cmdBjUpd, "cmdBjUpd"}, {&cmdBjDel, "cmdBjDel"},
-                           {&cmdBJRef, "cmdBJRef"}, {&cmdBjClear, "cmdBjClear"}});
+                          {{&cmdBjOk, "cmdBjOk"},
+                           {&cmdBjUpd, "cmdBjUpd"},
+                           {&cmdBjDel, "cmdBjDel"},
+                           {&cmdBJRef, "cmdBJRef"},
+                           {&cmdBjClear, "cmdBjClear"}});
 }
 
 // The window's own set-up of the three lists' headers and search columns.
@@ -234,7 +274,8 @@ void frmJbxx::IniLstTitle() {
         ui::ListView* lst;
         QComboBox* fil;
     };
-    for (const L& l : {L{"info_bj", LstBj, cmbBjFil}, L{"info_js", LstJs, cmbJsFil}, L{"info_kc", lstKc, cmbKcFil}}) {
+    for (const L& l :
+         {L{"info_bj", LstBj, cmbBjFil}, L{"info_js", LstJs, cmbJsFil}, L{"info_kc", lstKc, cmbKcFil}}) {
         const QStringList names = ListColumns(Cnn, QLatin1String(l.table));
         l.lst->ClearColumns();
         l.fil->clear();
@@ -367,7 +408,8 @@ QStringList frmJbxx::values(const Page& p) const {
 }
 
 void frmJbxx::emptyBoxes(const Page& p) {
-    for (QLineEdit* t : p.emptied) t->clear();
+    for (QLineEdit* t : p.emptied)
+        t->clear();
 }
 
 void frmJbxx::Add(Page& p) {

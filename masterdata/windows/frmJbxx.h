@@ -22,7 +22,7 @@
 
 class frmJbxx : public QWidget, public TabbedWindow {
     Q_OBJECT
-public:
+  public:
     frmJbxx();
 
     QTabWidget* Stab;
@@ -75,10 +75,10 @@ public:
     struct Page {
         MasterTable table;
         ui::ListView* lst;
-        ui::TreeView* trv;        // none for courses
-        CategoryTree* tree;       // none for courses
+        ui::TreeView* trv;  // none for courses
+        CategoryTree* tree; // none for courses
         LstSearchRow* search;
-        QList<QWidget*> fields;   // QLineEdit or QComboBox, one per list column
+        QList<QWidget*> fields; // QLineEdit or QComboBox, one per list column
         QList<QLineEdit*> emptied;
         QPushButton *ok, *upd, *del, *ref, *clear;
     };
@@ -92,11 +92,11 @@ public:
     void ClearAll(Page& p);
     void RowClick(Page& p);
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override; // closing unloads the window
     void resizeEvent(QResizeEvent* e) override;
 
-private:
+  private:
     void buildTeachers(QWidget* page);
     void buildCourses(QWidget* page);
     void buildClasses(QWidget* page);

@@ -22,9 +22,15 @@ const QString kTitle = QStringLiteral("提示");
 // grid columns (0 = the row's own text, 班级)
 constexpr int cJb = 1, cKc = 5, cJs = 6, cMzks = 7;
 
-QString cellTag(const ui::ListItem* it, int col) { return it->data(col, Qt::UserRole).toString(); }
-void setCellTag(ui::ListItem* it, int col, const QString& v) { it->setData(col, Qt::UserRole, v); }
-QString totalText(double v) { return db::NumberText(v); }
+QString cellTag(const ui::ListItem* it, int col) {
+    return it->data(col, Qt::UserRole).toString();
+}
+void setCellTag(ui::ListItem* it, int col, const QString& v) {
+    it->setData(col, Qt::UserRole, v);
+}
+QString totalText(double v) {
+    return db::NumberText(v);
+}
 } // namespace
 
 frmJxjh::frmJxjh() {
@@ -77,10 +83,12 @@ frmJxjh::frmJxjh() {
     fraCmd = new QGroupBox(QStringLiteral("确认"), this);
     fraCmd->setObjectName(QStringLiteral("fraCmd"));
     fraCmd->resize(ui::Tw(3855), ui::Tw(2800));
-    NiceButton1 = ui::Place(new QPushButton(QStringLiteral("加入计划"), fraCmd), "NiceButton1", 780, 330, 2115, 525);
+    NiceButton1 =
+        ui::Place(new QPushButton(QStringLiteral("加入计划"), fraCmd), "NiceButton1", 780, 330, 2115, 525);
     Cmdok = ui::Place(new QPushButton(QStringLiteral("确定"), fraCmd), "Cmdok", 780, 930, 2115, 525);
     cmdDel = ui::Place(new QPushButton(QStringLiteral("删除"), fraCmd), "cmdDel", 780, 1530, 2115, 525);
-    NiceButton2 = ui::Place(new QPushButton(QStringLiteral("刷新"), fraCmd), "NiceButton2", 780, 2130, 2115, 525);
+    NiceButton2 =
+        ui::Place(new QPushButton(QStringLiteral("刷新"), fraCmd), "NiceButton2", 780, 2130, 2115, 525);
 
     pop = new QMenu(this);
     pop->setObjectName(QStringLiteral("pop"));
@@ -91,13 +99,14 @@ frmJxjh::frmJxjh() {
         if (lstJxjh->SelectedItem()) pop->popup(lstJxjh->viewport()->mapToGlobal(p));
     });
 
-    tree_ = std::make_unique<CategoryTree>(
-        TrvBj, QStringLiteral("info_bj"),
-        QStringList{QStringLiteral("级别"), QStringLiteral("分类"), QStringLiteral("年级"), QStringLiteral("文理类型")},
-        [this](const cond::Where& tag) {
-            viewlst(tag, QStringLiteral("info_bj"), LstBj, ViewlstOption::Checked);
-            viewlstJxjh(tag.Sql());
-        });
+    tree_ = std::make_unique<CategoryTree>(TrvBj, QStringLiteral("info_bj"),
+                                           QStringList{QStringLiteral("级别"), QStringLiteral("分类"),
+                                                       QStringLiteral("年级"), QStringLiteral("文理类型")},
+                                           [this](const cond::Where& tag) {
+                                               viewlst(tag, QStringLiteral("info_bj"), LstBj,
+                                                       ViewlstOption::Checked);
+                                               viewlstJxjh(tag.Sql());
+                                           });
     ui::OnSignal(LstBj, &ui::ListView::ItemClick, this, [this](ui::ListItem* it) {
         if (it) viewlstJxjh(QStringLiteral("bj_id = ?"), {ui::ListView::TagText(it)});
     });
@@ -127,12 +136,14 @@ void frmJxjh::load() {
 
 void frmJxjh::IniLstTitle() {
     lstJxjh->ClearColumns();
-    for (const QString& c : PlanColumns(Cnn, XnId)) lstJxjh->AddColumn(c);
+    for (const QString& c : PlanColumns(Cnn, XnId))
+        lstJxjh->AddColumn(c);
     ::IniLstTitle(LstBj, QStringLiteral("info_bj"));
     {
         db::Recordset rs = AllCourses(Cnn);
         lstKc->ClearColumns();
-        for (int i = 1; i < rs.FieldCount(); ++i) lstKc->AddColumn(rs.FieldName(i));
+        for (int i = 1; i < rs.FieldCount(); ++i)
+            lstKc->AddColumn(rs.FieldName(i));
         for (; !rs.Eof(); rs.MoveNext()) {
             ui::ListItem* it = lstKc->AddItem(rs[1].toString(), rs[0].toString());
             for (int k = 2; k < rs.FieldCount(); ++k)
@@ -158,8 +169,12 @@ void frmJxjh::addTeachers(TeacherFilter filter, const QString& value) {
     cmbJs->setCurrentIndex(-1);
 }
 
-QString frmJxjh::TeacherId(int i) const { return cmbJs->itemData(i, Qt::UserRole).toString(); }
-QString frmJxjh::TeacherJm(int i) const { return cmbJs->itemData(i, Qt::UserRole + 1).toString(); }
+QString frmJxjh::TeacherId(int i) const {
+    return cmbJs->itemData(i, Qt::UserRole).toString();
+}
+QString frmJxjh::TeacherJm(int i) const {
+    return cmbJs->itemData(i, Qt::UserRole + 1).toString();
+}
 
 void frmJxjh::viewlstJxjh(const QString& SS_SQL, const db::Params& params) {
     const std::vector<PlanRow> rows = ListPlanRows(Cnn, XnId, SS_SQL, params);
@@ -168,12 +183,14 @@ void frmJxjh::viewlstJxjh(const QString& SS_SQL, const db::Params& params) {
     for (const PlanRow& r : rows) {
         ui::ListItem* it = lstJxjh->AddItem(r.bj, r.id);
         const QString cells[] = {r.jb, r.nj, r.wllx, r.fl, r.kc, r.js, r.mzks};
-        for (int k = 0; k < 7; ++k) lstJxjh->SetSubItem(it, k + 1, cells[k]);
+        for (int k = 0; k < 7; ++k)
+            lstJxjh->SetSubItem(it, k + 1, cells[k]);
         setCellTag(it, cJs, r.jsId);
         setCellTag(it, cKc, r.kcId);
         setCellTag(it, cJb, r.bjId);
     }
-    FraJxjh->setTitle(QStringLiteral("教学计划--总课时共") + totalText(PlanRowsTotal(rows)) + QStringLiteral("课时"));
+    FraJxjh->setTitle(QStringLiteral("教学计划--总课时共") + totalText(PlanRowsTotal(rows)) +
+                      QStringLiteral("课时"));
     gridXnId_ = XnId;
     lastCond_ = SS_SQL;
     lastParams_ = params;
@@ -207,7 +224,8 @@ void frmJxjh::NiceButton1_Click() {
                 present = cellTag(lstJxjh->Item(i), cJb) == bjId && cellTag(lstJxjh->Item(i), cKc) == kcId;
             if (present) continue;
             ui::ListItem* it = lstJxjh->AddItem(ui::ListView::Text(c), QString());
-            for (int s = 1; s <= 4; ++s) lstJxjh->SetSubItem(it, s, ui::ListView::SubItem(c, s));
+            for (int s = 1; s <= 4; ++s)
+                lstJxjh->SetSubItem(it, s, ui::ListView::SubItem(c, s));
             lstJxjh->SetSubItem(it, cKc, ui::ListView::Text(k));
             setCellTag(it, cKc, kcId);
             setCellTag(it, cJb, bjId);
@@ -228,7 +246,8 @@ void frmJxjh::cmdJs_Click() {
             setCellTag(it, cJs, id);
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("错误敬告:") + QString::fromUtf8(e.what()) + QStringLiteral("请先选择班级和课程!"),
+        ui::MsgBox(QStringLiteral("错误敬告:") + QString::fromUtf8(e.what()) +
+                       QStringLiteral("请先选择班级和课程!"),
                    ui::vbInformation, kTitle);
     }
 }
@@ -247,22 +266,25 @@ void frmJxjh::cmdKs_Click() {
         txtMzks->setFocus();
         return;
     }
-    for (ui::ListItem* it : sel) lstJxjh->SetSubItem(it, cMzks, txtMzks->text().trimmed());
+    for (ui::ListItem* it : sel)
+        lstJxjh->SetSubItem(it, cMzks, txtMzks->text().trimmed());
 }
 
 void frmJxjh::Cmdok_Click() {
     if (lstJxjh->Count() == 0) return;
     if (gridXnId_ != XnId) {
         // the rows were listed for another model: never write them into this one
-        ui::MsgBox(QStringLiteral("排课模型已改变,教学计划已按当前模型重新列出,请重新操作!"), ui::vbInformation, kTitle);
+        ui::MsgBox(QStringLiteral("排课模型已改变,教学计划已按当前模型重新列出,请重新操作!"),
+                   ui::vbInformation, kTitle);
         relist();
         return;
     }
     std::vector<PlanSaveRow> rows;
     for (int i = 0; i < lstJxjh->Count(); ++i) {
         const ui::ListItem* it = lstJxjh->Item(i);
-        rows.push_back(PlanSaveRow{ui::ListView::TagText(it), cellTag(it, cKc), cellTag(it, cJb), cellTag(it, cJs),
-                                   ui::ListView::SubItem(it, cJs), ui::ListView::SubItem(it, cMzks)});
+        rows.push_back(PlanSaveRow{ui::ListView::TagText(it), cellTag(it, cKc), cellTag(it, cJb),
+                                   cellTag(it, cJs), ui::ListView::SubItem(it, cJs),
+                                   ui::ListView::SubItem(it, cMzks)});
     }
     if (const sys::Status checked = CheckPlanRows(rows); !checked) {
         ui::MsgBox(checked.message(), ui::vbInformation, kTitle);
@@ -276,22 +298,27 @@ void frmJxjh::Cmdok_Click() {
         failure = QString::fromUtf8(e.what());
     }
     // the rows written so far keep their new ids, so a second 确定 updates them
-    for (int i = 0; i < lstJxjh->Count(); ++i) ui::ListView::SetTag(lstJxjh->Item(i), rows[i].id);
+    for (int i = 0; i < lstJxjh->Count(); ++i)
+        ui::ListView::SetTag(lstJxjh->Item(i), rows[i].id);
     if (!failure.isEmpty()) {
         ui::MsgBox(failure, ui::vbCritical, QStringLiteral("警告"));
         return;
     }
-    ui::MsgBox(inserted ? QStringLiteral("添加成功!") : QStringLiteral("更新成功!"), ui::vbInformation, kTitle);
+    ui::MsgBox(inserted ? QStringLiteral("添加成功!") : QStringLiteral("更新成功!"), ui::vbInformation,
+               kTitle);
 }
 
 void frmJxjh::cmdDel_Click() {
-    if (ui::MsgBox(QStringLiteral("您真的要删除么？"), ui::vbYesNo | ui::vbQuestion, QStringLiteral("敬告")) != ui::vbYes)
+    if (ui::MsgBox(QStringLiteral("您真的要删除么？"), ui::vbYesNo | ui::vbQuestion,
+                   QStringLiteral("敬告")) != ui::vbYes)
         return;
     const QList<ui::ListItem*> sel = lstJxjh->SelectedItems();
     QStringList ids;
-    for (ui::ListItem* it : sel) ids << ui::ListView::TagText(it);
+    for (ui::ListItem* it : sel)
+        ids << ui::ListView::TagText(it);
     DeletePlanRows(Cnn, ids); // all or none; an error leaves the grid as it was
-    for (ui::ListItem* it : sel) lstJxjh->RemoveItem(it);
+    for (ui::ListItem* it : sel)
+        lstJxjh->RemoveItem(it);
 }
 
 void frmJxjh::NiceButton2_Click() {

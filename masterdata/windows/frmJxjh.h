@@ -20,7 +20,7 @@
 
 class frmJxjh : public QWidget {
     Q_OBJECT
-public:
+  public:
     frmJxjh();
 
     Resizer* Res;
@@ -73,11 +73,11 @@ public:
     void FormResize();
     void ResResizes();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override; // closing unloads the window
     void resizeEvent(QResizeEvent* e) override;
 
-private:
+  private:
     void load();
     void IniLstTitle();
     void addTeachers(TeacherFilter filter, const QString& value = QString());

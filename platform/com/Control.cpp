@@ -10,7 +10,9 @@ namespace com {
 sys::Result<QWidget*> CreateControl(const QString& clsid, QWidget* parent) {
     using R = sys::Result<QWidget*>;
     const std::optional<ClassEntry> e = FindClass(clsid);
-    if (!e) return R::Refused(QStringLiteral("控件未注册：类标识 %1 在注册文件 %2 中没有登记").arg(clsid, RegistryPath()));
+    if (!e)
+        return R::Refused(
+            QStringLiteral("控件未注册：类标识 %1 在注册文件 %2 中没有登记").arg(clsid, RegistryPath()));
     const sys::Result<void*> sym = LibrarySymbol(e->library, "DllGetClassObject");
     if (!sym) return R::From(sym);
     using GetClassObject = int (*)(const char*, const char*, void**);
@@ -46,7 +48,8 @@ bool fit(const QVariant& arg, QMetaType want, QVariant& out) {
     }
     // Any object pointer fits a parameter of a QObject-derived pointer type
     // when the object is of that type.
-    if ((want.flags() & QMetaType::PointerToQObject) && (arg.metaType().flags() & QMetaType::PointerToQObject)) {
+    if ((want.flags() & QMetaType::PointerToQObject) &&
+        (arg.metaType().flags() & QMetaType::PointerToQObject)) {
         QObject* o = *static_cast<QObject* const*>(arg.constData());
         const QMetaObject* mo = want.metaObject();
         if (o && mo && !o->inherits(mo->className())) return false;
@@ -64,7 +67,8 @@ bool fit(const QVariant& arg, QMetaType want, QVariant& out) {
 
 sys::Result<QVariant> Invoke(QObject* control, const char* method, const QVariantList& args) {
     using R = sys::Result<QVariant>;
-    if (!control) return R::Failed(QStringLiteral("对象不存在，不能调用方法 %1").arg(QString::fromLatin1(method)));
+    if (!control)
+        return R::Failed(QStringLiteral("对象不存在，不能调用方法 %1").arg(QString::fromLatin1(method)));
     const QMetaObject* mo = control->metaObject();
     const QByteArray name(method);
     bool named = false;
@@ -75,7 +79,8 @@ sys::Result<QVariant> Invoke(QObject* control, const char* method, const QVarian
         if (m.parameterCount() != args.size() || args.size() > 10) continue;
         std::array<QVariant, 10> conv;
         bool ok = true;
-        for (int a = 0; a < args.size() && ok; ++a) ok = fit(args[a], m.parameterMetaType(a), conv[a]);
+        for (int a = 0; a < args.size() && ok; ++a)
+            ok = fit(args[a], m.parameterMetaType(a), conv[a]);
         if (!ok) continue;
         std::array<QByteArray, 10> names; // the type names must outlive the call
         std::array<QGenericArgument, 10> ga;
@@ -88,20 +93,23 @@ sys::Result<QVariant> Invoke(QObject* control, const char* method, const QVarian
         QVariant ret;
         bool called = false;
         if (rt.id() == QMetaType::Void) {
-            called = m.invoke(control, Qt::DirectConnection, ga[0], ga[1], ga[2], ga[3], ga[4], ga[5], ga[6], ga[7],
-                              ga[8], ga[9]);
+            called = m.invoke(control, Qt::DirectConnection, ga[0], ga[1], ga[2], ga[3], ga[4], ga[5], ga[6],
+                              ga[7], ga[8], ga[9]);
         } else if (rt.id() == QMetaType::QVariant) {
-            called = m.invoke(control, Qt::DirectConnection, QGenericReturnArgument(returnType.constData(), &ret), ga[0], ga[1],
-                              ga[2], ga[3], ga[4], ga[5], ga[6], ga[7], ga[8], ga[9]);
+            called =
+                m.invoke(control, Qt::DirectConnection, QGenericReturnArgument(returnType.constData(), &ret),
+                         ga[0], ga[1], ga[2], ga[3], ga[4], ga[5], ga[6], ga[7], ga[8], ga[9]);
         } else {
             ret = QVariant(rt);
-            called = m.invoke(control, Qt::DirectConnection, QGenericReturnArgument(returnType.constData(), ret.data()), ga[0],
-                              ga[1], ga[2], ga[3], ga[4], ga[5], ga[6], ga[7], ga[8], ga[9]);
+            called = m.invoke(control, Qt::DirectConnection,
+                              QGenericReturnArgument(returnType.constData(), ret.data()), ga[0], ga[1], ga[2],
+                              ga[3], ga[4], ga[5], ga[6], ga[7], ga[8], ga[9]);
         }
         if (!called) return R::Failed(QStringLiteral("无法调用方法 %1").arg(QString::fromLatin1(method)));
         return R::Done(ret);
     }
-    if (named) return R::Failed(QStringLiteral("方法 %1 的参数个数或类型不符").arg(QString::fromLatin1(method)));
+    if (named)
+        return R::Failed(QStringLiteral("方法 %1 的参数个数或类型不符").arg(QString::fromLatin1(method)));
     return R::Failed(QStringLiteral("对象不支持此属性或方法：%1").arg(QString::fromLatin1(method)));
 }
 

@@ -22,7 +22,7 @@ class QWidget;
 namespace com {
 
 class ClassFactory {
-public:
+  public:
     virtual ~ClassFactory() = default;
     // Creates one control as a child of parent; nullptr (with why set) when it
     // refuses.

@@ -40,13 +40,20 @@ std::vector<ClassEntry> readStore(const QString& path) {
         if (eq <= 0) continue;
         const QString key = line.left(eq).trimmed().toLower();
         const QString value = line.mid(eq + 1).trimmed();
-        if (key == QLatin1String("progid")) cur->progId = value;
-        else if (key == QLatin1String("library")) cur->library = value;
-        else if (key == QLatin1String("typelib")) cur->typeLib = value;
-        else if (key == QLatin1String("typelibname")) cur->typeLibName = value;
-        else if (key == QLatin1String("interface")) cur->iid = value;
-        else if (key == QLatin1String("eventinterface")) cur->eventIid = value;
-        else if (key == QLatin1String("version")) cur->version = value;
+        if (key == QLatin1String("progid"))
+            cur->progId = value;
+        else if (key == QLatin1String("library"))
+            cur->library = value;
+        else if (key == QLatin1String("typelib"))
+            cur->typeLib = value;
+        else if (key == QLatin1String("typelibname"))
+            cur->typeLibName = value;
+        else if (key == QLatin1String("interface"))
+            cur->iid = value;
+        else if (key == QLatin1String("eventinterface"))
+            cur->eventIid = value;
+        else if (key == QLatin1String("version"))
+            cur->version = value;
     }
     return out;
 }
@@ -70,7 +77,9 @@ sys::Status writeStore(const QString& path, const std::vector<ClassEntry>& entri
     return sys::Status::Done();
 }
 
-bool sameId(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+bool sameId(const QString& a, const QString& b) {
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
 
 // Loaded libraries by canonical path; never unloaded while the program runs.
 QHash<QString, void*>& loaded() {
@@ -91,9 +100,13 @@ QString RegistryPath() {
     return QDir(dir).filePath(QStringLiteral("classes.reg"));
 }
 
-void SetRegistryPath(const QString& path) { g_registryPath = path; }
+void SetRegistryPath(const QString& path) {
+    g_registryPath = path;
+}
 
-std::vector<ClassEntry> RegisteredClasses() { return readStore(RegistryPath()); }
+std::vector<ClassEntry> RegisteredClasses() {
+    return readStore(RegistryPath());
+}
 
 std::optional<ClassEntry> FindClass(const QString& clsid) {
     for (const ClassEntry& e : RegisteredClasses())
@@ -109,8 +122,7 @@ std::optional<ClassEntry> FindProgId(const QString& progId) {
 
 QString LibraryPathRefusal(const QString& path) {
     if (path.trimmed().isEmpty()) return QStringLiteral("没有登记控件库文件");
-    if (!QDir::isAbsolutePath(path))
-        return QStringLiteral("控件库路径 %1 不是完整路径，拒绝加载").arg(path);
+    if (!QDir::isAbsolutePath(path)) return QStringLiteral("控件库路径 %1 不是完整路径，拒绝加载").arg(path);
     const QString dir = QFileInfo(sys::ProgramDir()).canonicalFilePath();
     // A file that does not exist yet is judged by its folder.
     QFileInfo fi(path);
@@ -172,23 +184,30 @@ sys::Result<void*> LibrarySymbol(const QString& path, const char* symbol) {
             handle = dlopen(QFile::encodeName(canon).constData(), RTLD_NOW | RTLD_LOCAL);
             if (!handle) {
                 const char* why = dlerror();
-                return R::Failed(QStringLiteral("无法加载控件库 %1：%2")
-                                     .arg(path, why ? QString::fromLocal8Bit(why) : QStringLiteral("未知错误")));
+                return R::Failed(
+                    QStringLiteral("无法加载控件库 %1：%2")
+                        .arg(path, why ? QString::fromLocal8Bit(why) : QStringLiteral("未知错误")));
             }
             loaded().insert(canon, handle);
         }
     }
     dlerror();
     void* sym = dlsym(handle, symbol);
-    if (!sym) return R::Failed(QStringLiteral("%1 不是有效的控件库：缺少入口 %2").arg(path, QString::fromLatin1(symbol)));
+    if (!sym)
+        return R::Failed(
+            QStringLiteral("%1 不是有效的控件库：缺少入口 %2").arg(path, QString::fromLatin1(symbol)));
     return R::Done(sym);
 }
 
 namespace {
 QString g_lastError;
 }
-void SetLastError(const QString& text) { g_lastError = text; }
-QString LastError() { return g_lastError; }
+void SetLastError(const QString& text) {
+    g_lastError = text;
+}
+QString LastError() {
+    return g_lastError;
+}
 
 namespace {
 sys::Status callServerEntry(const QString& libraryPath, const char* entry) {
@@ -208,8 +227,12 @@ sys::Status callServerEntry(const QString& libraryPath, const char* entry) {
 }
 } // namespace
 
-sys::Status RegisterServer(const QString& libraryPath) { return callServerEntry(libraryPath, "DllRegisterServer"); }
+sys::Status RegisterServer(const QString& libraryPath) {
+    return callServerEntry(libraryPath, "DllRegisterServer");
+}
 
-sys::Status UnregisterServer(const QString& libraryPath) { return callServerEntry(libraryPath, "DllUnregisterServer"); }
+sys::Status UnregisterServer(const QString& libraryPath) {
+    return callServerEntry(libraryPath, "DllUnregisterServer");
+}
 
 } // namespace com

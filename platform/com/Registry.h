@@ -31,14 +31,14 @@ enum Result : int {
 inline constexpr const char* ClassFactoryIid = "{00000001-0000-0000-C000-000000000046}";
 
 struct ClassEntry {
-    QString clsid;          // "{3FFCC596-...}"
-    QString progId;         // "Lumeko.Verdalis"
-    QString library;        // absolute path of the shared library
-    QString typeLib;        // type library id
-    QString typeLibName;    // type library name
-    QString iid;            // default interface id
-    QString eventIid;       // event interface id
-    QString version;        // "1.0"
+    QString clsid;       // "{3FFCC596-...}"
+    QString progId;      // "Lumeko.Verdalis"
+    QString library;     // absolute path of the shared library
+    QString typeLib;     // type library id
+    QString typeLibName; // type library name
+    QString iid;         // default interface id
+    QString eventIid;    // event interface id
+    QString version;     // "1.0"
 };
 
 // ---- the store ----------------------------------------------------------------

@@ -29,7 +29,9 @@ ColumnType fromDeclType(const QString& declIn, bool* known) {
     return ColumnType::Text;
 }
 
-QString columnLabel(const QString& name) { return QStringLiteral("“") + name + QStringLiteral("”"); }
+QString columnLabel(const QString& name) {
+    return QStringLiteral("“") + name + QStringLiteral("”");
+}
 
 } // namespace
 
@@ -108,17 +110,22 @@ const OpInfo& OperatorInfo(Op op) {
     return Operators().front();
 }
 
-QString JoinCaption(Join j) { return j == Join::Or ? QStringLiteral("或者") : QStringLiteral("并且"); }
+QString JoinCaption(Join j) {
+    return j == Join::Or ? QStringLiteral("或者") : QStringLiteral("并且");
+}
 
-QString QuoteText(const QString& s) { return db::QuoteText(s); }
+QString QuoteText(const QString& s) {
+    return db::QuoteText(s);
+}
 
 QString QuoteName(const QString& name) {
     static const QSet<QString> keywords = {
-        "ALL",   "AND",     "AS",     "ASC",   "BETWEEN", "BY",     "CASE",  "CAST",   "COLLATE", "CROSS",
-        "DESC",  "DISTINCT", "ELSE",  "END",   "ESCAPE",  "EXCEPT", "EXISTS", "FROM",  "GLOB",    "GROUP",
-        "HAVING", "IN",     "INNER",  "INTERSECT", "IS",  "ISNULL", "JOIN",  "LEFT",   "LIKE",    "LIMIT",
-        "MATCH", "NATURAL", "NOT",    "NOTNULL", "NULL",  "OFFSET", "ON",    "OR",     "ORDER",   "OUTER",
-        "REGEXP", "RIGHT",  "SELECT", "THEN",  "UNION",   "USING",  "WHEN",  "WHERE",  "WITH",    "VALUES"};
+        "ALL",   "AND",   "AS",       "ASC",   "BETWEEN", "BY",        "CASE",    "CAST",   "COLLATE",
+        "CROSS", "DESC",  "DISTINCT", "ELSE",  "END",     "ESCAPE",    "EXCEPT",  "EXISTS", "FROM",
+        "GLOB",  "GROUP", "HAVING",   "IN",    "INNER",   "INTERSECT", "IS",      "ISNULL", "JOIN",
+        "LEFT",  "LIKE",  "LIMIT",    "MATCH", "NATURAL", "NOT",       "NOTNULL", "NULL",   "OFFSET",
+        "ON",    "OR",    "ORDER",    "OUTER", "REGEXP",  "RIGHT",     "SELECT",  "THEN",   "UNION",
+        "USING", "WHEN",  "WHERE",    "WITH",  "VALUES"};
     bool plain = !name.isEmpty() && !name.at(0).isDigit() && !keywords.contains(name.toUpper());
     for (const QChar c : name)
         if (!(c.isLetterOrNumber() || c == '_')) plain = false;
@@ -165,7 +172,8 @@ bool termSql(const Column& col, const Term& t, QString* sql, QString* error) {
     const QString likeEscape = QStringLiteral(" ESCAPE '\\'");
     switch (t.op) {
     case Op::IsEmpty:
-        *sql = isText ? QStringLiteral("(%1 IS NULL OR %1 = '')").arg(name) : QStringLiteral("%1 IS NULL").arg(name);
+        *sql = isText ? QStringLiteral("(%1 IS NULL OR %1 = '')").arg(name)
+                      : QStringLiteral("%1 IS NULL").arg(name);
         return true;
     case Op::IsNotEmpty:
         *sql = isText ? QStringLiteral("(%1 IS NOT NULL AND %1 <> '')").arg(name)
@@ -186,7 +194,8 @@ bool termSql(const Column& col, const Term& t, QString* sql, QString* error) {
     case Op::Like:
         *sql = name + " LIKE " + QuoteText(t.value);
         return true;
-    default: break;
+    default:
+        break;
     }
     static const char* symbols[] = {"=", "<>", ">", ">=", "<", "<="};
     const QString sym = QString::fromLatin1(symbols[static_cast<int>(t.op)]);
@@ -211,7 +220,9 @@ bool termSql(const Column& col, const Term& t, QString* sql, QString* error) {
         literal = *d;
         break;
     }
-    case ColumnType::Text: literal = QuoteText(t.value); break;
+    case ColumnType::Text:
+        literal = QuoteText(t.value);
+        break;
     }
     *sql = name + ' ' + sym + ' ' + literal;
     return true;

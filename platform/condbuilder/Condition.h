@@ -77,10 +77,10 @@ struct BuildResult {
 BuildResult BuildWhere(const std::vector<Column>& columns, const std::vector<Term>& terms);
 
 // Literals and names in the database's SQL.
-QString QuoteText(const QString& s);                 // 'it''s'
-QString QuoteName(const QString& name);              // bare when plain, else "double quoted"
+QString QuoteText(const QString& s);                    // 'it''s'
+QString QuoteName(const QString& name);                 // bare when plain, else "double quoted"
 std::optional<QString> NumberLiteral(const QString& s); // canonical number text, or none
 std::optional<QString> DateLiteral(const QString& s);   // 'yyyy-MM-dd', or none
-QString LikeEscaped(const QString& s);                 // \ % _ escaped with '\'
+QString LikeEscaped(const QString& s);                  // \ % _ escaped with '\'
 
 } // namespace cond

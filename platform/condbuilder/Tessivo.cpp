@@ -79,7 +79,9 @@ void Tessivo::Reset() {
     showPreview();
 }
 
-int Tessivo::TermCount() const { return static_cast<int>(rows_.size()); }
+int Tessivo::TermCount() const {
+    return static_cast<int>(rows_.size());
+}
 
 int Tessivo::AddTerm(const cond::Term& t) {
     if (columns_.empty()) return -1;
@@ -95,8 +97,10 @@ int Tessivo::AddTerm(const cond::Term& t) {
         if (columns_[i].name == t.column) colIndex = i;
     }
     row.column->setCurrentIndex(colIndex);
-    for (const cond::OpInfo& o : cond::Operators()) row.op->addItem(o.caption, static_cast<int>(o.op));
-    for (QComboBox* b : {row.join, row.column, row.op}) b->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    for (const cond::OpInfo& o : cond::Operators())
+        row.op->addItem(o.caption, static_cast<int>(o.op));
+    for (QComboBox* b : {row.join, row.column, row.op})
+        b->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     row.value->setMinimumContentsLength(6);
     row.value->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     row.op->setCurrentIndex(row.op->findData(static_cast<int>(t.op)));

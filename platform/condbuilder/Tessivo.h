@@ -15,7 +15,7 @@ class QTableWidget;
 
 class Tessivo : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit Tessivo(QWidget* parent = nullptr);
 
     // The recordset whose columns may be filtered; it belongs to the caller
@@ -54,10 +54,10 @@ public:
     QPushButton* cmdDone = nullptr;
     QLabel* lblWhere = nullptr;
 
-signals:
+  signals:
     void WhereOk();
 
-private:
+  private:
     struct Row {
         QComboBox* join;
         QComboBox* column;

@@ -16,11 +16,10 @@ struct Column;
 struct Term;
 
 class Where {
-public:
+  public:
     Where() = default; // no condition
     // A fixed condition of the program's own source text (a literal only).
-    template <std::size_t N>
-    Where(const char (&programText)[N]) : sql_(QString::fromUtf8(programText)) {}
+    template <std::size_t N> Where(const char (&programText)[N]) : sql_(QString::fromUtf8(programText)) {}
     // The condition a category tree node stores as its tag.
     static Where OfTreeNode(const QString& storedCondition) { return Where(storedCondition); }
 
@@ -31,7 +30,7 @@ public:
 
     friend bool operator==(const Where&, const Where&) = default;
 
-private:
+  private:
     explicit Where(QString sql) : sql_(std::move(sql)) {}
     friend BuildResult BuildWhere(const std::vector<Column>& columns, const std::vector<Term>& terms);
 

@@ -25,7 +25,9 @@ QString sqliteText(sqlite3* db) {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("database error");
 }
 
-QString pathText(const QString& path) { return QDir::toNativeSeparators(path); }
+QString pathText(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
 
 } // namespace
 
@@ -52,7 +54,8 @@ ConnectionString ConnectionString::parse(const QString& text) {
     const int n = text.size();
     int i = 0;
     auto bad = [](const QString& part) {
-        return DbError(DbError::Kind::BadConnectionString, QStringLiteral("连接字符串格式错误：") + part.trimmed());
+        return DbError(DbError::Kind::BadConnectionString,
+                       QStringLiteral("连接字符串格式错误：") + part.trimmed());
     };
     while (i < n) {
         const int eq = text.indexOf(QLatin1Char('='), i);
@@ -66,7 +69,8 @@ ConnectionString ConnectionString::parse(const QString& text) {
         }
         const QString key = text.mid(i, eq - i).trimmed().toLower();
         int j = eq + 1;
-        while (j < n && text[j] == QLatin1Char(' ')) ++j;
+        while (j < n && text[j] == QLatin1Char(' '))
+            ++j;
         QString value;
         if (j < n && (text[j] == QLatin1Char('"') || text[j] == QLatin1Char('\''))) {
             const QChar quote = text[j++];
@@ -85,7 +89,8 @@ ConnectionString ConnectionString::parse(const QString& text) {
                 value += text[j++];
             }
             if (!closed) throw bad(text.mid(i));
-            while (j < n && text[j] == QLatin1Char(' ')) ++j;
+            while (j < n && text[j] == QLatin1Char(' '))
+                ++j;
             if (j < n && text[j] != QLatin1Char(';')) throw bad(text.mid(i));
         } else {
             const int end = text.indexOf(QLatin1Char(';'), j);
@@ -101,7 +106,8 @@ ConnectionString ConnectionString::parse(const QString& text) {
             cs.password = value;
     }
     if (!cs.provider.isEmpty() && cs.provider.compare(QLatin1String("sqlcipher"), Qt::CaseInsensitive) != 0)
-        throw DbError(DbError::Kind::BadConnectionString, QStringLiteral("不支持的数据提供程序：") + cs.provider);
+        throw DbError(DbError::Kind::BadConnectionString,
+                      QStringLiteral("不支持的数据提供程序：") + cs.provider);
     if (cs.dataSource.isEmpty())
         throw DbError(DbError::Kind::BadConnectionString, QStringLiteral("连接字符串中没有数据库文件。"));
     return cs;
@@ -126,7 +132,9 @@ QString Connection::MakeConnectionString(const QString& path, const QString& pas
 
 namespace {
 
-[[noreturn]] void refuse(DbError::Kind kind, const QString& text) { throw DbError(kind, text); }
+[[noreturn]] void refuse(DbError::Kind kind, const QString& text) {
+    throw DbError(kind, text);
+}
 
 // What the file system says before the database is touched: nothing here writes.
 void checkFile(const QString& path) {
@@ -135,17 +143,20 @@ void checkFile(const QString& path) {
     const QByteArray f8 = QFile::encodeName(folder);
     const QByteArray p8 = QFile::encodeName(path);
     if (::faccessat(AT_FDCWD, f8.constData(), X_OK, AT_EACCESS) != 0 && errno == EACCES)
-        refuse(DbError::Kind::NoPermission, QStringLiteral("没有权限访问数据库所在的文件夹“%1”。").arg(pathText(folder)));
+        refuse(DbError::Kind::NoPermission,
+               QStringLiteral("没有权限访问数据库所在的文件夹“%1”。").arg(pathText(folder)));
     if (!fi.exists() || fi.isDir())
         refuse(DbError::Kind::Missing, QStringLiteral("找不到数据库文件“%1”。").arg(pathText(path)));
     if (::faccessat(AT_FDCWD, p8.constData(), R_OK | W_OK, AT_EACCESS) != 0)
-        refuse(DbError::Kind::NoPermission, QStringLiteral("没有权限读写数据库文件“%1”。").arg(pathText(path)));
+        refuse(DbError::Kind::NoPermission,
+               QStringLiteral("没有权限读写数据库文件“%1”。").arg(pathText(path)));
     // the database keeps its log files beside itself
     if (::faccessat(AT_FDCWD, f8.constData(), W_OK, AT_EACCESS) != 0)
         refuse(DbError::Kind::NoPermission,
                QStringLiteral("没有权限在数据库所在的文件夹“%1”中写入。").arg(pathText(folder)));
     if (fi.size() == 0)
-        refuse(DbError::Kind::Empty, QStringLiteral("数据库文件“%1”是空文件，不是本系统的数据库。").arg(pathText(path)));
+        refuse(DbError::Kind::Empty,
+               QStringLiteral("数据库文件“%1”是空文件，不是本系统的数据库。").arg(pathText(path)));
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         refuse(DbError::Kind::Unreadable,
@@ -166,7 +177,9 @@ void checkFile(const QString& path) {
     case SQLITE_READONLY:
         refuse(DbError::Kind::NoPermission, QStringLiteral("没有权限读写数据库文件“%1”。").arg(p));
     case SQLITE_NOTADB:
-        if (!keyAccepted) refuse(DbError::Kind::WrongPasswordOrDamaged, QStringLiteral("数据库密码错误或数据库文件已损坏：“%1”").arg(p));
+        if (!keyAccepted)
+            refuse(DbError::Kind::WrongPasswordOrDamaged,
+                   QStringLiteral("数据库密码错误或数据库文件已损坏：“%1”").arg(p));
         [[fallthrough]];
     case SQLITE_CORRUPT:
         refuse(DbError::Kind::Damaged, QStringLiteral("数据库文件“%1”已损坏，无法打开。").arg(p));
@@ -179,7 +192,9 @@ void checkFile(const QString& path) {
 // at a cost per page, so larger pages make writing many rows cheaper.
 constexpr int kPageSize = 4096, kOlderPageSize = 1024;
 
-QByteArray cipherPageSize(int bytes) { return "PRAGMA cipher_page_size = " + QByteArray::number(bytes); }
+QByteArray cipherPageSize(int bytes) {
+    return "PRAGMA cipher_page_size = " + QByteArray::number(bytes);
+}
 
 // Runs a statement on a handle that is not yet the connection's; returns its rc
 // and the first column of its first row.
@@ -204,7 +219,8 @@ void setPragma(sqlite3* h, const char* sql, const QString& path) {
     if (err) sqlite3_free(err);
     if (rc != SQLITE_OK) {
         if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) refuseRead(rc, true, path, h);
-        refuse(DbError::Kind::Unreadable, QStringLiteral("无法设置数据库文件“%1”：%2").arg(pathText(path), msg));
+        refuse(DbError::Kind::Unreadable,
+               QStringLiteral("无法设置数据库文件“%1”：%2").arg(pathText(path), msg));
     }
 }
 
@@ -221,7 +237,8 @@ void Connection::Open(const QString& connectionString) {
     const QString path = cs.dataSource;
     if (path == QLatin1String(":memory:")) {
         sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+        const int rc =
+            sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
         DbHandle h(raw);
         if (rc != SQLITE_OK)
             refuse(DbError::Kind::Unreadable, QStringLiteral("无法建立内存数据库：%1").arg(sqliteText(raw)));
@@ -248,16 +265,19 @@ void Connection::Open(const QString& connectionString) {
         h.reset(raw);
         if (rc != SQLITE_OK) refuseRead(rc, false, path, raw);
         // before the first read, so that a file another program holds is reported as in use
-        if (sqlite3_busy_timeout(raw, g_busyTimeoutMs) != SQLITE_OK) refuseRead(sqlite3_errcode(raw), false, path, raw);
+        if (sqlite3_busy_timeout(raw, g_busyTimeoutMs) != SQLITE_OK)
+            refuseRead(sqlite3_errcode(raw), false, path, raw);
         if (sqlite3_key(raw, key.constData(), key.size()) != SQLITE_OK)
-            refuse(DbError::Kind::Unreadable, QStringLiteral("无法设置数据库文件“%1”的密码：%2").arg(pathText(path), sqliteText(raw)));
+            refuse(DbError::Kind::Unreadable,
+                   QStringLiteral("无法设置数据库文件“%1”的密码：%2").arg(pathText(path), sqliteText(raw)));
         setPragma(raw, cipherPageSize(pageSize).constData(), path);
         // With an encrypted file a wrong key only shows at the first read.
         rc = firstValue(raw, "SELECT count(*) FROM sqlite_master", &tables);
     }
     if (rc != SQLITE_OK) refuseRead(rc, false, path, raw);
     if (tables.toLongLong() == 0)
-        refuse(DbError::Kind::NoSchema, QStringLiteral("数据库文件“%1”中没有任何数据表，不是本系统的数据库。").arg(pathText(path)));
+        refuse(DbError::Kind::NoSchema,
+               QStringLiteral("数据库文件“%1”中没有任何数据表，不是本系统的数据库。").arg(pathText(path)));
     // A quick integrity check catches damaged pages behind a good first page.
     QByteArray verdict;
     rc = firstValue(raw, "PRAGMA quick_check", &verdict);
@@ -280,8 +300,12 @@ void Connection::Open(const QString& connectionString) {
     path_ = path;
 }
 
-void Connection::SetDefaultBusyTimeout(int ms) { g_busyTimeoutMs = ms; }
-int Connection::DefaultBusyTimeout() { return g_busyTimeoutMs; }
+void Connection::SetDefaultBusyTimeout(int ms) {
+    g_busyTimeoutMs = ms;
+}
+int Connection::DefaultBusyTimeout() {
+    return g_busyTimeoutMs;
+}
 
 void Connection::SetBusyTimeout(int ms) {
     if (db_ && sqlite3_busy_timeout(db_.get(), ms) != SQLITE_OK) fail(QStringLiteral("无法设置等待时间"));
@@ -290,8 +314,8 @@ void Connection::SetBusyTimeout(int ms) {
 void Connection::fail(const QString& what) const {
     const int rc = db_ ? sqlite3_errcode(db_.get()) & 0xff : SQLITE_ERROR;
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-        throw DbError(DbError::Kind::Busy,
-                      QStringLiteral("数据库正被其他程序使用，请稍后再试（%1：%2）。").arg(what, sqliteText(db_.get())));
+        throw DbError(DbError::Kind::Busy, QStringLiteral("数据库正被其他程序使用，请稍后再试（%1：%2）。")
+                                               .arg(what, sqliteText(db_.get())));
     throw DbError(DbError::Kind::Sql, what + QStringLiteral("：") + sqliteText(db_.get()));
 }
 
@@ -308,7 +332,9 @@ Statement::Statement(Connection& cnn, const QString& sql, const Params& params) 
     }
 }
 
-Statement::Statement(Connection& cnn, const QString& sql) : cnn_(cnn) { prepare(sql); }
+Statement::Statement(Connection& cnn, const QString& sql) : cnn_(cnn) {
+    prepare(sql);
+}
 
 void Statement::prepare(const QString& sql) {
     Connection& cnn = cnn_;
@@ -316,12 +342,14 @@ void Statement::prepare(const QString& sql) {
     if (!db) throw DbError(DbError::Kind::NotOpen, QStringLiteral("数据库连接没有打开。"));
     const QByteArray u = sql.toUtf8();
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db, u.constData(), u.size(), &st_, &tail) != SQLITE_OK) cnn.fail(QStringLiteral("SQL 语句错误"));
+    if (sqlite3_prepare_v2(db, u.constData(), u.size(), &st_, &tail) != SQLITE_OK)
+        cnn.fail(QStringLiteral("SQL 语句错误"));
     if (!st_) throw DbError(DbError::Kind::Sql, QStringLiteral("SQL 语句为空。"));
     // One statement only: anything after it (but blanks and a ';') is refused.
     if (tail) {
         QByteArray rest = QByteArray(tail).trimmed();
-        while (rest.startsWith(';')) rest = rest.mid(1).trimmed();
+        while (rest.startsWith(';'))
+            rest = rest.mid(1).trimmed();
         if (!rest.isEmpty()) {
             sqlite3_finalize(st_);
             st_ = nullptr;
@@ -333,23 +361,30 @@ void Statement::prepare(const QString& sql) {
 void Statement::bind(const Params& params) {
     const int wanted = sqlite3_bind_parameter_count(st_);
     if (wanted != static_cast<int>(params.size()))
-        throw DbError(DbError::Kind::Sql,
-                      QStringLiteral("SQL 语句的参数个数不符：需要 %1 个，给出 %2 个。").arg(wanted).arg(params.size()));
+        throw DbError(DbError::Kind::Sql, QStringLiteral("SQL 语句的参数个数不符：需要 %1 个，给出 %2 个。")
+                                              .arg(wanted)
+                                              .arg(params.size()));
     if (texts_.size() < params.size()) texts_.resize(params.size());
     for (size_t i = 0; i < params.size(); ++i) {
         const int idx = static_cast<int>(i + 1);
         const Variant& p = params[i];
         int rc = SQLITE_OK;
         switch (p.type()) {
-        case Variant::Type::Null: rc = sqlite3_bind_null(st_, idx); break;
-        case Variant::Type::Integer: rc = sqlite3_bind_int64(st_, idx, std::get<int64_t>(p.raw())); break;
-        case Variant::Type::Double: rc = sqlite3_bind_double(st_, idx, std::get<double>(p.raw())); break;
+        case Variant::Type::Null:
+            rc = sqlite3_bind_null(st_, idx);
+            break;
+        case Variant::Type::Integer:
+            rc = sqlite3_bind_int64(st_, idx, std::get<int64_t>(p.raw()));
+            break;
+        case Variant::Type::Double:
+            rc = sqlite3_bind_double(st_, idx, std::get<double>(p.raw()));
+            break;
         case Variant::Type::Text: {
             // replaced only now: until this bind the mark still points at the old bytes
             QByteArray& t = texts_[i];
             t = std::get<QString>(p.raw()).toUtf8();
-            rc = sqlite3_bind_text64(st_, idx, t.constData(), static_cast<sqlite3_uint64>(t.size()), SQLITE_STATIC,
-                                     SQLITE_UTF8);
+            rc = sqlite3_bind_text64(st_, idx, t.constData(), static_cast<sqlite3_uint64>(t.size()),
+                                     SQLITE_STATIC, SQLITE_UTF8);
             break;
         }
         }
@@ -380,19 +415,28 @@ void Statement::Run() {
     }
 }
 
-int Statement::ColumnCount() const { return sqlite3_column_count(st_); }
-QString Statement::ColumnName(int i) const { return QString::fromUtf8(sqlite3_column_name(st_, i)); }
+int Statement::ColumnCount() const {
+    return sqlite3_column_count(st_);
+}
+QString Statement::ColumnName(int i) const {
+    return QString::fromUtf8(sqlite3_column_name(st_, i));
+}
 QString Statement::ColumnDeclType(int i) const {
     const char* d = sqlite3_column_decltype(st_, i);
     return d ? QString::fromUtf8(d) : QString();
 }
-int64_t Statement::ColumnInt(int i) const { return sqlite3_column_int64(st_, i); }
+int64_t Statement::ColumnInt(int i) const {
+    return sqlite3_column_int64(st_, i);
+}
 
 Variant Statement::Column(int i) const {
     switch (sqlite3_column_type(st_, i)) {
-    case SQLITE_INTEGER: return Variant(static_cast<int64_t>(sqlite3_column_int64(st_, i)));
-    case SQLITE_FLOAT: return Variant(sqlite3_column_double(st_, i));
-    case SQLITE_NULL: return Variant();
+    case SQLITE_INTEGER:
+        return Variant(static_cast<int64_t>(sqlite3_column_int64(st_, i)));
+    case SQLITE_FLOAT:
+        return Variant(sqlite3_column_double(st_, i));
+    case SQLITE_NULL:
+        return Variant();
     default:
         return Variant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, i)),
                                          sqlite3_column_bytes(st_, i)));
@@ -430,7 +474,9 @@ bool Connection::Probe(const QString& sql) {
     return rc == SQLITE_OK && raw != nullptr;
 }
 
-int64_t Connection::LastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_.get()) : 0; }
+int64_t Connection::LastInsertRowId() const {
+    return db_ ? sqlite3_last_insert_rowid(db_.get()) : 0;
+}
 
 void Connection::Transaction(const std::function<void()>& work) {
     if (!db_) throw DbError(DbError::Kind::NotOpen, QStringLiteral("数据库连接没有打开。"));
@@ -509,14 +555,17 @@ void Connection::Create(const QString& path, const QString& password, const QStr
         throw DbError(DbError::Kind::Sql, QStringLiteral("数据库文件“%1”已经存在。").arg(pathText(path)));
     sqlite3* raw = nullptr;
     const QByteArray p8 = QFile::encodeName(path);
-    const int orc = sqlite3_open_v2(p8.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int orc =
+        sqlite3_open_v2(p8.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     DbHandle h(raw);
     if (orc != SQLITE_OK)
-        throw DbError(DbError::Kind::Unreadable, QStringLiteral("无法创建数据库文件“%1”：%2").arg(pathText(path), sqliteText(raw)));
+        throw DbError(DbError::Kind::Unreadable,
+                      QStringLiteral("无法创建数据库文件“%1”：%2").arg(pathText(path), sqliteText(raw)));
     const QByteArray key = password.toUtf8();
     int rc = key.isEmpty() ? SQLITE_OK : sqlite3_key(raw, key.constData(), key.size()); // none: a plain file
     char* err = nullptr;
-    if (rc == SQLITE_OK && !key.isEmpty()) rc = sqlite3_exec(raw, cipherPageSize(kPageSize).constData(), nullptr, nullptr, &err);
+    if (rc == SQLITE_OK && !key.isEmpty())
+        rc = sqlite3_exec(raw, cipherPageSize(kPageSize).constData(), nullptr, nullptr, &err);
     const QByteArray sql = schemaSql.toUtf8();
     if (rc == SQLITE_OK) rc = sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, &err);
     if (rc == SQLITE_OK) rc = sqlite3_exec(raw, sql.constData(), nullptr, nullptr, &err);

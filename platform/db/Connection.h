@@ -18,27 +18,27 @@ namespace db {
 using Params = std::vector<Variant>;
 
 class DbError : public std::runtime_error {
-public:
+  public:
     enum class Kind {
-        Missing,             // no such file (or a folder in its place)
-        NoPermission,        // the file or its folder may not be read or written
-        InUse,               // another program holds the file
-        Empty,               // a 0-byte file
-        NotEncrypted,        // a plain SQLite file
+        Missing,      // no such file (or a folder in its place)
+        NoPermission, // the file or its folder may not be read or written
+        InUse,        // another program holds the file
+        Empty,        // a 0-byte file
+        NotEncrypted, // a plain SQLite file
         WrongPasswordOrDamaged,
         Damaged,
-        NoSchema,            // a database without tables
-        Unreadable,          // any other reason the file could not be opened
+        NoSchema,   // a database without tables
+        Unreadable, // any other reason the file could not be opened
         BadConnectionString,
         NotOpen,
-        Busy,                // a statement waited for a lock in vain
+        Busy, // a statement waited for a lock in vain
         Sql
     };
     DbError(Kind k, const QString& text) : std::runtime_error(text.toStdString()), kind_(k), text_(text) {}
     Kind kind() const { return kind_; }
     const QString& text() const { return text_; }
 
-private:
+  private:
     Kind kind_;
     QString text_;
 };
@@ -73,7 +73,7 @@ struct CloseHandle {
 using DbHandle = std::unique_ptr<sqlite3, detail::CloseHandle>;
 
 class Connection {
-public:
+  public:
     Connection() = default;
     ~Connection() = default;
     Connection(const Connection&) = delete;
@@ -132,7 +132,7 @@ public:
     static void Create(const QString& path, const QString& password, const QString& schemaSql);
     static QString MakeConnectionString(const QString& path, const QString& password);
 
-private:
+  private:
     friend class Statement;
     [[noreturn]] void fail(const QString& what) const;
 
@@ -143,13 +143,13 @@ private:
 
 // Lowers the durability of one long run and restores it when it ends.
 class DurabilityScope {
-public:
+  public:
     explicit DurabilityScope(Connection& c) : c_(c) { c_.SetSynchronousFull(false); }
     ~DurabilityScope();
     DurabilityScope(const DurabilityScope&) = delete;
     DurabilityScope& operator=(const DurabilityScope&) = delete;
 
-private:
+  private:
     Connection& c_;
 };
 

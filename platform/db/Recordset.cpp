@@ -20,7 +20,8 @@ void Recordset::load(Connection& cnn, const QString& sql, const Params& params, 
     while (st.Step()) { // a failing step throws before anything is kept
         std::vector<Variant> row;
         row.reserve(cols - first);
-        for (int c = first; c < cols; ++c) row.push_back(st.Column(c));
+        for (int c = first; c < cols; ++c)
+            row.push_back(st.Column(c));
         if (withRowId) rowIds.push_back(st.ColumnInt(0));
         rows.push_back(std::move(row));
     }
@@ -69,20 +70,24 @@ int Recordset::FieldIndex(const QString& name) const {
 const std::vector<Variant>& Recordset::current() const {
     if (!open_) throw DbError(DbError::Kind::NotOpen, QStringLiteral("记录集没有打开。"));
     if (pos_ < 0 || pos_ >= static_cast<long>(rows_.size()))
-        throw DbError(DbError::Kind::Sql, QStringLiteral("BOF 或 EOF 中有一个是“真”，或者当前记录已被删除。"));
+        throw DbError(DbError::Kind::Sql,
+                      QStringLiteral("BOF 或 EOF 中有一个是“真”，或者当前记录已被删除。"));
     return rows_[pos_];
 }
 
 Field Recordset::Fields(int i) const {
     const auto& row = current();
     if (i < 0 || i >= static_cast<int>(row.size()))
-        throw DbError(DbError::Kind::Sql, QStringLiteral("在对应所需名称或序数的集合中，未找到项目：%1").arg(i));
+        throw DbError(DbError::Kind::Sql,
+                      QStringLiteral("在对应所需名称或序数的集合中，未找到项目：%1").arg(i));
     return Field(names_[i], row[i]);
 }
 
 Field Recordset::Fields(const QString& name) const {
     const int i = FieldIndex(name);
-    if (i < 0) throw DbError(DbError::Kind::Sql, QStringLiteral("在对应所需名称或序数的集合中，未找到项目：%1").arg(name));
+    if (i < 0)
+        throw DbError(DbError::Kind::Sql,
+                      QStringLiteral("在对应所需名称或序数的集合中，未找到项目：%1").arg(name));
     return Fields(i);
 }
 
@@ -100,7 +105,8 @@ void Recordset::SetField(int i, const Variant& v) {
     if (!updatable_) throw DbError(DbError::Kind::Sql, QStringLiteral("记录集是只读的。"));
     current();
     if (i < 0 || i >= names_.size())
-        throw DbError(DbError::Kind::Sql, QStringLiteral("在对应所需名称或序数的集合中，未找到项目：%1").arg(i));
+        throw DbError(DbError::Kind::Sql,
+                      QStringLiteral("在对应所需名称或序数的集合中，未找到项目：%1").arg(i));
     if (edit_ == Edit::None) {
         edit_ = Edit::Changing;
         dirty_.assign(names_.size(), false);
@@ -111,7 +117,9 @@ void Recordset::SetField(int i, const Variant& v) {
 
 void Recordset::SetField(const QString& name, const Variant& v) {
     const int i = FieldIndex(name);
-    if (i < 0) throw DbError(DbError::Kind::Sql, QStringLiteral("在对应所需名称或序数的集合中，未找到项目：%1").arg(name));
+    if (i < 0)
+        throw DbError(DbError::Kind::Sql,
+                      QStringLiteral("在对应所需名称或序数的集合中，未找到项目：%1").arg(name));
     SetField(i, v);
 }
 
@@ -140,9 +148,11 @@ void Recordset::Update() {
         if (!back.rows_.empty()) rows_[pos_] = back.rows_.front();
     } else if (!cols.isEmpty()) {
         QStringList sets;
-        for (const QString& c : cols) sets << c + "=?";
+        for (const QString& c : cols)
+            sets << c + "=?";
         vals.push_back(Variant(rowIds_[pos_]));
-        cnn_->Execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(QuoteIdent(table_), sets.join(',')), vals);
+        cnn_->Execute(
+            QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(QuoteIdent(table_), sets.join(',')), vals);
     }
     edit_ = Edit::None;
     dirty_.clear();
@@ -165,7 +175,8 @@ void Recordset::Delete() {
         CancelUpdate();
         return;
     }
-    cnn_->Execute(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(QuoteIdent(table_)), {Variant(rowIds_[pos_])});
+    cnn_->Execute(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(QuoteIdent(table_)),
+                  {Variant(rowIds_[pos_])});
     rows_.erase(rows_.begin() + pos_);
     rowIds_.erase(rowIds_.begin() + pos_);
     // As in ADO, MoveNext after a Delete reaches the row that followed it.

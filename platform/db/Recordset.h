@@ -10,7 +10,7 @@
 namespace db {
 
 class Field {
-public:
+  public:
     Field(const QString& name, const Variant& value) : name_(name), value_(value) {}
     const QString& Name() const { return name_; }
     const Variant& Value() const { return value_; }
@@ -19,13 +19,13 @@ public:
     double toDouble() const { return value_.toDouble(); }
     bool isNull() const { return value_.isNull(); }
 
-private:
+  private:
     QString name_;
     Variant value_;
 };
 
 class Recordset {
-public:
+  public:
     Recordset() = default;
 
     // Static, read-only snapshot of any query.
@@ -40,8 +40,12 @@ public:
     bool Bof() const { return !open_ || pos_ < 0 || rows_.empty(); }
     void MoveFirst() { pos_ = 0; }
     void MoveLast() { pos_ = static_cast<long>(rows_.size()) - 1; }
-    void MoveNext() { if (pos_ < static_cast<long>(rows_.size())) ++pos_; }
-    void MovePrevious() { if (pos_ >= 0) --pos_; }
+    void MoveNext() {
+        if (pos_ < static_cast<long>(rows_.size())) ++pos_;
+    }
+    void MovePrevious() {
+        if (pos_ >= 0) --pos_;
+    }
     void Move(long absolute) { pos_ = absolute; }
     long AbsolutePosition() const { return pos_; }
     long RecordCount() const { return open_ ? static_cast<long>(rows_.size()) : 0; }
@@ -69,7 +73,7 @@ public:
     void CancelUpdate();
     void Delete();
 
-private:
+  private:
     const std::vector<Variant>& current() const;
     void load(Connection& cnn, const QString& sql, const Params& params, bool withRowId);
 

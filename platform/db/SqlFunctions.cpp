@@ -15,11 +15,15 @@ namespace {
 
 double argNumber(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return static_cast<double>(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return sqlite3_value_double(v);
+    case SQLITE_INTEGER:
+        return static_cast<double>(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(v);
     case SQLITE_TEXT:
-        return Val(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
-    default: return 0.0;
+        return Val(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
+    default:
+        return 0.0;
     }
 }
 
@@ -63,17 +67,19 @@ void RegisterSqlFunctions(sqlite3* db) {
         int args;
         Fn fn;
     };
-    const F fns[] = {{"iif", 3, fnIif}, {"cint", 1, fnWhole<CInt>}, {"int", 1, fnWhole<Int>}, {"val", 1, fnVal}};
+    const F fns[] = {
+        {"iif", 3, fnIif}, {"cint", 1, fnWhole<CInt>}, {"int", 1, fnWhole<Int>}, {"val", 1, fnVal}};
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     for (const F& f : fns)
         if (sqlite3_create_function(db, f.name, f.args, flags, nullptr, f.fn, nullptr, nullptr) != SQLITE_OK)
-            throw DbError(DbError::Kind::Sql, QStringLiteral("无法登记 SQL 函数 %1：%2")
-                                                  .arg(QLatin1String(f.name), QString::fromUtf8(sqlite3_errmsg(db))));
-    if (sqlite3_create_collation_v2(db, sys::kNaturalCollation, SQLITE_UTF8, nullptr, collateNatural, nullptr) !=
-        SQLITE_OK)
-        throw DbError(DbError::Kind::Sql, QStringLiteral("无法登记排序规则 %1：%2")
-                                              .arg(QLatin1String(sys::kNaturalCollation),
-                                                   QString::fromUtf8(sqlite3_errmsg(db))));
+            throw DbError(DbError::Kind::Sql,
+                          QStringLiteral("无法登记 SQL 函数 %1：%2")
+                              .arg(QLatin1String(f.name), QString::fromUtf8(sqlite3_errmsg(db))));
+    if (sqlite3_create_collation_v2(db, sys::kNaturalCollation, SQLITE_UTF8, nullptr, collateNatural,
+                                    nullptr) != SQLITE_OK)
+        throw DbError(DbError::Kind::Sql,
+                      QStringLiteral("无法登记排序规则 %1：%2")
+                          .arg(QLatin1String(sys::kNaturalCollation), QString::fromUtf8(sqlite3_errmsg(db))));
 }
 
 } // namespace db

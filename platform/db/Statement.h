@@ -10,7 +10,7 @@
 namespace db {
 
 class Statement {
-public:
+  public:
     // Prepares exactly one statement and binds params to its '?' marks.
     Statement(Connection& cnn, const QString& sql, const Params& params);
     // Prepares exactly one statement for repeated use: its '?' marks get
@@ -34,7 +34,7 @@ public:
     Variant Column(int i) const;
     int64_t ColumnInt(int i) const;
 
-private:
+  private:
     void prepare(const QString& sql);
     void bind(const Params& params);
 

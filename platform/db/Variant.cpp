@@ -9,7 +9,8 @@ double Val(const QString& s) {
     int i = 0;
     const int n = s.size();
     auto skipBlanks = [&] {
-        while (i < n && (s[i] == u' ' || s[i] == u'\t' || s[i] == u'\n' || s[i] == u'\r')) ++i;
+        while (i < n && (s[i] == u' ' || s[i] == u'\t' || s[i] == u'\n' || s[i] == u'\r'))
+            ++i;
     };
     skipBlanks();
     QString num;
@@ -51,16 +52,20 @@ double Val(const QString& s) {
 int64_t CInt(double v) {
     if (std::isnan(v)) return 0;
     double r = std::nearbyint(v); // default rounding mode: half to even
-    if (r > static_cast<double>(std::numeric_limits<int64_t>::max())) return std::numeric_limits<int64_t>::max();
-    if (r < static_cast<double>(std::numeric_limits<int64_t>::min())) return std::numeric_limits<int64_t>::min();
+    if (r > static_cast<double>(std::numeric_limits<int64_t>::max()))
+        return std::numeric_limits<int64_t>::max();
+    if (r < static_cast<double>(std::numeric_limits<int64_t>::min()))
+        return std::numeric_limits<int64_t>::min();
     return static_cast<int64_t>(r);
 }
 
 int64_t Int(double v) {
     if (std::isnan(v)) return 0;
     double r = std::floor(v);
-    if (r > static_cast<double>(std::numeric_limits<int64_t>::max())) return std::numeric_limits<int64_t>::max();
-    if (r < static_cast<double>(std::numeric_limits<int64_t>::min())) return std::numeric_limits<int64_t>::min();
+    if (r > static_cast<double>(std::numeric_limits<int64_t>::max()))
+        return std::numeric_limits<int64_t>::max();
+    if (r < static_cast<double>(std::numeric_limits<int64_t>::min()))
+        return std::numeric_limits<int64_t>::min();
     return static_cast<int64_t>(r);
 }
 
@@ -72,20 +77,28 @@ QString NumberText(double v) {
 
 QString Variant::toString() const {
     switch (type()) {
-    case Type::Null: return QString();
-    case Type::Integer: return QString::number(std::get<int64_t>(v_));
-    case Type::Double: return NumberText(std::get<double>(v_));
-    case Type::Text: return std::get<QString>(v_);
+    case Type::Null:
+        return QString();
+    case Type::Integer:
+        return QString::number(std::get<int64_t>(v_));
+    case Type::Double:
+        return NumberText(std::get<double>(v_));
+    case Type::Text:
+        return std::get<QString>(v_);
     }
     return QString();
 }
 
 double Variant::toDouble() const {
     switch (type()) {
-    case Type::Null: return 0.0;
-    case Type::Integer: return static_cast<double>(std::get<int64_t>(v_));
-    case Type::Double: return std::get<double>(v_);
-    case Type::Text: return Val(std::get<QString>(v_));
+    case Type::Null:
+        return 0.0;
+    case Type::Integer:
+        return static_cast<double>(std::get<int64_t>(v_));
+    case Type::Double:
+        return std::get<double>(v_);
+    case Type::Text:
+        return Val(std::get<QString>(v_));
     }
     return 0.0;
 }
@@ -97,10 +110,14 @@ int64_t Variant::toInt() const {
 
 QVariant Variant::toQVariant() const {
     switch (type()) {
-    case Type::Null: return QVariant();
-    case Type::Integer: return QVariant::fromValue<qlonglong>(std::get<int64_t>(v_));
-    case Type::Double: return QVariant(std::get<double>(v_));
-    case Type::Text: return QVariant(std::get<QString>(v_));
+    case Type::Null:
+        return QVariant();
+    case Type::Integer:
+        return QVariant::fromValue<qlonglong>(std::get<int64_t>(v_));
+    case Type::Double:
+        return QVariant(std::get<double>(v_));
+    case Type::Text:
+        return QVariant(std::get<QString>(v_));
     }
     return QVariant();
 }
@@ -113,11 +130,15 @@ Variant Variant::fromQVariant(const QVariant& q) {
     case QMetaType::UInt:
     case QMetaType::ULongLong:
     case QMetaType::Short:
-    case QMetaType::Long: return Variant(static_cast<int64_t>(q.toLongLong()));
-    case QMetaType::Bool: return Variant(q.toBool());
+    case QMetaType::Long:
+        return Variant(static_cast<int64_t>(q.toLongLong()));
+    case QMetaType::Bool:
+        return Variant(q.toBool());
     case QMetaType::Double:
-    case QMetaType::Float: return Variant(q.toDouble());
-    default: return Variant(q.toString());
+    case QMetaType::Float:
+        return Variant(q.toDouble());
+    default:
+        return Variant(q.toString());
     }
 }
 

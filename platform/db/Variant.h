@@ -9,7 +9,7 @@
 namespace db {
 
 class Variant {
-public:
+  public:
     enum class Type { Null, Integer, Double, Text };
 
     Variant() = default;
@@ -43,7 +43,7 @@ public:
 
     const std::variant<std::monostate, int64_t, double, QString>& raw() const { return v_; }
 
-private:
+  private:
     std::variant<std::monostate, int64_t, double, QString> v_;
 };
 

@@ -17,7 +17,7 @@ namespace grid {
 
 // ---- the cells -------------------------------------------------------------------------
 class FlexModel : public QAbstractTableModel {
-public:
+  public:
     struct Cell {
         QString text;
         QColor back, fore;
@@ -27,7 +27,9 @@ public:
 
     explicit FlexModel(FlexGrid* g) : QAbstractTableModel(g), g_(g) {}
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(cells_.size()); }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(cells_.size());
+    }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : cols_; }
 
     QVariant data(const QModelIndex& i, int role) const override {
@@ -73,27 +75,31 @@ public:
     void setCols(int n) {
         if (n > cols_) {
             beginInsertColumns({}, cols_, n - 1);
-            for (auto& row : cells_) row.resize(n);
+            for (auto& row : cells_)
+                row.resize(n);
             cols_ = n;
             endInsertColumns();
         } else if (n < cols_) {
             beginRemoveColumns({}, n, cols_ - 1);
-            for (auto& row : cells_) row.resize(n);
+            for (auto& row : cells_)
+                row.resize(n);
             cols_ = n;
             endRemoveColumns();
         }
     }
     void clearAll() {
         for (auto& row : cells_)
-            for (Cell& c : row) c = Cell{};
-        if (!cells_.empty() && cols_ > 0) emit dataChanged(index(0, 0), index(int(cells_.size()) - 1, cols_ - 1));
+            for (Cell& c : row)
+                c = Cell{};
+        if (!cells_.empty() && cols_ > 0)
+            emit dataChanged(index(0, 0), index(int(cells_.size()) - 1, cols_ - 1));
     }
     void touched(int r1, int c1, int r2, int c2) { emit dataChanged(index(r1, c1), index(r2, c2)); }
 
     Cell& at(int r, int c) { return cells_[r][c]; }
     const Cell& at(int r, int c) const { return cells_[r][c]; }
 
-private:
+  private:
     FlexGrid* g_;
     std::vector<std::vector<Cell>> cells_;
     int cols_ = 0;
@@ -130,8 +136,10 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent) {
     viewport()->stackUnder(left_);
     left_->stackUnder(top_);
     top_->stackUnder(corner_);
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, top_->horizontalScrollBar(), &QScrollBar::setValue);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, left_->verticalScrollBar(), &QScrollBar::setValue);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, top_->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, left_->verticalScrollBar(),
+            &QScrollBar::setValue);
     connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this,
             [this] { top_->horizontalScrollBar()->setValue(horizontalScrollBar()->value()); });
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this,
@@ -148,8 +156,12 @@ std::vector<QTableView*> FlexGrid::views() const {
 }
 
 // ---- shape ------------------------------------------------------------------------------
-int FlexGrid::Rows() const { return model_->rowCount(); }
-int FlexGrid::Cols() const { return model_->columnCount(); }
+int FlexGrid::Rows() const {
+    return model_->rowCount();
+}
+int FlexGrid::Cols() const {
+    return model_->columnCount();
+}
 
 void FlexGrid::SetRows(int n) {
     n = std::max(0, n);
@@ -159,7 +171,8 @@ void FlexGrid::SetRows(int n) {
     rowHeights_.resize(n, DefaultRowHeight);
     mergeRow_.resize(n, 0);
     for (int r = old; r < n; ++r)
-        for (QTableView* v : views()) v->setRowHeight(r, ui::Tw(DefaultRowHeight));
+        for (QTableView* v : views())
+            v->setRowHeight(r, ui::Tw(DefaultRowHeight));
     if (curRow_ >= n) curRow_ = std::max(0, n - 1);
     shapeChanged();
 }
@@ -174,7 +187,8 @@ void FlexGrid::SetCols(int n) {
     colAlign_.resize(n, Qt::Alignment());
     fixedAlign_.resize(n, Qt::Alignment());
     for (int c = old; c < n; ++c)
-        for (QTableView* v : views()) v->setColumnWidth(c, ui::Tw(DefaultColWidth));
+        for (QTableView* v : views())
+            v->setColumnWidth(c, ui::Tw(DefaultColWidth));
     if (curCol_ >= n) curCol_ = std::max(0, n - 1);
     shapeChanged();
 }
@@ -213,7 +227,8 @@ void FlexGrid::forEach(const CellRange& range, const std::function<void(int, int
     check(r1, c1);
     check(r2, c2);
     for (int r = r1; r <= r2; ++r)
-        for (int c = c1; c <= c2; ++c) f(r, c);
+        for (int c = c1; c <= c2; ++c)
+            f(r, c);
     model_->touched(r1, c1, r2, c2);
 }
 
@@ -227,7 +242,8 @@ void FlexGrid::SetTextMatrix(int r, int c, const QString& text) {
     check(r, c);
     model_->at(r, c).text = text;
     model_->touched(r, c, r, c);
-    if ((r < int(mergeRow_.size()) && mergeRow_[r]) || (c < int(mergeCol_.size()) && mergeCol_[c])) scheduleSpans();
+    if ((r < int(mergeRow_.size()) && mergeRow_[r]) || (c < int(mergeCol_.size()) && mergeCol_[c]))
+        scheduleSpans();
 }
 
 void FlexGrid::SetText(const CellRange& range, const QString& text) {
@@ -244,20 +260,26 @@ QString FlexGrid::DisplayText(const QString& text) {
 }
 
 // ---- sizes ------------------------------------------------------------------------------
-int FlexGrid::ColWidth(int c) const { return c >= 0 && c < Cols() ? colWidths_[c] : 0; }
-int FlexGrid::RowHeight(int r) const { return r >= 0 && r < Rows() ? rowHeights_[r] : 0; }
+int FlexGrid::ColWidth(int c) const {
+    return c >= 0 && c < Cols() ? colWidths_[c] : 0;
+}
+int FlexGrid::RowHeight(int r) const {
+    return r >= 0 && r < Rows() ? rowHeights_[r] : 0;
+}
 
 void FlexGrid::SetColWidth(int c, int twips) {
     checkCol(c);
     colWidths_[c] = std::max(0, twips);
-    for (QTableView* v : views()) v->setColumnWidth(c, ui::Tw(colWidths_[c]));
+    for (QTableView* v : views())
+        v->setColumnWidth(c, ui::Tw(colWidths_[c]));
     if (c < fixedCols_) layoutOverlays();
 }
 
 void FlexGrid::SetRowHeight(int r, int twips) {
     checkRow(r);
     rowHeights_[r] = std::max(0, twips);
-    for (QTableView* v : views()) v->setRowHeight(r, ui::Tw(rowHeights_[r]));
+    for (QTableView* v : views())
+        v->setRowHeight(r, ui::Tw(rowHeights_[r]));
     if (r < fixedRows_) layoutOverlays();
 }
 
@@ -289,7 +311,8 @@ void FlexGrid::FitToText(bool widenToLines) {
             const QString text = DisplayText(t);
             int w = 0;
             if (widenToLines || !wrap_) {
-                const QString key = (model_->at(r, c).bold ? QStringLiteral("b") : QStringLiteral("p")) + text;
+                const QString key =
+                    (model_->at(r, c).bold ? QStringLiteral("b") : QStringLiteral("p")) + text;
                 auto it = lineWidth.constFind(key);
                 if (it == lineWidth.constEnd()) {
                     int widest = 0;
@@ -299,7 +322,10 @@ void FlexGrid::FitToText(bool widenToLines) {
                 }
                 w = *it + padW;
             } else {
-                w = fm(r, c).boundingRect(QRect(0, 0, std::max(1, set - padW), 1 << 20), flags, text).width() + padW;
+                w = fm(r, c)
+                        .boundingRect(QRect(0, 0, std::max(1, set - padW), 1 << 20), flags, text)
+                        .width() +
+                    padW;
             }
             need = std::max(need, w);
         }
@@ -315,10 +341,12 @@ void FlexGrid::FitToText(bool widenToLines) {
             const QString& t = model_->at(r, c).text;
             if (t.isEmpty() || !single(r, c)) continue;
             const int inner = std::max(1, ui::Tw(colWidths_[c]) - padW);
-            const QString key = QString::number(inner) + (model_->at(r, c).bold ? QLatin1Char('b') : QLatin1Char('p')) + t;
+            const QString key =
+                QString::number(inner) + (model_->at(r, c).bold ? QLatin1Char('b') : QLatin1Char('p')) + t;
             auto it = height.constFind(key);
             if (it == height.constEnd())
-                it = height.insert(key, fm(r, c).boundingRect(QRect(0, 0, inner, 1 << 20), flags, DisplayText(t)).height());
+                it = height.insert(
+                    key, fm(r, c).boundingRect(QRect(0, 0, inner, 1 << 20), flags, DisplayText(t)).height());
             need = std::max(need, *it + padH);
         }
         if (need > set) SetRowHeight(r, ui::ToTwips(need));
@@ -389,14 +417,18 @@ void FlexGrid::SetMergeRow(int r, bool on) {
     mergeRow_[r] = on;
     scheduleSpans();
 }
-bool FlexGrid::MergeRow(int r) const { return r >= 0 && r < int(mergeRow_.size()) && mergeRow_[r]; }
+bool FlexGrid::MergeRow(int r) const {
+    return r >= 0 && r < int(mergeRow_.size()) && mergeRow_[r];
+}
 
 void FlexGrid::SetMergeCol(int c, bool on) {
     checkCol(c);
     mergeCol_[c] = on;
     scheduleSpans();
 }
-bool FlexGrid::MergeCol(int c) const { return c >= 0 && c < int(mergeCol_.size()) && mergeCol_[c]; }
+bool FlexGrid::MergeCol(int c) const {
+    return c >= 0 && c < int(mergeCol_.size()) && mergeCol_[c];
+}
 
 Span FlexGrid::MergedSpan(int r, int c) const {
     if (r < 0 || c < 0 || r >= Rows() || c >= Cols()) return Span{r, c, 1, 1};
@@ -406,8 +438,10 @@ Span FlexGrid::MergedSpan(int r, int c) const {
         if (merge_ == flexMergeNever || !MergeRow(row)) return;
         const QString& t = model_->at(row, col).text;
         const int lo = col < fixedCols_ ? 0 : fixedCols_, hi = col < fixedCols_ ? fixedCols_ - 1 : Cols() - 1;
-        while (c1 > lo && model_->at(row, c1 - 1).text == t) --c1;
-        while (c2 < hi && model_->at(row, c2 + 1).text == t) ++c2;
+        while (c1 > lo && model_->at(row, c1 - 1).text == t)
+            --c1;
+        while (c2 < hi && model_->at(row, c2 + 1).text == t)
+            ++c2;
     };
     int c1, c2;
     hRun(r, c, c1, c2);
@@ -422,8 +456,10 @@ Span FlexGrid::MergedSpan(int r, int c) const {
     };
     const int lo = r < fixedRows_ ? 0 : fixedRows_, hi = r < fixedRows_ ? fixedRows_ - 1 : Rows() - 1;
     int r1 = r, r2 = r;
-    while (r1 > lo && model_->at(r1 - 1, c).text == t && single(r1 - 1)) --r1;
-    while (r2 < hi && model_->at(r2 + 1, c).text == t && single(r2 + 1)) ++r2;
+    while (r1 > lo && model_->at(r1 - 1, c).text == t && single(r1 - 1))
+        --r1;
+    while (r2 < hi && model_->at(r2 + 1, c).text == t && single(r2 + 1))
+        ++r2;
     return Span{r1, c, r2 - r1 + 1, 1};
 }
 
@@ -435,7 +471,9 @@ void FlexGrid::scheduleSpans() {
     });
 }
 
-void FlexGrid::Refresh() { applySpans(); }
+void FlexGrid::Refresh() {
+    applySpans();
+}
 
 void FlexGrid::applySpans() {
     spansPending_ = false;
@@ -460,7 +498,8 @@ void FlexGrid::applySpans() {
     }
     for (QTableView* v : views()) {
         v->clearSpans();
-        for (const Span& s : spans) v->setSpan(s.row, s.col, s.rows, s.cols);
+        for (const Span& s : spans)
+            v->setSpan(s.row, s.col, s.rows, s.cols);
     }
 }
 
@@ -476,7 +515,8 @@ void FlexGrid::SetWordWrap(bool on) {
 void FlexGrid::SetGridColor(const QColor& c) {
     gridColor_ = c;
     const QString css = QStringLiteral("QTableView { gridline-color: %1; }").arg(c.name());
-    for (QTableView* v : views()) v->setStyleSheet(css);
+    for (QTableView* v : views())
+        v->setStyleSheet(css);
 }
 
 void FlexGrid::SetCurrentCell(int r, int c) {
@@ -494,13 +534,15 @@ void FlexGrid::Clear() {
 // ---- fixed rows and columns stay in view ---------------------------------------------------
 int FlexGrid::fixedHeightPx() const {
     int h = 0;
-    for (int r = 0; r < std::min(fixedRows_, Rows()); ++r) h += rowHeight(r);
+    for (int r = 0; r < std::min(fixedRows_, Rows()); ++r)
+        h += rowHeight(r);
     return h;
 }
 
 int FlexGrid::fixedWidthPx() const {
     int w = 0;
-    for (int c = 0; c < std::min(fixedCols_, Cols()); ++c) w += columnWidth(c);
+    for (int c = 0; c < std::min(fixedCols_, Cols()); ++c)
+        w += columnWidth(c);
     return w;
 }
 

@@ -25,14 +25,16 @@ struct CellRange {
 // The cells shown as one: top left cell and size.
 struct Span {
     int row = 0, col = 0, rows = 1, cols = 1;
-    bool operator==(const Span& o) const { return row == o.row && col == o.col && rows == o.rows && cols == o.cols; }
+    bool operator==(const Span& o) const {
+        return row == o.row && col == o.col && rows == o.rows && cols == o.cols;
+    }
 };
 
 enum MergeMode { flexMergeNever = 0, flexMergeFree = 1 };
 
 class FlexGrid : public QTableView {
     Q_OBJECT
-public:
+  public:
     explicit FlexGrid(QWidget* parent = nullptr);
     ~FlexGrid() override;
 
@@ -126,12 +128,12 @@ public:
     // becomes a line break.
     static QString DisplayText(const QString& text);
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
-private:
+  private:
     friend class FlexModel;
     struct Format {
         QColor back, fore;

@@ -19,7 +19,8 @@ bool fullWidth(char32_t u) {
 
 double TextUnits(const QString& s) {
     double n = 0;
-    for (char32_t u : s.toUcs4()) n += fullWidth(u) ? 2.0 : 1.0;
+    for (char32_t u : s.toUcs4())
+        n += fullWidth(u) ? 2.0 : 1.0;
     return n;
 }
 
@@ -37,7 +38,9 @@ QString DisplayText(const QVariant& v) {
     }
 }
 
-double ColumnPoints(double characters) { return std::floor(characters * 7.0 + 5.0) * 0.75; }
+double ColumnPoints(double characters) {
+    return std::floor(characters * 7.0 + 5.0) * 0.75;
+}
 
 QString ColumnName(int col) {
     QString s;
@@ -77,26 +80,39 @@ Range& Range::Merge() {
 template <class T> Range& Range::setFormat(T Format::*member, T value) {
     s_->eachCell(*this, [&](Cell& c) { c.format.*member = value; });
     if (rows_)
-        for (int r = a_.r1; r <= a_.r2; ++r) s_->rowFormats_[r].*member = value;
+        for (int r = a_.r1; r <= a_.r2; ++r)
+            s_->rowFormats_[r].*member = value;
     s_->changed();
     return *this;
 }
 
-Range& Range::SetBold(bool on) { return setFormat(&Format::bold, on); }
-Range& Range::SetFontSize(double points) { return setFormat(&Format::size, points); }
-Range& Range::SetHorizontalAlignment(int a) { return setFormat(&Format::hAlign, a); }
-Range& Range::SetVerticalAlignment(int a) { return setFormat(&Format::vAlign, a); }
-Range& Range::SetBorders() { return setFormat(&Format::borders, unsigned(AllEdges)); }
+Range& Range::SetBold(bool on) {
+    return setFormat(&Format::bold, on);
+}
+Range& Range::SetFontSize(double points) {
+    return setFormat(&Format::size, points);
+}
+Range& Range::SetHorizontalAlignment(int a) {
+    return setFormat(&Format::hAlign, a);
+}
+Range& Range::SetVerticalAlignment(int a) {
+    return setFormat(&Format::vAlign, a);
+}
+Range& Range::SetBorders() {
+    return setFormat(&Format::borders, unsigned(AllEdges));
+}
 
 Range& Range::SetRowHeight(double points) {
-    for (int r = a_.r1; r <= a_.r2; ++r) s_->heights_[r] = points;
+    for (int r = a_.r1; r <= a_.r2; ++r)
+        s_->heights_[r] = points;
     s_->changed();
     return *this;
 }
 
 Range& Range::SetColumnWidth(double characters) {
     if (!rows_)
-        for (int c = a_.c1; c <= a_.c2; ++c) s_->widths_[c] = characters;
+        for (int c = a_.c1; c <= a_.c2; ++c)
+            s_->widths_[c] = characters;
     s_->changed();
     return *this;
 }
@@ -120,7 +136,9 @@ void Sheet::Clear() {
     changed();
 }
 
-Range Sheet::Cells(int row, int col) { return Range(this, Area{row, col, row, col}, false); }
+Range Sheet::Cells(int row, int col) {
+    return Range(this, Area{row, col, row, col}, false);
+}
 
 Range Sheet::RangeOf(int r1, int c1, int r2, int c2) {
     return Range(this, Area{std::min(r1, r2), std::min(c1, c2), std::max(r1, r2), std::max(c1, c2)}, false);
@@ -148,11 +166,13 @@ template <class F> void Sheet::eachCell(const Range& rg, F f) {
     const Area& a = rg.area();
     if (rg.wholeRows()) {
         for (auto it = cells_.lower_bound(a.r1); it != cells_.end() && it->first <= a.r2; ++it)
-            for (auto& [c, cl] : it->second) f(cl);
+            for (auto& [c, cl] : it->second)
+                f(cl);
         return;
     }
     for (int r = a.r1; r <= a.r2; ++r)
-        for (int c = a.c1; c <= a.c2; ++c) f(cell(r, c));
+        for (int c = a.c1; c <= a.c2; ++c)
+            f(cell(r, c));
 }
 
 void Sheet::AutoFitColumns() {
@@ -169,7 +189,8 @@ void Sheet::AutoFitColumns() {
             need[c] = std::max(need[c], std::round(w * 100) / 100);
         }
     }
-    for (const auto& [c, w] : need) widths_[c] = w;
+    for (const auto& [c, w] : need)
+        widths_[c] = w;
     changed();
 }
 
@@ -215,7 +236,8 @@ int Sheet::UsedRows() const {
     if (!cells_.empty()) n = cells_.rbegin()->first;
     if (!heights_.empty()) n = std::max(n, heights_.rbegin()->first);
     if (!rowFormats_.empty()) n = std::max(n, rowFormats_.rbegin()->first);
-    for (const Area& a : merges_) n = std::max(n, a.r2);
+    for (const Area& a : merges_)
+        n = std::max(n, a.r2);
     return n;
 }
 
@@ -224,7 +246,8 @@ int Sheet::UsedColumns() const {
     for (const auto& [r, row] : cells_)
         if (!row.empty()) n = std::max(n, row.rbegin()->first);
     if (!widths_.empty()) n = std::max(n, widths_.rbegin()->first);
-    for (const Area& a : merges_) n = std::max(n, a.c2);
+    for (const Area& a : merges_)
+        n = std::max(n, a.c2);
     return n;
 }
 
@@ -240,13 +263,15 @@ double Sheet::ColumnWidth(int col) const {
 
 double Sheet::WidthPoints(const Area& a) const {
     double w = 0;
-    for (int c = a.c1; c <= a.c2; ++c) w += ColumnPoints(ColumnWidth(c));
+    for (int c = a.c1; c <= a.c2; ++c)
+        w += ColumnPoints(ColumnWidth(c));
     return w;
 }
 
 double Sheet::HeightPoints(const Area& a) const {
     double h = 0;
-    for (int r = a.r1; r <= a.r2; ++r) h += EffectiveRowHeight(r);
+    for (int r = a.r1; r <= a.r2; ++r)
+        h += EffectiveRowHeight(r);
     return h;
 }
 

@@ -24,8 +24,8 @@ constexpr int xlBottom = -4107;
 // The initial workbook: font "宋体" 11, general number format.
 extern const QString DefaultFontName;
 constexpr double DefaultFontSize = 11.0;
-constexpr double DefaultRowHeight = 14.25;   // points: what the default font needs
-constexpr double DefaultColumnWidth = 8.43;  // characters
+constexpr double DefaultRowHeight = 14.25;  // points: what the default font needs
+constexpr double DefaultColumnWidth = 8.43; // characters
 
 // Border edges of a cell.
 enum Edge : unsigned { EdgeLeft = 1, EdgeTop = 2, EdgeRight = 4, EdgeBottom = 8, AllEdges = 15 };
@@ -61,9 +61,9 @@ QString DisplayText(const QVariant& v);
 // How a sheet prints, as its layout sets it: on A4 paper with margins a
 // printer can take, one page wide (the writer scales it down to fit).
 struct PageSetup {
-    QString name;            // the worksheet's name: what the sheet holds, e.g. "班级综合课表"
-    Area area{0, 0, 0, 0};   // the print area, the laid-out block; r1 = 0: none laid out
-    int headingFirst = 0;    // rows printed again at the top of every page (0: none)
+    QString name;          // the worksheet's name: what the sheet holds, e.g. "班级综合课表"
+    Area area{0, 0, 0, 0}; // the print area, the laid-out block; r1 = 0: none laid out
+    int headingFirst = 0;  // rows printed again at the top of every page (0: none)
     int headingLast = 0;
     std::vector<int> breaks; // rows that begin a new page (one block per page)
     bool landscape = false;
@@ -79,7 +79,9 @@ double ColumnPoints(double characters);
 constexpr double PaperShort = 595.3, PaperLong = 841.9;
 constexpr double SideMargin = 0.5, EndMargin = 0.6;
 // The width a page prints on, in points.
-constexpr double PrintableWidth(bool landscape) { return (landscape ? PaperLong : PaperShort) - 2 * SideMargin * 72.0; }
+constexpr double PrintableWidth(bool landscape) {
+    return (landscape ? PaperLong : PaperShort) - 2 * SideMargin * 72.0;
+}
 
 class Sheet;
 
@@ -87,7 +89,7 @@ class Sheet;
 // setter applies to each cell of the range (to whole rows: to the row's
 // cells and to cells written into it later).
 class Range {
-public:
+  public:
     Range(Sheet* s, const Area& a, bool wholeRows) : s_(s), a_(a), rows_(wholeRows) {}
     const Area& area() const { return a_; }
     bool wholeRows() const { return rows_; }
@@ -103,7 +105,7 @@ public:
     Range& SetColumnWidth(double characters);
     Range& Select();
 
-private:
+  private:
     // Sets one format member on every cell of the range (and on whole rows' formats).
     template <class T> Range& setFormat(T Format::*member, T value);
     Sheet* s_;
@@ -112,7 +114,7 @@ private:
 };
 
 class Sheet {
-public:
+  public:
     Sheet() = default;
     Sheet(const Sheet&) = delete;
     Sheet& operator=(const Sheet&) = delete;
@@ -138,12 +140,12 @@ public:
     const std::map<int, std::map<int, Cell>>& CellRows() const { return cells_; }
     const std::vector<Area>& Merges() const { return merges_; }
     const Area* MergeAt(int row, int col) const;
-    int UsedRows() const;     // last row with a cell, a height or a row format
-    int UsedColumns() const;  // last column with a cell or a width
+    int UsedRows() const;    // last row with a cell, a height or a row format
+    int UsedColumns() const; // last column with a cell or a width
     bool HasRowFormat(int row) const { return rowFormats_.count(row) != 0; }
     Format RowFormat(int row) const;
-    double RowHeight(int row) const;        // set height, or -1 when the row sizes itself
-    double ColumnWidth(int col) const;      // set width, or the default
+    double RowHeight(int row) const;   // set height, or -1 when the row sizes itself
+    double ColumnWidth(int col) const; // set width, or the default
     bool ColumnWidthSet(int col) const { return widths_.count(col) != 0; }
     // The height a row shows with: its set height, else what its largest font needs.
     double EffectiveRowHeight(int row) const;
@@ -161,7 +163,7 @@ public:
     // Told after every change while the sheet is visible, and when it is shown or hidden.
     void SetListener(std::function<void()> f) { listener_ = std::move(f); }
 
-private:
+  private:
     friend class Range;
     Cell& cell(int r, int c);
     template <class F> void eachCell(const Range& r, F f);

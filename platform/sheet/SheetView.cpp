@@ -73,20 +73,28 @@ QString askPath(QWidget* parent, const QString& proposed) {
 Qt::Alignment alignmentOf(const Format& f, const QVariant& v) {
     Qt::Alignment h;
     switch (f.hAlign) {
-    case xlCenter: h = Qt::AlignHCenter; break;
-    case xlRight: h = Qt::AlignRight; break;
-    case xlLeft: h = Qt::AlignLeft; break;
+    case xlCenter:
+        h = Qt::AlignHCenter;
+        break;
+    case xlRight:
+        h = Qt::AlignRight;
+        break;
+    case xlLeft:
+        h = Qt::AlignLeft;
+        break;
     default: // general: numbers to the right, text to the left
         h = (v.typeId() == QMetaType::QString || !v.isValid()) ? Qt::AlignLeft : Qt::AlignRight;
     }
-    Qt::Alignment vert = f.vAlign == xlCenter ? Qt::AlignVCenter : f.vAlign == xlTop ? Qt::AlignTop : Qt::AlignBottom;
+    Qt::Alignment vert = f.vAlign == xlCenter ? Qt::AlignVCenter
+                         : f.vAlign == xlTop  ? Qt::AlignTop
+                                              : Qt::AlignBottom;
     return h | vert;
 }
 
 } // namespace
 
 class SheetModel : public QAbstractTableModel {
-public:
+  public:
     explicit SheetModel(const Sheet& s, QObject* parent) : QAbstractTableModel(parent), s_(s) {}
 
     void reload() {
@@ -122,7 +130,7 @@ public:
         return o == Qt::Horizontal ? ColumnName(section + 1) : QString::number(section + 1);
     }
 
-private:
+  private:
     const Sheet& s_;
     int rows_ = 50, cols_ = 16;
 };
@@ -133,7 +141,7 @@ namespace {
 // edges belong to the neighbours above and to the left (the first row and
 // column draw their own).
 class BorderDelegate : public QStyledItemDelegate {
-public:
+  public:
     explicit BorderDelegate(QTableView* view) : QStyledItemDelegate(view), view_(view) {}
     void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& i) const override {
         QStyledItemDelegate::paint(p, opt, i);
@@ -154,7 +162,7 @@ public:
         p->restore();
     }
 
-private:
+  private:
     unsigned edges(int row, int col) const {
         const QModelIndex n = view_->model()->index(row, col);
         return n.isValid() ? n.data(Qt::UserRole).toUInt() : 0u;
@@ -169,7 +177,8 @@ int unitPixels() {
     static int px = 0;
     if (!px) {
         const QFontMetrics fm(sheetFont(DefaultFontSize, false));
-        px = std::max({7, fm.horizontalAdvance(QLatin1Char('0')), (fm.horizontalAdvance(QChar(0x56FD)) + 1) / 2});
+        px = std::max(
+            {7, fm.horizontalAdvance(QLatin1Char('0')), (fm.horizontalAdvance(QChar(0x56FD)) + 1) / 2});
     }
     return px;
 }
@@ -195,9 +204,13 @@ SheetView::SheetView(QWidget* parent) : QTableView(parent) {
     refresh();
 }
 
-SheetView::~SheetView() { sheet_.SetListener({}); }
+SheetView::~SheetView() {
+    sheet_.SetListener({});
+}
 
-int SheetView::RowPixels(double points) { return std::max(1, int(std::lround(points * 96.0 / 72.0))); }
+int SheetView::RowPixels(double points) {
+    return std::max(1, int(std::lround(points * 96.0 / 72.0)));
+}
 
 int SheetView::ColumnPixels(double characters) {
     // Characters of the default font, plus the cell margin.
@@ -214,17 +227,24 @@ void SheetView::refresh() {
     refreshPending_ = false;
     model_->reload();
     clearSpans();
-    for (const Area& a : sheet_.Merges()) setSpan(a.r1 - 1, a.c1 - 1, a.r2 - a.r1 + 1, a.c2 - a.c1 + 1);
-    for (int r = 1; r <= model_->rowCount(); ++r) setRowHeight(r - 1, RowPixels(sheet_.EffectiveRowHeight(r)));
-    for (int c = 1; c <= model_->columnCount(); ++c) setColumnWidth(c - 1, ColumnPixels(sheet_.ColumnWidth(c)));
+    for (const Area& a : sheet_.Merges())
+        setSpan(a.r1 - 1, a.c1 - 1, a.r2 - a.r1 + 1, a.c2 - a.c1 + 1);
+    for (int r = 1; r <= model_->rowCount(); ++r)
+        setRowHeight(r - 1, RowPixels(sheet_.EffectiveRowHeight(r)));
+    for (int c = 1; c <= model_->columnCount(); ++c)
+        setColumnWidth(c - 1, ColumnPixels(sheet_.ColumnWidth(c)));
     // a sheet laid out anew shows from A1, its title in sight
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
 }
 
-sys::Status SheetView::ExportTo(const QString& path) const { return WriteXlsx(sheet_, path); }
+sys::Status SheetView::ExportTo(const QString& path) const {
+    return WriteXlsx(sheet_, path);
+}
 
-QString SheetView::ProposedFileName() const { return WorksheetName(sheet_) + kXlsx; }
+QString SheetView::ProposedFileName() const {
+    return WorksheetName(sheet_) + kXlsx;
+}
 
 bool SheetView::Export() {
     QString proposed = QDir(startFolder()).filePath(ProposedFileName());
@@ -251,8 +271,12 @@ bool SheetView::Export() {
     }
 }
 
-void SetSavePathChooser(SavePathChooser f) { chooser() = std::move(f); }
+void SetSavePathChooser(SavePathChooser f) {
+    chooser() = std::move(f);
+}
 
-void ForgetSaveFolder() { lastFolder().clear(); }
+void ForgetSaveFolder() {
+    lastFolder().clear();
+}
 
 } // namespace sheet

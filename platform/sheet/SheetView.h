@@ -17,7 +17,7 @@ class SheetModel;
 
 class SheetView : public QTableView {
     Q_OBJECT
-public:
+  public:
     explicit SheetView(QWidget* parent = nullptr);
     ~SheetView() override;
 
@@ -41,7 +41,7 @@ public:
     static int RowPixels(double points);
     static int ColumnPixels(double characters);
 
-private:
+  private:
     void refresh();
     void scheduleRefresh();
 

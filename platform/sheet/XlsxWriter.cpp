@@ -26,24 +26,31 @@ constexpr int MaxColumns = 16384;
 
 uint8_t horizontal(int a) {
     switch (a) {
-    case xlLeft: return LXW_ALIGN_LEFT;
-    case xlCenter: return LXW_ALIGN_CENTER;
-    case xlRight: return LXW_ALIGN_RIGHT;
-    default: return LXW_ALIGN_NONE;
+    case xlLeft:
+        return LXW_ALIGN_LEFT;
+    case xlCenter:
+        return LXW_ALIGN_CENTER;
+    case xlRight:
+        return LXW_ALIGN_RIGHT;
+    default:
+        return LXW_ALIGN_NONE;
     }
 }
 
 uint8_t vertical(int a) {
     switch (a) {
-    case xlCenter: return LXW_ALIGN_VERTICAL_CENTER;
-    case xlTop: return LXW_ALIGN_VERTICAL_TOP;
-    default: return LXW_ALIGN_NONE; // bottom, the spreadsheet's default
+    case xlCenter:
+        return LXW_ALIGN_VERTICAL_CENTER;
+    case xlTop:
+        return LXW_ALIGN_VERTICAL_TOP;
+    default:
+        return LXW_ALIGN_NONE; // bottom, the spreadsheet's default
     }
 }
 
 // One workbook format per distinct cell format.
 class Formats {
-public:
+  public:
     explicit Formats(lxw_workbook* wb) : wb_(wb) {}
     lxw_format* get(const Format& f) {
         const auto key = std::make_tuple(f.bold, f.size, f.hAlign, f.vAlign, f.borders);
@@ -64,7 +71,7 @@ public:
         return x;
     }
 
-private:
+  private:
     lxw_workbook* wb_;
     std::map<std::tuple<bool, double, int, int, unsigned>, lxw_format*> cache_;
 };
@@ -73,30 +80,43 @@ private:
 QString systemReason(int err) {
     switch (err) {
     case EACCES:
-    case EPERM: return QStringLiteral("没有写入这个文件夹的权限");
-    case ENOSPC: return QStringLiteral("磁盘空间不足");
-    case EDQUOT: return QStringLiteral("磁盘配额已用完");
-    case EROFS: return QStringLiteral("磁盘是只读的");
-    case ENAMETOOLONG: return QStringLiteral("文件名太长");
-    case EISDIR: return QStringLiteral("已有同名的文件夹");
-    case ENOENT: return QStringLiteral("文件夹不存在");
+    case EPERM:
+        return QStringLiteral("没有写入这个文件夹的权限");
+    case ENOSPC:
+        return QStringLiteral("磁盘空间不足");
+    case EDQUOT:
+        return QStringLiteral("磁盘配额已用完");
+    case EROFS:
+        return QStringLiteral("磁盘是只读的");
+    case ENAMETOOLONG:
+        return QStringLiteral("文件名太长");
+    case EISDIR:
+        return QStringLiteral("已有同名的文件夹");
+    case ENOENT:
+        return QStringLiteral("文件夹不存在");
     case EMFILE:
-    case ENFILE: return QStringLiteral("打开的文件太多");
-    case EIO: return QStringLiteral("磁盘读写出错");
-    default: return QStringLiteral("系统错误 %1").arg(err);
+    case ENFILE:
+        return QStringLiteral("打开的文件太多");
+    case EIO:
+        return QStringLiteral("磁盘读写出错");
+    default:
+        return QStringLiteral("系统错误 %1").arg(err);
     }
 }
 
 QString libraryReason(lxw_error e, int err) {
     switch (e) {
-    case LXW_ERROR_MEMORY_MALLOC_FAILED: return QStringLiteral("内存不足");
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return QStringLiteral("内存不足");
     case LXW_ERROR_CREATING_XLSX_FILE:
     case LXW_ERROR_CREATING_TMPFILE:
     case LXW_ERROR_READING_TMPFILE:
     case LXW_ERROR_ZIP_FILE_OPERATION:
     case LXW_ERROR_ZIP_FILE_ADD:
-    case LXW_ERROR_ZIP_CLOSE: return systemReason(err);
-    default: return QStringLiteral("错误代码 %1").arg(int(e));
+    case LXW_ERROR_ZIP_CLOSE:
+        return systemReason(err);
+    default:
+        return QStringLiteral("错误代码 %1").arg(int(e));
     }
 }
 
@@ -215,8 +235,10 @@ QString WorksheetName(const Sheet& s) {
     for (const QChar ch : s.Page().name)
         if (!forbidden.contains(ch) && ch.unicode() >= 0x20) n += ch;
     n = n.trimmed();
-    while (n.startsWith('\'')) n.remove(0, 1);
-    while (n.endsWith('\'')) n.chop(1);
+    while (n.startsWith('\''))
+        n.remove(0, 1);
+    while (n.endsWith('\''))
+        n.chop(1);
     if (n.size() > 31) n.truncate(31);
     return n.isEmpty() ? QStringLiteral("Sheet1") : n;
 }
@@ -226,7 +248,8 @@ sys::Status WriteXlsx(const Sheet& s, const QString& path) {
     const QString shown = QDir::toNativeSeparators(target.absoluteFilePath());
     const QDir dir = target.absoluteDir();
     if (!dir.exists())
-        return sys::Status::Refused(QStringLiteral("文件夹不存在：%1").arg(QDir::toNativeSeparators(dir.path())));
+        return sys::Status::Refused(
+            QStringLiteral("文件夹不存在：%1").arg(QDir::toNativeSeparators(dir.path())));
     const QByteArray dirName = QFile::encodeName(dir.absolutePath());
     const QByteArray fileName = QFile::encodeName(target.fileName());
     const QByteArray fullName = QFile::encodeName(target.absoluteFilePath());
@@ -235,13 +258,15 @@ sys::Status WriteXlsx(const Sheet& s, const QString& path) {
     long pathMax = ::pathconf(dirName.constData(), _PC_PATH_MAX);
     if (pathMax <= 0) pathMax = PATH_MAX;
     if (fileName.size() > nameMax)
-        return sys::Status::Refused(QStringLiteral("文件名太长：这里的文件名最多 %1 个字节（一个汉字占 3 个字节），"
-                                                   "这个名字有 %2 个字节。请换一个短一些的名字。")
-                                        .arg(nameMax)
-                                        .arg(fileName.size()));
+        return sys::Status::Refused(
+            QStringLiteral("文件名太长：这里的文件名最多 %1 个字节（一个汉字占 3 个字节），"
+                           "这个名字有 %2 个字节。请换一个短一些的名字。")
+                .arg(nameMax)
+                .arg(fileName.size()));
     if (fullName.size() >= pathMax)
         return sys::Status::Refused(
-            QStringLiteral("文件的路径太长（最多 %1 个字节）。请换一个短一些的名字或文件夹。").arg(pathMax - 1));
+            QStringLiteral("文件的路径太长（最多 %1 个字节）。请换一个短一些的名字或文件夹。")
+                .arg(pathMax - 1));
     if (target.isDir()) return sys::Status::Refused(QStringLiteral("已有同名的文件夹：%1").arg(shown));
     if (s.UsedRows() > MaxRows || s.UsedColumns() > MaxColumns)
         return sys::Status::Refused(

@@ -45,7 +45,8 @@ bool randomBytes(unsigned char* out) {
 // The GUID bytes (version 4, variant 10); all zeros when none can be made.
 void guidBytes(unsigned char* b) {
     if (g_guidFails || !randomBytes(b)) {
-        for (int i = 0; i < 16; ++i) b[i] = 0;
+        for (int i = 0; i < 16; ++i)
+            b[i] = 0;
         return;
     }
     b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40); // version 4
@@ -54,7 +55,9 @@ void guidBytes(unsigned char* b) {
 
 } // namespace
 
-void SetGuidFailureForTest(bool fail) { g_guidFails = fail; }
+void SetGuidFailureForTest(bool fail) {
+    g_guidFails = fail;
+}
 
 QString CreateGUID() {
     unsigned char b[16];

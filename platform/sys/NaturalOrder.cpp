@@ -28,8 +28,8 @@ int numeral(QChar c) {
 // leading zeros (so that numbers of any length compare by length, then digits).
 struct Piece {
     bool number = false;
-    QStringView text;   // the text run
-    QString digits;     // the number's value
+    QStringView text; // the text run
+    QString digits;   // the number's value
 };
 
 // The next piece of s from i on; i moves past it.
@@ -64,7 +64,8 @@ Piece next(const QString& s, qsizetype& i) {
         return p;
     }
     const qsizetype from = i;
-    while (i < n && !(s[i].isDigit() && s[i].digitValue() >= 0) && !numeral(s[i])) ++i;
+    while (i < n && !(s[i].isDigit() && s[i].digitValue() >= 0) && !numeral(s[i]))
+        ++i;
     p.text = QStringView(s).mid(from, i - from);
     return p;
 }
@@ -83,7 +84,7 @@ int byPieces(const QString& a, const QString& b) {
         int c = 0;
         if (x.number) {
             c = x.digits.size() != y.digits.size() ? (x.digits.size() < y.digits.size() ? -1 : 1)
-                                                    : x.digits.compare(y.digits);
+                                                   : x.digits.compare(y.digits);
         } else {
             c = pinyin().compare(x.text, y.text);
         }
@@ -109,7 +110,8 @@ QString NaturalOrderBy(const QString& expr) {
 
 QString NaturalOrderBy(const QStringList& exprs) {
     QStringList terms;
-    for (const QString& e : exprs) terms << NaturalOrderBy(e);
+    for (const QString& e : exprs)
+        terms << NaturalOrderBy(e);
     return terms.join(QLatin1Char(','));
 }
 

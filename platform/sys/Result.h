@@ -16,7 +16,7 @@ enum class ResultKind { Done, Refused, Failed };
 struct None {};
 
 template <class T = None> class [[nodiscard]] Result {
-public:
+  public:
     Result() = default;
 
     static Result Done(T value = T(), QString message = QString()) {
@@ -58,7 +58,7 @@ public:
     const T& value() const { return value_; }
     T& value() { return value_; }
 
-private:
+  private:
     ResultKind kind_ = ResultKind::Done;
     T value_{};
     QString message_;

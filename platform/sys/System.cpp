@@ -33,7 +33,9 @@ QString ProgramDir() {
     return QDir::currentPath();
 }
 
-void SetProgramDir(const QString& dir) { g_programDir = dir; }
+void SetProgramDir(const QString& dir) {
+    g_programDir = dir;
+}
 
 QString SettingsPath(const QString& dir) {
     QString d = dir.isEmpty() ? ProgramDir() : dir;
@@ -54,7 +56,8 @@ QString Setting(const QString& key, const QString& fallback) {
         const QString t = line.trimmed();
         if (t.startsWith('#') || t.isEmpty()) continue;
         const int eq = t.indexOf('=');
-        if (eq > 0 && t.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) return t.mid(eq + 1).trimmed();
+        if (eq > 0 && t.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return t.mid(eq + 1).trimmed();
     }
     return fallback;
 }
@@ -62,7 +65,8 @@ QString Setting(const QString& key, const QString& fallback) {
 bool WriteSetting(const QString& key, const QString& value, const QString& dir) {
     const QString path = SettingsPath(dir);
     QStringList lines = readLines(path);
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
     bool replaced = false;
     for (QString& line : lines) {
         const int eq = line.indexOf('=');
@@ -102,16 +106,29 @@ void LogError(const QString& context, const QString& text) {
     if (g_logged.size() >= 100) g_logged.removeFirst();
     g_logged << line;
 }
-const QStringList& LoggedErrors() { return g_logged; }
-void ClearLoggedErrors() { g_logged.clear(); }
+const QStringList& LoggedErrors() {
+    return g_logged;
+}
+void ClearLoggedErrors() {
+    g_logged.clear();
+}
 
-QDateTime Now() { return g_clock ? g_clock() : QDateTime::currentDateTime(); }
-QDate Today() { return Now().date(); }
-void SetClock(std::function<QDateTime()> clock) { g_clock = std::move(clock); }
+QDateTime Now() {
+    return g_clock ? g_clock() : QDateTime::currentDateTime();
+}
+QDate Today() {
+    return Now().date();
+}
+void SetClock(std::function<QDateTime()> clock) {
+    g_clock = std::move(clock);
+}
 
-double Rnd() { return std::uniform_real_distribution<double>(0.0, 1.0)(g_rng); }
+double Rnd() {
+    return std::uniform_real_distribution<double>(0.0, 1.0)(g_rng);
+}
 void Randomize() {
-    if (!g_fixed) g_rng.seed(static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch()) ^ std::random_device{}());
+    if (!g_fixed)
+        g_rng.seed(static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch()) ^ std::random_device{}());
 }
 void FixRandomSeed(uint64_t seed) {
     g_fixed = true;
@@ -122,7 +139,9 @@ void UnfixRandomSeed() {
     Randomize();
 }
 
-bool SecureRandom(unsigned char* buf, int n) { return RAND_bytes(buf, n) == 1; }
+bool SecureRandom(unsigned char* buf, int n) {
+    return RAND_bytes(buf, n) == 1;
+}
 
 namespace {
 std::atomic<uint64_t> g_derivations{0};
@@ -143,8 +162,12 @@ constexpr int kProductionIterations = 600000;
 int g_iterations = kProductionIterations;
 } // namespace
 
-int PasswordIterations() { return g_iterations; }
-void SetPasswordIterations(int iterations) { g_iterations = iterations > 0 ? iterations : kProductionIterations; }
+int PasswordIterations() {
+    return g_iterations;
+}
+void SetPasswordIterations(int iterations) {
+    g_iterations = iterations > 0 ? iterations : kProductionIterations;
+}
 
 QString HashPassword(const QString& password, int iterations) {
     if (iterations <= 0) iterations = g_iterations;
@@ -157,14 +180,18 @@ QString HashPassword(const QString& password, int iterations) {
         .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(h.toBase64()));
 }
 
-uint64_t PasswordDerivations() { return g_derivations.load(); }
+uint64_t PasswordDerivations() {
+    return g_derivations.load();
+}
 
 QString UnmatchableHash(const QString& like) {
     const QStringList p = like.split('$');
-    const int iterations = IsPasswordHash(like) && p[1].toInt() <= 100000000 ? p[1].toInt() : PasswordIterations();
+    const int iterations =
+        IsPasswordHash(like) && p[1].toInt() <= 100000000 ? p[1].toInt() : PasswordIterations();
     return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
         .arg(iterations)
-        .arg(QString::fromLatin1(QByteArray(16, '\0').toBase64()), QString::fromLatin1(QByteArray(32, '\0').toBase64()));
+        .arg(QString::fromLatin1(QByteArray(16, '\0').toBase64()),
+             QString::fromLatin1(QByteArray(32, '\0').toBase64()));
 }
 
 bool IsPasswordHash(const QString& stored) {
@@ -180,12 +207,17 @@ bool VerifyPassword(const QString& password, const QString& stored) {
     const QByteArray salt = QByteArray::fromBase64(p[2].toLatin1());
     const QByteArray want = QByteArray::fromBase64(p[3].toLatin1());
     const QByteArray got = pbkdf2(password.toUtf8(), salt, iterations);
-    return !got.isEmpty() && got.size() == want.size() && CRYPTO_memcmp(got.constData(), want.constData(), got.size()) == 0;
+    return !got.isEmpty() && got.size() == want.size() &&
+           CRYPTO_memcmp(got.constData(), want.constData(), got.size()) == 0;
 }
 
-QLocale ChineseLocale() { return QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China); }
+QLocale ChineseLocale() {
+    return QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+}
 
-QString GeneralDateTime(const QDateTime& t) { return t.toString(QStringLiteral("yyyy/M/d H:mm:ss")); }
+QString GeneralDateTime(const QDateTime& t) {
+    return t.toString(QStringLiteral("yyyy/M/d H:mm:ss"));
+}
 
 QString ClockText(const QTime& t) {
     const QLocale zh = ChineseLocale();

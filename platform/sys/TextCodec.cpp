@@ -12,7 +12,8 @@ QByteArray ToGbk(const QString& text) {
     out.reserve(in.size());
     iconv_t cd = iconv_open("GBK", "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1)) { // no converter: keep ASCII, mark the rest
-        for (QChar c : text) out += c.unicode() < 128 ? static_cast<char>(c.unicode()) : '?';
+        for (QChar c : text)
+            out += c.unicode() < 128 ? static_cast<char>(c.unicode()) : '?';
         return out;
     }
     char* src = const_cast<char*>(in.constData());

@@ -54,7 +54,7 @@ std::vector<QPointer<QWidget>> g_modalStack;
 std::vector<QPointer<QWidget>> g_instances;
 
 class CloseWatcher : public QObject {
-public:
+  public:
     CloseWatcher(QEventLoop* loop) : loop_(loop) {}
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Hide || e->type() == QEvent::Close) {
@@ -63,22 +63,33 @@ public:
         return false;
     }
 
-private:
+  private:
     QEventLoop* loop_;
 };
 } // namespace
 
 namespace modaltest {
-void Enable(bool on) { g_modalTest = on; }
-bool Enabled() { return g_modalTest; }
-void QueueDriver(const QString& window, Driver d) { g_drivers.push_back({window, std::move(d)}); }
+void Enable(bool on) {
+    g_modalTest = on;
+}
+bool Enabled() {
+    return g_modalTest;
+}
+void QueueDriver(const QString& window, Driver d) {
+    g_drivers.push_back({window, std::move(d)});
+}
 std::vector<QString> PendingDrivers() {
     std::vector<QString> windows;
-    for (const QueuedDriver& q : g_drivers) windows.push_back(q.window);
+    for (const QueuedDriver& q : g_drivers)
+        windows.push_back(q.window);
     return windows;
 }
-const std::vector<QString>& Shown() { return g_modalShown; }
-void Clear() { g_modalShown.clear(); }
+const std::vector<QString>& Shown() {
+    return g_modalShown;
+}
+void Clear() {
+    g_modalShown.clear();
+}
 void Reset() {
     g_drivers.clear();
     g_modalShown.clear();
@@ -172,9 +183,15 @@ void Enable(bool on) {
     g_shellTest = on;
     g_shellResult = true;
 }
-void SetResult(bool opened) { g_shellResult = opened; }
-const std::vector<QString>& Opened() { return g_opened; }
-void Clear() { g_opened.clear(); }
+void SetResult(bool opened) {
+    g_shellResult = opened;
+}
+const std::vector<QString>& Opened() {
+    return g_opened;
+}
+void Clear() {
+    g_opened.clear();
+}
 } // namespace shelltest
 
 bool ShellOpen(const QString& target) {
@@ -221,7 +238,7 @@ namespace {
 // translation still files under the file dialog's: this translator looks
 // them up there.
 class FileTypeTexts : public QTranslator {
-public:
+  public:
     FileTypeTexts(const QTranslator* qt, QObject* parent) : QTranslator(parent), qt_(qt) {}
     bool isEmpty() const override { return false; }
     QString translate(const char* context, const char* source, const char*, int n) const override {
@@ -229,14 +246,14 @@ public:
         return qt_->translate("QFileDialog", source, nullptr, n);
     }
 
-private:
+  private:
     const QTranslator* qt_;
 };
 
 // The file list of a file dialog with its sizes and dates in the program's
 // locale: Qt's own list takes them from the machine's.
 class ChineseFileList : public QIdentityProxyModel {
-public:
+  public:
     using QIdentityProxyModel::QIdentityProxyModel;
     QVariant data(const QModelIndex& index, int role) const override {
         const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
@@ -274,7 +291,7 @@ void fitFileDialog(QFileDialog* d) {
 // Sets up every standard dialog as it is shown: file dialogs get the
 // Chinese file list and their size, calendars start on Monday.
 class ChineseDialogs : public QObject {
-public:
+  public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Polish) {

@@ -15,12 +15,18 @@ namespace ui {
 
 // 15 twips are one pixel.
 constexpr int TwipsPerPixel = 15;
-constexpr int Tw(int twips) { return twips / TwipsPerPixel; }
-constexpr int ToTwips(int px) { return px * TwipsPerPixel; }
+constexpr int Tw(int twips) {
+    return twips / TwipsPerPixel;
+}
+constexpr int ToTwips(int px) {
+    return px * TwipsPerPixel;
+}
 // A window's height in twips counts its caption and borders; the inner
 // (client) height in pixels is what remains of it.
 constexpr int CaptionAndBordersPx = 30;
-constexpr int FormInnerHeight(int outerTwips) { return Tw(outerTwips) - CaptionAndBordersPx; }
+constexpr int FormInnerHeight(int outerTwips) {
+    return Tw(outerTwips) - CaptionAndBordersPx;
+}
 
 // ---- placing windows ---------------------------------------------------------
 // Puts a top-level window in the middle of the free area of its screen.
@@ -78,7 +84,7 @@ void CloseOnEscape(QWidget* w);
 
 // ---- hourglass ------------------------------------------------------------------
 class Hourglass {
-public:
+  public:
     Hourglass();
     ~Hourglass();
     Hourglass(const Hourglass&) = delete;

@@ -65,7 +65,7 @@ QMetaObject::Connection OnSignal(Sender* sender, Signal signal, const QObject* c
 // The application object: an error that escapes an event handler, whatever
 // handler it was, is shown (title "Tolvane") and the program goes on.
 class Application : public QApplication {
-public:
+  public:
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };

@@ -30,7 +30,8 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
         });
     });
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it, int) { emit ItemClick(it); });
-    connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* it, int) { emit ItemDblClick(it); });
+    connect(this, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* it, int) { emit ItemDblClick(it); });
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* it, int col) {
         if (col == 0 && checkboxes_ && !inCheckSignal_) {
             inCheckSignal_ = true;
@@ -63,14 +64,17 @@ int ListView::AddColumn(const QString& caption, int widthPx) {
     return n;
 }
 
-QString ListView::ColumnCaption(int i) const { return headerItem()->text(i); }
+QString ListView::ColumnCaption(int i) const {
+    return headerItem()->text(i);
+}
 
 ListItem* ListView::AddItem(const QString& text, const QVariant& tag) {
     if (columnCount() == 0) setColumnCount(1);
     auto* it = new QTreeWidgetItem();
     it->setText(0, text);
     if (tag.isValid()) it->setData(0, Qt::UserRole, tag);
-    it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | (checkboxes_ ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
+    it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable |
+                 (checkboxes_ ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
     inCheckSignal_ = true; // no ItemCheck while the item is being made
     if (checkboxes_) it->setCheckState(0, Qt::Unchecked);
     addTopLevelItem(it);
@@ -78,16 +82,21 @@ ListItem* ListView::AddItem(const QString& text, const QVariant& tag) {
     return it;
 }
 
-void ListView::RemoveItem(ListItem* item) { delete item; }
+void ListView::RemoveItem(ListItem* item) {
+    delete item;
+}
 
-void ListView::ClearItems() { clear(); }
+void ListView::ClearItems() {
+    clear();
+}
 
 void ListView::SetSubItem(ListItem* it, int k, const QString& text) {
     if (!it || k < 0) return;
     if (k >= columnCount()) {
         const int old = columnCount();
         setColumnCount(k + 1);
-        for (int c = old; c <= k; ++c) headerItem()->setText(c, QString()); // no numbered captions
+        for (int c = old; c <= k; ++c)
+            headerItem()->setText(c, QString()); // no numbered captions
     }
     it->setText(k, text);
 }

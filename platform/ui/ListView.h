@@ -13,7 +13,7 @@ using ListItem = QTreeWidgetItem;
 
 class ListView : public QTreeWidget {
     Q_OBJECT
-public:
+  public:
     explicit ListView(QWidget* parent = nullptr);
 
     // ---- options --------------------------------------------------------------
@@ -22,7 +22,7 @@ public:
     void SetMultiSelect(bool on);
 
     // ---- columns -----------------------------------------------------------------
-    void ClearColumns();                  // removes every column header and every item
+    void ClearColumns(); // removes every column header and every item
     int AddColumn(const QString& caption, int widthPx = -1);
     int ColumnCount() const { return columnCount(); }
     QString ColumnCaption(int i) const;
@@ -51,9 +51,9 @@ public:
     QList<ListItem*> CheckedItems() const;
 
     // ---- selection ------------------------------------------------------------------
-    ListItem* SelectedItem() const;          // the current (focused) selected item
-    void SetSelectedItem(ListItem* it);      // selects only it and makes it current
-    QList<ListItem*> SelectedItems() const;  // every selected row, in list order
+    ListItem* SelectedItem() const;         // the current (focused) selected item
+    void SetSelectedItem(ListItem* it);     // selects only it and makes it current
+    QList<ListItem*> SelectedItems() const; // every selected row, in list order
     void SelectFirst() { SetSelectedItem(Item(0)); }
     int IndexOf(const ListItem* it) const { return indexOfTopLevelItem(const_cast<ListItem*>(it)); }
 
@@ -62,17 +62,17 @@ public:
     void ClickItem(ListItem* it);
     void ClickColumn(int column) { emit ColumnClick(column); }
 
-signals:
+  signals:
     void ItemClick(ui::ListItem* item);
     void ItemDblClick(ui::ListItem* item);
     void ColumnClick(int column);
     void ItemCheck(ui::ListItem* item);
 
-protected:
+  protected:
     // Moving the selection with the keyboard counts as a click on the new row.
     void keyPressEvent(QKeyEvent* e) override;
 
-private:
+  private:
     bool checkboxes_ = false;
     bool inCheckSignal_ = false;
     bool fitPending_ = false;

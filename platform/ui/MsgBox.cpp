@@ -19,12 +19,18 @@ int defaultAnswer(int style) {
     const int buttons = style & 7;
     const bool second = style & vbDefaultButton2;
     switch (buttons) {
-    case vbOKCancel: return second ? vbCancel : vbOK;
-    case vbAbortRetryIgnore: return second ? vbRetry : vbAbort;
-    case vbYesNoCancel: return second ? vbNo : vbYes;
-    case vbYesNo: return second ? vbNo : vbYes;
-    case vbRetryCancel: return second ? vbCancel : vbRetry;
-    default: return vbOK;
+    case vbOKCancel:
+        return second ? vbCancel : vbOK;
+    case vbAbortRetryIgnore:
+        return second ? vbRetry : vbAbort;
+    case vbYesNoCancel:
+        return second ? vbNo : vbYes;
+    case vbYesNo:
+        return second ? vbNo : vbYes;
+    case vbRetryCancel:
+        return second ? vbCancel : vbRetry;
+    default:
+        return vbOK;
     }
 }
 
@@ -37,19 +43,33 @@ void fitTitle(QMessageBox& box) {
     f.setBold(true);
     const int need = QFontMetrics(f).horizontalAdvance(box.windowTitle()) + frame;
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-        grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
-                      grid->columnCount());
+        grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0,
+                      1, grid->columnCount());
 }
 } // namespace
 
 namespace msgtest {
-void Enable(bool on) { g_testMode = on; }
-bool Enabled() { return g_testMode; }
-void QueueAnswer(int a) { g_answers.push_back(a); }
-size_t PendingAnswers() { return g_answers.size(); }
-const std::vector<MsgRecord>& Shown() { return g_shown; }
-QString LastText() { return g_shown.empty() ? QString() : g_shown.back().text; }
-void Clear() { g_shown.clear(); }
+void Enable(bool on) {
+    g_testMode = on;
+}
+bool Enabled() {
+    return g_testMode;
+}
+void QueueAnswer(int a) {
+    g_answers.push_back(a);
+}
+size_t PendingAnswers() {
+    return g_answers.size();
+}
+const std::vector<MsgRecord>& Shown() {
+    return g_shown;
+}
+QString LastText() {
+    return g_shown.empty() ? QString() : g_shown.back().text;
+}
+void Clear() {
+    g_shown.clear();
+}
 void Reset() {
     g_shown.clear();
     g_answers.clear();
@@ -71,11 +91,20 @@ int MsgBox(const QString& text, int style, const QString& title) {
     box.setWindowTitle(t);
     box.setText(text);
     switch (style & 0x70) {
-    case vbCritical: box.setIcon(QMessageBox::Critical); break;
-    case vbQuestion: box.setIcon(QMessageBox::Question); break;
-    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-    case vbInformation: box.setIcon(QMessageBox::Information); break;
-    default: break;
+    case vbCritical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case vbQuestion:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case vbExclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case vbInformation:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
     }
     struct B {
         QMessageBox::StandardButton sb;
@@ -83,17 +112,28 @@ int MsgBox(const QString& text, int style, const QString& title) {
     };
     std::vector<B> bs;
     switch (style & 7) {
-    case vbOKCancel: bs = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+    case vbOKCancel:
+        bs = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+        break;
     case vbAbortRetryIgnore:
         bs = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
         break;
-    case vbYesNoCancel: bs = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}}; break;
-    case vbYesNo: bs = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
-    case vbRetryCancel: bs = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
-    default: bs = {{QMessageBox::Ok, vbOK}}; break;
+    case vbYesNoCancel:
+        bs = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+        break;
+    case vbYesNo:
+        bs = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+        break;
+    case vbRetryCancel:
+        bs = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+        break;
+    default:
+        bs = {{QMessageBox::Ok, vbOK}};
+        break;
     }
     QMessageBox::StandardButtons all;
-    for (auto& b : bs) all |= b.sb;
+    for (auto& b : bs)
+        all |= b.sb;
     box.setStandardButtons(all);
     size_t def = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
     if (def < bs.size()) box.setDefaultButton(bs[def].sb);

@@ -32,7 +32,8 @@ TreeNode* TreeView::AddNode(TreeNode* parent, const QString& key, const QString&
 void TreeView::forgetKeys(TreeNode* n) {
     const QString k = Key(n);
     if (!k.isEmpty() && keys_.value(k) == n) keys_.remove(k);
-    for (int i = 0; i < n->childCount(); ++i) forgetKeys(n->child(i));
+    for (int i = 0; i < n->childCount(); ++i)
+        forgetKeys(n->child(i));
 }
 
 void TreeView::RemoveNode(TreeNode* node) {

@@ -14,7 +14,7 @@ using TreeNode = QTreeWidgetItem;
 
 class TreeView : public QTreeWidget {
     Q_OBJECT
-public:
+  public:
     explicit TreeView(QWidget* parent = nullptr);
 
     // Adds a node as the last root node (parent null) or the last child of
@@ -45,11 +45,11 @@ public:
     // Simulates the user's click on a node: makes it current and raises NodeClick.
     void ClickNode(TreeNode* n);
 
-signals:
+  signals:
     void Expand(ui::TreeNode* node);
     void NodeClick(ui::TreeNode* node);
 
-private:
+  private:
     void forgetKeys(TreeNode* n);
     QHash<QString, TreeNode*> keys_;
 };

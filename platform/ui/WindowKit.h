@@ -21,7 +21,7 @@ template <class W> W* Place(W* w, const char* name, int left, int top, int width
 // through ui::Guard); a closed window is discarded, so the next opening
 // loads it afresh.
 class FollowingWindow : public QWidget {
-protected:
+  protected:
     // Loads again when what the window shows has changed; true then.
     virtual bool Follow() = 0;
     void changeEvent(QEvent* e) override;

@@ -57,8 +57,8 @@ PrintPage AddPrintPage(QTabWidget* tabs, const QString& caption, const QString& 
     return p;
 }
 
-void BindPage(const PrintPage& p, QLabel*& label, ui::ListView*& list, QCheckBox*& checkAll, QPushButton*& show,
-              QPushButton*& output, QPushButton*& close, sheet::SheetView*& sheet) {
+void BindPage(const PrintPage& p, QLabel*& label, ui::ListView*& list, QCheckBox*& checkAll,
+              QPushButton*& show, QPushButton*& output, QPushButton*& close, sheet::SheetView*& sheet) {
     label = p.label;
     list = p.list;
     checkAll = p.checkAll;
@@ -70,14 +70,16 @@ void BindPage(const PrintPage& p, QLabel*& label, ui::ListView*& list, QCheckBox
 
 void FillList(ui::ListView* list, const std::vector<ListEntry>& entries) {
     list->ClearItems();
-    for (const ListEntry& e : entries) list->AddItem(e.text, e.id);
+    for (const ListEntry& e : entries)
+        list->AddItem(e.text, e.id);
 }
 
 std::vector<ListEntry> ListEntries(const ui::ListView* list) {
     std::vector<ListEntry> out;
     for (int i = 0; i < list->Count(); ++i) {
         const ui::ListItem* it = list->Item(i);
-        out.push_back(ListEntry{ui::ListView::TagText(it), ui::ListView::Text(it), ui::ListView::Checked(it)});
+        out.push_back(
+            ListEntry{ui::ListView::TagText(it), ui::ListView::Text(it), ui::ListView::Checked(it)});
     }
     return out;
 }
@@ -115,7 +117,8 @@ PrintWindow::PrintWindow(const QString& name, const QString& caption, const std:
     lay->addWidget(SSTab1, 1);
     lay->addWidget(PBar);
     BindProgress(Bar, PBar);
-    for (const PageDef& d : pages) pages_.push_back(AddPrintPage(SSTab1, d.caption, d.label, d.heading, this));
+    for (const PageDef& d : pages)
+        pages_.push_back(AddPrintPage(SSTab1, d.caption, d.label, d.heading, this));
     BindTabs(SSTab1);
     resize(PrintWindowSize(this));
     // no load code: the lists fill when a page is shown
@@ -134,8 +137,8 @@ void PrintWindow::closeEvent(QCloseEvent* e) {
     deleteLater();
 }
 
-ClassTeacherWindow::ClassTeacherWindow(const QString& name, const QString& caption, const std::vector<PageDef>& pages,
-                                       int classPage, int teacherPage)
+ClassTeacherWindow::ClassTeacherWindow(const QString& name, const QString& caption,
+                                       const std::vector<PageDef>& pages, int classPage, int teacherPage)
     : PrintWindow(name, caption, pages) {
     BindPage(page(classPage), LabBj, LstXzBj, ChkAllBj, BtnBjShow, BtnBjRes, BtnBjClose, SpdBj);
     BindPage(page(teacherPage), LabJs, LstXzJs, ChkAllJs, BtnJsShow, BtnJsRes, BtnJsClose, SpdJs);

@@ -28,8 +28,8 @@ struct PrintPage {
 };
 
 // Hands the page's controls to the window's named members.
-void BindPage(const PrintPage& p, QLabel*& label, ui::ListView*& list, QCheckBox*& checkAll, QPushButton*& show,
-              QPushButton*& output, QPushButton*& close, sheet::SheetView*& sheet);
+void BindPage(const PrintPage& p, QLabel*& label, ui::ListView*& list, QCheckBox*& checkAll,
+              QPushButton*& show, QPushButton*& output, QPushButton*& close, sheet::SheetView*& sheet);
 
 // Adds a page with its controls to the tab control; the 全部选中 box checks
 // or unchecks the list, 结果输出 runs the sheet's output command, 退出 closes
@@ -54,7 +54,7 @@ QSize PrintWindowSize(const QWidget* w);
 // per sheet above the shared progress bar PBar. A change of page runs the
 // window's tab procedure; closing the window unloads it.
 class PrintWindow : public QWidget, public TabbedWindow {
-public:
+  public:
     struct PageDef {
         QString caption, label, heading;
     };
@@ -68,23 +68,23 @@ public:
     virtual void SSTab1_Click(int PreviousTab) = 0;
     void TabClick(int previousTab) override { SSTab1_Click(previousTab); }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override;
     const PrintPage& page(int i) const { return pages_[size_t(i)]; }
     // Refills page i's list with the classes (or teachers) of the current
     // model, all unchecked, unticks 全部选中 and clears the sheet.
     void refillPage(int i, bool classes);
 
-private:
+  private:
     std::vector<PrintPage> pages_;
 };
 
 // A print window with a page of classes and a page of teachers, whose
 // controls both windows name alike (Bj: classes, Js: teachers).
 class ClassTeacherWindow : public PrintWindow {
-public:
-    ClassTeacherWindow(const QString& name, const QString& caption, const std::vector<PageDef>& pages, int classPage,
-                       int teacherPage);
+  public:
+    ClassTeacherWindow(const QString& name, const QString& caption, const std::vector<PageDef>& pages,
+                       int classPage, int teacherPage);
 
     // the page of classes
     QLabel* LabBj;

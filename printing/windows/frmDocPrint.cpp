@@ -5,15 +5,15 @@
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
-
 using namespace printing;
 
 frmDocPrint::frmDocPrint()
-    : ClassTeacherWindow(QStringLiteral("frmDocPrint"), QStringLiteral("分类打印"),
-                         {{QStringLiteral("按课程打印"), QStringLiteral("选择课程"), QStringLiteral("课程名")},
-                          {QStringLiteral("按教师分类打印"), QStringLiteral("选择教师"), QStringLiteral("教师")},
-                          {QStringLiteral("按班级分类打印"), QStringLiteral("选择班级"), QStringLiteral("班级")}},
-                         2, 1) {
+    : ClassTeacherWindow(
+          QStringLiteral("frmDocPrint"), QStringLiteral("分类打印"),
+          {{QStringLiteral("按课程打印"), QStringLiteral("选择课程"), QStringLiteral("课程名")},
+           {QStringLiteral("按教师分类打印"), QStringLiteral("选择教师"), QStringLiteral("教师")},
+           {QStringLiteral("按班级分类打印"), QStringLiteral("选择班级"), QStringLiteral("班级")}},
+          2, 1) {
     BindPage(page(0), Label1, LstXzKc, ChkAllKc, BtnKcShow, BtnKcRes, BtnKcClose, SpdKc);
     // these lists sort on a click on their heading
     for (ui::ListView* l : {LstXzKc, LstXzJs, LstXzBj})
@@ -42,7 +42,8 @@ void frmDocPrint::ShowKc() {
         ui::MsgBox(courses.message(), ui::vbInformation, QStringLiteral("提示"));
         return;
     }
-    for (const CourseItem& c : courses.value()) LstXzKc->AddItem(c.text, c.name);
+    for (const CourseItem& c : courses.value())
+        LstXzKc->AddItem(c.text, c.name);
 }
 
 void frmDocPrint::GetKcName(ui::ListView* list) {
@@ -67,15 +68,19 @@ void frmDocPrint::BtnKcShow_Click() {
 void frmDocPrint::showBlocks(bool classes) {
     ui::ListView* list = classes ? LstXzBj : LstXzJs;
     if (list->CheckedItems().isEmpty()) {
-        ui::MsgBox(classes ? QStringLiteral("至少选择一个班级") : QStringLiteral("至少选择一个教师"), ui::vbCritical,
-                   QStringLiteral("警告"));
+        ui::MsgBox(classes ? QStringLiteral("至少选择一个班级") : QStringLiteral("至少选择一个教师"),
+                   ui::vbCritical, QStringLiteral("警告"));
         return;
     }
     sheet::Sheet& s = (classes ? SpdBj : SpdJs)->ActiveSheet();
-    const sys::Status r = classes ? ViewBj(Cnn, s, XnId, ListEntries(list), Bar)
-                                  : ViewJs(Cnn, s, XnId, ListEntries(list), Bar);
+    const sys::Status r =
+        classes ? ViewBj(Cnn, s, XnId, ListEntries(list), Bar) : ViewJs(Cnn, s, XnId, ListEntries(list), Bar);
     if (!r.ok()) ui::MsgBox(r.message(), ui::vbInformation, QStringLiteral("提示"));
 }
 
-void frmDocPrint::BtnJsShow_Click() { showBlocks(false); }
-void frmDocPrint::BtnBjShow_Click() { showBlocks(true); }
+void frmDocPrint::BtnJsShow_Click() {
+    showBlocks(false);
+}
+void frmDocPrint::BtnBjShow_Click() {
+    showBlocks(true);
+}

@@ -7,7 +7,7 @@
 
 class frmDocPrint : public printing::ClassTeacherWindow {
     Q_OBJECT
-public:
+  public:
     frmDocPrint();
 
     // page 0 按课程打印
@@ -30,6 +30,6 @@ public:
     void BtnJsShow_Click();
     void BtnBjShow_Click();
 
-private:
+  private:
     void showBlocks(bool classes);
 };

@@ -5,23 +5,25 @@
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
-
 using namespace printing;
 
 namespace {
-ModelInfo currentModel() { return ModelInfo{XnId, S_Xn, S_Xq}; }
+ModelInfo currentModel() {
+    return ModelInfo{XnId, S_Xn, S_Xq};
+}
 
 const QString kNoClass = QStringLiteral("至少选择一个班级");
 const QString kNoTeacher = QStringLiteral("至少选择一个教师");
 } // namespace
 
 frmPrint::frmPrint()
-    : ClassTeacherWindow(QStringLiteral("frmPrint"), QStringLiteral("课表打印"),
-                         {{QStringLiteral("班级综合课表"), QStringLiteral("选择班级"), QStringLiteral("班级")},
-                          {QStringLiteral("教师综合课表"), QStringLiteral("选择教师"), QStringLiteral("教师")},
-                          {QStringLiteral("教师课时统计"), QStringLiteral("选择教师"), QStringLiteral("教师")},
-                          {QStringLiteral("班级课时统计"), QStringLiteral("选择班级"), QStringLiteral("班级")}},
-                         0, 1) {
+    : ClassTeacherWindow(
+          QStringLiteral("frmPrint"), QStringLiteral("课表打印"),
+          {{QStringLiteral("班级综合课表"), QStringLiteral("选择班级"), QStringLiteral("班级")},
+           {QStringLiteral("教师综合课表"), QStringLiteral("选择教师"), QStringLiteral("教师")},
+           {QStringLiteral("教师课时统计"), QStringLiteral("选择教师"), QStringLiteral("教师")},
+           {QStringLiteral("班级课时统计"), QStringLiteral("选择班级"), QStringLiteral("班级")}},
+          0, 1) {
     BindPage(page(2), Label1, LstJsTj, ChkJsTj, NiceButton1, BtnJsTjShow, BtnJsTjClose, SpdJsTj);
     BindPage(page(3), Label2, LstBjTj, ChkBjTj, NiceButton2, BtnBjTjRes, BtnBjTjClose, SpdBjTj);
     LstXzBj->setObjectName(QStringLiteral("LstXzBj"));
@@ -85,7 +87,15 @@ void frmPrint::showStatistics(bool classes) {
         ViewJsTj(Cnn, SpdJsTj->ActiveSheet(), currentModel(), TjWhere, Bar);
 }
 
-void frmPrint::BtnBjShow_Click() { showCombined(true); }
-void frmPrint::BtnJsShow_Click() { showCombined(false); }
-void frmPrint::NiceButton1_Click() { showStatistics(false); }
-void frmPrint::NiceButton2_Click() { showStatistics(true); }
+void frmPrint::BtnBjShow_Click() {
+    showCombined(true);
+}
+void frmPrint::BtnJsShow_Click() {
+    showCombined(false);
+}
+void frmPrint::NiceButton1_Click() {
+    showStatistics(false);
+}
+void frmPrint::NiceButton2_Click() {
+    showStatistics(true);
+}

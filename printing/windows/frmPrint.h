@@ -7,7 +7,7 @@
 
 class frmPrint : public printing::ClassTeacherWindow {
     Q_OBJECT
-public:
+  public:
     frmPrint();
 
     // page 0 班级综合课表 and page 1 教师综合课表: the class and teacher pages
@@ -37,7 +37,7 @@ public:
     void NiceButton1_Click();
     void NiceButton2_Click();
 
-private:
+  private:
     bool GetKjs(); // false when the model has no weekdays (after the message)
     void showCombined(bool classes);
     void showStatistics(bool classes);

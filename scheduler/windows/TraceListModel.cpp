@@ -23,7 +23,8 @@ QVariant TraceListModel::data(const QModelIndex& index, int role) const {
     const TraceLine& l = (*lines_)[index.row()];
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole: return l.text;
+    case Qt::ToolTipRole:
+        return l.text;
     case Qt::ForegroundRole:
         if (l.colour != TraceColour::Default) return ColourOf(l.colour);
         return {};
@@ -34,7 +35,8 @@ QVariant TraceListModel::data(const QModelIndex& index, int role) const {
             return f;
         }
         return {};
-    default: return {};
+    default:
+        return {};
     }
 }
 

@@ -35,7 +35,7 @@
 // progress are kept by the run and shown in batches, whenever the run
 // processes events (at most every few hundredths of a second) and at its end.
 class frmAuto::WindowReport : public RunReport {
-public:
+  public:
     explicit WindowReport(frmAuto* w) : w_(w) {}
 
     void Flush() {
@@ -73,13 +73,13 @@ public:
         ui::MsgBox(text, ui::vbInformation, QStringLiteral("警告"));
     }
 
-protected:
+  protected:
     void ListsCleared() override {
         w_->traceModel_->Clear();
         w_->failureModel_->Clear();
     }
 
-private:
+  private:
     frmAuto* w_;
     QElapsedTimer sinceFlush_;
     bool Fra_ = false;
@@ -110,7 +110,8 @@ QListView* list(QWidget* parent, const char* name, int x, int y, int w, int h) {
 frmAuto::frmAuto() : report_(std::make_unique<WindowReport>(this)) {
     setObjectName(QStringLiteral("frmAuto"));
     setWindowTitle(QStringLiteral("自动排课"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(ui::Tw(11520), ui::Tw(7680));
 
     // left: the mode, the ignored tests and the log
@@ -187,8 +188,8 @@ frmAuto::frmAuto() : report_(std::make_unique<WindowReport>(this)) {
 frmAuto::~frmAuto() = default;
 
 void frmAuto::SetControls(bool flag) {
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdFind, cmdRz, Cmdok, cmdQuit, Opt1, Opt2, Chk, cmdClear, chkJs,
-                                                       chkKc, chkJh, chkbj, chkLp, chkMax})
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdFind, cmdRz, Cmdok, cmdQuit, Opt1, Opt2, Chk,
+                                                      cmdClear, chkJs, chkKc, chkJh, chkbj, chkLp, chkMax})
         w->setEnabled(flag);
     cmdStop->setEnabled(!flag);
 }
@@ -208,7 +209,8 @@ RunOptions frmAuto::options() const {
 
 void frmAuto::cmdFind_Click() {
     db::Recordset rs;
-    if (!ui::Guard([&] { rs = Cnn.Query(RangeSnapshotSql(), {XnId}); }, ui::WarnTitle, ui::vbInformation)) return;
+    if (!ui::Guard([&] { rs = Cnn.Query(RangeSnapshotSql(), {XnId}); }, ui::WarnTitle, ui::vbInformation))
+        return;
     frmFind& f = ui::Instance<frmFind>();
     f.S_W->SetRs(rs);
     f.S_W->IniWhere();
@@ -221,10 +223,13 @@ void frmAuto::cmdRz_Click() {
 }
 
 void frmAuto::cmdClear_Click() {
-    if (ui::MsgBox(QStringLiteral("您当前要清除课程表，这样，库中的所有本学年，您选定的课程表将永久被删除，真的要这样做么？"),
-                   ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
+    if (ui::MsgBox(
+            QStringLiteral(
+                "您当前要清除课程表，这样，库中的所有本学年，您选定的课程表将永久被删除，真的要这样做么？"),
+            ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
         return;
-    if (!ui::Guard([&] { ClearTimetable(Cnn, XnId, State.RangeWhere); }, ui::WarnTitle, ui::vbInformation)) return;
+    if (!ui::Guard([&] { ClearTimetable(Cnn, XnId, State.RangeWhere); }, ui::WarnTitle, ui::vbInformation))
+        return;
     ui::MsgBox(QStringLiteral("删除完成!"), ui::vbInformation, QStringLiteral("提示"));
 }
 
@@ -261,7 +266,9 @@ void frmAuto::Cmdok_Click() {
     running_ = false;
 }
 
-void frmAuto::cmdStop_Click() { State.IsIdle = true; }
+void frmAuto::cmdStop_Click() {
+    State.IsIdle = true;
+}
 
 void frmAuto::closeEvent(QCloseEvent* e) {
     if (running_) {

@@ -21,7 +21,7 @@ class FailureListModel;
 
 class frmAuto : public QWidget {
     Q_OBJECT
-public:
+  public:
     frmAuto();
     ~frmAuto() override;
 
@@ -62,11 +62,11 @@ public:
     int WaitMs = 500;
     TimetableMode Mode = TimetableMode::Memory;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
-private:
+  private:
     class WindowReport;
     friend class WindowReport;
     void cmdFind_Click();

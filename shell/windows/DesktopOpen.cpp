@@ -8,7 +8,9 @@
 #include <QFileInfo>
 
 namespace {
-void say(const QString& text) { ui::MsgBox(text, ui::vbInformation, QStringLiteral("提示")); }
+void say(const QString& text) {
+    ui::MsgBox(text, ui::vbInformation, QStringLiteral("提示"));
+}
 } // namespace
 
 void OpenFileOrSay(const QString& path, const QString& missingText) {
@@ -25,7 +27,8 @@ void OpenFileOrSay(const QString& path, const QString& missingText) {
     }
     probe.close();
     if (!ui::ShellOpen(path))
-        say(QStringLiteral("无法打开文件“%1”：系统中没有可以打开它的程序（桌面的打开程序 %2 没有打开它）。请到这个位置直接打开它。")
+        say(QStringLiteral("无法打开文件“%1”：系统中没有可以打开它的程序（桌面的打开程序 %2 "
+                           "没有打开它）。请到这个位置直接打开它。")
                 .arg(where, QString::fromLatin1(ui::kDesktopOpener)));
 }
 
@@ -35,6 +38,7 @@ void OpenAddressOrSay(const QString& address) {
         return;
     }
     if (!ui::ShellOpen(address.trimmed()))
-        say(QStringLiteral("无法打开网址“%1”：系统中没有可以打开它的浏览器（桌面的打开程序 %2 没有打开它）。请把网址复制到浏览器中访问。")
+        say(QStringLiteral("无法打开网址“%1”：系统中没有可以打开它的浏览器（桌面的打开程序 %2 "
+                           "没有打开它）。请把网址复制到浏览器中访问。")
                 .arg(address.trimmed(), QString::fromLatin1(ui::kDesktopOpener)));
 }

@@ -24,7 +24,8 @@ QString ContactText() {
 
 FrmAbout::FrmAbout() {
     setObjectName(QStringLiteral("FrmAbout"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(ui::Tw(kWidth), ui::Tw(kHeight));
     picIcon = new QLabel(this);
     picIcon->setObjectName(QStringLiteral("picIcon"));
@@ -66,6 +67,7 @@ FrmAbout::FrmAbout() {
 void FrmAbout::StartSysInfo() {
     const QString path = sys::Setting(QStringLiteral("SystemInfoProgram")).trimmed();
     const QFileInfo fi(path);
-    if (!path.isEmpty() && fi.isFile() && fi.isExecutable() && ui::StartProgram(fi.absoluteFilePath())) return;
+    if (!path.isEmpty() && fi.isFile() && fi.isExecutable() && ui::StartProgram(fi.absoluteFilePath()))
+        return;
     ui::MsgBox(QStringLiteral("此时系统信息不可用"), ui::vbOKOnly, ui::AppTitle);
 }

@@ -7,7 +7,7 @@ class QPushButton;
 
 class FrmAbout : public QDialog {
     Q_OBJECT
-public:
+  public:
     FrmAbout(); // loads the window
 
     QLabel* picIcon = nullptr;
@@ -17,7 +17,7 @@ public:
     QPushButton* Cmdok = nullptr;
     QPushButton* cmdSysInfo = nullptr;
 
-public slots:
+  public slots:
     // Starts the system-information program named in the settings, or says
     // that it is not available.
     void StartSysInfo();

@@ -30,8 +30,8 @@ QPixmap splashPicture(QSize size) {
     f.setPixelSize(size.height() / 16);
     f.setBold(false);
     p.setFont(f);
-    p.drawText(QRect(0, size.height() * 58 / 100, size.width(), size.height() / 8), Qt::AlignHCenter | Qt::AlignTop,
-               QStringLiteral("全智能排课系统"));
+    p.drawText(QRect(0, size.height() * 58 / 100, size.width(), size.height() / 8),
+               Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("全智能排课系统"));
     return pm;
 }
 } // namespace
@@ -83,14 +83,18 @@ void FrmSplash::fadeStep() {
     }
 }
 
-void FrmSplash::Timer1_Timer() { fadeStep(); }
+void FrmSplash::Timer1_Timer() {
+    fadeStep();
+}
 
 void FrmSplash::Timer2_Timer() {
     ++ticks_;
     if (ticks_ >= 4) unload();
 }
 
-void FrmSplash::Image1_Click() { unload(); }
+void FrmSplash::Image1_Click() {
+    unload();
+}
 
 void FrmSplash::unload() {
     Timer1->stop();

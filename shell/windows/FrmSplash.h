@@ -9,7 +9,7 @@ class QTimer;
 
 class FrmSplash : public QWidget {
     Q_OBJECT
-public:
+  public:
     FrmSplash(); // loads the window
 
     QLabel* Image1 = nullptr;
@@ -22,16 +22,16 @@ public:
     int Alpha() const { return alpha_; }
     int Ticks() const { return ticks_; }
 
-public slots:
+  public slots:
     void Timer1_Timer();
     void Timer2_Timer();
     void Image1_Click();
 
-protected:
+  protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
-private:
+  private:
     void fadeStep();
     void unload();
     qint16 opacity_ = 0;

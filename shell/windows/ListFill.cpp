@@ -7,58 +7,66 @@
 #include <QScopeGuard>
 #include <QSignalBlocker>
 
-bool IsPlaceholder(const ui::ListItem* it) { return it && ui::ListView::TagText(it) == kPlaceholderTag; }
+bool IsPlaceholder(const ui::ListItem* it) {
+    return it && ui::ListView::TagText(it) == kPlaceholderTag;
+}
 
 void IniLstTitle(ui::ListView* SS_Lst, const QString& SS_TBname) {
     const QStringList names = ListColumns(Cnn, SS_TBname);
     SS_Lst->ClearColumns();
-    for (const QString& n : names) SS_Lst->AddColumn(n);
+    for (const QString& n : names)
+        SS_Lst->AddColumn(n);
 }
 
 void viewlst(const cond::Where& SS_SQL, const QString& S_SQL, ui::ListView* lstinfo, ViewlstOption option) {
     if (!lstinfo) return;
-    ui::Guard([&] {
-        const bool headers = option == ViewlstOption::CodeTable || option == ViewlstOption::ModelEditor ||
-                             option == ViewlstOption::HeadersFirst;
-        if (headers) IniLstTitle(lstinfo, S_SQL);
-        db::Recordset rs = ListRows(Cnn, S_SQL, SS_SQL.Sql());
-        lstinfo->ClearItems();
-        if (option == ViewlstOption::Checked) lstinfo->SetCheckboxes(true);
-        {
-            // painted again when the rows are in, also when a row fails
-            lstinfo->setUpdatesEnabled(false);
-            const auto paint = qScopeGuard([lstinfo] { lstinfo->setUpdatesEnabled(true); });
-            const int n = rs.FieldCount();
-            for (; !rs.Eof(); rs.MoveNext()) {
-                ui::ListItem* it = lstinfo->AddItem(n > 1 ? rs[1].toString() : QString(), rs[0].toString());
-                if (option == ViewlstOption::Checked) {
-                    const QSignalBlocker quiet(lstinfo); // checking by the fill is no user's check
-                    ui::ListView::SetChecked(it, true);
+    ui::Guard(
+        [&] {
+            const bool headers = option == ViewlstOption::CodeTable || option == ViewlstOption::ModelEditor ||
+                                 option == ViewlstOption::HeadersFirst;
+            if (headers) IniLstTitle(lstinfo, S_SQL);
+            db::Recordset rs = ListRows(Cnn, S_SQL, SS_SQL.Sql());
+            lstinfo->ClearItems();
+            if (option == ViewlstOption::Checked) lstinfo->SetCheckboxes(true);
+            {
+                // painted again when the rows are in, also when a row fails
+                lstinfo->setUpdatesEnabled(false);
+                const auto paint = qScopeGuard([lstinfo] { lstinfo->setUpdatesEnabled(true); });
+                const int n = rs.FieldCount();
+                for (; !rs.Eof(); rs.MoveNext()) {
+                    ui::ListItem* it =
+                        lstinfo->AddItem(n > 1 ? rs[1].toString() : QString(), rs[0].toString());
+                    if (option == ViewlstOption::Checked) {
+                        const QSignalBlocker quiet(lstinfo); // checking by the fill is no user's check
+                        ui::ListView::SetChecked(it, true);
+                    }
+                    for (int i = 2; i < n; ++i)
+                        lstinfo->SetSubItem(it, i - 1, rs[i].toString());
                 }
-                for (int i = 2; i < n; ++i) lstinfo->SetSubItem(it, i - 1, rs[i].toString());
             }
-        }
-        const QColor red(255, 0, 0);
-        if (option == ViewlstOption::CodeTable) {
-            ui::ListItem* ph = lstinfo->AddItem(kPlaceholderText, kPlaceholderTag);
-            ui::ListView::SetForeColor(ph, 0, red);
-        } else if (option == ViewlstOption::ModelEditor) {
-            const bool hadRows = lstinfo->Count() > 0;
-            ui::ListItem* ph = lstinfo->AddItem(kPlaceholderText, kPlaceholderTag);
-            for (int k = 1; k <= 4; ++k) {
-                lstinfo->SetSubItem(ph, k, QStringLiteral("--"));
-                // the "--" cells are red, except when the placeholder is the
-                // only (and so the selected) row, whose cells end black
-                ui::ListView::SetForeColor(ph, k, hadRows ? red : QColor(Qt::black));
+            const QColor red(255, 0, 0);
+            if (option == ViewlstOption::CodeTable) {
+                ui::ListItem* ph = lstinfo->AddItem(kPlaceholderText, kPlaceholderTag);
+                ui::ListView::SetForeColor(ph, 0, red);
+            } else if (option == ViewlstOption::ModelEditor) {
+                const bool hadRows = lstinfo->Count() > 0;
+                ui::ListItem* ph = lstinfo->AddItem(kPlaceholderText, kPlaceholderTag);
+                for (int k = 1; k <= 4; ++k) {
+                    lstinfo->SetSubItem(ph, k, QStringLiteral("--"));
+                    // the "--" cells are red, except when the placeholder is the
+                    // only (and so the selected) row, whose cells end black
+                    ui::ListView::SetForeColor(ph, k, hadRows ? red : QColor(Qt::black));
+                }
+                ui::ListView::SetForeColor(ph, 0, red);
             }
-            ui::ListView::SetForeColor(ph, 0, red);
-        }
-        lstinfo->SelectFirst();
-    }, ui::WarnTitle, ui::vbInformation);
+            lstinfo->SelectFirst();
+        },
+        ui::WarnTitle, ui::vbInformation);
 }
 
 void CheckAllItems(int flag, QTreeWidget* list) {
     if (!list || list->topLevelItemCount() == 0) return;
     const Qt::CheckState st = flag == 1 ? Qt::Checked : Qt::Unchecked;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) list->topLevelItem(i)->setCheckState(0, st);
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        list->topLevelItem(i)->setCheckState(0, st);
 }

@@ -7,11 +7,11 @@
 #include <QString>
 
 enum class ViewlstOption {
-    Plain,             // rows only
-    CodeTable,         // headers first, placeholder row "添加新记录"
-    ModelEditor,       // headers first, placeholder row with four "--" cells
-    Checked,           // rows only, every row checked
-    HeadersFirst,      // headers first, no placeholder
+    Plain,        // rows only
+    CodeTable,    // headers first, placeholder row "添加新记录"
+    ModelEditor,  // headers first, placeholder row with four "--" cells
+    Checked,      // rows only, every row checked
+    HeadersFirst, // headers first, no placeholder
 };
 
 bool IsPlaceholder(const ui::ListItem* it);

@@ -15,12 +15,14 @@ void LstSort(ui::ListView* lst, int column) {
     ui::ListItem* current = lst->SelectedItem();
     const QList<ui::ListItem*> selected = lst->SelectedItems();
     QList<ui::ListItem*> items;
-    while (lst->topLevelItemCount() > 0) items << lst->takeTopLevelItem(0);
+    while (lst->topLevelItemCount() > 0)
+        items << lst->takeTopLevelItem(0);
     std::stable_sort(items.begin(), items.end(), [&](const ui::ListItem* a, const ui::ListItem* b) {
         const int c = CompareListText(a->text(column), b->text(column));
         return nowDescending ? c > 0 : c < 0;
     });
     lst->addTopLevelItems(items);
     if (current) lst->setCurrentItem(current);
-    for (ui::ListItem* it : selected) it->setSelected(true);
+    for (ui::ListItem* it : selected)
+        it->setSelected(true);
 }

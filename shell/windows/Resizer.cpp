@@ -10,7 +10,9 @@
 
 namespace {
 constexpr double kTw = ui::TwipsPerPixel;
-int Px(double twips) { return resizer::RoundEven(twips / kTw); }
+int Px(double twips) {
+    return resizer::RoundEven(twips / kTw);
+}
 
 int ButtonMask(Qt::MouseButtons b) {
     int m = resizer::NoButton;
@@ -87,7 +89,8 @@ void Resizer::ApplyFrame() {
     if (core_.BorderStyle() == 0) {
         setFrameStyle(QFrame::NoFrame);
     } else {
-        setFrameStyle(core_.Appearance() == 0 ? (QFrame::Box | QFrame::Plain) : (QFrame::Panel | QFrame::Sunken));
+        setFrameStyle(core_.Appearance() == 0 ? (QFrame::Box | QFrame::Plain)
+                                              : (QFrame::Panel | QFrame::Sunken));
         setLineWidth(1);
     }
 }
@@ -135,14 +138,23 @@ void Resizer::showEvent(QShowEvent* e) {
 
 // ---- what the rules see -------------------------------------------------------------------
 
-double Resizer::Width() const { return width() * kTw; }
-double Resizer::Height() const { return height() * kTw; }
-double Resizer::InnerWidth() const { return contentsRect().width() * kTw; }
-double Resizer::InnerHeight() const { return contentsRect().height() * kTw; }
+double Resizer::Width() const {
+    return width() * kTw;
+}
+double Resizer::Height() const {
+    return height() * kTw;
+}
+double Resizer::InnerWidth() const {
+    return contentsRect().width() * kTw;
+}
+double Resizer::InnerHeight() const {
+    return contentsRect().height() * kTw;
+}
 
 int Resizer::ContainedCount() const {
     int n = 0;
-    while (n < 2 && ContainedWidget(n)) ++n;
+    while (n < 2 && ContainedWidget(n))
+        ++n;
     return n;
 }
 
@@ -170,7 +182,9 @@ void Resizer::SetHidden(int i, bool hidden) {
     if (QWidget* w = ContainedWidget(i)) w->setHidden(hidden);
 }
 
-bool Resizer::IsListView(int i) const { return qobject_cast<ui::ListView*>(ContainedWidget(i)) != nullptr; }
+bool Resizer::IsListView(int i) const {
+    return qobject_cast<ui::ListView*>(ContainedWidget(i)) != nullptr;
+}
 
 QString Resizer::Name(int i) const {
     QWidget* w = ContainedWidget(i);
@@ -189,12 +203,22 @@ void Resizer::PlaceLabel(const resizer::Box& b) {
 
 void Resizer::SetPointer(resizer::Pointer p) {
     switch (p) {
-    case resizer::Pointer::SizeNS: label_->setCursor(Qt::SizeVerCursor); break;
-    case resizer::Pointer::SizeWE: label_->setCursor(Qt::SizeHorCursor); break;
-    default: label_->unsetCursor(); break;
+    case resizer::Pointer::SizeNS:
+        label_->setCursor(Qt::SizeVerCursor);
+        break;
+    case resizer::Pointer::SizeWE:
+        label_->setCursor(Qt::SizeHorCursor);
+        break;
+    default:
+        label_->unsetCursor();
+        break;
     }
 }
 
-void Resizer::RaiseResizes() { emit Resizes(); }
+void Resizer::RaiseResizes() {
+    emit Resizes();
+}
 
-void Resizer::PropertyChanged(const QString& key) { emit PropertyChangedSignal(key); }
+void Resizer::PropertyChanged(const QString& key) {
+    emit PropertyChangedSignal(key);
+}

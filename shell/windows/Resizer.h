@@ -14,7 +14,7 @@ class QLabel;
 
 class Resizer : public QFrame, private resizer::ResizerPanes {
     Q_OBJECT
-public:
+  public:
     explicit Resizer(QWidget* parent = nullptr);
     ~Resizer() override;
 
@@ -62,17 +62,17 @@ public:
     // Runs the layout now (it also runs when shown and on every resize).
     void Relayout() { core_.Layout(); }
 
-signals:
+  signals:
     void Resizes();
     void PropertyChangedSignal(const QString& key);
 
-protected:
+  protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
-private:
+  private:
     QWidget* ContainedWidget(int i) const;
     void ApplyFrame();
     void ApplyBackColor();

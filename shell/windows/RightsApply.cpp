@@ -15,7 +15,9 @@ bool allowed(const QString& name) {
     ui::GuardQuiet(QStringLiteral("读取权限 ") + name, [&] { on = GetRight(Cnn, name, 0); });
     return on;
 }
-bool isToolbarButton(const QAction* a) { return a->property(kToolbarKeyProperty).isValid(); }
+bool isToolbarButton(const QAction* a) {
+    return a->property(kToolbarKeyProperty).isValid();
+}
 } // namespace
 
 void SetRights(QToolBar* toolbar, QWidget* window) {

@@ -30,7 +30,9 @@ void help() {
 }
 
 // 访问我们的网站: the home page of the settings, in the browser.
-void homePage() { OpenAddressOrSay(sys::Setting(QStringLiteral("HomePage"))); }
+void homePage() {
+    OpenAddressOrSay(sys::Setting(QStringLiteral("HomePage")));
+}
 
 void about() {
     FrmAbout box;

@@ -77,8 +77,8 @@ bool KbTzCheck() {
         return false;
     if (!DlgOk) return false;
     if (!ModelHasWeekdays(Cnn, S_Xn, S_Xq, S_PkName)) {
-        ui::MsgBox(QStringLiteral("您当前选择的学年学期没有任何设置，请选择一个正确的排课"), ui::vbInformation,
-                   QStringLiteral("提示"));
+        ui::MsgBox(QStringLiteral("您当前选择的学年学期没有任何设置，请选择一个正确的排课"),
+                   ui::vbInformation, QStringLiteral("提示"));
         return false;
     }
     return true;
@@ -87,14 +87,14 @@ bool KbTzCheck() {
 // ---- the free/busy query window ------------------------------------------------
 const std::vector<QueryPreset>& QueryPresets() {
     static const std::vector<QueryPreset> t = {
-        {QStringLiteral("M_KxJs"), QStringLiteral("空闲教师查询"), QStringLiteral("OptWk"), QStringLiteral("OptJs"),
-         QStringLiteral("OptYk"), QStringLiteral("OptBj")},
-        {QStringLiteral("M_KxBj"), QStringLiteral("空闲班级查询"), QStringLiteral("OptWk"), QStringLiteral("OptBj"),
-         QStringLiteral("OptYk"), QStringLiteral("OptJs")},
-        {QStringLiteral("M_SkJs"), QStringLiteral("上课教师查询"), QStringLiteral("OptYk"), QStringLiteral("OptJs"),
-         QStringLiteral("OptWk"), QStringLiteral("OptBj")},
-        {QStringLiteral("M_SkBj"), QStringLiteral("上课班级查询"), QStringLiteral("OptYk"), QStringLiteral("OptBj"),
-         QStringLiteral("OptWk"), QStringLiteral("OptJs")},
+        {QStringLiteral("M_KxJs"), QStringLiteral("空闲教师查询"), QStringLiteral("OptWk"),
+         QStringLiteral("OptJs"), QStringLiteral("OptYk"), QStringLiteral("OptBj")},
+        {QStringLiteral("M_KxBj"), QStringLiteral("空闲班级查询"), QStringLiteral("OptWk"),
+         QStringLiteral("OptBj"), QStringLiteral("OptYk"), QStringLiteral("OptJs")},
+        {QStringLiteral("M_SkJs"), QStringLiteral("上课教师查询"), QStringLiteral("OptYk"),
+         QStringLiteral("OptJs"), QStringLiteral("OptWk"), QStringLiteral("OptBj")},
+        {QStringLiteral("M_SkBj"), QStringLiteral("上课班级查询"), QStringLiteral("OptYk"),
+         QStringLiteral("OptBj"), QStringLiteral("OptWk"), QStringLiteral("OptJs")},
     };
     return t;
 }
@@ -117,6 +117,7 @@ void OpenQueryPreset(QWidget* w, const QString& menuName) {
 void RegisterQueryCommands(std::function<QWidget*()> window) {
     for (const QueryPreset& p : QueryPresets()) {
         const QString name = p.menuName;
-        RegisterCommand(name, [window, name] { OpenQueryPreset(window(), name); }, true);
+        RegisterCommand(
+            name, [window, name] { OpenQueryPreset(window(), name); }, true);
     }
 }

@@ -14,7 +14,7 @@ class QWidget;
 // A window with a tab control that commands open on a given page. The window
 // class derives from QWidget and from this interface.
 class TabbedWindow {
-public:
+  public:
     virtual ~TabbedWindow() = default;
     // Shows the given page of the tab control (counting from 0) without
     // running the tab procedure. Without its own, the page of the tab control
@@ -23,12 +23,12 @@ public:
     // The window's public tab procedure, told which page was shown before.
     virtual void TabClick(int previousTab) = 0;
 
-protected:
+  protected:
     // Follows the window's tab control: a page the user picks runs TabClick,
     // through the error guard, with the page shown before it.
     void BindTabs(QTabWidget* tabs);
 
-private:
+  private:
     QTabWidget* tabs_ = nullptr;
     int shownTab_ = 0;
 };
@@ -63,7 +63,7 @@ bool KbTzCheck();
 // Ncx, and its option buttons OptYk, OptWk, OptJs and OptBj by name (setting
 // one True runs its click handling as a user's click would).
 class QueryWindow {
-public:
+  public:
     virtual ~QueryWindow() = default;
     virtual void SetQueryCaption(const QString& caption) = 0;
     virtual void SetOption(const QString& optionName, bool value) = 0;

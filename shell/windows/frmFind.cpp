@@ -10,7 +10,8 @@
 frmFind::frmFind() {
     setObjectName(QStringLiteral("frmFind"));
     setWindowTitle(QStringLiteral("查询"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(ui::Tw(7095), ui::Tw(2790));
 
     S_W = new Tessivo(this);

@@ -17,18 +17,18 @@ class QPushButton;
 
 class frmFind : public QWidget {
     Q_OBJECT
-public:
+  public:
     frmFind();
 
     Tessivo* S_W = nullptr;
     QPushButton* Cmdok = nullptr;   // 确定
     QPushButton* cmdQuit = nullptr; // 取消
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
 
-private:
+  private:
     void confirm();
     void load();
     bool confirmed_ = false;

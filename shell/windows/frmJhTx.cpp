@@ -58,8 +58,9 @@ frmJhTx::frmJhTx(QWidget* parent) : QWidget(parent) {
     lstinfo->setObjectName(QStringLiteral("lstinfo"));
 
     auto* grid = new QGridLayout;
-    const QStringList labels = {QStringLiteral("学    年"), QStringLiteral("学    期"), QStringLiteral("排课名称"),
-                                QStringLiteral("开学时间"), QStringLiteral("放假时间")};
+    const QStringList labels = {QStringLiteral("学    年"), QStringLiteral("学    期"),
+                                QStringLiteral("排课名称"), QStringLiteral("开学时间"),
+                                QStringLiteral("放假时间")};
     QWidget* fields[] = {cmbXn, cmbXq, Pkname, DTS, DTE};
     for (int i = 0; i < 5; ++i) {
         grid->addWidget(new QLabel(labels[i], Frame1), i / 3, (i % 3) * 2);
@@ -77,7 +78,8 @@ frmJhTx::frmJhTx(QWidget* parent) : QWidget(parent) {
     main->addWidget(Frame1);
     main->addWidget(lstinfo, 1);
 
-    ui::OnSignal(lstinfo, &ui::ListView::ItemClick, this, [this](ui::ListItem* it) { lstinfo_ItemClick(it); });
+    ui::OnSignal(lstinfo, &ui::ListView::ItemClick, this,
+                 [this](ui::ListItem* it) { lstinfo_ItemClick(it); });
     ui::OnSignal(NiceButton1, &QPushButton::clicked, this, [this] { NiceButton1_Click(); });
     ui::OnSignal(NiceButton4, &QPushButton::clicked, this, [this] { NiceButton4_Click(); });
     ui::OnSignal(NiceButton5, &QPushButton::clicked, this, [this] { NiceButton5_Click(); });
@@ -131,14 +133,15 @@ void frmJhTx::lstinfo_ItemClick(QTreeWidgetItem* item) {
 }
 
 void frmJhTx::NiceButton1_Click() {
-    const models::ModelFields f{cmbXn->currentText(), cmbXq->currentText(), Pkname->text(), DTS->date(), DTE->date()};
+    const models::ModelFields f{cmbXn->currentText(), cmbXq->currentText(), Pkname->text(), DTS->date(),
+                                DTE->date()};
     ui::ListItem* sel = lstinfo->SelectedItem();
-    const models::EditMode mode = !sel                  ? models::EditMode::NoSelection
+    const models::EditMode mode = !sel                 ? models::EditMode::NoSelection
                                   : IsPlaceholder(sel) ? models::EditMode::Add
                                                        : models::EditMode::Change;
     const auto r = models::SaveModel(Cnn, mode, ui::ListView::TagText(sel), f, [] {
-        return ui::MsgBox(QStringLiteral("您当前要修改你选中的记录，是否真的要进行修改？"), ui::vbYesNo | ui::vbQuestion,
-                          QStringLiteral("提示")) == ui::vbYes;
+        return ui::MsgBox(QStringLiteral("您当前要修改你选中的记录，是否真的要进行修改？"),
+                          ui::vbYesNo | ui::vbQuestion, QStringLiteral("提示")) == ui::vbYes;
     });
     if (!r.message().isEmpty()) ui::MsgBox(r.message(), SaveIcon(r.message()), QStringLiteral("提示"));
     if (r.ok()) FillList();
@@ -148,7 +151,9 @@ int frmJhTx::SaveIcon(const QString& message) {
     return message == models::kDatesOutOfOrder ? ui::vbExclamation : ui::vbInformation;
 }
 
-void frmJhTx::NiceButton4_Click() { FillList(); }
+void frmJhTx::NiceButton4_Click() {
+    FillList();
+}
 
 void frmJhTx::NiceButton5_Click() {
     ui::ListItem* sel = lstinfo->SelectedItem();

@@ -16,7 +16,7 @@ class QTreeWidgetItem;
 
 class frmJhTx : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit frmJhTx(QWidget* parent = nullptr);
 
     QGroupBox* Frame1 = nullptr; // "信息设定"
@@ -38,10 +38,10 @@ public:
     void NiceButton4_Click(); // 刷新
     void NiceButton5_Click(); // 删除
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override; // closing unloads the window
 
-private:
+  private:
     void Form_Load();
     void FillList();
 };

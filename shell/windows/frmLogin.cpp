@@ -93,9 +93,13 @@ frmLogin::frmLogin() {
     txtUserName->setFocus();
 }
 
-void frmLogin::setInnerHeight(int twips) { setFixedHeight(ui::FormInnerHeight(twips)); }
+void frmLogin::setInnerHeight(int twips) {
+    setFixedHeight(ui::FormInnerHeight(twips));
+}
 
-void frmLogin::Logins() { Cmdok_Click(); }
+void frmLogin::Logins() {
+    Cmdok_Click();
+}
 
 void frmLogin::Cmdok_Click() {
     if (txtUserName->text().isEmpty()) {
@@ -109,7 +113,8 @@ void frmLogin::Cmdok_Click() {
     // a database error here is not the log-in's to handle: it is shown as an
     // untrapped error (title "Tolvane") and the window stays as it was
     sys::Result<LoggedUser> user;
-    if (!ui::Guard([&] { user = CheckLogin(Cnn, txtUserName->text(), txtPassword->text(), kModule); }, ui::AppTitle))
+    if (!ui::Guard([&] { user = CheckLogin(Cnn, txtUserName->text(), txtPassword->text(), kModule); },
+                   ui::AppTitle))
         return;
     if (!user.ok()) {
         ui::MsgBox(QStringLiteral("无效的用户名或密码，请重试!"), ui::vbOKOnly, kTitle);
@@ -130,7 +135,9 @@ void frmLogin::Cmdok_Click() {
     deleteLater(); // unloaded once this handler has returned
 }
 
-void frmLogin::cmdCancel_Click() { ExitProgram(); }
+void frmLogin::cmdCancel_Click() {
+    ExitProgram();
+}
 
 void frmLogin::cmdEdit_Click() {
     setInnerHeight(EditHeight);

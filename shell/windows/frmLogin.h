@@ -9,7 +9,7 @@ class QPushButton;
 
 class frmLogin : public QDialog {
     Q_OBJECT
-public:
+  public:
     frmLogin();
 
     // Runs 确定 of the log-in mode exactly as a click on Cmdok does.
@@ -29,18 +29,18 @@ public:
     static constexpr int LoginHeight = 2600; // twips
     static constexpr int EditHeight = 4800;  // twips
 
-public slots:
+  public slots:
     void Cmdok_Click();
     void cmdCancel_Click();
     void cmdEdit_Click();
     void cmdFh_Click();
     void cmdOk1_Click();
 
-protected:
+  protected:
     void reject() override;
     void closeEvent(QCloseEvent* e) override;
 
-private:
+  private:
     void setInnerHeight(int twips);
     bool succeeded_ = false;
 };

@@ -23,27 +23,37 @@
 #include <QToolBar>
 #include <QToolButton>
 
-const QString frmMain::Slogan = QStringLiteral("Tolvane·全智能排课专家：祝您工作顺利！:)======>开心才会幸福！");
+const QString frmMain::Slogan =
+    QStringLiteral("Tolvane·全智能排课专家：祝您工作顺利！:)======>开心才会幸福！");
 
 namespace {
 // Keeps the tool tip of a button that has none from falling back to its caption.
 class NoToolTip : public QObject {
-public:
+  public:
     using QObject::QObject;
     bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::ToolTip; }
 };
 
 QStyle::StandardPixmap iconFor(const QString& key) {
     static const QHash<QString, QStyle::StandardPixmap> icons = {
-        {"M_XnXq", QStyle::SP_DirOpenIcon},        {"M_Zw", QStyle::SP_FileDialogDetailedView},
-        {"M_Jsxx", QStyle::SP_FileDialogInfoView}, {"M_Jxjh", QStyle::SP_FileDialogListView},
-        {"M_PkJh", QStyle::SP_FileDialogNewFolder}, {"M_Jbsz", QStyle::SP_BrowserReload},
-        {"M_Qw", QStyle::SP_DialogApplyButton},    {"M_Jsxd", QStyle::SP_DialogNoButton},
-        {"M_Xk", QStyle::SP_DialogResetButton},    {"M_BjSz", QStyle::SP_DialogDiscardButton},
-        {"M_Kcxd", QStyle::SP_FileDialogContentsView}, {"M_KsPk", QStyle::SP_MediaPlay},
-        {"M_KbTz", QStyle::SP_ArrowRight},         {"M_JsZhkb", QStyle::SP_FileIcon},
-        {"M_bjZhkb", QStyle::SP_FileLinkIcon},     {"M_Kxjs", QStyle::SP_FileDialogStart},
-        {"M_KxBj", QStyle::SP_FileDialogToParent}, {"M_Close", QStyle::SP_DialogCloseButton},
+        {"M_XnXq", QStyle::SP_DirOpenIcon},
+        {"M_Zw", QStyle::SP_FileDialogDetailedView},
+        {"M_Jsxx", QStyle::SP_FileDialogInfoView},
+        {"M_Jxjh", QStyle::SP_FileDialogListView},
+        {"M_PkJh", QStyle::SP_FileDialogNewFolder},
+        {"M_Jbsz", QStyle::SP_BrowserReload},
+        {"M_Qw", QStyle::SP_DialogApplyButton},
+        {"M_Jsxd", QStyle::SP_DialogNoButton},
+        {"M_Xk", QStyle::SP_DialogResetButton},
+        {"M_BjSz", QStyle::SP_DialogDiscardButton},
+        {"M_Kcxd", QStyle::SP_FileDialogContentsView},
+        {"M_KsPk", QStyle::SP_MediaPlay},
+        {"M_KbTz", QStyle::SP_ArrowRight},
+        {"M_JsZhkb", QStyle::SP_FileIcon},
+        {"M_bjZhkb", QStyle::SP_FileLinkIcon},
+        {"M_Kxjs", QStyle::SP_FileDialogStart},
+        {"M_KxBj", QStyle::SP_FileDialogToParent},
+        {"M_Close", QStyle::SP_DialogCloseButton},
     };
     return icons.value(key, QStyle::SP_FileIcon);
 }
@@ -139,7 +149,8 @@ void frmMain::formLoad() {
     // the load goes on whatever the rights lookup meets
     ui::GuardQuiet(QStringLiteral("主窗口加载：设置权限"), [this] { SetRights(Toolbar1, this); });
     ui::GuardQuiet(QStringLiteral("主窗口加载：命令状态"), [this] { applyCommandStates(); });
-    panels_[0]->setText(QStringLiteral("欢迎您回来，亲爱的[") + UserName + QStringLiteral("]，您的用户级别为:") + UserJb);
+    panels_[0]->setText(QStringLiteral("欢迎您回来，亲爱的[") + UserName +
+                        QStringLiteral("]，您的用户级别为:") + UserJb);
     const QDateTime now = sys::Now();
     panels_[2]->setText(QStringLiteral("登陆时间:") + sys::GeneralDateTime(now));
     Inidh();
@@ -164,7 +175,9 @@ void frmMain::applyCommandStates() {
     }
 }
 
-void frmMain::Inidh() { EnsurePlanRestrictionColumns(Cnn); }
+void frmMain::Inidh() {
+    EnsurePlanRestrictionColumns(Cnn);
+}
 
 QAction* frmMain::MenuItem(const QString& name) const {
     for (QAction* a : findChildren<QAction*>(name))

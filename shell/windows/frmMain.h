@@ -12,7 +12,7 @@ class QToolBar;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     frmMain();
 
     // Adds the integer columns lpcs and lpjs to sz_jxjh when they are missing.
@@ -34,7 +34,7 @@ public:
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
 
-public slots:
+  public slots:
     // Runs the command of a menu item; an error ends the program with its text.
     void MenuClick(const QString& name);
     // Runs the command of the toolbar button with that key (letter case
@@ -43,10 +43,10 @@ public slots:
     void Timer1_Timer();
     void Timer2_Timer();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override;
 
-private:
+  private:
     void buildMenus();
     void buildToolbar();
     void buildStatusBar();

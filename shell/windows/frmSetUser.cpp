@@ -27,8 +27,8 @@ using namespace usertree;
 
 namespace {
 
-const QString kClearedText =
-    QStringLiteral("清除完毕，该用户已不能使用任何受权限控制的功能，请立即为该用户重新设置权限，或将其直接删除！");
+const QString kClearedText = QStringLiteral(
+    "清除完毕，该用户已不能使用任何受权限控制的功能，请立即为该用户重新设置权限，或将其直接删除！");
 
 frmSetUser::FileChooser& chooser() {
     static frmSetUser::FileChooser f;
@@ -39,19 +39,25 @@ frmSetUser::FileChooser& chooser() {
 QString dialogFilter(const QString& filter) {
     const QStringList p = filter.split('|');
     QStringList out;
-    for (int i = 0; i + 1 < p.size(); i += 2) out << p[i] + " (" + p[i + 1] + ")";
+    for (int i = 0; i + 1 < p.size(); i += 2)
+        out << p[i] + " (" + p[i + 1] + ")";
     return out.join(QStringLiteral(";;"));
 }
 
-db::Variant nodeValue(const QTreeWidgetItem* n, int role) { return db::Variant::fromQVariant(n->data(0, role)); }
+db::Variant nodeValue(const QTreeWidgetItem* n, int role) {
+    return db::Variant::fromQVariant(n->data(0, role));
+}
 } // namespace
 
-void frmSetUser::SetFileChooser(FileChooser f) { chooser() = std::move(f); }
+void frmSetUser::SetFileChooser(FileChooser f) {
+    chooser() = std::move(f);
+}
 
 frmSetUser::frmSetUser() {
     setObjectName(QStringLiteral("frmSetUser"));
     setWindowTitle(QStringLiteral("用户设置"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMaximizeButtonHint);
     resize(ui::Tw(10800), ui::Tw(7200));
     QStyle* st = QApplication::style();
 
@@ -151,7 +157,8 @@ frmSetUser::frmSetUser() {
     all->addWidget(SBar);
 
     ui::OnSignal(Tbar, &QToolBar::actionTriggered, this, [this](QAction* a) { TbarClick(a->text()); });
-    ui::OnSignal(Tbar1, &QToolBar::actionTriggered, this, [this](QAction* a) { Tbar1Click(a->objectName()); });
+    ui::OnSignal(Tbar1, &QToolBar::actionTriggered, this,
+                 [this](QAction* a) { Tbar1Click(a->objectName()); });
     ui::OnSignal(TV, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n, int) { TV_NodeClick(n); });
     ui::OnSignal(TV, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* n) {
         listNode(n);
@@ -170,7 +177,9 @@ frmSetUser::frmSetUser() {
     ui::Guard([this] { GetInfo(); });
 }
 
-frmSetUser::~frmSetUser() { rightsFile_.Close(); }
+frmSetUser::~frmSetUser() {
+    rightsFile_.Close();
+}
 
 void frmSetUser::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
@@ -226,7 +235,8 @@ void frmSetUser::listNode(QTreeWidgetItem* node) {
         Mopen->setEnabled(false);
         break;
     }
-    case users::NodeKind::Other: break;
+    case users::NodeKind::Other:
+        break;
     }
 }
 
@@ -246,7 +256,8 @@ void frmSetUser::SetView(int mode) {
     view_ = mode;
     const bool report = mode == 3;
     lstinfo->header()->setVisible(report);
-    for (int c = 1; c < lstinfo->ColumnCount(); ++c) lstinfo->setColumnHidden(c, !report);
+    for (int c = 1; c < lstinfo->ColumnCount(); ++c)
+        lstinfo->setColumnHidden(c, !report);
     lstinfo->setIconSize(mode == 0 ? QSize(32, 32) : QSize(16, 16));
 }
 
@@ -268,9 +279,11 @@ void frmSetUser::TbarClick(const QString& caption) {
 
 void frmSetUser::Tbar1Click(const QString& key) {
     if (key == QStringLiteral("ischeck"))
-        for (int i = 0; i < lstinfo->Count(); ++i) ui::ListView::SetChecked(lstinfo->Item(i), true);
+        for (int i = 0; i < lstinfo->Count(); ++i)
+            ui::ListView::SetChecked(lstinfo->Item(i), true);
     else if (key == QStringLiteral("nocheck"))
-        for (int i = 0; i < lstinfo->Count(); ++i) ui::ListView::SetChecked(lstinfo->Item(i), false);
+        for (int i = 0; i < lstinfo->Count(); ++i)
+            ui::ListView::SetChecked(lstinfo->Item(i), false);
     else if (key == QStringLiteral("refresh"))
         GetInfo();
     else if (key == QStringLiteral("save"))
@@ -322,9 +335,9 @@ void frmSetUser::clearRights() {
 }
 
 void frmSetUser::importRights() {
-    const QString path = chooser() ? chooser()(this, kRightsFilter)
-                                   : QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                                  dialogFilter(kRightsFilter));
+    const QString path =
+        chooser() ? chooser()(this, kRightsFilter)
+                  : QFileDialog::getOpenFileName(this, QString(), QString(), dialogFilter(kRightsFilter));
     if (path.isEmpty()) return; // cancelled
     ImportRights(path);
 }

@@ -19,7 +19,7 @@ class QTreeWidgetItem;
 
 class frmSetUser : public QWidget {
     Q_OBJECT
-public:
+  public:
     frmSetUser();
     ~frmSetUser() override;
 
@@ -52,21 +52,21 @@ public:
     QAction* Mopen = nullptr;
 
     // ---- commands (what the buttons, menus and events run) -----------------------------
-    void TbarClick(const QString& caption);  // buttons of Tbar, by caption
-    void Tbar1Click(const QString& key);     // buttons of Tbar1, by key
+    void TbarClick(const QString& caption); // buttons of Tbar, by caption
+    void Tbar1Click(const QString& key);    // buttons of Tbar1, by key
     void TV_NodeClick(QTreeWidgetItem* node);
     void lstinfo_DblClick();
-    void ImportRights(const QString& path);  // 权限复核 with the chosen file
-    void SetView(int mode);                  // 0 large icons, 1 small icons, 2 list, 3 report
+    void ImportRights(const QString& path); // 权限复核 with the chosen file
+    void SetView(int mode);                 // 0 large icons, 1 small icons, 2 list, 3 report
     int View() const { return view_; }
 
     QTreeWidgetItem* NodeByKey(const QString& key) const;
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
-private:
+  private:
     void listNode(QTreeWidgetItem* node);
     void save();
     void clearRights();

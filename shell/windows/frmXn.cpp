@@ -78,9 +78,13 @@ void frmXn::cmdOk_Click() {
     close();
 }
 
-void frmXn::cmdClose_Click() { close(); }
+void frmXn::cmdClose_Click() {
+    close();
+}
 
-void frmXn::lstInfo_DblClick() { cmdOk_Click(); }
+void frmXn::lstInfo_DblClick() {
+    cmdOk_Click();
+}
 
 bool ShowModelChooser() {
     frmXn& f = ui::Instance<frmXn>(); // loads the list and clears DlgOk

@@ -11,7 +11,7 @@ class ListView;
 
 class frmXn : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit frmXn(QWidget* parent = nullptr);
 
     ui::ListView* lstInfo = nullptr;
@@ -22,7 +22,7 @@ public:
     void cmdClose_Click();
     void lstInfo_DblClick();
 
-private:
+  private:
     void Form_Load();
 };
 

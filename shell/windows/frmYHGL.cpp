@@ -24,7 +24,9 @@ using namespace usertree;
 namespace {
 const QString kTitle = QStringLiteral("提示");
 
-void info(const QString& text) { ui::MsgBox(text, ui::vbInformation, kTitle); }
+void info(const QString& text) {
+    ui::MsgBox(text, ui::vbInformation, kTitle);
+}
 } // namespace
 
 frmYHGL::frmYHGL() {
@@ -91,7 +93,8 @@ frmYHGL::frmYHGL() {
     all->addWidget(Frame1, 1);
     all->addLayout(right, 2);
 
-    ui::OnSignal(TV, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node, int) { TV_NodeClick(node); });
+    ui::OnSignal(TV, &QTreeWidget::itemClicked, this,
+                 [this](QTreeWidgetItem* node, int) { TV_NodeClick(node); });
     ui::OnSignal(lstUserXI, &ui::ListView::ItemClick, this, [this](ui::ListItem*) { lstUserXI_Click(); });
     ui::OnSignal(NBtTj, &QPushButton::clicked, this, [this] { NBtTj_Click(); });
     ui::OnSignal(NBtXG, &QPushButton::clicked, this, [this] { NBtXG_Click(); });
@@ -179,7 +182,8 @@ template <class T> void frmYHGL::apply(const sys::Result<T>& r) {
 }
 
 void frmYHGL::NBtTj_Click() {
-    apply(users::AddUser(Cnn, txtYHXM->text(), txtYHMM->text(), comGLQX->currentText(), comYHQX->currentText()));
+    apply(users::AddUser(Cnn, txtYHXM->text(), txtYHMM->text(), comGLQX->currentText(),
+                         comYHQX->currentText()));
 }
 
 void frmYHGL::NBtXG_Click() {
@@ -195,6 +199,7 @@ void frmYHGL::NBtSc_Click() {
     }
     const QString name = ui::ListView::SubItem(it, 1);
     apply(users::DeleteUser(Cnn, ui::ListView::Text(it), [&] {
-        return ui::MsgBox(QStringLiteral("你确定要删除") + name + QStringLiteral("用户吗?"), ui::vbYesNo) == ui::vbYes;
+        return ui::MsgBox(QStringLiteral("你确定要删除") + name + QStringLiteral("用户吗?"), ui::vbYesNo) ==
+               ui::vbYes;
     }));
 }

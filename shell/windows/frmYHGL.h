@@ -15,7 +15,7 @@ class QTreeWidgetItem;
 
 class frmYHGL : public QWidget {
     Q_OBJECT
-public:
+  public:
     frmYHGL();
 
     void GetInfo();  // rebuilds the user tree and empties the user list
@@ -49,7 +49,7 @@ public:
     void NBtXG_Click();
     void NBtSc_Click();
 
-private:
+  private:
     // Shows a result's message, moves the focus it names; a done edit empties the boxes and reloads the tree.
     template <class T> void apply(const sys::Result<T>& r);
 };

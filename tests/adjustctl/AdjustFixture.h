@@ -36,7 +36,9 @@ inline const QString& ProgramFolder() {
     static const QString path = QFileInfo(dir.path()).canonicalFilePath();
     return path;
 }
-inline QString LibraryCopy() { return ProgramFolder() + "/libverdalis.so"; }
+inline QString LibraryCopy() {
+    return ProgramFolder() + "/libverdalis.so";
+}
 
 // The ids of the small school.
 struct School {
@@ -44,7 +46,9 @@ struct School {
     QString l11, l23, l12, l13; // lessons: P1 at (1,1) and (2,3), P2 at (1,2), P3 at (1,3)
 };
 
-inline QString AddLesson(const QString& plan, int day, int period) { return schoolrows::AddLesson(plan, day, period); }
+inline QString AddLesson(const QString& plan, int day, int period) {
+    return schoolrows::AddLesson(plan, day, period);
+}
 
 inline School MakeSchool(int morning = 4, int afternoon = 4, int evening = 0) {
     School s;
@@ -90,7 +94,7 @@ inline void Register() {
 
 // A host window with the control created by class id and bound to the school.
 class ControlTest : public testdb::DbTest {
-protected:
+  protected:
     void SetUp() override {
         testdb::DbTest::SetUp();
         Register();
@@ -111,9 +115,9 @@ protected:
         ctl = created.value();
         host->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(host.get()));
-        const sys::Result<QVariant> r = com::Invoke(ctl, "QvIni",
-                                                    {QVariant::fromValue(&Cnn), S_Xn, S_Xq, S_PkName,
-                                                     QVariant::fromValue<QObject*>(host.get()), 1});
+        const sys::Result<QVariant> r = com::Invoke(
+            ctl, "QvIni",
+            {QVariant::fromValue(&Cnn), S_Xn, S_Xq, S_PkName, QVariant::fromValue<QObject*>(host.get()), 1});
         EXPECT_TRUE(r.ok()) << r.message().toStdString();
         EXPECT_FALSE(r.value().isValid());
         return ctl;
@@ -121,8 +125,9 @@ protected:
 
     template <class T> T* Child(const QString& name) const { return ctl->findChild<T*>(name); }
     QLabel* Cell(bool classGrid, int day, int period) const {
-        const QString base = classGrid ? QStringLiteral("cmd%1").arg(day)
-                                       : (day == 2 ? QStringLiteral("cmdJS2") : QStringLiteral("cmdJs%1").arg(day));
+        const QString base = classGrid
+                                 ? QStringLiteral("cmd%1").arg(day)
+                                 : (day == 2 ? QStringLiteral("cmdJS2") : QStringLiteral("cmdJs%1").arg(day));
         return Child<QLabel>(base + QStringLiteral("(%1)").arg(period - 1));
     }
     static qint64 Back(QLabel* c) { return c->property("BackColor").toLongLong(); }

@@ -16,7 +16,7 @@ const QString kTeacherReason = QStringLiteral("[教师]已在此课节被设定�
 const QString kClassReason = QStringLiteral("[该班级]已在此课节被设定不能排课");
 
 class AnalysisTest : public ControlTest {
-protected:
+  protected:
     // Expected back colour and tool tip of every cell of a grid: the listed
     // cells, and `rest` everywhere else; an analysed grid (rest not white)
     // shows 星期六 and 星期日, outside the model's week, blocked with the
@@ -29,7 +29,8 @@ protected:
     void ExpectGrid(bool cls, const std::vector<Expect>& cells, qint64 rest) {
         for (int d = 1; d <= 7; ++d)
             for (int p = 1; p <= 8; ++p) {
-                SCOPED_TRACE(QStringLiteral("%1 %2,%3").arg(cls ? "class" : "teacher").arg(d).arg(p).toStdString());
+                SCOPED_TRACE(
+                    QStringLiteral("%1 %2,%3").arg(cls ? "class" : "teacher").arg(d).arg(p).toStdString());
                 const bool outside = rest != 0xFFFFFF && d > 5;
                 qint64 back = outside ? 0xFFFFFF : rest;
                 QString tip = outside ? adjust::OutsideWeekReason() : QString();
@@ -66,9 +67,10 @@ TEST_F(AnalysisTest, PickingAClassLoadsItsWeekAndItsRemainingPlanRows) {
     EXPECT_EQ(yw->text(7), "3");
     EXPECT_EQ(yw->data(0, Qt::UserRole).value<adjust::LessonKey>(),
               (adjust::LessonKey{school.p1, school.c1, school.t1, school.k1}));
-    EXPECT_EQ(yw->toolTip(0), QStringLiteral("课程名:语文:\r\n\r\n同时排班数:1000\r\n每天最上课节数:1000\r\n"
-                                             "班级:高一(1)班:\r\n不排课节:节\r\n 星期3:2节\r\n 星期5:8节 \r\n"
-                                             "教师:张老师:\r\n不排课节:节\r\n 星期3:1节 2节 \r\n是否连排:是"));
+    EXPECT_EQ(yw->toolTip(0),
+              QStringLiteral("课程名:语文:\r\n\r\n同时排班数:1000\r\n每天最上课节数:1000\r\n"
+                             "班级:高一(1)班:\r\n不排课节:节\r\n 星期3:2节\r\n 星期5:8节 \r\n"
+                             "教师:张老师:\r\n不排课节:节\r\n 星期3:1节 2节 \r\n是否连排:是"));
     QTreeWidgetItem* sx = PlanItem(true, QStringLiteral("数学"));
     ASSERT_NE(sx, nullptr);
     EXPECT_EQ(sx->toolTip(0), QStringLiteral("课程名:数学:\r\n\r\n同时排班数:1000\r\n每天最上课节数:1000\r\n"
@@ -89,12 +91,12 @@ TEST_F(AnalysisTest, RightClickOnALessonShowsWhereItMayGoAndItsTeacher) {
     RightClick(Cell(true, 1, 1));
     ExpectGrid(true,
                {
-                   {1, 1, 0xBDF00F, ""},                                        // the analysed lesson
-                   {2, 3, 0xFFFFFF, ""},                                        // its teacher teaches there
-                   {1, 3, 0xFFFFFF, ""},                                        // ... in another class
-                   {3, 1, 0xFF80FF, kTeacherReason},                            // teacher restriction
-                   {3, 2, 0xFF80FF, kTeacherReason + " / " + kClassReason},     // both
-                   {5, 8, 0xFF80FF, " / " + kClassReason},                      // class only
+                   {1, 1, 0xBDF00F, ""},                                    // the analysed lesson
+                   {2, 3, 0xFFFFFF, ""},                                    // its teacher teaches there
+                   {1, 3, 0xFFFFFF, ""},                                    // ... in another class
+                   {3, 1, 0xFF80FF, kTeacherReason},                        // teacher restriction
+                   {3, 2, 0xFF80FF, kTeacherReason + " / " + kClassReason}, // both
+                   {5, 8, 0xFF80FF, " / " + kClassReason},                  // class only
                },
                0xFAE8DC); // every other slot, also (1,2) whose teacher is free in (1,1): a swap
     EXPECT_EQ(Fore(Cell(true, 1, 1)), 255);
@@ -174,9 +176,9 @@ TEST_F(AnalysisTest, CourseRestrictionAddsItsReasonOnceOnEveryListedDay) {
 }
 
 TEST_F(AnalysisTest, LessonsOutsideTheWeekAreSkippedAndCounted) {
-    AddLesson(school.p2, 8, 1);  // no such weekday
-    AddLesson(school.p2, 2, 9);  // beyond the model's periods
-    AddLesson(school.p2, 3, 0);  // never shown
+    AddLesson(school.p2, 8, 1); // no such weekday
+    AddLesson(school.p2, 2, 9); // beyond the model's periods
+    AddLesson(school.p2, 3, 0); // never shown
     Bind();
     PickClass1();
     ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
@@ -186,7 +188,8 @@ TEST_F(AnalysisTest, LessonsOutsideTheWeekAreSkippedAndCounted) {
     ui::msgtest::Clear();
     RightClick(Cell(true, 1, 2)); // 李老师's lesson: its outside lessons block nothing and stop nothing
     EXPECT_EQ(Back(Cell(true, 1, 2)), 0xBDF00F);
-    for (const auto& m : ui::msgtest::Shown()) EXPECT_NE(m.title, QStringLiteral("警告")) << m.text.toStdString();
+    for (const auto& m : ui::msgtest::Shown())
+        EXPECT_NE(m.title, QStringLiteral("警告")) << m.text.toStdString();
     EXPECT_TRUE(host->isEnabled());
 }
 

@@ -9,7 +9,7 @@ using namespace adjtest;
 namespace {
 
 class DropTest : public ControlTest {
-protected:
+  protected:
     struct Place {
         int day, period;
     };
@@ -28,28 +28,32 @@ protected:
         for (int d = 1; d <= 7; ++d)
             for (int p = 1; p <= 8; ++p) {
                 bool listed = false;
-                for (const Place& e : except) listed = listed || (e.day == d && e.period == p);
+                for (const Place& e : except)
+                    listed = listed || (e.day == d && e.period == p);
                 if (!listed) EXPECT_EQ(Back(Cell(cls, d, p)), 0xFFFFFF) << d << "," << p;
             }
     }
     // No class and no teacher has two lessons in one slot of the model.
     void ExpectNoDoubleBooking() {
         for (const char* who : {"bj_id", "js_id"}) {
-            const auto n = Cnn.Scalar(QStringLiteral("select count(*) from (select %1, 星期, 课节 from kcb join info_jxjh "
-                                                     "on kcb.jxjh_id=info_jxjh.id where xn_id=? and %1 is not null "
-                                                     "group by %1, 星期, 课节 having count(*)>1)")
-                                          .arg(who),
-                                      {school.xn});
+            const auto n = Cnn.Scalar(
+                QStringLiteral("select count(*) from (select %1, 星期, 课节 from kcb join info_jxjh "
+                               "on kcb.jxjh_id=info_jxjh.id where xn_id=? and %1 is not null "
+                               "group by %1, 星期, 课节 having count(*)>1)")
+                    .arg(who),
+                {school.xn});
             EXPECT_EQ(n.toInt(), 0) << who;
         }
     }
     void ExpectNoWarning() {
-        for (const auto& m : ui::msgtest::Shown()) EXPECT_NE(m.title, QStringLiteral("警告")) << m.text.toStdString();
+        for (const auto& m : ui::msgtest::Shown())
+            EXPECT_NE(m.title, QStringLiteral("警告")) << m.text.toStdString();
     }
     void ExpectHostFree() {
         EXPECT_TRUE(host->isEnabled());
         EXPECT_EQ(host->cursor().shape(), Qt::ArrowCursor);
-        for (const char* g : {"cBj", "eBj", "CJs", "eJs"}) EXPECT_FALSE(Child<QWidget>(g)->isVisible()) << g;
+        for (const char* g : {"cBj", "eBj", "CJs", "eJs"})
+            EXPECT_FALSE(Child<QWidget>(g)->isVisible()) << g;
     }
 };
 
@@ -165,8 +169,8 @@ TEST_F(DropTest, DropsThatAreNotAllowedWriteNothing) {
     RightClick(Cell(true, 1, 1));
     LeftClick(Cell(true, 1, 1)); // a lesson dropped on itself
     EXPECT_EQ(Back(Cell(true, 1, 1)), 0xBDF00F);
-    Drag(Cell(true, 5, 5), Cell(true, 4, 4)); // a drag that does not start on the analysed cell
-    Drag(Cell(true, 1, 1), Cell(false, 3, 3)); // into the other grid
+    Drag(Cell(true, 5, 5), Cell(true, 4, 4));            // a drag that does not start on the analysed cell
+    Drag(Cell(true, 1, 1), Cell(false, 3, 3));           // into the other grid
     QTest::mousePress(Cell(true, 1, 1), Qt::LeftButton); // released outside the cells
     QTest::mouseRelease(Child<QWidget>("lstBj")->parentWidget(), Qt::LeftButton);
     EXPECT_EQ(KcbCount(), before);
@@ -224,7 +228,8 @@ TEST_F(DropTest, DeleteRemovesTheAnalysedLessonOnly) {
     EXPECT_TRUE(Caption(Cell(true, 1, 1)).isEmpty());
     ExpectWhiteExcept(true, {});
     for (int d = 1; d <= 7; ++d)
-        for (int p = 1; p <= 8; ++p) EXPECT_TRUE(Tag(Cell(false, d, p)).isEmpty()); // the other grid is emptied
+        for (int p = 1; p <= 8; ++p)
+            EXPECT_TRUE(Tag(Cell(false, d, p)).isEmpty()); // the other grid is emptied
     EXPECT_EQ(PlanItem(true, QStringLiteral("语文"))->text(3), "2");
     EXPECT_EQ(PlanItem(false, QStringLiteral("语文"))->text(3), "2");
 

@@ -10,7 +10,7 @@ using namespace adjtest;
 namespace {
 
 class LibraryTest : public testdb::DbTest {
-protected:
+  protected:
     void SetUp() override {
         testdb::DbTest::SetUp();
         sys::SetProgramDir(ProgramFolder());
@@ -131,8 +131,10 @@ TEST_F(BindTest, QvIniBuildsTheGridsAndFillsTheLists) {
             }
         EXPECT_EQ(Cell(cls, 1, 9), nullptr);
         const QString lab = cls ? "Lab(%1)" : "LabJs(%1)";
-        const char* names[] = {"第一节", "第二节", "第三节", "第四节", "第五节", "第六节", "第七节", "第八节"};
-        for (int i = 0; i < 8; ++i) EXPECT_EQ(Child<QLabel>(lab.arg(i))->text(), QString::fromUtf8(names[i]));
+        const char* names[] = {"第一节", "第二节", "第三节", "第四节",
+                               "第五节", "第六节", "第七节", "第八节"};
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(Child<QLabel>(lab.arg(i))->text(), QString::fromUtf8(names[i]));
     }
     EXPECT_TRUE(Child<QComboBox>("cmbJb")->currentText().isEmpty());
     EXPECT_EQ(Child<QComboBox>("cmbJb")->count(), 3); // 初中, 高中, the empty item
@@ -155,11 +157,13 @@ TEST_F(BindTest, CombosFollowTheOneOrderOfNames) {
     Bind();
     auto items = [&](const char* combo) {
         QStringList out;
-        for (auto* box = Child<QComboBox>(combo); out.size() < box->count();) out << box->itemText(out.size());
+        for (auto* box = Child<QComboBox>(combo); out.size() < box->count();)
+            out << box->itemText(out.size());
         return out;
     };
     // classes by 级别, 年级 and 班级; numbers by value, Chinese numerals too
-    EXPECT_EQ(items("cmbBj"), (QStringList{"初一(2)班", "高一(1)班", "高一(2)班", "高一(10)班", "高二(1)班"}));
+    EXPECT_EQ(items("cmbBj"),
+              (QStringList{"初一(2)班", "高一(1)班", "高一(2)班", "高一(10)班", "高二(1)班"}));
     EXPECT_EQ(items("cmbJs"), (QStringList{"安老师", "李老师", "张老师"}));
     Pick("cmbJb", QStringLiteral("高中"));
     EXPECT_EQ(items("cmbNj"), (QStringList{"1", "一", "二", ""}));
@@ -171,13 +175,15 @@ TEST_F(BindTest, PeriodCountsShapeTheGrid) {
         const char* lastLabel;
     };
     // 15 periods: labels 第二节 … 第十四节, then digits
-    for (const Case& c : {Case{9, 6, 0, 403, "第15节"}, Case{1, 0, 0, 6055, "第一节"}, Case{5, 4, 0, 672, "第九节"}}) {
+    for (const Case& c :
+         {Case{9, 6, 0, 403, "第15节"}, Case{1, 0, 0, 6055, "第一节"}, Case{5, 4, 0, 672, "第九节"}}) {
         Cnn.Execute("update sz_xn_rq set 上午=?, 下午=?, 晚上=?", {c.m, c.a, c.e});
         Bind();
         const int n = c.m + c.a + c.e;
         EXPECT_EQ(Cell(true, 3, n)->property("HeightTw").toInt(), c.height);
         EXPECT_EQ(Cell(true, 3, n + 1), nullptr);
-        EXPECT_EQ(Child<QLabel>(QStringLiteral("LabJs(%1)").arg(n - 1))->text(), QString::fromUtf8(c.lastLabel));
+        EXPECT_EQ(Child<QLabel>(QStringLiteral("LabJs(%1)").arg(n - 1))->text(),
+                  QString::fromUtf8(c.lastLabel));
         if (n == 15) EXPECT_EQ(Child<QLabel>("Lab(13)")->text(), QStringLiteral("第十四节"));
         host.reset();
     }

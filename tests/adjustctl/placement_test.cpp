@@ -29,7 +29,8 @@ void ExpectVerdicts(const WeekVerdicts& v, const school::WeekShape& week, const 
         ASSERT_EQ(v[d - 1].size(), 8u);
         for (int p = 1; p <= 8; ++p) {
             SCOPED_TRACE(testing::Message() << d << "," << p);
-            SlotVerdict want = week.Teaches(d, p) ? SlotVerdict{} : SlotVerdict{CellMark::Blocked, OutsideWeekReason()};
+            SlotVerdict want =
+                week.Teaches(d, p) ? SlotVerdict{} : SlotVerdict{CellMark::Blocked, OutsideWeekReason()};
             for (const Expect& e : cells)
                 if (e.slot == Slot{d, p}) want = SlotVerdict{e.mark, e.tip};
             EXPECT_EQ(v[d - 1][p - 1].mark, want.mark);
@@ -68,7 +69,12 @@ TEST(PlacementTest, AnalysisGivesEverySlotItsVerdict) {
          {week, 8, QStringLiteral("6:1/3:7\t8/"), {}, {}},
          {}},
         {"empty texts, periods beyond the grid and slots outside it change nothing",
-         {week, 8, QString(), QStringLiteral("2:9\t10/"), QStringLiteral("x"), {{0, 1}, {8, 1}, {2, 9}, {2147483647, -5}}},
+         {week,
+          8,
+          QString(),
+          QStringLiteral("2:9\t10/"),
+          QStringLiteral("x"),
+          {{0, 1}, {8, 1}, {2, 9}, {2147483647, -5}}},
          {}},
         {"outside the week a blocking lesson changes nothing; the own slot is still marked",
          {week, 8, {}, {}, {}, {{6, 1}}, Slot{7, 2}},
@@ -81,8 +87,10 @@ TEST(PlacementTest, AnalysisGivesEverySlotItsVerdict) {
 }
 
 TEST(PlacementTest, AModelWithoutWeekdaysHasNoCells) {
-    const WeekVerdicts v = Analyse(AnalysisFacts{school::WeekShape{}, 0, QStringLiteral("1:1/"), {}, {}, {{1, 1}}, Slot{1, 1}});
-    for (const auto& day : v) EXPECT_TRUE(day.empty());
+    const WeekVerdicts v =
+        Analyse(AnalysisFacts{school::WeekShape{}, 0, QStringLiteral("1:1/"), {}, {}, {{1, 1}}, Slot{1, 1}});
+    for (const auto& day : v)
+        EXPECT_TRUE(day.empty());
 }
 
 TEST(PlacementTest, MarksHaveTheirColours) {
@@ -115,14 +123,21 @@ TEST(PlacementTest, DropDecisions) {
         {"... on a blocked cell", {M::Blocked}, DropCase::Ignore},
         {"... on a plain cell", {M::Plain}, DropCase::Ignore},
         {"a cell dropped on itself", {M::Analysed, true, true, M::Analysed, true, true}, DropCase::Release},
-        {"the analysed lesson onto a usable cell", {M::Usable, true, false, M::Analysed, true, true}, DropCase::Move},
+        {"the analysed lesson onto a usable cell",
+         {M::Usable, true, false, M::Analysed, true, true},
+         DropCase::Move},
         {"... onto a restricted cell", {M::Restricted, true, false, M::Analysed, true, true}, DropCase::Move},
         {"... onto a blocked cell", {M::Blocked, true, false, M::Analysed, true, true}, DropCase::Release},
         {"... into the other grid", {M::Usable, true, false, M::Analysed, false, true}, DropCase::Release},
-        {"a cell that is not the analysed one", {M::Usable, true, false, M::Usable, true, true}, DropCase::Release},
-        {"an analysed cell without its lesson", {M::Usable, true, false, M::Analysed, true, false}, DropCase::Release},
+        {"a cell that is not the analysed one",
+         {M::Usable, true, false, M::Usable, true, true},
+         DropCase::Release},
+        {"an analysed cell without its lesson",
+         {M::Usable, true, false, M::Analysed, true, false},
+         DropCase::Release},
     };
-    for (const auto& c : cases) EXPECT_EQ(DecideDrop(c.facts), c.want) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(DecideDrop(c.facts), c.want) << c.name;
 }
 
 TEST(PlacementTest, OnlySlotsOfTheWeekTakeALesson) {
@@ -130,8 +145,11 @@ TEST(PlacementTest, OnlySlotsOfTheWeekTakeALesson) {
     const struct {
         Slot slot;
         bool ok;
-    } cases[] = {{{1, 1}, true},   {{5, 8}, true},  {{3, 6}, true},  {{3, 7}, false}, {{6, 1}, false},
-                 {{7, 8}, false}, {{0, 1}, false}, {{1, 0}, false}, {{8, 1}, false}, {{2147483647, -2147483647 - 1}, false}};
+    } cases[] = {{{1, 1}, true},  {{5, 8}, true},
+                 {{3, 6}, true},  {{3, 7}, false},
+                 {{6, 1}, false}, {{7, 8}, false},
+                 {{0, 1}, false}, {{1, 0}, false},
+                 {{8, 1}, false}, {{2147483647, -2147483647 - 1}, false}};
     for (const auto& c : cases) {
         const sys::Status s = CheckPlace(week, c.slot);
         EXPECT_EQ(s.ok(), c.ok) << c.slot.day << "," << c.slot.period;

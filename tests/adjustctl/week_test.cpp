@@ -13,7 +13,7 @@ using namespace adjtest;
 namespace {
 
 class WeekTest : public ControlTest {
-protected:
+  protected:
     void SetUp() override {
         ControlTest::SetUp();
         Cnn.Execute("update sz_xn_rq set 下午=2 where xn_id=? and 上课日期='3'", {school.xn});
@@ -30,8 +30,9 @@ protected:
             }
     }
     int64_t Outside() {
-        return Cnn.Scalar("select count(*) from kcb where not (星期 between 1 and 5 and 课节 between 1 and "
-                          "(case when 星期=3 then 6 else 8 end))")
+        return Cnn
+            .Scalar("select count(*) from kcb where not (星期 between 1 and 5 and 课节 between 1 and "
+                    "(case when 星期=3 then 6 else 8 end))")
             .toInt();
     }
     struct Place {
@@ -66,9 +67,7 @@ TEST_F(WeekTest, NoDragNorInsertWritesOutsideTheWeek) {
     Bind();
     PickClass1();
     const int64_t before = KcbCount();
-    const struct {
-        int day, period;
-    } targets[] = {{6, 1}, {7, 8}, {3, 7}, {3, 8}};
+    const struct { int day, period; } targets[] = {{6, 1}, {7, 8}, {3, 7}, {3, 8}};
     for (const auto& t : targets) {
         RightClick(Cell(true, 1, 1));
         Drag(Cell(true, 1, 1), Cell(true, t.day, t.period));
@@ -91,7 +90,8 @@ TEST_F(WeekTest, TheDataLayerRefusesEveryWriteOutsideTheWeek) {
         const auto inserted = adjust::InsertLesson(Cnn, school.p1, {s.day, s.period});
         EXPECT_TRUE(inserted.refused());
         EXPECT_FALSE(inserted.message().isEmpty());
-        const auto moved = adjust::MoveLessons(Cnn, school.xn, school.l11, school.c1, {1, 1}, QString(), {s.day, s.period});
+        const auto moved =
+            adjust::MoveLessons(Cnn, school.xn, school.l11, school.c1, {1, 1}, QString(), {s.day, s.period});
         EXPECT_TRUE(moved.refused());
         EXPECT_FALSE(moved.message().isEmpty());
     }

@@ -8,8 +8,12 @@
 
 namespace {
 
-PeriodGrid grid9() { return PeriodGrid::WithPeriods({9, 9, 9, 9, 9, 0, 0}); }
-void untick(PeriodGrid& g, int day, int period) { g.days[day - 1][period - 1].ticked = false; }
+PeriodGrid grid9() {
+    return PeriodGrid::WithPeriods({9, 9, 9, 9, 9, 0, 0});
+}
+void untick(PeriodGrid& g, int day, int period) {
+    g.days[day - 1][period - 1].ticked = false;
+}
 
 TEST(Bpkj, EncodesMondayEightNineAndWednesdayOne) {
     PeriodGrid g = grid9();
@@ -24,7 +28,8 @@ TEST(Bpkj, EncodesMondayEightNineAndWednesdayOne) {
     BpkjToChk(text, back);
     int unticked = 0;
     for (int d = 0; d < 7; ++d)
-        for (const PeriodBox& b : back.days[d]) unticked += b.ticked ? 0 : 1;
+        for (const PeriodBox& b : back.days[d])
+            unticked += b.ticked ? 0 : 1;
     EXPECT_EQ(unticked, 3);
     EXPECT_FALSE(back.days[0][7].ticked);
     EXPECT_FALSE(back.days[0][8].ticked);
@@ -35,9 +40,10 @@ TEST(Bpkj, EncodesMondayEightNineAndWednesdayOne) {
         const char* d;
         const char* p;
         bool forbidden;
-    } cases[] = {{"1", "8", true}, {"1", "9", true}, {"3", "1", true},
+    } cases[] = {{"1", "8", true},  {"1", "9", true},  {"3", "1", true},
                  {"1", "1", false}, {"2", "8", false}, {"3", "10", false}};
-    for (const Case& c : cases) EXPECT_EQ(school::BpkjForbids(text, c.d, c.p), c.forbidden) << c.d << "/" << c.p;
+    for (const Case& c : cases)
+        EXPECT_EQ(school::BpkjForbids(text, c.d, c.p), c.forbidden) << c.d << "/" << c.p;
 }
 
 TEST(Bpkj, TwoDigitPeriodsMatchWhole) {
@@ -57,11 +63,13 @@ TEST(Bpkj, AllTickedIsEmptyAndLengthsFollowTheRule) {
     PeriodGrid g = PeriodGrid::WithPeriods({14, 14, 14, 14, 14, 14, 14});
     EXPECT_EQ(ChkToBpkj(g), QString());
     for (auto& row : g.days)
-        for (auto& b : row) b.ticked = false;
+        for (auto& b : row)
+            b.ticked = false;
     EXPECT_EQ(ChkToBpkj(g).size(), 245);
     PeriodGrid g15 = PeriodGrid::WithPeriods({15, 15, 15, 15, 15, 15, 15});
     for (auto& row : g15.days)
-        for (auto& b : row) b.ticked = false;
+        for (auto& b : row)
+            b.ticked = false;
     EXPECT_EQ(ChkToBpkj(g15).size(), 266);
 }
 
@@ -77,7 +85,8 @@ TEST(Bpkj, SlotReadingOddTexts) {
     PeriodGrid g = PeriodGrid::WithPeriods({8, 8, 8, 8, 8, 0, 0});
     BpkjToChk("7:1\t2/", g);
     for (int d = 0; d < 5; ++d)
-        for (const PeriodBox& b : g.days[d]) EXPECT_TRUE(b.ticked);
+        for (const PeriodBox& b : g.days[d])
+            EXPECT_TRUE(b.ticked);
     EXPECT_FALSE(g.header[6]); // a segment for a row without boxes unticks its header
 }
 
@@ -109,22 +118,27 @@ TEST_F(RestrictionSave, EmptyTextWithNeutralFieldsMeansNoRow) {
     const QString xn = "{00000000-0000-0000-0000-0000000000aa}";
     const QString kc = "{00000000-0000-0000-0000-0000000000c1}";
     auto rows = [&] {
-        return Cnn.Query("select 不排课节, 同时排班数, 连上节数 from sz_kc where kc_id=? and xn_id=?", {kc, xn});
+        return Cnn.Query("select 不排课节, 同时排班数, 连上节数 from sz_kc where kc_id=? and xn_id=?",
+                         {kc, xn});
     };
     // a limit is kept with an empty text, and saving it again changes nothing
     for (SaveEffect want : {SaveEffect::Inserted, SaveEffect::Updated}) {
-        EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Course, kc, xn, "", {{"同时排班数", 2}, {"连上节数", 0}}), want);
+        EXPECT_EQ(
+            SaveRestriction(Cnn, RestrictionTable::Course, kc, xn, "", {{"同时排班数", 2}, {"连上节数", 0}}),
+            want);
         db::Recordset rs = rows();
         ASSERT_EQ(rs.RecordCount(), 1);
         EXPECT_EQ(rs[0].toString(), "");
         EXPECT_EQ(rs[1].toInt(), 2);
     }
     // nothing restricting: the row goes, and a second save stores the same (no row)
-    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Course, kc, xn, "", {{"同时排班数", 0}, {"优先级", "1000"}}),
-              SaveEffect::Deleted);
+    EXPECT_EQ(
+        SaveRestriction(Cnn, RestrictionTable::Course, kc, xn, "", {{"同时排班数", 0}, {"优先级", "1000"}}),
+        SaveEffect::Deleted);
     EXPECT_EQ(rows().RecordCount(), 0);
-    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Course, kc, xn, "", {{"同时排班数", ""}, {"优先级", ""}}),
-              SaveEffect::Skipped);
+    EXPECT_EQ(
+        SaveRestriction(Cnn, RestrictionTable::Course, kc, xn, "", {{"同时排班数", ""}, {"优先级", ""}}),
+        SaveEffect::Skipped);
     EXPECT_EQ(rows().RecordCount(), 0);
 }
 
@@ -133,10 +147,10 @@ TEST(RestrictionNeutrality, FieldsThatRestrictNothing) {
         const char* name;
         db::Variant value;
         bool neutral;
-    } cases[] = {{"同时排班数", 0, true},  {"同时排班数", "", true},    {"同时排班数", db::Variant(), true},
-                 {"同时排班数", 3, false}, {"连上节数", "2", false},    {"优先级", "1000", true},
-                 {"优先级", "", true},     {"优先级", 5, false},        {"是否连排", 0, true},
-                 {"是否连排", 1, false},   {"lpjs", 0, true},          {"lpjs", 1, false},
+    } cases[] = {{"同时排班数", 0, true},  {"同时排班数", "", true}, {"同时排班数", db::Variant(), true},
+                 {"同时排班数", 3, false}, {"连上节数", "2", false}, {"优先级", "1000", true},
+                 {"优先级", "", true},     {"优先级", 5, false},     {"是否连排", 0, true},
+                 {"是否连排", 1, false},   {"lpjs", 0, true},        {"lpjs", 1, false},
                  {"lpcs", 2, false}};
     for (const Case& c : cases)
         EXPECT_EQ(RestrictionNeutral({{QString::fromUtf8(c.name), c.value}}), c.neutral) << c.name;
@@ -149,10 +163,12 @@ TEST_F(RestrictionSave, Rules) {
     auto count = [&](const QString& x) {
         return Cnn.Scalar("select count(*) from sz_js where js_id=? and xn_id=?", {js, x}).toInt();
     };
-    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, xn, "1:1/", {{"是否连排", 1}}), SaveEffect::Inserted);
+    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, xn, "1:1/", {{"是否连排", 1}}),
+              SaveEffect::Inserted);
     const QString id = Cnn.Scalar("select id from sz_js where js_id=?", {js}).toString();
     EXPECT_EQ(id.size(), 38);
-    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, xn, "2:3/", {{"是否连排", 0}}), SaveEffect::Updated);
+    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, xn, "2:3/", {{"是否连排", 0}}),
+              SaveEffect::Updated);
     db::Recordset rs = Cnn.Query("select id, 不排课节, 是否连排 from sz_js where js_id=?", {js});
     EXPECT_EQ(rs[0].toString(), id);
     EXPECT_EQ(rs[1].toString(), "2:3/");
@@ -160,14 +176,18 @@ TEST_F(RestrictionSave, Rules) {
     // another model is a different key
     EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, other, "4:1/", {}), SaveEffect::Inserted);
     // an empty text keeps a row whose 课节连排 is ticked, and deletes it when unticked
-    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, xn, "", {{"是否连排", 1}}), SaveEffect::Updated);
+    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, xn, "", {{"是否连排", 1}}),
+              SaveEffect::Updated);
     EXPECT_EQ(count(xn), 1);
-    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, xn, "", {{"是否连排", 0}}), SaveEffect::Deleted);
+    EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, xn, "", {{"是否连排", 0}}),
+              SaveEffect::Deleted);
     EXPECT_EQ(count(xn), 0);
     EXPECT_EQ(count(other), 1);
     // two rows: the first (the one the scheduler reads) is updated
-    Cnn.Execute("insert into sz_js (id, js_id, xn_id, 不排课节, 是否连排) values ('a', ?, ?, '1:1/', 0)", {js, xn});
-    Cnn.Execute("insert into sz_js (id, js_id, xn_id, 不排课节, 是否连排) values ('b', ?, ?, '1:2/', 0)", {js, xn});
+    Cnn.Execute("insert into sz_js (id, js_id, xn_id, 不排课节, 是否连排) values ('a', ?, ?, '1:1/', 0)",
+                {js, xn});
+    Cnn.Execute("insert into sz_js (id, js_id, xn_id, 不排课节, 是否连排) values ('b', ?, ?, '1:2/', 0)",
+                {js, xn});
     EXPECT_EQ(SaveRestriction(Cnn, RestrictionTable::Teacher, js, xn, "3:3/", {}), SaveEffect::Updated);
     EXPECT_EQ(Cnn.Scalar("select 不排课节 from sz_js where id='a'").toString(), "3:3/");
     EXPECT_EQ(Cnn.Scalar("select 不排课节 from sz_js where id='b'").toString(), "1:2/");

@@ -19,7 +19,7 @@
 void RegisterConstraintsCommands();
 
 class ConstraintsTest : public testdb::SchoolTest {
-protected:
+  protected:
     void SetUp() override {
         SetUpModel("2026-09-01", "2027-01-20");
         ClearCommands();
@@ -66,7 +66,8 @@ protected:
     static void Settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     static QStringList Messages() {
         QStringList out;
-        for (const ui::MsgRecord& r : ui::msgtest::Shown()) out << r.text;
+        for (const ui::MsgRecord& r : ui::msgtest::Shown())
+            out << r.text;
         return out;
     }
 };

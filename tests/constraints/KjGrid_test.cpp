@@ -47,19 +47,38 @@ TEST(KjGridGeometry, RestrictionAndPlanGridsOnThePartsExamples) {
         {"subject 4/4/1",
          kj::SubjectGeometry(),
          {1, 4, 4, 1},
-         {{"1", "上午", 1134}, {"2", "上午", 1758}, {"3", "上午", 2382}, {"4", "上午", 3006},
-          {"5", "下午", 4340.5}, {"6", "下午", 4964.5}, {"7", "下午", 5588.5}, {"8", "下午", 6212.5},
+         {{"1", "上午", 1134},
+          {"2", "上午", 1758},
+          {"3", "上午", 2382},
+          {"4", "上午", 3006},
+          {"5", "下午", 4340.5},
+          {"6", "下午", 4964.5},
+          {"7", "下午", 5588.5},
+          {"8", "下午", 6212.5},
           {"9", "晚上", 7599}}},
-        {"teacher 0/2/0", kj::TeacherGeometry(), {3, 0, 2, 0}, {{"1", "下午", 4340.5}, {"2", "下午", 4964.5}}},
+        {"teacher 0/2/0",
+         kj::TeacherGeometry(),
+         {3, 0, 2, 0},
+         {{"1", "下午", 4340.5}, {"2", "下午", 4964.5}}},
         {"class 3/0/2",
          kj::ClassGeometry(),
          {5, 3, 0, 2},
-         {{"1", "上午", 1134}, {"2", "上午", 1758}, {"3", "上午", 2382}, {"4", "晚上", 7599}, {"5", "晚上", 8223}}},
+         {{"1", "上午", 1134},
+          {"2", "上午", 1758},
+          {"3", "上午", 2382},
+          {"4", "晚上", 7599},
+          {"5", "晚上", 8223}}},
         {"plan 3/4/2",
          kj::PlanGeometry(),
          {1, 3, 4, 2},
-         {{"1", "上午", 1470}, {"2", "上午", 2094}, {"3", "上午", 2718}, {"4", "下午", 5550.5},
-          {"5", "下午", 6174.5}, {"6", "下午", 6798.5}, {"7", "下午", 7422.5}, {"8", "晚上", 9919},
+         {{"1", "上午", 1470},
+          {"2", "上午", 2094},
+          {"3", "上午", 2718},
+          {"4", "下午", 5550.5},
+          {"5", "下午", 6174.5},
+          {"6", "下午", 6798.5},
+          {"7", "下午", 7422.5},
+          {"8", "晚上", 9919},
           {"9", "晚上", 10543}}},
         {"plan 0/4/0",
          kj::PlanGeometry(),
@@ -68,7 +87,11 @@ TEST(KjGridGeometry, RestrictionAndPlanGridsOnThePartsExamples) {
         {"plan 4/0/2 first weekday",
          kj::PlanGeometry(),
          {1, 4, 0, 2},
-         {{"1", "上午", 1470}, {"2", "上午", 2094}, {"3", "上午", 2718}, {"4", "上午", 3342}, {"5", "晚上", 9919},
+         {{"1", "上午", 1470},
+          {"2", "上午", 2094},
+          {"3", "上午", 2718},
+          {"4", "上午", 3342},
+          {"5", "晚上", 9919},
           {"6", "晚上", 10543}}},
     };
     for (const Case& c : cases) {
@@ -83,10 +106,12 @@ TEST(KjGridGeometry, RestrictionAndPlanGridsOnThePartsExamples) {
 TEST(KjGridGeometry, ModelWithSaturdayMorningsAndNoSunday) {
     KjGridModel g(kj::SubjectGeometry());
     std::vector<DayCounts> days;
-    for (int d = 1; d <= 5; ++d) days.push_back({d, 4, 4, 1});
+    for (int d = 1; d <= 5; ++d)
+        days.push_back({d, 4, 4, 1});
     days.push_back({6, 4, 0, 0});
     g.Build(days);
-    for (int d = 1; d <= 5; ++d) EXPECT_EQ(g.Count(d), 9);
+    for (int d = 1; d <= 5; ++d)
+        EXPECT_EQ(g.Count(d), 9);
     EXPECT_EQ(g.Count(6), 4);
     EXPECT_EQ(g.Count(7), 0);
     EXPECT_EQ(g.Top(1), 720);
@@ -96,8 +121,10 @@ TEST(KjGridGeometry, ModelWithSaturdayMorningsAndNoSunday) {
     // unticking 上午全排 unticks the mornings of Monday to Saturday only
     g.Reset();
     g.PartToggle(Part::Morning, false);
-    EXPECT_EQ(g.Encode(), QString("1:1\t2\t3\t4/2:1\t2\t3\t4/3:1\t2\t3\t4/4:1\t2\t3\t4/5:1\t2\t3\t4/6:1\t2\t3\t4/"));
-    for (int d = 1; d <= 7; ++d) EXPECT_TRUE(g.Header(d));
+    EXPECT_EQ(g.Encode(),
+              QString("1:1\t2\t3\t4/2:1\t2\t3\t4/3:1\t2\t3\t4/4:1\t2\t3\t4/5:1\t2\t3\t4/6:1\t2\t3\t4/"));
+    for (int d = 1; d <= 7; ++d)
+        EXPECT_TRUE(g.Header(d));
     EXPECT_FALSE(g.WholeWeek());
     EXPECT_FALSE(g.PartBox(Part::Afternoon));
     // ticking it again ticks the same boxes; 晚上全排 touches the evening only
@@ -118,8 +145,17 @@ TEST(KjGridGeometry, BeyondTheDesignTheColumnsMoveAndTheFrameWidens) {
         {"subject 6 mornings", kj::SubjectGeometry(), {1, 6, 4, 1}, 1134 + 6 * 624, 7599, 9675},
         {"subject 5 evenings", kj::SubjectGeometry(), {1, 4, 4, 5}, 4340.5, 7599, 7599 + 5 * 624 - 99 + 303},
         {"plan 6/7/4", kj::PlanGeometry(), {1, 6, 7, 4}, 5550.5, 9919, 12495},
-        {"plan 7 mornings", kj::PlanGeometry(), {1, 7, 7, 4}, 1470 + 7 * 624, 1470 + 14 * 624, 1470 + 18 * 624 - 99 + 179},
-        {"subject 12/12/12", kj::SubjectGeometry(), {1, 12, 12, 12}, 1134 + 12 * 624, 1134 + 24 * 624,
+        {"plan 7 mornings",
+         kj::PlanGeometry(),
+         {1, 7, 7, 4},
+         1470 + 7 * 624,
+         1470 + 14 * 624,
+         1470 + 18 * 624 - 99 + 179},
+        {"subject 12/12/12",
+         kj::SubjectGeometry(),
+         {1, 12, 12, 12},
+         1134 + 12 * 624,
+         1134 + 24 * 624,
          1134 + 36 * 624 - 99 + 303},
     };
     for (const Case& c : cases) {
@@ -144,9 +180,11 @@ TEST(KjGridGeometry, BeyondTheDesignTheColumnsMoveAndTheFrameWidens) {
 TEST(KjGridToggles, RowWholeWeekResetAndDecode) {
     KjGridModel subject(kj::SubjectGeometry(), true);
     KjGridModel teacher(kj::TeacherGeometry(), false);
-    for (KjGridModel* g : {&subject, &teacher}) g->Build({{1, 4, 4, 1}, {3, 4, 4, 1}});
+    for (KjGridModel* g : {&subject, &teacher})
+        g->Build({{1, 4, 4, 1}, {3, 4, 4, 1}});
     // the window opens with every header unticked
-    for (int d = 1; d <= 7; ++d) EXPECT_FALSE(subject.Header(d));
+    for (int d = 1; d <= 7; ++d)
+        EXPECT_FALSE(subject.Header(d));
     // the first click on 整周全排: the subject grid's box was ticked, the teacher's not
     subject.WholeWeekToggle(!subject.WholeWeek());
     teacher.WholeWeekToggle(!teacher.WholeWeek());
@@ -162,7 +200,8 @@ TEST(KjGridToggles, RowWholeWeekResetAndDecode) {
     EXPECT_EQ(subject.Encode(), "");
     EXPECT_FALSE(subject.WholeWeek());
     EXPECT_FALSE(subject.PartBox(Part::Afternoon));
-    for (int d = 1; d <= 7; ++d) EXPECT_TRUE(subject.Header(d));
+    for (int d = 1; d <= 7; ++d)
+        EXPECT_TRUE(subject.Header(d));
     // unticking the 星期三 header clears Wednesday
     subject.SetHeader(3, false);
     EXPECT_EQ(subject.Encode(), QString("3:1\t2\t3\t4\t5\t6\t7\t8\t9/"));
@@ -204,7 +243,8 @@ TEST(KjGridToggles, DecodingAsTheSchedulerReads) {
         EXPECT_TRUE(g.Header(2)) << c.what; // the reset ticks every header
         // every box shows exactly what the slot reading forbids
         for (int k = 1; k <= g.Count(1); ++k)
-            EXPECT_EQ(!g.Ticked(1, k), school::BpkjForbids(QString::fromUtf8(c.text), "1", QString::number(k)))
+            EXPECT_EQ(!g.Ticked(1, k),
+                      school::BpkjForbids(QString::fromUtf8(c.text), "1", QString::number(k)))
                 << c.what << " period " << k;
     }
 }
@@ -221,7 +261,8 @@ TEST(KjGridWidget, ControlsFollowTheModelAndClicks) {
     EXPECT_EQ(grid.Box(1, 1)->geometry(), QRect(1134 / 15, 720 / 15, 35, 13));
     EXPECT_GT(grid.width(), 9675 / 15); // five evening periods widen the frame
     EXPECT_TRUE(grid.chkZZ()->isChecked());
-    for (int d = 1; d <= 7; ++d) EXPECT_FALSE(grid.Header(d)->isChecked());
+    for (int d = 1; d <= 7; ++d)
+        EXPECT_FALSE(grid.Header(d)->isChecked());
     // clicks: a box alone, a header its row, a part of the day every row
     grid.Reset();
     grid.Box(1, 2)->click();

@@ -17,7 +17,7 @@ using restriction::Entity;
 using namespace schoolrows;
 
 class Saves : public testdb::DbTest {
-protected:
+  protected:
     void SetUp() override {
         testdb::DbTest::SetUp();
         xnId = Add(Model{"2026-2027", "1", "甲"});
@@ -59,18 +59,62 @@ TEST_F(Saves, RestrictionsOfSelectedEntities) {
     };
     const school::ModelKey gone{"2026-2027", "1", "乙"};
     const Case cases[] = {
-        {"empty list", Entity::Course, key, {0, {}, "", courseFields}, {sys::ResultKind::Refused, "请先选择学科!", ""}, 0, 0},
-        {"empty teacher list", Entity::Teacher, key, {0, {}, "", {}}, {sys::ResultKind::Refused, "请先选择教师!", ""}, 0, 0},
-        {"bad 同时排班数", Entity::Course, key, {2, {kc1}, "", badBs},
-         {sys::ResultKind::Refused, "请输入合法的数据!", "txtBs"}, 0, 0},
-        {"bad 连上节数", Entity::Course, key, {2, {kc1}, "", badLs},
-         {sys::ResultKind::Refused, "请输入合法的数据!", "txtLsJs"}, 0, 0},
-        {"none selected", Entity::Course, gone, {2, {}, "", courseFields}, {sys::ResultKind::Done, "操作成功", ""}, 0, 0},
-        {"model gone", Entity::Course, gone, {2, {kc1}, "", courseFields},
-         {sys::ResultKind::Refused, "找不到当前排课模型（或有多个同名模型），未保存任何数据。", ""}, 0, 0},
-        {"two courses", Entity::Course, key, {2, {kc1, kc2}, "1:1/", courseFields},
-         {sys::ResultKind::Done, "操作成功", ""}, 2, 0},
-        {"a teacher", Entity::Teacher, key, {1, {js}, "2:3/", {}}, {sys::ResultKind::Done, "操作成功", ""}, 2, 1},
+        {"empty list",
+         Entity::Course,
+         key,
+         {0, {}, "", courseFields},
+         {sys::ResultKind::Refused, "请先选择学科!", ""},
+         0,
+         0},
+        {"empty teacher list",
+         Entity::Teacher,
+         key,
+         {0, {}, "", {}},
+         {sys::ResultKind::Refused, "请先选择教师!", ""},
+         0,
+         0},
+        {"bad 同时排班数",
+         Entity::Course,
+         key,
+         {2, {kc1}, "", badBs},
+         {sys::ResultKind::Refused, "请输入合法的数据!", "txtBs"},
+         0,
+         0},
+        {"bad 连上节数",
+         Entity::Course,
+         key,
+         {2, {kc1}, "", badLs},
+         {sys::ResultKind::Refused, "请输入合法的数据!", "txtLsJs"},
+         0,
+         0},
+        {"none selected",
+         Entity::Course,
+         gone,
+         {2, {}, "", courseFields},
+         {sys::ResultKind::Done, "操作成功", ""},
+         0,
+         0},
+        {"model gone",
+         Entity::Course,
+         gone,
+         {2, {kc1}, "", courseFields},
+         {sys::ResultKind::Refused, "找不到当前排课模型（或有多个同名模型），未保存任何数据。", ""},
+         0,
+         0},
+        {"two courses",
+         Entity::Course,
+         key,
+         {2, {kc1, kc2}, "1:1/", courseFields},
+         {sys::ResultKind::Done, "操作成功", ""},
+         2,
+         0},
+        {"a teacher",
+         Entity::Teacher,
+         key,
+         {1, {js}, "2:3/", {}},
+         {sys::ResultKind::Done, "操作成功", ""},
+         2,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -95,8 +139,14 @@ TEST_F(Saves, RestrictionsOfPlanRows) {
     };
     const Case cases[] = {
         {"empty list", {0, {}, "", "", ""}, {sys::ResultKind::Refused, "请先选择学科!", ""}, 0},
-        {"bad 每次连排节数", {2, {p1}, "", "a", "x"}, {sys::ResultKind::Refused, "请输入合法的数据!", "txtLpJs"}, 0},
-        {"bad 每周连排次数", {2, {p1}, "", "2", "100"}, {sys::ResultKind::Refused, "请输入合法的数据!", "txtlpcs"}, 0},
+        {"bad 每次连排节数",
+         {2, {p1}, "", "a", "x"},
+         {sys::ResultKind::Refused, "请输入合法的数据!", "txtLpJs"},
+         0},
+        {"bad 每周连排次数",
+         {2, {p1}, "", "2", "100"},
+         {sys::ResultKind::Refused, "请输入合法的数据!", "txtlpcs"},
+         0},
         {"none selected", {2, {}, "1:1/", "2", "1"}, {sys::ResultKind::Done, "操作成功", ""}, 0},
         {"two rows", {2, {p1, p2}, "1:1/", "2", ""}, {sys::ResultKind::Done, "操作成功", ""}, 2},
     };
@@ -105,7 +155,9 @@ TEST_F(Saves, RestrictionsOfPlanRows) {
         ExpectOutcome(plan::SaveRows(Cnn, xnId, c.entry), c.out);
         EXPECT_EQ(Count("select count(*) from sz_jxjh"), c.rows);
     }
-    EXPECT_EQ(Count("select count(*) from sz_jxjh where jxjh_id=? and lpjs=2 and lpcs=0 and 不排课节='1:1/'", {p2}), 1);
+    EXPECT_EQ(
+        Count("select count(*) from sz_jxjh where jxjh_id=? and lpjs=2 and lpcs=0 and 不排课节='1:1/'", {p2}),
+        1);
 }
 
 TEST_F(Saves, Weekdays) {
@@ -123,8 +175,11 @@ TEST_F(Saves, Weekdays) {
     const Case cases[] = {
         {"no day", key, none, {sys::ResultKind::Refused, "请先选中上课日期!", ""}, 0},
         {"a bad count", key, bad, {sys::ResultKind::Refused, "请输入合法的数据!", "txtXw(2)"}, 0},
-        {"model gone", gone, week::ProposedWeek(),
-         {sys::ResultKind::Refused, "找不到当前排课模型（或有多个同名模型），未保存任何数据。", ""}, 0},
+        {"model gone",
+         gone,
+         week::ProposedWeek(),
+         {sys::ResultKind::Refused, "找不到当前排课模型（或有多个同名模型），未保存任何数据。", ""},
+         0},
         {"first save", key, week::ProposedWeek(), {sys::ResultKind::Done, "添加成功", ""}, 5},
         {"second save", key, week::ProposedWeek(), {sys::ResultKind::Done, "更新成功", ""}, 5},
     };

@@ -9,7 +9,7 @@
 namespace {
 
 class WindowsToSchedule : public ConstraintsTest {
-protected:
+  protected:
     void run() {
         const QStringList errors = Schedule(7);
         EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
@@ -63,7 +63,9 @@ TEST_F(WindowsToSchedule, TeacherForbiddenOnMondayFirstTwoPeriods) {
                     "where p.js_id = ? and k.星期 = 1 and k.课节 in (1, 2)",
                     {teacher}),
               0);
-    EXPECT_GE(Count("select count(*) from kcb k join info_jxjh p on p.id = k.jxjh_id where p.js_id = ?", {teacher}), 12);
+    EXPECT_GE(
+        Count("select count(*) from kcb k join info_jxjh p on p.id = k.jxjh_id where p.js_id = ?", {teacher}),
+        12);
     EXPECT_LE(Count("select max(课节) from kcb"), 9);
     EXPECT_EQ(Count("select count(*) from kcb where 星期 > 5"), 0);
 }

@@ -4,23 +4,25 @@
 namespace {
 
 class JbSz : public ConstraintsTest {
-protected:
+  protected:
     frmJbSz& open(const char* item) {
         EXPECT_TRUE(RunCommand(item));
         return ui::Instance<frmJbSz>();
     }
     QStringList days() {
         QStringList out;
-        db::Recordset rs = Cnn.Query("select 上课日期, 上午, 下午, 晚上 from sz_xn_rq where xn_id=? order by 上课日期", {xn});
+        db::Recordset rs = Cnn.Query(
+            "select 上课日期, 上午, 下午, 晚上 from sz_xn_rq where xn_id=? order by 上课日期", {xn});
         for (; !rs.Eof(); rs.MoveNext())
-            out << rs[0].toString() + ":" + rs[1].toString() + "/" + rs[2].toString() + "/" + rs[3].toString();
+            out << rs[0].toString() + ":" + rs[1].toString() + "/" + rs[2].toString() + "/" +
+                       rs[3].toString();
         return out;
     }
     static QStringList shown(frmJbSz& f) {
         QStringList out;
         for (int i = 0; i < 7; ++i)
-            out << QString(f.chkRq[i]->isChecked() ? "x" : "-") + f.txtSw[i]->text() + "/" + f.txtXw[i]->text() + "/" +
-                       f.txtWs[i]->text();
+            out << QString(f.chkRq[i]->isChecked() ? "x" : "-") + f.txtSw[i]->text() + "/" +
+                       f.txtXw[i]->text() + "/" + f.txtWs[i]->text();
         return out;
     }
 };
@@ -74,7 +76,8 @@ TEST_F(JbSz, WeekdaySavesAddUpdateAndReloadWhatIsStored) {
 }
 
 TEST_F(JbSz, StoredTuesdayToSaturdayLeavesMondayUnticked) {
-    for (int d = 2; d <= 6; ++d) AddDay(d, 3, 2, 0);
+    for (int d = 2; d <= 6; ++d)
+        AddDay(d, 3, 2, 0);
     frmJbSz& f = open("M_Jbsz");
     EXPECT_EQ(shown(f), QStringList({"-4/4/1", "x3/2/0", "x3/2/0", "x3/2/0", "x3/2/0", "x3/2/0", "-0/0/0"}));
     f.Cmdok->click();
@@ -92,8 +95,8 @@ TEST_F(JbSz, WeekdaySaveRefusesWhatItCannotStore) {
         const char* text;
         const char* message;
     } cases[] = {
-        {"letters", 0, 0, "abc", "请输入合法的数据!"}, {"negative", 1, 1, "-1", "请输入合法的数据!"},
-        {"fraction", 2, 2, "1.5", "请输入合法的数据!"}, {"empty", 3, 0, "", "请输入合法的数据!"},
+        {"letters", 0, 0, "abc", "请输入合法的数据!"},     {"negative", 1, 1, "-1", "请输入合法的数据!"},
+        {"fraction", 2, 2, "1.5", "请输入合法的数据!"},    {"empty", 3, 0, "", "请输入合法的数据!"},
         {"more than 12", 4, 1, "13", "请输入合法的数据!"}, {"blank inside", 0, 2, "1 2", "请输入合法的数据!"},
     };
     for (const Case& c : cases) {
@@ -117,7 +120,8 @@ TEST_F(JbSz, WeekdaySaveRefusesWhatItCannotStore) {
     EXPECT_EQ(ui::msgtest::LastText(), "更新成功");
     EXPECT_EQ(days(), QStringList({"1:4/4/12", "2:4/3/1", "3:4/4/1", "4:4/4/1", "5:4/4/1"}));
     // no day ticked
-    for (QCheckBox* c : f.chkRq) c->setChecked(false);
+    for (QCheckBox* c : f.chkRq)
+        c->setChecked(false);
     f.Cmdok->click();
     EXPECT_EQ(ui::msgtest::LastText(), "请先选中上课日期!");
     EXPECT_EQ(days().size(), 5);
@@ -154,7 +158,8 @@ TEST_F(JbSz, ExpectationsAddUpdateAndUpdateTheFirstOfTwoRows) {
     f.txtJs->setText("3");
     f.Cmdok->click();
     EXPECT_EQ(ui::msgtest::LastText(), "添加成功");
-    db::Recordset rs = Cnn.Query("select 理科, 文科, 是否隔天安排, 是否连排, 节数 from sz_qw where xn_id=?", {xn});
+    db::Recordset rs =
+        Cnn.Query("select 理科, 文科, 是否隔天安排, 是否连排, 节数 from sz_qw where xn_id=?", {xn});
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs[0].toString(), "尽量上午排课");
     EXPECT_EQ(rs[1].toString(), "无限制");
@@ -166,7 +171,8 @@ TEST_F(JbSz, ExpectationsAddUpdateAndUpdateTheFirstOfTwoRows) {
     EXPECT_EQ(ui::msgtest::LastText(), "更新成功");
     EXPECT_EQ(Count("select count(*) from sz_qw"), 1);
     // a second row is left alone; the first one is updated and shown
-    Cnn.Execute("insert into sz_qw (id, xn_id, 文科, 理科, 是否隔天安排, 是否连排, 节数) values ('z', ?, '无限制', '无限制', 1, 1, 9)",
+    Cnn.Execute("insert into sz_qw (id, xn_id, 文科, 理科, 是否隔天安排, 是否连排, 节数) values ('z', ?, "
+                "'无限制', '无限制', 1, 1, 9)",
                 {xn});
     f.txtJs->setText("4");
     f.Cmdok->click();
@@ -189,7 +195,8 @@ TEST_F(JbSz, ExpectationsAddUpdateAndUpdateTheFirstOfTwoRows) {
 
 TEST_F(JbSz, ExpectationsTabReloadsAndTheWindowFollowsTheModel) {
     frmJbSz& f = open("M_Jbsz");
-    Cnn.Execute("insert into sz_qw (id, xn_id, 文科, 理科, 是否隔天安排, 是否连排, 节数) values ('q', ?, '尽量下午排课', '无限制', 0, 0, 5)",
+    Cnn.Execute("insert into sz_qw (id, xn_id, 文科, 理科, 是否隔天安排, 是否连排, 节数) values ('q', ?, "
+                "'尽量下午排课', '无限制', 0, 0, 5)",
                 {xn});
     // 期望条件设置 while the window is open switches it to tab 1 and reloads
     open("M_Qw");

@@ -9,7 +9,8 @@ namespace {
 
 TEST(PlanFindNext, FirstColumnAdvancesFindPos) {
     std::vector<plan::FindRow> rows;
-    for (const char* t : {"甲", "高一1", "乙", "丙", "高一2"}) rows.push_back({QString::fromUtf8(t), {"x"}});
+    for (const char* t : {"甲", "高一1", "乙", "丙", "高一2"})
+        rows.push_back({QString::fromUtf8(t), {"x"}});
     const QStringList headers{"班级", "课程名"};
     // matches at rows 2 and 5; each press starts one row further down
     struct Step {
@@ -32,16 +33,24 @@ TEST(PlanFindNext, FirstColumnAdvancesFindPos) {
 }
 
 TEST(PlanFindNext, OtherColumnsAndNoColumn) {
-    std::vector<plan::FindRow> rows{{"1班", {"数学", "张三", "10"}}, {"2班", {"语文", "李四", "2"}},
-                                    {"3班", {"数学", "王五", "5"}}, {"4班", {"Maths", "赵六", "1"}}};
+    std::vector<plan::FindRow> rows{{"1班", {"数学", "张三", "10"}},
+                                    {"2班", {"语文", "李四", "2"}},
+                                    {"3班", {"数学", "王五", "5"}},
+                                    {"4班", {"Maths", "赵六", "1"}}};
     const QStringList headers{"班级", "课程名", "教师姓名", "每周课时"};
     struct Case {
         const char *column, *text;
         std::vector<int> rows;
     } cases[] = {
-        {"课程名", "数", {0, 2}},  {"课程名", "", {0, 1, 2, 3}}, {"课程名", "ma", {3}},
-        {"每周课时", "1", {0, 3}}, {"每周课时", "#", {0, 1, 2, 3}}, {"教师姓名", "[张李]", {0, 1}},
-        {"", "李", {1}},           {"", "数", {0}},             {"", "没有", {}},
+        {"课程名", "数", {0, 2}},
+        {"课程名", "", {0, 1, 2, 3}},
+        {"课程名", "ma", {3}},
+        {"每周课时", "1", {0, 3}},
+        {"每周课时", "#", {0, 1, 2, 3}},
+        {"教师姓名", "[张李]", {0, 1}},
+        {"", "李", {1}},
+        {"", "数", {0}},
+        {"", "没有", {}},
         {"不存在", "数", {}},
     };
     for (const Case& c : cases) {
@@ -56,13 +65,21 @@ TEST(PlanValues, ConsecutiveBlockBoxes) {
     struct Case {
         const char* text;
         std::optional<int> value;
-    } cases[] = {{"2", 2}, {"", 0}, {" 3", 3}, {"0", 0}, {"1", 1}, {"abc", std::nullopt}, {"-1", std::nullopt},
-                 {"1.5", std::nullopt}, {"2x", std::nullopt}};
-    for (const Case& c : cases) EXPECT_EQ(plan::LpValue(QString::fromUtf8(c.text)), c.value) << c.text;
+    } cases[] = {{"2", 2},
+                 {"", 0},
+                 {" 3", 3},
+                 {"0", 0},
+                 {"1", 1},
+                 {"abc", std::nullopt},
+                 {"-1", std::nullopt},
+                 {"1.5", std::nullopt},
+                 {"2x", std::nullopt}};
+    for (const Case& c : cases)
+        EXPECT_EQ(plan::LpValue(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
 class JxjhSz : public ConstraintsTest {
-protected:
+  protected:
     void SetUp() override {
         ConstraintsTest::SetUp();
         AddWeek(5, 4, 4, 1);
@@ -86,7 +103,8 @@ protected:
     }
     static void select(frmJxjhSz& f, const QStringList& ids) {
         f.lstKc->clearSelection();
-        for (const QString& id : ids) row(f, id)->setSelected(true);
+        for (const QString& id : ids)
+            row(f, id)->setSelected(true);
     }
     QString math, chinese, t1, t2, c1, c2;
 };
@@ -181,7 +199,8 @@ TEST_F(JxjhSz, PlanRowsByIdSaveLoadAndTheNeutralRule) {
         f.txtLpJs->setText(QString::fromUtf8(c.lpjs));
         f.txtlpcs->setText(QString::fromUtf8(c.lpcs));
         f.Cmdok->click();
-        EXPECT_EQ(ui::msgtest::LastText(), c.ok ? "操作成功" : "请输入合法的数据!") << c.lpjs << "/" << c.lpcs;
+        EXPECT_EQ(ui::msgtest::LastText(), c.ok ? "操作成功" : "请输入合法的数据!")
+            << c.lpjs << "/" << c.lpcs;
         EXPECT_EQ(Count("select count(*) from sz_jxjh"), c.ok ? 1 : 0) << c.lpjs << "/" << c.lpcs;
     }
     EXPECT_EQ(Count("select lpjs from sz_jxjh"), 3);
@@ -190,8 +209,12 @@ TEST_F(JxjhSz, PlanRowsByIdSaveLoadAndTheNeutralRule) {
 TEST_F(JxjhSz, SeveralRowsDuplicatesAndClearAll) {
     const QString r1 = AddPlan(math, c1, t1, 3);
     const QString r2 = AddPlan(chinese, c1, t2, 2);
-    Cnn.Execute("insert into sz_jxjh (id, jxjh_id, xn_id, 不排课节, lpjs, lpcs) values ('a', ?, ?, '1:1/', 0, 0)", {r1, xn});
-    Cnn.Execute("insert into sz_jxjh (id, jxjh_id, xn_id, 不排课节, lpjs, lpcs) values ('b', ?, ?, '1:2/', 0, 0)", {r1, xn});
+    Cnn.Execute(
+        "insert into sz_jxjh (id, jxjh_id, xn_id, 不排课节, lpjs, lpcs) values ('a', ?, ?, '1:1/', 0, 0)",
+        {r1, xn});
+    Cnn.Execute(
+        "insert into sz_jxjh (id, jxjh_id, xn_id, 不排课节, lpjs, lpcs) values ('b', ?, ?, '1:2/', 0, 0)",
+        {r1, xn});
     frmJxjhSz& f = open();
     listAll(f);
     f.lstKc->ClickItem(row(f, r1));
@@ -224,7 +247,8 @@ TEST_F(JxjhSz, SeveralRowsDuplicatesAndClearAll) {
 }
 
 TEST_F(JxjhSz, FindNextOnTheListAndTheFilterBox) {
-    for (const QString& bj : {c1, c2}) AddPlan(math, bj, t1, 4);
+    for (const QString& bj : {c1, c2})
+        AddPlan(math, bj, t1, 4);
     frmJxjhSz& f = open();
     // both rows in the list (each 分类 node lists one of them)
     viewlst(" 1=1 ", f.JxjhSql, f.lstKc);
@@ -274,7 +298,8 @@ TEST_F(JxjhSz, FollowsTheModelBeforeSaving) {
 TEST_F(JxjhSz, BlockOfTwoAndForbiddenWednesdayReachTheScheduler) {
     const QString r1 = AddPlan(math, c1, t1, 2);
     const QString r2 = AddPlan(chinese, c2, t2, 5);
-    Cnn.Execute("insert into sz_qw (id, xn_id, 文科, 理科, 是否隔天安排, 是否连排, 节数) values ('q', ?, '无限制', '无限制', 0, 0, 6)",
+    Cnn.Execute("insert into sz_qw (id, xn_id, 文科, 理科, 是否隔天安排, 是否连排, 节数) values ('q', ?, "
+                "'无限制', '无限制', 0, 0, 6)",
                 {xn});
     frmJxjhSz& f = open();
     for (int n = 0; n < f.TrvKc->RootCount(); ++n) {
@@ -303,8 +328,8 @@ TEST_F(JxjhSz, BlockOfTwoAndForbiddenWednesdayReachTheScheduler) {
     ASSERT_EQ(rs.RecordCount(), 2);
     const int64_t d1 = rs[0].toInt(), p1 = rs[1].toInt();
     rs.MoveNext();
-    EXPECT_EQ(rs[0].toInt(), d1);           // one day
-    EXPECT_EQ(rs[1].toInt(), p1 + 1);        // next to each other
+    EXPECT_EQ(rs[0].toInt(), d1);     // one day
+    EXPECT_EQ(rs[1].toInt(), p1 + 1); // next to each other
     EXPECT_EQ(Count("select count(*) from kcb where jxjh_id=?", {r2}), 5);
     EXPECT_EQ(Count("select count(*) from kcb where jxjh_id=? and 星期=3", {r2}), 0);
 }

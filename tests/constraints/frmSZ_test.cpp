@@ -7,7 +7,7 @@ namespace {
 using restriction::Entity;
 
 class SZ : public ConstraintsTest {
-protected:
+  protected:
     void SetUp() override {
         ConstraintsTest::SetUp();
         AddWeek(5, 4, 4, 1);
@@ -30,7 +30,8 @@ protected:
     }
     static void select(ui::ListView* l, const QStringList& ids) {
         l->clearSelection();
-        for (const QString& id : ids) itemWithTag(l, id)->setSelected(true);
+        for (const QString& id : ids)
+            itemWithTag(l, id)->setSelected(true);
     }
 };
 
@@ -50,7 +51,7 @@ TEST_F(SZ, OpensLazilyOnTheTabOfItsCommand) {
     EXPECT_EQ(f.LstJs->ColumnCount(), 5);
     EXPECT_EQ(f.kjJs->Count(1), 9);
     EXPECT_EQ(f.kjXk->Count(1), 0); // not built before its first visit
-    f.List_Click(Entity::Teacher); // a click in the empty list
+    f.List_Click(Entity::Teacher);  // a click in the empty list
     EXPECT_EQ(ui::msgtest::LastText(), "请先选择教师!");
     EXPECT_EQ(ui::msgtest::Shown().back().style, ui::vbExclamation);
     // the tree's next level and a node click
@@ -81,7 +82,8 @@ TEST_F(SZ, CourseRestrictionShowsSavesAndClears) {
     EXPECT_EQ(f.txtBs->text(), "0");
     EXPECT_EQ(f.txtLsJs->text(), "0");
     EXPECT_EQ(f.txtYsj->text(), "1000");
-    for (int d = 1; d <= 7; ++d) EXPECT_TRUE(f.kjXk->Header(d)->isChecked());
+    for (int d = 1; d <= 7; ++d)
+        EXPECT_TRUE(f.kjXk->Header(d)->isChecked());
     // saving everything allowed with neutral fields stores nothing, twice alike
     for (int i = 0; i < 2; ++i) {
         f.Cmdok->click();
@@ -98,7 +100,8 @@ TEST_F(SZ, CourseRestrictionShowsSavesAndClears) {
     f.txtLsJs->setText("1");
     f.txtYsj->setText("25");
     f.Cmdok->click();
-    db::Recordset rs = Cnn.Query("select 不排课节, 同时排班数, 连上节数, 优先级, xn_id from sz_kc where kc_id=?", {kc});
+    db::Recordset rs =
+        Cnn.Query("select 不排课节, 同时排班数, 连上节数, 优先级, xn_id from sz_kc where kc_id=?", {kc});
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs[0].toString(), QString("1:3\t4/"));
     EXPECT_EQ(rs[1].toInt(), 2);
@@ -137,7 +140,8 @@ TEST_F(SZ, CourseLimitsMustBeWholeNumbers) {
     struct Case {
         const char *bs, *ls;
         bool ok;
-    } cases[] = {{"abc", "0", false}, {"0", "-1", false}, {"1.5", "0", false}, {"", "", true}, {"3", "2", true}};
+    } cases[] = {
+        {"abc", "0", false}, {"0", "-1", false}, {"1.5", "0", false}, {"", "", true}, {"3", "2", true}};
     for (const Case& c : cases) {
         Cnn.Execute("delete from sz_kc");
         f.txtBs->setText(QString::fromUtf8(c.bs));
@@ -146,7 +150,8 @@ TEST_F(SZ, CourseLimitsMustBeWholeNumbers) {
         f.kjXk->Box(2, 1)->click();
         f.Cmdok->click();
         EXPECT_EQ(ui::msgtest::LastText(), c.ok ? "操作成功" : "请输入合法的数据!") << c.bs << "/" << c.ls;
-        EXPECT_EQ(Count("select count(*) from sz_kc where kc_id=?", {kc}), c.ok ? 1 : 0) << c.bs << "/" << c.ls;
+        EXPECT_EQ(Count("select count(*) from sz_kc where kc_id=?", {kc}), c.ok ? 1 : 0)
+            << c.bs << "/" << c.ls;
     }
 }
 
@@ -155,8 +160,8 @@ TEST_F(SZ, PriorityRule) {
     EXPECT_EQ(f.txtYsj->text(), "");
     struct Case {
         const char *typed, *shown;
-    } cases[] = {{"25", "25"}, {"", "1000"}, {"0", "1000"},  {"00", "1000"}, {"abc", "1000"},
-                 {"-", "1000"}, {"-3", "-3"},  {"12ab", "12"}, {"1.5", "1.5"},  {" 7", "7"}};
+    } cases[] = {{"25", "25"},  {"", "1000"}, {"0", "1000"},  {"00", "1000"}, {"abc", "1000"},
+                 {"-", "1000"}, {"-3", "-3"}, {"12ab", "12"}, {"1.5", "1.5"}, {" 7", "7"}};
     for (const Case& c : cases) {
         f.txtYsj->setText(QString::fromUtf8(c.typed));
         EXPECT_EQ(f.txtYsj->text(), QString::fromUtf8(c.shown)) << c.typed;
@@ -247,7 +252,8 @@ TEST_F(SZ, DecodingOnTheWindowGrid) {
                  {"1:3\t4", "1:3\t4/", true, true}};
     for (const Case& c : cases) {
         Cnn.Execute("delete from sz_kc");
-        Cnn.Execute("insert into sz_kc (id, kc_id, xn_id, 不排课节, 同时排班数, 连上节数, 优先级) values ('r', ?, ?, ?, 0, 0, 1000)",
+        Cnn.Execute("insert into sz_kc (id, kc_id, xn_id, 不排课节, 同时排班数, 连上节数, 优先级) values "
+                    "('r', ?, ?, ?, 0, 0, 1000)",
                     {kc, xn, QString::fromUtf8(c.stored)});
         click(f.lstXk, kc);
         EXPECT_EQ(f.kjXk->Encode(), QString::fromUtf8(c.shown)) << c.stored;
@@ -265,8 +271,12 @@ TEST_F(SZ, DecodingOnTheWindowGrid) {
 
 TEST_F(SZ, DuplicateRowsUpdateTheFirst) {
     const QString kc = AddCourse("化学");
-    Cnn.Execute("insert into sz_kc (id, kc_id, xn_id, 不排课节, 同时排班数, 连上节数, 优先级) values ('a', ?, ?, '1:1/', 0, 0, 1000)", {kc, xn});
-    Cnn.Execute("insert into sz_kc (id, kc_id, xn_id, 不排课节, 同时排班数, 连上节数, 优先级) values ('b', ?, ?, '1:2/', 0, 0, 1000)", {kc, xn});
+    Cnn.Execute("insert into sz_kc (id, kc_id, xn_id, 不排课节, 同时排班数, 连上节数, 优先级) values ('a', "
+                "?, ?, '1:1/', 0, 0, 1000)",
+                {kc, xn});
+    Cnn.Execute("insert into sz_kc (id, kc_id, xn_id, 不排课节, 同时排班数, 连上节数, 优先级) values ('b', "
+                "?, ?, '1:2/', 0, 0, 1000)",
+                {kc, xn});
     frmSZ& f = open("M_Xk");
     click(f.lstXk, kc);
     EXPECT_EQ(f.kjXk->Encode(), "1:1/");

@@ -11,7 +11,7 @@
 using ui::ListView;
 
 class CodeTablesTest : public testdb::DbTest {
-protected:
+  protected:
     QStringList values(const char* table, const char* field) {
         return CodeValues(Cnn, QString::fromUtf8(table), QString::fromUtf8(field));
     }
@@ -69,7 +69,7 @@ TEST_F(CodeTablesTest, AddingKeepsTheAddingModeAndRefusesEmptyAndDuplicates) {
     save(f, "教授");
     EXPECT_EQ(ui::msgtest::LastText(), "已用相同的记录!");
     EXPECT_TRUE(f.txtZc->text().isEmpty());
-    save(f, " 教授"); // blanks count
+    save(f, " 教授");      // blanks count
     save(f, "添加新记录"); // never a value
     EXPECT_EQ(values("dm_zc", "职称"), (QStringList{"教授", "讲师", " 教授"}));
 }

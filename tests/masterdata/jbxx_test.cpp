@@ -16,10 +16,11 @@ TEST(MasterRecords, WholeNumbersInRangeOnly) {
         const char* text;
         bool ok;
         int64_t value;
-    } cases[] = {{"40", true, 40},     {" 40 ", true, 40},    {"+7", true, 7},        {"0", true, 0},
-                 {"32767", true, 32767}, {"32768", false, 0}, {"-1", false, 0},       {"40人", false, 0},
-                 {"abc", false, 0},    {"", false, 0},        {"1e300", false, 0},    {"4.0", false, 0},
-                 {"4 0", false, 0},    {"+", false, 0},       {"99999999999999999999999", false, 0}};
+    } cases[] = {{"40", true, 40},  {" 40 ", true, 40},     {"+7", true, 7},
+                 {"0", true, 0},    {"32767", true, 32767}, {"32768", false, 0},
+                 {"-1", false, 0},  {"40人", false, 0},     {"abc", false, 0},
+                 {"", false, 0},    {"1e300", false, 0},    {"4.0", false, 0},
+                 {"4 0", false, 0}, {"+", false, 0},        {"99999999999999999999999", false, 0}};
     for (const Case& c : cases) {
         const auto v = WholeNumber(QString::fromUtf8(c.text), 0, kMaxPupils);
         EXPECT_EQ(v.has_value(), c.ok) << c.text;
@@ -50,18 +51,24 @@ TEST(MasterRecords, PupilCountIsTheLeadingNumber) {
     struct Case {
         const char* text;
         double value;
-    } cases[] = {{"40", 40}, {"40人", 40}, {" 4 0 ", 40}, {"4\n5", 45}, {"-3", -3}, {"1.5e1x", 15},
-                 {"人40", 0}, {"", 0},    {"abc", 0}};
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+    } cases[] = {{"40", 40},     {"40人", 40}, {" 4 0 ", 40}, {"4\n5", 45}, {"-3", -3},
+                 {"1.5e1x", 15}, {"人40", 0},  {"", 0},       {"abc", 0}};
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
 class Jbxx : public testdb::DbTest {
-protected:
+  protected:
     void SetUp() override {
         testdb::DbTest::SetUp();
-        for (auto [t, f, v] : {std::tuple{"dm_jb", "级别", "初中"}, {"dm_jb", "级别", "高中"}, {"dm_fl", "分类", "重点"},
-                               {"dm_fl", "分类", "普通"}, {"dm_zc", "职称", "教授"}, {"dm_zwjb", "职务级别", "校长"},
-                               {"dm_jyz", "教研组", "语文组"}, {"dm_jyz", "教研组", "数学组"}})
+        for (auto [t, f, v] : {std::tuple{"dm_jb", "级别", "初中"},
+                               {"dm_jb", "级别", "高中"},
+                               {"dm_fl", "分类", "重点"},
+                               {"dm_fl", "分类", "普通"},
+                               {"dm_zc", "职称", "教授"},
+                               {"dm_zwjb", "职务级别", "校长"},
+                               {"dm_jyz", "教研组", "语文组"},
+                               {"dm_jyz", "教研组", "数学组"}})
             Cnn.Execute(QStringLiteral("insert into %1 values (?, ?)").arg(t, f), {QString::number(++n), v});
         ClearCommands();
         RegisterMasterdataCommands();
@@ -73,14 +80,17 @@ protected:
         return f;
     }
     static void pick(QComboBox* c, const QString& v) { c->setCurrentIndex(c->findText(v)); }
-    void classFields(frmJbxx& f, const char* name, const char* jb, const char* nj, const char* fl, const char* rs) {
+    void classFields(frmJbxx& f, const char* name, const char* jb, const char* nj, const char* fl,
+                     const char* rs) {
         f.txtBjName->setText(QString::fromUtf8(name));
         pick(f.cmbBjJb, QString::fromUtf8(jb));
         pick(f.cmbBjNj, QString::fromUtf8(nj));
         pick(f.cmbBjFl, QString::fromUtf8(fl));
         f.txtBjRs->setText(QString::fromUtf8(rs));
     }
-    int64_t count(const char* table) { return Cnn.Scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt(); }
+    int64_t count(const char* table) {
+        return Cnn.Scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt();
+    }
     int n = 0;
 };
 
@@ -114,12 +124,18 @@ TEST_F(Jbxx, ClassAddChecksFieldsDuplicatesAndStoresTheLeadingNumber) {
     struct Step {
         const char *name, *jb, *nj, *fl, *rs, *msg;
     } steps[] = {
-        {"", "初中", "1", "重点", "40", "请填写班级名称!"}, {"一班", "", "1", "重点", "40", "请选择级别!"},
-        {"一班", "初中", "", "重点", "40", "请选择年级!"},   {"一班", "初中", "1", "", "40", "请选择分类!"},
-        {"一班", "初中", "1", "重点", "", "请填写人数"},       {" \u3000 ", "初中", "1", "重点", "40", "请填写班级名称!"},
-        {"一班", "初中", "1", "重点", "40人", "请输入合法的数据!"}, {"一班", "初中", "1", "重点", "abc", "请输入合法的数据!"},
-        {"一班", "初中", "1", "重点", "1e300", "请输入合法的数据!"}, {"一班", "初中", "1", "重点", "-1", "请输入合法的数据!"},
-        {"一班", "初中", "1", "重点", "40.5", "请输入合法的数据!"}, {"一班", "初中", "1", "重点", "99999", "请输入合法的数据!"},
+        {"", "初中", "1", "重点", "40", "请填写班级名称!"},
+        {"一班", "", "1", "重点", "40", "请选择级别!"},
+        {"一班", "初中", "", "重点", "40", "请选择年级!"},
+        {"一班", "初中", "1", "", "40", "请选择分类!"},
+        {"一班", "初中", "1", "重点", "", "请填写人数"},
+        {" \u3000 ", "初中", "1", "重点", "40", "请填写班级名称!"},
+        {"一班", "初中", "1", "重点", "40人", "请输入合法的数据!"},
+        {"一班", "初中", "1", "重点", "abc", "请输入合法的数据!"},
+        {"一班", "初中", "1", "重点", "1e300", "请输入合法的数据!"},
+        {"一班", "初中", "1", "重点", "-1", "请输入合法的数据!"},
+        {"一班", "初中", "1", "重点", "40.5", "请输入合法的数据!"},
+        {"一班", "初中", "1", "重点", "99999", "请输入合法的数据!"},
     };
     for (const Step& s : steps) {
         classFields(f, s.name, s.jb, s.nj, s.fl, s.rs);
@@ -325,7 +341,8 @@ TEST_F(Jbxx, ColumnClickSortsTeachersInPinyinOrder) {
     ASSERT_EQ(f.LstJs->Count(), 3);
     f.LstJs->ClickColumn(0);
     QStringList names;
-    for (int i = 0; i < 3; ++i) names << ListView::Text(f.LstJs->Item(i));
+    for (int i = 0; i < 3; ++i)
+        names << ListView::Text(f.LstJs->Item(i));
     EXPECT_EQ(names, QStringList({"李四", "王五", "赵六"}));
     EXPECT_EQ(ListView::TagText(f.LstJs->Item(0)), "{3}"); // tags travel with their rows
 }

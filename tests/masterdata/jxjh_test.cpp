@@ -18,7 +18,7 @@
 using ui::ListView;
 
 class Jxjh : public testdb::DbTest {
-protected:
+  protected:
     void SetUp() override {
         testdb::DbTest::SetUp();
         model("{m1}", "2026-2027");
@@ -36,7 +36,8 @@ protected:
         RegisterMasterdataCommands();
     }
     void model(const char* id, const char* xn) {
-        Cnn.Execute("insert into sz_xn values (?,?,?,?,?,?)", {id, xn, "1", "甲", "2026-09-01", "2027-01-20"});
+        Cnn.Execute("insert into sz_xn values (?,?,?,?,?,?)",
+                    {id, xn, "1", "甲", "2026-09-01", "2027-01-20"});
     }
     void choose(const char* id, const char* xn) {
         S_Xn = xn;
@@ -44,7 +45,8 @@ protected:
         S_PkName = "甲";
         XnId = id;
     }
-    void plan(const char* id, const char* kc, const char* bj, const char* js, const char* xn, const db::Variant& n) {
+    void plan(const char* id, const char* kc, const char* bj, const char* js, const char* xn,
+              const db::Variant& n) {
         Cnn.Execute("insert into info_jxjh values (?,?,?,?,?,?)", {id, kc, bj, js, xn, n});
     }
     frmJxjh& open() {
@@ -60,11 +62,13 @@ protected:
         QStringList r;
         for (int i = 0; i < f.lstJxjh->Count(); ++i)
             r << ListView::Text(f.lstJxjh->Item(i)) + "/" + ListView::SubItem(f.lstJxjh->Item(i), 5) + "/" +
-                     ListView::SubItem(f.lstJxjh->Item(i), 6) + "/" + ListView::SubItem(f.lstJxjh->Item(i), 7);
+                     ListView::SubItem(f.lstJxjh->Item(i), 6) + "/" +
+                     ListView::SubItem(f.lstJxjh->Item(i), 7);
         return r;
     }
     void selectAll(frmJxjh& f) {
-        for (int i = 0; i < f.lstJxjh->Count(); ++i) f.lstJxjh->Item(i)->setSelected(true);
+        for (int i = 0; i < f.lstJxjh->Count(); ++i)
+            f.lstJxjh->Item(i)->setSelected(true);
     }
     int64_t planCount(const char* xn) {
         return Cnn.Scalar("select count(*) from info_jxjh where xn_id = ?", {xn}).toInt();
@@ -89,10 +93,11 @@ TEST_F(Jxjh, PlanViewKeepsRowsWhoseCourseOrTeacherIsGone) {
     struct Case {
         const char* text;
         bool ok;
-    } cases[] = {{"4", true}, {"1", true}, {" 12 ", true}, {"0", false}, {"-2", false},
-                 {"2.5", false}, {"abc", false}, {"4节", false}, {"", false},
-                 {"99", true}, {"100", false}, {"2147483647", false}, {"99999999999", false}};
-    for (const Case& c : cases) EXPECT_EQ(ValidWeeklyLessons(QString::fromUtf8(c.text)), c.ok) << c.text;
+    } cases[] = {{"4", true},    {"1", true},           {" 12 ", true},        {"0", false}, {"-2", false},
+                 {"2.5", false}, {"abc", false},        {"4节", false},        {"", false},  {"99", true},
+                 {"100", false}, {"2147483647", false}, {"99999999999", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ValidWeeklyLessons(QString::fromUtf8(c.text)), c.ok) << c.text;
 }
 
 TEST_F(Jxjh, OpensBehindTheModelGuardWithItsLists) {
@@ -133,8 +138,8 @@ TEST_F(Jxjh, AddToPlanListsStoredRowsThenTheNewPairs) {
     EXPECT_EQ(f.FraJxjh->title(), "教学计划--总课时共5课时");
     check(f.lstKc, {"语文", "数学", "英语"});
     f.NiceButton1->click();
-    EXPECT_EQ(grid(f), (QStringList{"一班/数学/李四/5", "一班/语文//", "一班/英语//", "二班/语文//", "二班/数学//",
-                                    "二班/英语//"}));
+    EXPECT_EQ(grid(f), (QStringList{"一班/数学/李四/5", "一班/语文//", "一班/英语//", "二班/语文//",
+                                    "二班/数学//", "二班/英语//"}));
     EXPECT_TRUE(ListView::TagText(f.lstJxjh->Item(1)).isEmpty());
     f.NiceButton1->click(); // again without 确定: replaced, not doubled
     EXPECT_EQ(f.lstJxjh->Count(), 6);
@@ -173,7 +178,8 @@ TEST_F(Jxjh, TeacherAndLessonsThenSaveAddsAndUpdates) {
     f.Cmdok->click();
     EXPECT_EQ(ui::msgtest::LastText(), "添加成功!");
     EXPECT_EQ(planCount("{m1}"), 2);
-    EXPECT_EQ(Cnn.Scalar("select sum(每周课时) from info_jxjh where js_id = '{t1}' and bj_id = '{b3}'").toInt(), 8);
+    EXPECT_EQ(
+        Cnn.Scalar("select sum(每周课时) from info_jxjh where js_id = '{t1}' and bj_id = '{b3}'").toInt(), 8);
     // a second 确定 updates the same rows
     f.lstJxjh->SetSelectedItem(f.lstJxjh->Item(1));
     f.cmbJs->setCurrentIndex(1);
@@ -307,11 +313,13 @@ TEST_F(Jxjh, ColumnClicksSortThePlanGrid) {
     EXPECT_EQ(f.FraJxjh->title(), "教学计划--总课时共21课时");
     f.lstJxjh->ClickColumn(7);
     QStringList lessons;
-    for (int i = 0; i < f.lstJxjh->Count(); ++i) lessons << ListView::SubItem(f.lstJxjh->Item(i), 7);
+    for (int i = 0; i < f.lstJxjh->Count(); ++i)
+        lessons << ListView::SubItem(f.lstJxjh->Item(i), 7);
     EXPECT_EQ(lessons, (QStringList{"10", "2", "9"})); // texts, ascending
-    f.lstJxjh->ClickColumn(5);                          // 课程名, now descending by pinyin
+    f.lstJxjh->ClickColumn(5);                         // 课程名, now descending by pinyin
     QStringList courses;
-    for (int i = 0; i < f.lstJxjh->Count(); ++i) courses << ListView::SubItem(f.lstJxjh->Item(i), 5);
+    for (int i = 0; i < f.lstJxjh->Count(); ++i)
+        courses << ListView::SubItem(f.lstJxjh->Item(i), 5);
     EXPECT_EQ(courses, (QStringList{"语文", "英语", "数学"}));
 }
 

@@ -12,13 +12,33 @@ TEST(LikeMatch, PatternTable) {
         const char* pattern;
         bool match;
     } cases[] = {
-        {"ABC", "ABC", true},     {"ABC", "AB", false},      {"ABC", "AB*", true},    {"AB", "AB*", true},
-        {"ABC", "A?C", true},     {"AC", "A?C", false},      {"1", "1?", false},      {"12", "1?", true},
-        {"A1C", "A#C", true},     {"ABC", "A#C", false},     {"ABC", "A[BX]C", true}, {"AYC", "A[BX]C", false},
-        {"AYC", "A[!BX]C", true}, {"ABC", "A[!BX]C", false}, {"AMC", "A[A-Z]C", true}, {"A5C", "A[A-Z]C", false},
-        {"", "*", true},          {"", "", true},            {"X", "", false},        {"ABC", "*C", true},
-        {"ABC", "[AB", false},    {"初中一班", "初中*", true}, {"初中一班", "高中*", false}, {"A*B", "A[*]B", true},
-        {"A?B", "A[?]B", true},   {"AXB", "A[?]B", false},   {"abc", "ABC", false},
+        {"ABC", "ABC", true},
+        {"ABC", "AB", false},
+        {"ABC", "AB*", true},
+        {"AB", "AB*", true},
+        {"ABC", "A?C", true},
+        {"AC", "A?C", false},
+        {"1", "1?", false},
+        {"12", "1?", true},
+        {"A1C", "A#C", true},
+        {"ABC", "A#C", false},
+        {"ABC", "A[BX]C", true},
+        {"AYC", "A[BX]C", false},
+        {"AYC", "A[!BX]C", true},
+        {"ABC", "A[!BX]C", false},
+        {"AMC", "A[A-Z]C", true},
+        {"A5C", "A[A-Z]C", false},
+        {"", "*", true},
+        {"", "", true},
+        {"X", "", false},
+        {"ABC", "*C", true},
+        {"ABC", "[AB", false},
+        {"初中一班", "初中*", true},
+        {"初中一班", "高中*", false},
+        {"A*B", "A[*]B", true},
+        {"A?B", "A[?]B", true},
+        {"AXB", "A[?]B", false},
+        {"abc", "ABC", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LikeMatch(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)), c.match)
@@ -62,7 +82,8 @@ struct SearchFixture : ::testing::Test {
         lst.AddColumn("班级");
         lst.AddColumn("级别");
         lst.AddColumn("年级");
-        const char* rows[][3] = {{"一班", "初中", "1"}, {"二班", "高中", "2"}, {"三班", "初中", "1"}, {"四班", "初中", "3"}};
+        const char* rows[][3] = {
+            {"一班", "初中", "1"}, {"二班", "高中", "2"}, {"三班", "初中", "1"}, {"四班", "初中", "3"}};
         for (auto& r : rows) {
             auto* it = lst.AddItem(QString::fromUtf8(r[0]), QString::fromUtf8(r[0]));
             lst.SetSubItem(it, 1, QString::fromUtf8(r[1]));
@@ -80,7 +101,7 @@ struct SearchFixture : ::testing::Test {
 
 TEST_F(SearchFixture, FindNextWrapsAroundAfterTheLastMatch) {
     cmb.setCurrentIndex(1); // 级别
-    txt.setText("初"); // type-ahead: first match, position 1
+    txt.setText("初");      // type-ahead: first match, position 1
     EXPECT_EQ(selected(), 0);
     EXPECT_EQ(row.FindPos, 1);
     find.click();
@@ -150,10 +171,12 @@ TEST(LstSort, EveryClickReversesTheListsDirection) {
     lst.AddColumn("姓名");
     lst.AddColumn("课时");
     const char* rows[][2] = {{"张三", "9"}, {"李四", "10"}, {"王五", "2"}};
-    for (auto& r : rows) lst.SetSubItem(lst.AddItem(QString::fromUtf8(r[0])), 1, QString::fromUtf8(r[1]));
+    for (auto& r : rows)
+        lst.SetSubItem(lst.AddItem(QString::fromUtf8(r[0])), 1, QString::fromUtf8(r[1]));
     auto texts = [&](int col) {
         QStringList r;
-        for (int i = 0; i < lst.Count(); ++i) r << lst.Item(i)->text(col);
+        for (int i = 0; i < lst.Count(); ++i)
+            r << lst.Item(i)->text(col);
         return r;
     };
     LstSort(&lst, 0); // first click: ascending, pinyin order

@@ -16,7 +16,7 @@
 using ui::ListView;
 
 class LockedDb : public testdb::DbTest {
-protected:
+  protected:
     void SetUp() override {
         testdb::DbTest::SetUp();
         exittest::Enable();
@@ -51,14 +51,17 @@ protected:
     void expectWarning() {
         ASSERT_FALSE(ui::msgtest::Shown().empty());
         EXPECT_EQ(ui::msgtest::Shown().back().title, "警告");
-        EXPECT_TRUE(ui::msgtest::LastText().contains("其他程序使用")) << ui::msgtest::LastText().toStdString();
+        EXPECT_TRUE(ui::msgtest::LastText().contains("其他程序使用"))
+            << ui::msgtest::LastText().toStdString();
     }
     void expectRunning(QWidget* other) {
         EXPECT_EQ(exittest::Count(), 0);
         EXPECT_TRUE(main_->isVisible());
         EXPECT_TRUE(other->isVisible());
     }
-    int64_t count(const char* table) { return Cnn.Scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt(); }
+    int64_t count(const char* table) {
+        return Cnn.Scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt();
+    }
 
     db::Connection locker_;
     frmMain* main_ = nullptr;
@@ -132,10 +135,12 @@ TEST_F(LockedDb, PlanSaveAndDeleteWarnAndTheGridStays) {
     ASSERT_TRUE(RunCommand("M_Jxjh"));
     frmJxjh& f = ui::Instance<frmJxjh>();
     f.TrvBj->ClickNode(f.TrvBj->FindKey("$初中"));
-    for (int i = 0; i < f.lstKc->Count(); ++i) ListView::SetChecked(f.lstKc->Item(i), true);
+    for (int i = 0; i < f.lstKc->Count(); ++i)
+        ListView::SetChecked(f.lstKc->Item(i), true);
     f.NiceButton1->click();
     ASSERT_EQ(f.lstJxjh->Count(), 2);
-    for (int i = 0; i < f.lstJxjh->Count(); ++i) f.lstJxjh->Item(i)->setSelected(true);
+    for (int i = 0; i < f.lstJxjh->Count(); ++i)
+        f.lstJxjh->Item(i)->setSelected(true);
     f.cmbJs->setCurrentIndex(0);
     f.cmdJs->click();
     f.txtMzks->setText("4");
@@ -152,7 +157,8 @@ TEST_F(LockedDb, PlanSaveAndDeleteWarnAndTheGridStays) {
     EXPECT_EQ(count("info_jxjh"), 2);
     // a delete of both rows under the lock deletes neither
     lock();
-    for (int i = 0; i < f.lstJxjh->Count(); ++i) f.lstJxjh->Item(i)->setSelected(true);
+    for (int i = 0; i < f.lstJxjh->Count(); ++i)
+        f.lstJxjh->Item(i)->setSelected(true);
     ui::msgtest::QueueAnswer(ui::vbYes);
     f.cmdDel->click();
     expectWarning();

@@ -28,7 +28,8 @@ TEST(TrvRules, TextsKeysAndQuotedTags) {
     EXPECT_EQ(e.tag, "(级别='' or 级别 is null)");
     EXPECT_EQ(TrvColumn("Format(开学时间,'yyyy') as 年"), "format(开学时间,'yyyy')");
     EXPECT_EQ(TrvColumn("级别"), "级别");
-    EXPECT_EQ(TrvLevelSql("分类", "info_bj", "级别='初中'"), "select distinct 分类 from info_bj where 级别='初中'");
+    EXPECT_EQ(TrvLevelSql("分类", "info_bj", "级别='初中'"),
+              "select distinct 分类 from info_bj where 级别='初中'");
 }
 
 TEST(TrvRules, KeysOfDifferentPathsNeverCollide) {
@@ -36,24 +37,27 @@ TEST(TrvRules, KeysOfDifferentPathsNeverCollide) {
     struct Path {
         const char* top;
         const char* below;
-    } paths[] = {{"a", nullptr},  {"$a", nullptr}, {"a", ""},      {"", "a"},    {"a$", "b"},
-                 {"$", "$"},      {"", "$"},       {"$", ""},      {"a", "b$"},  {"\\d", nullptr},
-                 {"$a", "b"},     {"a", "b$$"},    {"\\", "d"},  {"", ""},     {"\\$", nullptr}};
+    } paths[] = {{"a", nullptr}, {"$a", nullptr}, {"a", ""},   {"", "a"},   {"a$", "b"},
+                 {"$", "$"},     {"", "$"},       {"$", ""},   {"a", "b$"}, {"\\d", nullptr},
+                 {"$a", "b"},    {"a", "b$$"},    {"\\", "d"}, {"", ""},    {"\\$", nullptr}};
     QSet<QString> keys;
     for (const Path& p : paths) {
         const TrvNodeSpec top = TrvMakeNode("级别", "级别", QString::fromUtf8(p.top), true);
-        const QString key = p.below ? TrvMakeNode("分类", "分类", QString::fromUtf8(p.below), false, top.key, top.tag).key
-                                    : top.key;
-        EXPECT_FALSE(keys.contains(key)) << p.top << " / " << (p.below ? p.below : "(none)") << " gives " << key.toStdString();
+        const QString key =
+            p.below ? TrvMakeNode("分类", "分类", QString::fromUtf8(p.below), false, top.key, top.tag).key
+                    : top.key;
+        EXPECT_FALSE(keys.contains(key))
+            << p.top << " / " << (p.below ? p.below : "(none)") << " gives " << key.toStdString();
         keys.insert(key);
     }
 }
 
 class Trees : public testdb::DbTest {
-protected:
+  protected:
     void cls(const char* id, const char* name, const db::Variant& jb, const char* fl, const char* nj,
              const char* wl = "") {
-        Cnn.Execute("insert into info_bj values (?,?,?,?,?,?,?,?,?)", {id, name, jb, nj, wl, fl, name, "", 40});
+        Cnn.Execute("insert into info_bj values (?,?,?,?,?,?,?,?,?)",
+                    {id, name, jb, nj, wl, fl, name, "", 40});
     }
     const QStringList levels{"级别", "分类", "年级", "文理类型"};
 };
@@ -64,7 +68,8 @@ TEST_F(Trees, LazyLevelsQuotesAndLists) {
     cls("{3}", "三班", "高'中", "重点", "2");
     TreeView trv;
     ui::ListView lst;
-    CategoryTree tree(&trv, "info_bj", levels, [&](const cond::Where& tag) { viewlst(tag, "info_bj", &lst); });
+    CategoryTree tree(&trv, "info_bj", levels,
+                      [&](const cond::Where& tag) { viewlst(tag, "info_bj", &lst); });
     tree.Rebuild();
     ASSERT_EQ(trv.RootCount(), 2);
     ui::TreeNode* high = trv.FindKey("$高'中");
@@ -111,7 +116,8 @@ TEST_F(Trees, NullAndEmptyValuesMakeOneNode) {
     cls("{3}", "三班", "初中", "重点", "1");
     TreeView trv;
     ui::ListView lst;
-    CategoryTree tree(&trv, "info_bj", levels, [&](const cond::Where& tag) { viewlst(tag, "info_bj", &lst); });
+    CategoryTree tree(&trv, "info_bj", levels,
+                      [&](const cond::Where& tag) { viewlst(tag, "info_bj", &lst); });
     tree.Rebuild();
     EXPECT_TRUE(ui::msgtest::Shown().empty());
     ASSERT_EQ(trv.RootCount(), 2);
@@ -131,7 +137,8 @@ TEST_F(Trees, ValuesWithDollarSignsLoadTheirSubtrees) {
     cls("{2}", "二班", "$a", "重点", "1");
     TreeView trv;
     ui::ListView lst;
-    CategoryTree tree(&trv, "info_bj", levels, [&](const cond::Where& tag) { viewlst(tag, "info_bj", &lst); });
+    CategoryTree tree(&trv, "info_bj", levels,
+                      [&](const cond::Where& tag) { viewlst(tag, "info_bj", &lst); });
     tree.Rebuild();
     ASSERT_EQ(trv.RootCount(), 2);
     for (int i = 0; i < 2; ++i) {

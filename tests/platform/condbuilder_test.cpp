@@ -47,7 +47,8 @@ TEST(Condition, EachComparisonQuotesItsValueByColumnType) {
         {{Join::And, "班级", Op::IsEmpty, "ignored"}, "(班级 IS NULL OR 班级 = '')"},
         {{Join::And, "每周课时", Op::IsNotEmpty, ""}, "每周课时 IS NOT NULL"},
     };
-    for (const Case& c : cases) EXPECT_EQ(build({c.term}), QString::fromUtf8(c.sql)) << c.sql;
+    for (const Case& c : cases)
+        EXPECT_EQ(build({c.term}), QString::fromUtf8(c.sql)) << c.sql;
 }
 
 TEST(Condition, AndBindsFirstAndAlternativesComeParenthesised) {
@@ -73,7 +74,8 @@ TEST(Condition, RefusesUnknownColumnsAndValuesOfTheWrongType) {
         {{Join::And, "1=1) or (1", Op::IsEmpty, ""}, "没有可以查询的列“1=1) or (1”。"},
         {{Join::And, "每周课时", Op::Equal, "4 or 1=1"}, "“每周课时”的值必须是数字：4 or 1=1"},
         {{Join::And, "每周课时", Op::Equal, ""}, "“每周课时”的值必须是数字："},
-        {{Join::And, "开学时间", Op::Equal, "2026-02-30"}, "“开学时间”的值必须是日期（如 2026-09-01）：2026-02-30"},
+        {{Join::And, "开学时间", Op::Equal, "2026-02-30"},
+         "“开学时间”的值必须是日期（如 2026-09-01）：2026-02-30"},
     };
     for (const Case& c : cases) {
         BuildResult r = BuildWhere(kCols, {{Join::And, "班级", Op::Equal, "a"}, c.term});
@@ -100,7 +102,7 @@ TEST(Condition, NamesThatAreNotPlainAreQuoted) {
 }
 
 class CondBuilder : public testdb::DbTest {
-protected:
+  protected:
     void SetUp() override {
         DbTest::SetUp();
         Cnn.Execute("INSERT INTO info_bj (id, 班级, 年级, 人数) VALUES ('{1}', '高一(1)班', '高一', 50)");
@@ -111,15 +113,17 @@ protected:
     // Rows of info_bj that the condition selects, by id.
     QStringList ids(const QString& where) {
         QStringList out;
-        db::Recordset rs = Cnn.Query("select id from info_bj where " + (where.isEmpty() ? " 1=1 " : where) +
-                                     " order by id");
-        for (; !rs.Eof(); rs.MoveNext()) out << rs[0].toString();
+        db::Recordset rs =
+            Cnn.Query("select id from info_bj where " + (where.isEmpty() ? " 1=1 " : where) + " order by id");
+        for (; !rs.Eof(); rs.MoveNext())
+            out << rs[0].toString();
         return out;
     }
 };
 
 TEST_F(CondBuilder, ColumnTypesComeFromTheTableOrTheValues) {
-    db::Recordset rs = Cnn.Query("select 班级, 人数, 人数 * 1.5 as 折算, 开学时间, 学年 || '' as 名 from info_bj, sz_xn");
+    db::Recordset rs =
+        Cnn.Query("select 班级, 人数, 人数 * 1.5 as 折算, 开学时间, 学年 || '' as 名 from info_bj, sz_xn");
     auto cols = ColumnsOf(rs);
     ASSERT_EQ(cols.size(), 5u);
     EXPECT_EQ(cols[0].type, ColumnType::Text);

@@ -79,8 +79,9 @@ TEST_F(DbLayer, FilesWithTheEarlierPageSizeStillOpen) {
         std::unique_ptr<sqlite3, int (*)(sqlite3*)> h(raw, sqlite3_close);
         const QByteArray key(testdb::kPassword);
         ASSERT_EQ(sqlite3_key(raw, key.constData(), key.size()), SQLITE_OK);
-        for (const char* sql : {"PRAGMA cipher_page_size = 1024", "PRAGMA journal_mode=WAL", "CREATE TABLE dm_zc (id TEXT, 职称 TEXT)",
-                                "INSERT INTO dm_zc VALUES ('{a}', '讲师')"})
+        for (const char* sql :
+             {"PRAGMA cipher_page_size = 1024", "PRAGMA journal_mode=WAL",
+              "CREATE TABLE dm_zc (id TEXT, 职称 TEXT)", "INSERT INTO dm_zc VALUES ('{a}', '讲师')"})
             ASSERT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
         ASSERT_TRUE(QFile::exists(dbPath() + ".made-wal"));
         ASSERT_TRUE(QFile::copy(dbPath() + ".made", old));
@@ -107,8 +108,9 @@ TEST_F(DbLayer, FilesWithTheEarlierPageSizeStillOpen) {
 }
 
 TEST_F(DbLayer, ConnectionStringNamesOurEngine) {
-    auto cs = db::ConnectionString::parse("provider=sqlcipher;data source=/a/b/qv_nb;Jet oledb:database password=abc;"
-                                          "persist security info=false;");
+    auto cs = db::ConnectionString::parse(
+        "provider=sqlcipher;data source=/a/b/qv_nb;Jet oledb:database password=abc;"
+        "persist security info=false;");
     EXPECT_EQ(cs.dataSource, "/a/b/qv_nb");
     EXPECT_EQ(cs.password, "abc");
     EXPECT_THROW(db::ConnectionString::parse("provider=microsoft.jet.oledb.4.0;data source=x"), DbError);
@@ -134,7 +136,9 @@ TEST_F(DbLayer, ConnectionStringValuesMayHoldSemicolonsEqualsAndQuotes) {
 
 TEST_F(DbLayer, ParametersKeepQuotesChineseAndNulls) {
     const QString nasty = "O'Brien\"; DROP TABLE info_js; --";
-    EXPECT_EQ(Cnn.Execute("INSERT INTO info_js VALUES (?,?,?,?,?,?)", {"{1}", nasty, "张三", Variant(), "", "数学组"}), 1);
+    EXPECT_EQ(Cnn.Execute("INSERT INTO info_js VALUES (?,?,?,?,?,?)",
+                          {"{1}", nasty, "张三", Variant(), "", "数学组"}),
+              1);
     Recordset rs = Cnn.Query("SELECT * FROM info_js WHERE 姓名=?", {nasty});
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs["姓名"].toString(), nasty);
@@ -147,7 +151,8 @@ TEST_F(DbLayer, ParametersKeepQuotesChineseAndNulls) {
 }
 
 TEST_F(DbLayer, ExecuteCountsRowsAndRefusesStackedStatements) {
-    for (int i = 0; i < 3; ++i) Cnn.Execute("INSERT INTO kcb VALUES (?,?,?,?)", {QString("{%1}").arg(i), "{p}", 1, i + 1});
+    for (int i = 0; i < 3; ++i)
+        Cnn.Execute("INSERT INTO kcb VALUES (?,?,?,?)", {QString("{%1}").arg(i), "{p}", 1, i + 1});
     EXPECT_EQ(Cnn.Execute("UPDATE kcb SET 星期=2 WHERE 课节>=?", {2}), 2);
     EXPECT_EQ(Cnn.Execute("DELETE FROM kcb WHERE jxjh_id=?", {"{none}"}), 0);
     EXPECT_THROW(Cnn.Execute("DELETE FROM kcb; DELETE FROM info_js"), DbError);
@@ -157,7 +162,8 @@ TEST_F(DbLayer, ExecuteCountsRowsAndRefusesStackedStatements) {
 }
 
 TEST_F(DbLayer, NavigationOverSnapshot) {
-    for (int i = 1; i <= 3; ++i) Cnn.Execute("INSERT INTO kcb VALUES (?,?,?,?)", {QString("{%1}").arg(i), "{p}", 1, i});
+    for (int i = 1; i <= 3; ++i)
+        Cnn.Execute("INSERT INTO kcb VALUES (?,?,?,?)", {QString("{%1}").arg(i), "{p}", 1, i});
     Recordset rs = Cnn.Query("SELECT 课节, 课节 FROM kcb ORDER BY 课节");
     EXPECT_EQ(rs.RecordCount(), 3);
     EXPECT_EQ(rs.FieldCount(), 2); // duplicate column names are kept
@@ -216,14 +222,21 @@ TEST_F(DbLayer, JetFunctionsAndConversions) {
         const char* want;
     };
     const Case cases[] = {
-        {"SELECT iif(1>0,'是','否')", "是"},       {"SELECT iif(null,'a','b')", "b"},
-        {"SELECT cint(2.5)", "2"},                 {"SELECT cint(3.5)", "4"},
-        {"SELECT cint(-2.5)", "-2"},               {"SELECT cint('4 节')", "4"},
-        {"SELECT int(-2.5)", "-3"},                {"SELECT int(7.9)", "7"},
-        {"SELECT cint(null) IS NULL", "1"},        {"SELECT 4.0", "4"},
-        {"SELECT 2.5", "2.5"},                      {"SELECT val('12abc')", "12"},
+        {"SELECT iif(1>0,'是','否')", "是"},
+        {"SELECT iif(null,'a','b')", "b"},
+        {"SELECT cint(2.5)", "2"},
+        {"SELECT cint(3.5)", "4"},
+        {"SELECT cint(-2.5)", "-2"},
+        {"SELECT cint('4 节')", "4"},
+        {"SELECT int(-2.5)", "-3"},
+        {"SELECT int(7.9)", "7"},
+        {"SELECT cint(null) IS NULL", "1"},
+        {"SELECT 4.0", "4"},
+        {"SELECT 2.5", "2.5"},
+        {"SELECT val('12abc')", "12"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Cnn.Scalar(c.sql).toString(), QString(c.want)) << c.sql;
+    for (const Case& c : cases)
+        EXPECT_EQ(Cnn.Scalar(c.sql).toString(), QString(c.want)) << c.sql;
     EXPECT_EQ(db::Val("  -3.5e2x"), -350.0);
     EXPECT_EQ(db::Val("abc"), 0.0);
     EXPECT_EQ(db::Val(""), 0.0);
@@ -257,7 +270,8 @@ TEST_F(DbLayer, DurabilityIsFullAndLoweredOnlyForAScope) {
 }
 
 TEST_F(DbLayer, SchemaHasAllTablesInOrder) {
-    Recordset t = Cnn.Query("SELECT count(*) FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'");
+    Recordset t =
+        Cnn.Query("SELECT count(*) FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'");
     EXPECT_EQ(t[0].toInt(), 21);
     Recordset rs = Cnn.Query("SELECT * FROM info_jxjh");
     EXPECT_EQ(rs.FieldNames(), QStringList({"id", "kc_id", "bj_id", "js_id", "xn_id", "每周课时"}));

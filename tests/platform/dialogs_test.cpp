@@ -61,7 +61,8 @@ TEST(ChineseDialogs, FileListTypesSizesAndDates) {
     }
     for (const QString& h : {QStringLiteral("名称"), QStringLiteral("类型"), QStringLiteral("修改日期")}) {
         bool found = false;
-        for (int c = 0; c < m->columnCount(); ++c) found |= m->headerData(c, Qt::Horizontal).toString() == h;
+        for (int c = 0; c < m->columnCount(); ++c)
+            found |= m->headerData(c, Qt::Horizontal).toString() == h;
         EXPECT_TRUE(found) << h.toStdString();
     }
     d.close();
@@ -89,7 +90,8 @@ TEST(ChineseDialogs, AMessageBoxFitsItsTitleAndSpeaksChinese) {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible()) return;
             s.width = box->width();
-            for (QAbstractButton* b : box->buttons()) s.buttons << b->text();
+            for (QAbstractButton* b : box->buttons())
+                s.buttons << b->text();
             box->reject();
         });
         poll.start(10);

@@ -82,7 +82,8 @@ TEST(FlexGrid, RunsOfEqualTextsMerge) {
     g.SetRows(5);
     g.SetCols(6);
     const QStringList row0{"", "a", "a", "b", "b", "b"};
-    for (int c = 0; c < 6; ++c) g.SetTextMatrix(0, c, row0[c]);
+    for (int c = 0; c < 6; ++c)
+        g.SetTextMatrix(0, c, row0[c]);
     g.SetText(CellRange::Row(2, 0, 5), ""); // an empty row: the label cell stays apart
     g.SetMergeRow(0, true);
     g.SetMergeRow(2, true);
@@ -104,7 +105,8 @@ TEST(FlexGrid, RunsOfEqualTextsMerge) {
         EXPECT_EQ(g.MergedSpan(k.r, k.c), k.span) << k.r << "," << k.c;
 
     // down a column, over cells that do not merge along their row
-    for (int r : {1, 3, 4}) g.SetTextMatrix(r, 5, "v");
+    for (int r : {1, 3, 4})
+        g.SetTextMatrix(r, 5, "v");
     g.SetMergeCol(5, true);
     EXPECT_EQ(g.MergedSpan(1, 5), (Span{1, 5, 1, 1})); // row 2 is "" and merges along its row
     EXPECT_EQ(g.MergedSpan(4, 5), (Span{3, 5, 2, 1}));
@@ -208,11 +210,14 @@ TEST(FlexGrid, FitToTextShowsEveryTextWhole) {
         g.SetWordWrap(k.wrap);
         g.SetRows(2 + int(texts.size()));
         g.SetCols(4);
-        for (int c = 0; c < 4; ++c) g.SetColWidth(c, 600);
-        for (int r = 0; r < g.Rows(); ++r) g.SetRowHeight(r, 200);
+        for (int c = 0; c < 4; ++c)
+            g.SetColWidth(c, 600);
+        for (int r = 0; r < g.Rows(); ++r)
+            g.SetRowHeight(r, 200);
         g.SetColWidth(3, 6000); // wide enough already: kept
         g.SetRowHeight(1, 3000);
-        for (int i = 0; i < texts.size(); ++i) g.SetTextMatrix(2 + i, 1 + i % 3, texts[i]);
+        for (int i = 0; i < texts.size(); ++i)
+            g.SetTextMatrix(2 + i, 1 + i % 3, texts[i]);
         g.SetCellFontBold(CellRange::Cell(2, 1), true);
         g.FitToText(k.widenToLines);
         expectWhole(g, k.widenToLines || !k.wrap);

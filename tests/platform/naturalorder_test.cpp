@@ -51,7 +51,8 @@ TEST_F(NaturalCollation, SqlOrdersByTheSameOrder) {
         QStringList got;
         db::Recordset all = Cnn.Query(QStringLiteral("select id, 职称 from dm_zc order by 职称 collate ") +
                                       QLatin1String(sys::kNaturalCollation));
-        for (; !all.Eof(); all.MoveNext()) got << all[1].toString();
+        for (; !all.Eof(); all.MoveNext())
+            got << all[1].toString();
         EXPECT_EQ(got, list);
     }
 }

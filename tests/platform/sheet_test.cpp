@@ -109,7 +109,8 @@ TEST(SheetXlsx, AFailedWriteLeavesTheOldFile) {
     s.Cells(1, 1).SetValue("x");
     const sys::Status missing = WriteXlsx(s, tmp.path() + "/missing/a.xlsx");
     EXPECT_TRUE(missing.refused());
-    EXPECT_TRUE(missing.message().startsWith(QStringLiteral("文件夹不存在"))) << missing.message().toStdString();
+    EXPECT_TRUE(missing.message().startsWith(QStringLiteral("文件夹不存在")))
+        << missing.message().toStdString();
     // a folder stands where the file would go
     QDir(tmp.path()).mkdir("taken.xlsx");
     QFile(tmp.path() + "/taken.xlsx/keep").open(QIODevice::WriteOnly);
@@ -131,9 +132,9 @@ TEST(SheetXlsx, ANameTooLongIsToldInChinese) {
         QString stem;
         bool written;
     };
-    const Case cases[] = {{QString(243, 'a'), true},          // 248 bytes
-                          {QString(250, 'b'), true},          // 255
-                          {QString(251, 'c'), false},         // 256
+    const Case cases[] = {{QString(243, 'a'), true},            // 248 bytes
+                          {QString(250, 'b'), true},            // 255
+                          {QString(251, 'c'), false},           // 256
                           {QString(84, QChar(0x8BFE)), false}}; // 252 + 5 bytes of "课"
     for (const Case& c : cases) {
         const QString path = tmp.path() + '/' + c.stem + ".xlsx";
@@ -232,7 +233,7 @@ TEST(Sheet, PaperSizeDecidesTheOrientation) {
     EXPECT_DOUBLE_EQ(s.HeightPoints(Area{1, 1, 10, 8}), 350);
     EXPECT_TRUE(s.Landscape(Area{1, 1, 10, 8}));
     EXPECT_FALSE(s.Landscape(Area{1, 1, 10, 2}));
-    EXPECT_FALSE(s.Landscape(Area{1, 1, 30, 7}));  // 467 points wide, 1050 high
+    EXPECT_FALSE(s.Landscape(Area{1, 1, 30, 7})); // 467 points wide, 1050 high
     EXPECT_TRUE(s.Landscape(Area{1, 1, 30, 12})); // 801 points: wider than a portrait page
     s.SetPageSetup(PageSetup{QStringLiteral("x"), Area{1, 1, 2, 2}, 0, 0, {}, true});
     s.Clear();

@@ -157,10 +157,13 @@ TEST(HandlerErrors, ShownAsWarningAndTheNextClickRunsAgain) {
     QComboBox c;
     c.addItems({"a", "b"});
     int seen = -1;
-    OnSignal(&c, &QComboBox::currentIndexChanged, &c, [&](int i) {
-        seen = i;
-        throw std::runtime_error("bad");
-    }, "警告！");
+    OnSignal(
+        &c, &QComboBox::currentIndexChanged, &c,
+        [&](int i) {
+            seen = i;
+            throw std::runtime_error("bad");
+        },
+        "警告！");
     c.setCurrentIndex(1);
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(msgtest::Shown().back().title, "警告！");

@@ -12,7 +12,7 @@
 namespace printtest {
 
 class PrintTest : public testdb::DbTest {
-protected:
+  protected:
     void SetUp() override {
         testdb::DbTest::SetUp();
         Model();
@@ -29,27 +29,32 @@ protected:
     }
     void Weekday(int day, int am, int pm, int ev) { schoolrows::AddWeekdays(XnId, day, 1, am, pm, ev); }
     void Week(int days, int am, int pm, int ev) { schoolrows::AddWeekdays(XnId, 1, days, am, pm, ev); }
-    QString Class(const QString& name, const QString& jb = QStringLiteral("初中"), const QString& nj = QStringLiteral("1"),
-                  const QString& wl = QString(), const QString& fl = QStringLiteral("普通")) {
+    QString Class(const QString& name, const QString& jb = QStringLiteral("初中"),
+                  const QString& nj = QStringLiteral("1"), const QString& wl = QString(),
+                  const QString& fl = QStringLiteral("普通")) {
         return schoolrows::Add(schoolrows::Class{name, jb, nj, wl, fl, name, "", 40});
     }
     QString Teacher(const QString& name, const QString& group) {
         return schoolrows::Add(schoolrows::Teacher{name, "", "", "", group});
     }
-    QString Course(const QString& name, const QString& group) { return schoolrows::Add(schoolrows::Course{name, name, "", group}); }
+    QString Course(const QString& name, const QString& group) {
+        return schoolrows::Add(schoolrows::Course{name, name, "", group});
+    }
     QString Plan(const QString& bj, const QString& kc, const QString& js, const db::Variant& lessons) {
         return schoolrows::Add(schoolrows::Plan{kc, bj, js, XnId, lessons});
     }
     void Lesson(const QString& plan, int day, int period) { schoolrows::AddLesson(plan, day, period); }
     // Places n lessons of a plan row on Monday.. in order, one per period.
     void Lessons(const QString& plan, int n, int firstPeriod = 1) {
-        for (int i = 0; i < n; ++i) Lesson(plan, 1 + i / 8, firstPeriod + i % 8);
+        for (int i = 0; i < n; ++i)
+            Lesson(plan, 1 + i / 8, firstPeriod + i % 8);
     }
 
     // The courses 语文 and 数学 of 语文组 and 数学组, their teachers 张三 and
     // 李四, and two classes of 初中 1年级.
-    void TwoOfEach(const QString& class1 = QStringLiteral("1班"), const QString& class2 = QStringLiteral("2班"),
-                   const QString& fl1 = QStringLiteral("普通"), const QString& fl2 = QStringLiteral("普通")) {
+    void TwoOfEach(const QString& class1 = QStringLiteral("1班"),
+                   const QString& class2 = QStringLiteral("2班"), const QString& fl1 = QStringLiteral("普通"),
+                   const QString& fl2 = QStringLiteral("普通")) {
         yw = Course("语文", "语文组");
         sx = Course("数学", "数学组");
         zs = Teacher("张三", "语文组");

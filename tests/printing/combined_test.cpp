@@ -9,7 +9,7 @@ using printtest::PrintTest;
 namespace {
 
 class CombinedTest : public PrintTest {
-protected:
+  protected:
     // Kjs 8 as 4/3/1 on every weekday; two classes of 初中 1年级 with lessons.
     void SetUp() override {
         PrintTest::SetUp();
@@ -68,7 +68,8 @@ TEST_F(CombinedTest, ClassSheetHeadingsMergesAndLessons) {
     EXPECT_EQ(b.text("Q6"), QStringLiteral("语文(张三)")); // 星期二 第8节: 8 + 8 + 1 = 17
 
     // the block from A2 to BE6 is bordered, nothing below it
-    for (const char* ref : {"A2", "B3", "I3", "BE4", "A6", "BE6", "AB5"}) EXPECT_EQ(b.border(ref), "LTRB") << ref;
+    for (const char* ref : {"A2", "B3", "I3", "BE4", "A6", "BE6", "AB5"})
+        EXPECT_EQ(b.border(ref), "LTRB") << ref;
     EXPECT_EQ(b.border("A7"), "");
     EXPECT_EQ(b.border("A1"), "");
     EXPECT_GT(b.colWidth("A"), b.colWidth("C")); // widths fitted: the labels are the widest
@@ -91,11 +92,11 @@ TEST_F(CombinedTest, TeacherSheetShowsCourseAndClass) {
 }
 
 TEST_F(CombinedTest, LessonsOutsideTheSheetsSlotsAreSkipped) {
-    Lesson(p1, 8, 1);  // no such weekday
+    Lesson(p1, 8, 1); // no such weekday
     Lesson(p1, 0, 1);
-    Lesson(p1, 1, 9);  // past Kjs: would land in 星期二's first column
-    Lesson(p1, 1, 0);  // would land in the label column
-    Lesson(p1, 7, 8);  // the last slot of the sheet
+    Lesson(p1, 1, 9); // past Kjs: would land in 星期二's first column
+    Lesson(p1, 1, 0); // would land in the label column
+    Lesson(p1, 7, 8); // the last slot of the sheet
     ViewBjZhKb(Cnn, s, model(), GetKjs(Cnn, XnId), {c1}, bar);
     EXPECT_EQ(s.Text(5, 1), QStringLiteral("初中 1年级 1班"));
     EXPECT_EQ(s.Text(5, 10), QString());
@@ -111,21 +112,23 @@ TEST_F(CombinedTest, DayPartsNeverReachIntoTheNextDay) {
     ASSERT_EQ(p.kjs, 6);
     ViewBjZhKb(Cnn, s, model(), p, {c1}, bar);
     const xlsxread::Book b = Written(s);
-    EXPECT_TRUE(b.merges.contains("B3:E3"));  // 上午
-    EXPECT_TRUE(b.merges.contains("F3:G3"));  // 下午 cut at the day's end
+    EXPECT_TRUE(b.merges.contains("B3:E3")); // 上午
+    EXPECT_TRUE(b.merges.contains("F3:G3")); // 下午 cut at the day's end
     EXPECT_EQ(b.text("H2"), QStringLiteral("星期二"));
     EXPECT_EQ(b.text("H3"), QStringLiteral("上午"));
     // no two merged ranges share a cell
     const QList<sheet::Area> merges(s.Merges().begin(), s.Merges().end());
     for (int i = 0; i < merges.size(); ++i)
-        for (int j = i + 1; j < merges.size(); ++j) EXPECT_FALSE(merges[i].intersects(merges[j]));
+        for (int j = i + 1; j < merges.size(); ++j)
+            EXPECT_FALSE(merges[i].intersects(merges[j]));
 }
 
 TEST_F(CombinedTest, NoEveningHeadingWithoutEveningPeriods) {
     Cnn.Execute("update sz_xn_rq set 晚上=0");
     ViewBjZhKb(Cnn, s, model(), GetKjs(Cnn, XnId), {c1}, bar);
     for (int d = 0; d < 7; ++d)
-        for (int c = d * 7 + 2; c <= d * 7 + 8; ++c) EXPECT_NE(s.Text(3, c), QStringLiteral("晚上"));
+        for (int c = d * 7 + 2; c <= d * 7 + 8; ++c)
+            EXPECT_NE(s.Text(3, c), QStringLiteral("晚上"));
     EXPECT_EQ(s.Text(1, 1), QStringLiteral("2005-2006学年 第1学期--班级综合课表"));
 }
 

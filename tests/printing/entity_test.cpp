@@ -11,7 +11,7 @@ using printtest::PrintTest;
 namespace {
 
 class EntityTest : public PrintTest {
-protected:
+  protected:
     void SetUp() override {
         PrintTest::SetUp();
         Weekday(1, 4, 4, 1); // nine periods on the longest day
@@ -24,7 +24,8 @@ protected:
         Lesson(b, 3, 2);
     }
     std::vector<ListEntry> teachers(bool first = true, bool second = true) const {
-        return {ListEntry{zs, QStringLiteral("语文组 张三"), first}, ListEntry{ls, QStringLiteral("数学组 李四"), second}};
+        return {ListEntry{zs, QStringLiteral("语文组 张三"), first},
+                ListEntry{ls, QStringLiteral("数学组 李四"), second}};
     }
     QString a, b;
     sheet::Sheet s;
@@ -61,7 +62,8 @@ TEST_F(EntityTest, TeacherBlocksOneBelowTheOther) {
     EXPECT_EQ(x.border("I11"), "LTRB");
     EXPECT_EQ(x.border("B12"), "");
     EXPECT_EQ(x.rowHeight(2), 35);
-    for (const char* c : {"B", "C", "I"}) EXPECT_EQ(x.colWidth(c), 12) << c;
+    for (const char* c : {"B", "C", "I"})
+        EXPECT_EQ(x.colWidth(c), 12) << c;
     EXPECT_TRUE(x.text("B12").isEmpty());
     EXPECT_TRUE(x.text("B13").isEmpty());
     // the second block: title in row 14, heading in 15, periods from 16
@@ -105,8 +107,8 @@ TEST_F(EntityTest, LessonsOutsideTheBlockAreSkipped) {
     Lesson(a, 1, 0);  // would write into the heading row
     Lesson(a, 1, 10); // past P: would write into the gap or the next block
     Lesson(a, 1, 12);
-    Lesson(a, 8, 1);  // no such weekday
-    Lesson(a, 0, 1);  // would write into the label column
+    Lesson(a, 8, 1); // no such weekday
+    Lesson(a, 0, 1); // would write into the label column
     ASSERT_TRUE(ViewJs(Cnn, s, XnId, teachers(), bar).ok());
     EXPECT_EQ(s.Text(2, 2), QStringLiteral("课节/星期"));
     EXPECT_EQ(s.Text(2, 3), QStringLiteral("星期一"));
@@ -137,7 +139,7 @@ TEST_F(EntityTest, NoWeekdaysLeavesTheSheetAlone) {
 }
 
 class CourseListTest : public PrintTest {
-protected:
+  protected:
     void SetUp() override {
         PrintTest::SetUp();
         Week(5, 4, 4, 0);
@@ -201,7 +203,8 @@ TEST_F(CourseListTest, BlocksOfThreeAndNoLessons) {
     EXPECT_EQ(s.RowHeight(1), -1);
     EXPECT_EQ(s.RowHeight(8), -1);
     EXPECT_EQ(x.colWidth("A"), -1);
-    for (const char* c : {"B", "C", "D", "E", "F", "G"}) EXPECT_GE(x.colWidth(c), 8) << c;
+    for (const char* c : {"B", "C", "D", "E", "F", "G"})
+        EXPECT_GE(x.colWidth(c), 8) << c;
     EXPECT_EQ(bar.Max(), 12);
 }
 
@@ -239,7 +242,8 @@ TEST_F(CourseListTest, CourseListByTheModelsNames) {
     EXPECT_TRUE(other.refused());
     EXPECT_TRUE(other.message().contains("another"));
     EXPECT_TRUE(other.value().empty());
-    Cnn.Execute("insert into sz_xn (id, 学年, 学期, 排课名称) values ('{twin}', ?, ?, ?)", {S_Xn, S_Xq, S_PkName});
+    Cnn.Execute("insert into sz_xn (id, 学年, 学期, 排课名称) values ('{twin}', ?, ?, ?)",
+                {S_Xn, S_Xq, S_PkName});
     const auto twins = CourseList(Cnn, {S_Xn, S_Xq, S_PkName});
     EXPECT_TRUE(twins.refused());
     EXPECT_TRUE(twins.message().contains("多个"));

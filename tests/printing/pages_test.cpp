@@ -15,7 +15,7 @@ using printtest::PrintTest;
 namespace {
 
 class PagesTest : public PrintTest {
-protected:
+  protected:
     void SetUp() override {
         PrintTest::SetUp();
         Week(5, 4, 3, 1); // eight periods a day
@@ -41,32 +41,70 @@ TEST_F(PagesTest, EverySheetIsSetUpForPrinting) {
     const QString hx = Course("化学", "理化组");
     const QString tall = Plan(c1, hx, ls, 30);
     const Case cases[] = {
-        {QStringLiteral("班级综合课表"), [&](sheet::Sheet& s) { ViewBjZhKb(Cnn, s, model(), p, {c1, c2}, bar); },
-         "A1:BE6", "2:4", {}, "landscape"},
-        {QStringLiteral("教师综合课表"), [&](sheet::Sheet& s) { ViewJsZhKb(Cnn, s, model(), p, {zs, ls}, bar); },
-         "A1:BE6", "2:4", {}, "landscape"},
+        {QStringLiteral("班级综合课表"),
+         [&](sheet::Sheet& s) {
+             ViewBjZhKb(Cnn, s, model(), p, {c1, c2}, bar);
+         },
+         "A1:BE6",
+         "2:4",
+         {},
+         "landscape"},
+        {QStringLiteral("教师综合课表"),
+         [&](sheet::Sheet& s) {
+             ViewJsZhKb(Cnn, s, model(), p, {zs, ls}, bar);
+         },
+         "A1:BE6",
+         "2:4",
+         {},
+         "landscape"},
         {QStringLiteral("班级课时统计"),
-         [&](sheet::Sheet& s) { ViewBjTj(Cnn, s, model(), TjWhere("bj_id", {c1, c2}), bar); }, "B1:J4", "2:2", {},
+         [&](sheet::Sheet& s) {
+             ViewBjTj(Cnn, s, model(), TjWhere("bj_id", {c1, c2}), bar);
+         },
+         "B1:J4",
+         "2:2",
+         {},
          "landscape"},
         {QStringLiteral("教师课时统计"),
-         [&](sheet::Sheet& s) { ViewJsTj(Cnn, s, model(), TjWhere("js_id", {zs, ls}), bar); }, "B1:G4", "2:2", {},
+         [&](sheet::Sheet& s) {
+             ViewJsTj(Cnn, s, model(), TjWhere("js_id", {zs, ls}), bar);
+         },
+         "B1:G4",
+         "2:2",
+         {},
          "landscape"},
         // blocks of a title, a heading row and eight periods, two rows apart
-        {QStringLiteral("教师任课表"), [&](sheet::Sheet& s) { EXPECT_TRUE(ViewJs(Cnn, s, XnId, entries(zs, ls), bar).ok()); },
-         "B1:I22", "", {13}, "landscape"},
-        {QStringLiteral("班级课程表"), [&](sheet::Sheet& s) { EXPECT_TRUE(ViewBj(Cnn, s, XnId, entries(c1, c2), bar).ok()); },
-         "B1:I22", "", {13}, "landscape"},
+        {QStringLiteral("教师任课表"),
+         [&](sheet::Sheet& s) { EXPECT_TRUE(ViewJs(Cnn, s, XnId, entries(zs, ls), bar).ok()); },
+         "B1:I22",
+         "",
+         {13},
+         "landscape"},
+        {QStringLiteral("班级课程表"),
+         [&](sheet::Sheet& s) { EXPECT_TRUE(ViewBj(Cnn, s, XnId, entries(c1, c2), bar).ok()); },
+         "B1:I22",
+         "",
+         {13},
+         "landscape"},
         // lists of 5 and 8 lessons
         {QStringLiteral("课程课表"),
-         [&](sheet::Sheet& s) { ViewKc(Cnn, s, XnId, {{"语文组 语文", "语文"}, {"数学组 数学", "数学"}}, bar); },
-         "B1:G19", "", {10}, "landscape"},
+         [&](sheet::Sheet& s) {
+             ViewKc(Cnn, s, XnId, {{"语文组 语文", "语文"}, {"数学组 数学", "数学"}}, bar);
+         },
+         "B1:G19",
+         "",
+         {10},
+         "landscape"},
         // a list of 30 lessons is higher than wide
         {QStringLiteral("课程课表"),
          [&](sheet::Sheet& s) {
              Lessons(tall, 30);
              ViewKc(Cnn, s, XnId, {{"语文组 语文", "语文"}, {"理化组 化学", "化学"}}, bar);
          },
-         "B1:G41", "", {10}, "portrait"},
+         "B1:G41",
+         "",
+         {10},
+         "portrait"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());

@@ -14,10 +14,11 @@ struct RateCase {
 
 TEST(RateText, DecimalRoundingHalfToEven) {
     const RateCase cases[] = {
-        {5, 6, "83.33%"}, {1, 2, "50%"},     {7, 7, "100%"},    {9, 8, "112.5%"},  {8, 8, "100%"},
-        {1, 3, "33.33%"}, {2, 3, "66.67%"},  {1, 32, "3.12%"},  {3, 32, "9.38%"},  {0, 5, "0%"},
-        {db::Variant(), 2, "0%"},            {0, 0, ""},        {3, 0, ""},        {3, db::Variant(), ""},
-        {1, 7, "14.29%"}, {1, 8, "12.5%"},   {1, 40, "2.5%"},   {0.5, 2, "25%"},
+        {5, 6, "83.33%"}, {1, 2, "50%"},          {7, 7, "100%"},           {9, 8, "112.5%"},
+        {8, 8, "100%"},   {1, 3, "33.33%"},       {2, 3, "66.67%"},         {1, 32, "3.12%"},
+        {3, 32, "9.38%"}, {0, 5, "0%"},           {db::Variant(), 2, "0%"}, {0, 0, ""},
+        {3, 0, ""},       {3, db::Variant(), ""}, {1, 7, "14.29%"},         {1, 8, "12.5%"},
+        {1, 40, "2.5%"},  {0.5, 2, "25%"},
     };
     for (const RateCase& c : cases)
         EXPECT_EQ(RateText(c.placed, c.planned), QString::fromUtf8(c.text))
@@ -31,7 +32,7 @@ TEST(TjWhere, OneBlankThenTheQuotedIds) {
 }
 
 class StatisticsTest : public PrintTest {
-protected:
+  protected:
     void SetUp() override {
         PrintTest::SetUp();
         Week(5, 4, 4, 0);
@@ -54,7 +55,8 @@ TEST_F(StatisticsTest, ClassSheetRowsTitlesAndBorders) {
     EXPECT_EQ(b.text("B1"), QStringLiteral("2005-2006学年 第1学期--班级课时统计"));
     EXPECT_TRUE(b.merges.contains("B1:J1"));
     EXPECT_TRUE(b.bold("B1"));
-    const QStringList heads{"班级", "级别", "年级", "文理类型", "分类", "周总课时", "已排课时", "未排课时", "完成率"};
+    const QStringList heads{"班级",     "级别",     "年级",     "文理类型", "分类",
+                            "周总课时", "已排课时", "未排课时", "完成率"};
     for (int i = 0; i < heads.size(); ++i) {
         const QString ref = sheet::ColumnName(i + 2) + "2";
         EXPECT_EQ(b.text(ref), heads[i]);
@@ -78,7 +80,8 @@ TEST_F(StatisticsTest, ClassSheetRowsTitlesAndBorders) {
     EXPECT_EQ(b.halign("G3"), "center");
     EXPECT_EQ(b.halign("J3"), "right");
 
-    for (const char* ref : {"B2", "J2", "B4", "J4"}) EXPECT_EQ(b.border(ref), "LTRB") << ref;
+    for (const char* ref : {"B2", "J2", "B4", "J4"})
+        EXPECT_EQ(b.border(ref), "LTRB") << ref;
     EXPECT_EQ(b.border("B5"), "");
     EXPECT_EQ(b.border("K3"), "");
 }
@@ -106,9 +109,11 @@ TEST_F(StatisticsTest, DuplicateRestrictionRowsCountOnce) {
     for (int i = 0; i < 2; ++i) {
         Cnn.Execute("insert into sz_js (id,js_id,xn_id,不排课节,是否连排) values (?,?,?,?,?)",
                     {CreateGUIDEx(), zs, XnId, "", 0});
-        Cnn.Execute("insert into sz_bj (id,bj_id,xn_id,不排课节) values (?,?,?,?)", {CreateGUIDEx(), c1, XnId, ""});
-        Cnn.Execute("insert into sz_kc (id,kc_id,xn_id,不排课节,同时排班数,连上节数,优先级) values (?,?,?,?,?,?,?)",
-                    {CreateGUIDEx(), yw, XnId, "", 0, 0, 1});
+        Cnn.Execute("insert into sz_bj (id,bj_id,xn_id,不排课节) values (?,?,?,?)",
+                    {CreateGUIDEx(), c1, XnId, ""});
+        Cnn.Execute(
+            "insert into sz_kc (id,kc_id,xn_id,不排课节,同时排班数,连上节数,优先级) values (?,?,?,?,?,?,?)",
+            {CreateGUIDEx(), yw, XnId, "", 0, 0, 1});
     }
     ViewBjTj(Cnn, s, model(), TjWhere("bj_id", {c1}), bar);
     EXPECT_EQ(s.Value(3, 7).toInt(), 6);

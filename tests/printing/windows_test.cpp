@@ -20,7 +20,7 @@ namespace {
 using printtest::PrintTest;
 
 class PrintWindows : public PrintTest {
-protected:
+  protected:
     void SetUp() override {
         PrintTest::SetUp();
         ClearCommands();
@@ -41,11 +41,13 @@ protected:
     }
     static QStringList texts(const ui::ListView* l) {
         QStringList t;
-        for (int i = 0; i < l->Count(); ++i) t << ui::ListView::Text(l->Item(i));
+        for (int i = 0; i < l->Count(); ++i)
+            t << ui::ListView::Text(l->Item(i));
         return t;
     }
     static void checkAll(ui::ListView* l) {
-        for (int i = 0; i < l->Count(); ++i) ui::ListView::SetChecked(l->Item(i), true);
+        for (int i = 0; i < l->Count(); ++i)
+            ui::ListView::SetChecked(l->Item(i), true);
     }
 };
 
@@ -55,8 +57,9 @@ TEST_F(PrintWindows, MenuItemsOpenTheirPages) {
         bool doc;
         int page;
     };
-    const Case cases[] = {{"M_PzhBj", false, 0}, {"M_PzhJs", false, 1}, {"M_Sjs", false, 2}, {"M_SBj", false, 3},
-                          {"M_Pkc", true, 0},    {"M_PjsFl", true, 1},  {"M_PbjFl", true, 2}};
+    const Case cases[] = {{"M_PzhBj", false, 0}, {"M_PzhJs", false, 1}, {"M_Sjs", false, 2},
+                          {"M_SBj", false, 3},   {"M_Pkc", true, 0},    {"M_PjsFl", true, 1},
+                          {"M_PbjFl", true, 2}};
     for (const Case& c : cases) {
         ASSERT_TRUE(RunCommand(c.menu)) << c.menu;
         QTabWidget* tabs = c.doc ? ui::Instance<frmDocPrint>().SSTab1 : ui::Instance<frmPrint>().SSTab1;
@@ -66,11 +69,13 @@ TEST_F(PrintWindows, MenuItemsOpenTheirPages) {
     frmPrint& p = ui::Instance<frmPrint>();
     EXPECT_EQ(p.windowTitle(), QStringLiteral("课表打印"));
     const QStringList tabs{"班级综合课表", "教师综合课表", "教师课时统计", "班级课时统计"};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(p.SSTab1->tabText(i), tabs[i]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(p.SSTab1->tabText(i), tabs[i]);
     frmDocPrint& d = ui::Instance<frmDocPrint>();
     EXPECT_EQ(d.windowTitle(), QStringLiteral("分类打印"));
     const QStringList dtabs{"按课程打印", "按教师分类打印", "按班级分类打印"};
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(d.SSTab1->tabText(i), dtabs[i]);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(d.SSTab1->tabText(i), dtabs[i]);
     EXPECT_EQ(p.LabBj->text(), QStringLiteral("选择班级"));
     EXPECT_EQ(p.Label1->text(), QStringLiteral("选择教师"));
     EXPECT_EQ(d.Label1->text(), QStringLiteral("选择课程"));
@@ -110,16 +115,19 @@ TEST_F(PrintWindows, ListsFollowTheOneOrderOfNames) {
     struct Row {
         const char *name, *jb, *nj, *teacher, *group;
     };
-    const Row rows[] = {{"高一(10)班", "高中", "1", "王五", "数学组"}, {"高一(2)班", "高中", "1", "安宁", "数学组"},
-                        {"初三(1)班", "初中", "3", "曹勇", "英语组"}, {"10班", "初中", "10", "白雪", "语文组"},
+    const Row rows[] = {{"高一(10)班", "高中", "1", "王五", "数学组"},
+                        {"高一(2)班", "高中", "1", "安宁", "数学组"},
+                        {"初三(1)班", "初中", "3", "曹勇", "英语组"},
+                        {"10班", "初中", "10", "白雪", "语文组"},
                         {"高二(1)班", "高中", "2", "陈一", "数学组"}};
     int period = 3;
-    for (const Row& r : rows) Lesson(Plan(Class(r.name, r.jb, r.nj), yw, Teacher(r.teacher, r.group), 1), 2, ++period);
+    for (const Row& r : rows)
+        Lesson(Plan(Class(r.name, r.jb, r.nj), yw, Teacher(r.teacher, r.group), 1), 2, ++period);
     ASSERT_TRUE(RunCommand("M_PzhBj"));
     frmPrint& p = ui::Instance<frmPrint>();
-    EXPECT_EQ(texts(p.LstXzBj), (QStringList{"初中 1年级 1班", "初中 1年级 2班", "初中 3年级 初三(1)班",
-                                             "初中 10年级 10班", "高中 1年级 高一(2)班", "高中 1年级 高一(10)班",
-                                             "高中 2年级 高二(1)班"}));
+    EXPECT_EQ(texts(p.LstXzBj),
+              (QStringList{"初中 1年级 1班", "初中 1年级 2班", "初中 3年级 初三(1)班", "初中 10年级 10班",
+                           "高中 1年级 高一(2)班", "高中 1年级 高一(10)班", "高中 2年级 高二(1)班"}));
     p.SSTab1->setCurrentIndex(1);
     EXPECT_EQ(texts(p.LstXzJs), (QStringList{"数学组 安宁", "数学组 陈一", "数学组 李四", "数学组 王五",
                                              "英语组 曹勇", "语文组 白雪", "语文组 张三"}));
@@ -189,7 +197,8 @@ TEST_F(PrintWindows, CombinedSheetShownAndWritten) {
     EXPECT_EQ(p.SpdBj->columnSpan(0, 0), 57);
 
     const QString path = dir() + "/班级综合课表.xlsx";
-    sheet::SetSavePathChooser([&](QWidget*, const QString&) { return dir() + "/班级综合课表"; }); // the extension is added
+    sheet::SetSavePathChooser(
+        [&](QWidget*, const QString&) { return dir() + "/班级综合课表"; }); // the extension is added
     p.BtnBjRes->click();
     ASSERT_TRUE(QFile::exists(path));
     const xlsxread::Book b = xlsxread::Read(path);
@@ -201,7 +210,8 @@ TEST_F(PrintWindows, CombinedSheetShownAndWritten) {
     p.BtnBjRes->click();
     ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
     EXPECT_EQ(ui::msgtest::Shown()[0].title, QStringLiteral("警告"));
-    sheet::SetSavePathChooser([&](QWidget*, const QString&) { return QString(); }); // cancelled: nothing happens
+    sheet::SetSavePathChooser(
+        [&](QWidget*, const QString&) { return QString(); }); // cancelled: nothing happens
     p.BtnBjRes->click();
     EXPECT_EQ(ui::msgtest::Shown().size(), 1u);
 }

@@ -5,7 +5,7 @@
 namespace {
 
 class CheckSlotTest : public SchedTest, public ::testing::WithParamInterface<TimetableMode> {
-protected:
+  protected:
     void SetUp() override {
         SchedTest::SetUp();
         AddDays(5);
@@ -19,7 +19,8 @@ protected:
         row3 = AddPlan(kc, bj3, AddTeacher("王老师"), 3);
         item = Item(row);
     }
-    QStringList Run(const QString& p, const QString& d, bool ignoreTeacher = false, RunOptions o = {}, bool* ok = nullptr) {
+    QStringList Run(const QString& p, const QString& d, bool ignoreTeacher = false, RunOptions o = {},
+                    bool* ok = nullptr) {
         Ctx c(Cnn, xn, o, GetParam());
         const bool r = CheckSlot(p, d, item, ignoreTeacher, c.ctx);
         if (ok) *ok = r;
@@ -37,10 +38,11 @@ TEST_P(CheckSlotTest, AcceptedSlotWritesSevenLines) {
     bool ok = false;
     const QStringList t = Run("1", "1", false, {}, &ok);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(t, QStringList({"开始进行详细分析...", "分析教师是否该时间允许排课...", "分析课程是否该时间允许排课...",
-                              "分析教学计划是否该时间允许排课...", "分析班级是否该时间允许排课...",
-                              "分析一天内该学科是否超过同时最多班级上课限制...",
-                              "分析一天内该班在该学科是否超过每天上课数量限制..."}));
+    EXPECT_EQ(t,
+              QStringList({"开始进行详细分析...", "分析教师是否该时间允许排课...",
+                           "分析课程是否该时间允许排课...", "分析教学计划是否该时间允许排课...",
+                           "分析班级是否该时间允许排课...", "分析一天内该学科是否超过同时最多班级上课限制...",
+                           "分析一天内该班在该学科是否超过每天上课数量限制..."}));
     // a work item without restriction rows: empty texts, lp 0, bs and lj 1000
     EXPECT_EQ(item[wJs], "");
     EXPECT_EQ(item[wKc], "");
@@ -76,8 +78,8 @@ TEST_P(CheckSlotTest, FailLinesAndSwitchesOfEachTest) {
     } cases[] = {
         {wKc, &RunOptions::ignoreCourse, "=======该课程在星期2的第3节，用户已经对课程设限=======",
          "精简排课中，对课程设限的详细分析被忽略..."},
-        {wJxjh, &RunOptions::ignorePlan, "=======该课程在星期2的第3节，用户已经计划设限=======",
-         "精简排课中，对计划设限的详细分析被忽略..."},
+        {wJxjh, &RunOptions::ignorePlan,
+         "=======该课程在星期2的第3节，用户已经计划设限=======", "精简排课中，对计划设限的详细分析被忽略..."},
         {wBj, &RunOptions::ignoreClass, "=======该课程在星期2的第3节，用户已经对班级设限=======",
          "精简排课中，对班级设限的详细分析被忽略..."},
     };
@@ -116,12 +118,13 @@ TEST_P(CheckSlotTest, AllSwitchedOff) {
     RunOptions o;
     o.ignoreCourse = o.ignorePlan = o.ignoreClass = o.ignoreDayLimit = o.ignoreMaxClasses = true;
     bool ok = false;
-    EXPECT_EQ(Run("1", "1", true, o, &ok),
-              QStringList({"开始进行详细分析...", "精简排课中，对教师设限的详细分析被忽略...",
-                           "精简排课中，对课程设限的详细分析被忽略...", "精简排课中，对计划设限的详细分析被忽略...",
-                           "精简排课中，对班级设限的详细分析被忽略...",
-                           "精简排课中，同时最多班级上课限制的详细分析被忽略...",
-                           "精简排课中，每次连排上课限制的详细分析被忽略..."}));
+    EXPECT_EQ(
+        Run("1", "1", true, o, &ok),
+        QStringList({"开始进行详细分析...", "精简排课中，对教师设限的详细分析被忽略...",
+                     "精简排课中，对课程设限的详细分析被忽略...", "精简排课中，对计划设限的详细分析被忽略...",
+                     "精简排课中，对班级设限的详细分析被忽略...",
+                     "精简排课中，同时最多班级上课限制的详细分析被忽略...",
+                     "精简排课中，每次连排上课限制的详细分析被忽略..."}));
     EXPECT_TRUE(ok);
 }
 
@@ -169,6 +172,8 @@ TEST_P(CheckSlotTest, PerDayLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CheckSlotTest, ::testing::Values(TimetableMode::Memory, TimetableMode::Sql),
-                         [](const auto& i) { return i.param == TimetableMode::Memory ? "Index" : "Queries"; });
+                         [](const auto& i) {
+                             return i.param == TimetableMode::Memory ? "Index" : "Queries";
+                         });
 
 } // namespace

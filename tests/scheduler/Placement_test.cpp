@@ -8,7 +8,8 @@ namespace {
 
 QStringList weekdays(const std::vector<DayEntry>& d) {
     QStringList out;
-    for (const DayEntry& e : d) out << e.weekday;
+    for (const DayEntry& e : d)
+        out << e.weekday;
     return out;
 }
 const QStringList kWeek{"1\t8", "2\t8", "3\t8", "4\t8", "5\t8"};
@@ -17,7 +18,8 @@ TEST(WeekdayOrder, ByPlanRow) {
     auto days = DayListFrom(kWeek);
     OrderByRow(days, {{1, 2}, {3, 1}}, 1000);
     EXPECT_EQ(weekdays(days), QStringList({"2", "4", "5", "3", "1"}));
-    for (const DayEntry& e : days) EXPECT_FALSE(e.closed);
+    for (const DayEntry& e : days)
+        EXPECT_FALSE(e.closed);
     // lj = 2 closes the weekday with two lessons of the row
     days = DayListFrom(kWeek);
     OrderByRow(days, {{1, 2}, {3, 1}}, 2);
@@ -63,7 +65,9 @@ TEST(CandidateList, HalvesByPreference) {
         int Draw(int lo, int hi) override { return std::uniform_int_distribution<int>(lo, hi)(*g); }
     } rng;
     rng.g = &g;
-    auto set = [](std::vector<int> v, size_t from, size_t to) { return std::set<int>(v.begin() + from, v.begin() + to); };
+    auto set = [](std::vector<int> v, size_t from, size_t to) {
+        return std::set<int>(v.begin() + from, v.begin() + to);
+    };
     for (int round = 0; round < 20; ++round) {
         auto pm = CandidateList(8, DayPart::Afternoon, rng);
         ASSERT_EQ(pm.size(), 8u);
@@ -73,10 +77,12 @@ TEST(CandidateList, HalvesByPreference) {
         EXPECT_EQ(set(am, 0, 3), std::set<int>({1, 2, 3}));
         EXPECT_EQ(set(am, 3, 8), std::set<int>({4, 5, 6, 7, 8}));
         auto none = CandidateList(8, DayPart::None, rng);
-        for (int i = 0; i < 8; ++i) EXPECT_EQ(none[i] <= 4, i % 2 == 0) << i;
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(none[i] <= 4, i % 2 == 0) << i;
         auto n7 = CandidateList(7, DayPart::None, rng);
         ASSERT_EQ(n7.size(), 7u);
-        for (int i = 0; i < 7; ++i) EXPECT_EQ(n7[i] <= 4, i % 2 == 0);
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(n7[i] <= 4, i % 2 == 0);
         auto pm7 = CandidateList(7, DayPart::Afternoon, rng);
         EXPECT_EQ(set(pm7, 0, 4), std::set<int>({4, 5, 6, 7}));
         auto am7 = CandidateList(7, DayPart::Morning, rng);
@@ -85,7 +91,8 @@ TEST(CandidateList, HalvesByPreference) {
             for (DayPart p : {DayPart::None, DayPart::Morning, DayPart::Afternoon}) {
                 auto l = CandidateList(n, p, rng);
                 EXPECT_EQ(std::set<int>(l.begin(), l.end()).size(), static_cast<size_t>(n));
-                for (int c : l) EXPECT_TRUE(c >= 1 && c <= n);
+                for (int c : l)
+                    EXPECT_TRUE(c >= 1 && c <= n);
             }
     }
     // a source that never brings a new period ends the list after 100000 draws
@@ -106,7 +113,7 @@ TEST(CandidateList, Preference) {
 }
 
 class PlaceTest : public SchedTest, public ::testing::WithParamInterface<TimetableMode> {
-protected:
+  protected:
     void SetUp() override {
         SchedTest::SetUp();
         AddDays(5);
@@ -135,7 +142,8 @@ TEST_P(PlaceTest, SecondLessonOfBlockTriesBeforeThenAfter) {
     const QString row = AddPlan(kc, bj, js, 2);
     const QString filler = AddPlan(AddCourse("自习"), bj, AddTeacher("赵老师"), 33);
     for (int d = 2; d <= 5; ++d)
-        for (int p = 1; p <= 8; ++p) AddLesson(filler, d, p); // the class is full from Tuesday on
+        for (int p = 1; p <= 8; ++p)
+            AddLesson(filler, d, p); // the class is full from Tuesday on
     AddLesson(filler, 1, 2);
     WorkItem w = Item(row, 2);
     Ctx c(Cnn, xn, {}, GetParam());
@@ -162,9 +170,11 @@ TEST_P(PlaceTest, FailureLinesAndRemainingCount) {
     PlaceWorkRow(w, c.ctx);
     EXPECT_EQ(Slots(row), (std::vector<std::pair<int, int>>{{1, 1}, {1, 2}}));
     ASSERT_EQ(c.report.Failures().size(), 1);
-    EXPECT_EQ(c.report.Failures()[0], "班级:高一(1,2)班，课程为:物理，任课教师为:张老师的计划排课失败；剩余课时为:1");
+    EXPECT_EQ(c.report.Failures()[0],
+              "班级:高一(1,2)班，课程为:物理，任课教师为:张老师的计划排课失败；剩余课时为:1");
     const TraceLine& last = c.report.TraceLines().back();
-    EXPECT_EQ(last.text, "排课失败---->班级为高一(1,2)班，课程为:物理，任课教师为:张老师的计划排课失败；剩余课时为:1");
+    EXPECT_EQ(last.text,
+              "排课失败---->班级为高一(1,2)班，课程为:物理，任课教师为:张老师的计划排课失败；剩余课时为:1");
     EXPECT_EQ(last.colour, TraceColour::Failure);
 }
 
@@ -172,16 +182,19 @@ TEST_P(PlaceTest, AllClosedFailsRightAfterTheYellowLine) {
     Cnn.Execute("delete from sz_qw"); // no expectation row: a teacher teaches once a day
     const QString row = AddPlan(kc, bj, js, 3);
     const QString other = AddPlan(AddCourse("化学"), AddClass("高一(2)班"), js, 5);
-    for (int d = 1; d <= 5; ++d) AddLesson(other, d, 8);
+    for (int d = 1; d <= 5; ++d)
+        AddLesson(other, d, 8);
     WorkItem w = Item(row, 3);
     Ctx c(Cnn, xn, {}, GetParam());
     PlaceWorkRow(w, c.ctx);
     EXPECT_EQ(c.report.Failures().size(), 1);
-    EXPECT_EQ(TraceTexts(c.report),
-              QStringList({"+++++++++开始安排该课程第1次排课+++++++++++++++", "分析课程隔天安排的优先顺序...",
-                           "查找该课程最佳的排课星期...", "分析最佳排课星期优先级...",
-                           "分析是否达到了教师一天授课量的上限...", "----------确定该天该班最佳排课位置---------",
-                           "排课失败---->班级为高一(1)班，课程为:物理，任课教师为:张老师的计划排课失败；剩余课时为:3"}));
+    EXPECT_EQ(
+        TraceTexts(c.report),
+        QStringList(
+            {"+++++++++开始安排该课程第1次排课+++++++++++++++", "分析课程隔天安排的优先顺序...",
+             "查找该课程最佳的排课星期...", "分析最佳排课星期优先级...",
+             "分析是否达到了教师一天授课量的上限...", "----------确定该天该班最佳排课位置---------",
+             "排课失败---->班级为高一(1)班，课程为:物理，任课教师为:张老师的计划排课失败；剩余课时为:3"}));
     EXPECT_EQ(c.report.TraceLines()[5].colour, TraceColour::DayLoop);
     EXPECT_EQ(Lessons(row), 0);
 }
@@ -242,6 +255,8 @@ TEST_P(PlaceTest, StopAfterAPlacedLesson) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PlaceTest, ::testing::Values(TimetableMode::Memory, TimetableMode::Sql),
-                         [](const auto& i) { return i.param == TimetableMode::Memory ? "Index" : "Queries"; });
+                         [](const auto& i) {
+                             return i.param == TimetableMode::Memory ? "Index" : "Queries";
+                         });
 
 } // namespace

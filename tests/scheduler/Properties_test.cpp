@@ -31,38 +31,64 @@ struct MtRandom : RandomSource {
 };
 
 class PropertyTest : public SchedTest {
-protected:
-    int Count(const QString& sql, const QString& model) { return static_cast<int>(Cnn.Scalar(sql, {model}).toInt()); }
+  protected:
+    int Count(const QString& sql, const QString& model) {
+        return static_cast<int>(Cnn.Scalar(sql, {model}).toInt());
+    }
 
-    void CheckProperties(const schoolgen::SchoolShape& shape, const schoolgen::School& s, const RunOptions& o) {
+    void CheckProperties(const schoolgen::SchoolShape& shape, const schoolgen::School& s,
+                         const RunOptions& o) {
         const QString v = KcbView();
         const QString vk = "(select * from " + v + ") k";
         SCOPED_TRACE(QString("seed %1").arg(shape.seed).toStdString());
         // no class and no teacher in two places at once
-        EXPECT_EQ(Count("select count(*) from (select bj_id from " + v + " group by bj_id, 星期, 课节 having count(*) > 1)", s.xnId), 0);
-        EXPECT_EQ(Count("select count(*) from (select js_id from " + v + " group by js_id, 星期, 课节 having count(*) > 1)", s.xnId), 0);
+        EXPECT_EQ(Count("select count(*) from (select bj_id from " + v +
+                            " group by bj_id, 星期, 课节 having count(*) > 1)",
+                        s.xnId),
+                  0);
+        EXPECT_EQ(Count("select count(*) from (select js_id from " + v +
+                            " group by js_id, 星期, 课节 having count(*) > 1)",
+                        s.xnId),
+                  0);
         // no plan row above its weekly lessons
         EXPECT_EQ(Count("select count(*) from info_jxjh p where xn_id = ? and "
-                        "(select count(*) from kcb where jxjh_id = p.id) > p.每周课时", s.xnId), 0);
+                        "(select count(*) from kcb where jxjh_id = p.id) > p.每周课时",
+                        s.xnId),
+                  0);
         // every lesson on a teaching day within its periods
-        EXPECT_EQ(Count("select count(*) from " + v + " where 星期 < 1 or 星期 > " + QString::number(shape.days) +
-                            " or 课节 < 1 or 课节 > " + QString::number(shape.morning + shape.afternoon + shape.evening), s.xnId), 0);
+        EXPECT_EQ(Count("select count(*) from " + v + " where 星期 < 1 or 星期 > " +
+                            QString::number(shape.days) + " or 课节 < 1 or 课节 > " +
+                            QString::number(shape.morning + shape.afternoon + shape.evening),
+                        s.xnId),
+                  0);
         // simultaneous classes and lessons per day of a course
         if (!o.ignoreMaxClasses) {
-            EXPECT_EQ(Count("select count(*) from (select k.kc_id from " + vk + " join sz_kc z on z.kc_id = k.kc_id "
-                            "and z.xn_id = k.xn_id where val(z.同时排班数) > 0 group by k.kc_id, k.星期, k.课节 "
-                            "having count(*) > max(z.同时排班数))", s.xnId), 0);
+            EXPECT_EQ(
+                Count(
+                    "select count(*) from (select k.kc_id from " + vk +
+                        " join sz_kc z on z.kc_id = k.kc_id "
+                        "and z.xn_id = k.xn_id where val(z.同时排班数) > 0 group by k.kc_id, k.星期, k.课节 "
+                        "having count(*) > max(z.同时排班数))",
+                    s.xnId),
+                0);
         }
         if (!o.ignoreDayLimit) {
-            EXPECT_EQ(Count("select count(*) from (select k.kc_id from " + vk + " join sz_kc z on z.kc_id = k.kc_id "
-                            "and z.xn_id = k.xn_id where val(z.连上节数) > 0 group by k.kc_id, k.bj_id, k.星期 "
-                            "having count(*) > max(z.连上节数))", s.xnId), 0);
+            EXPECT_EQ(
+                Count("select count(*) from (select k.kc_id from " + vk +
+                          " join sz_kc z on z.kc_id = k.kc_id "
+                          "and z.xn_id = k.xn_id where val(z.连上节数) > 0 group by k.kc_id, k.bj_id, k.星期 "
+                          "having count(*) > max(z.连上节数))",
+                      s.xnId),
+                0);
         }
         // a teacher's lessons per day stay within 节数 where no block can go beside its row
         if (!shape.blocks) {
             const int m = shape.teacherMax.toInt();
-            EXPECT_EQ(Count("select count(*) from (select js_id from " + v + " group by js_id, 星期 having count(*) > " +
-                                QString::number(m > 0 ? m : 1) + ")", s.xnId), 0);
+            EXPECT_EQ(Count("select count(*) from (select js_id from " + v +
+                                " group by js_id, 星期 having count(*) > " + QString::number(m > 0 ? m : 1) +
+                                ")",
+                            s.xnId),
+                      0);
         }
         // no forbidden period used unless its test was switched off
         struct Rule {
@@ -76,7 +102,8 @@ protected:
         };
         int checked = 0, forbiddenUsed = 0, restricted = 0;
         for (const Rule& r : rules) {
-            db::Recordset rs = Cnn.Query("select k.星期, k.课节, (" + r.sql + " order by z.rowid limit 1) from " + vk, {s.xnId});
+            db::Recordset rs = Cnn.Query(
+                "select k.星期, k.课节, (" + r.sql + " order by z.rowid limit 1) from " + vk, {s.xnId});
             for (; !rs.Eof(); rs.MoveNext()) {
                 ++checked;
                 const std::set<std::pair<int, int>> cells = ForbiddenSlots(rs[2].toString());
@@ -151,8 +178,9 @@ struct RunRecord {
 };
 
 class SameAnswersTest : public SchedTest {
-protected:
-    RunRecord RunOnce(const QString& model, TimetableMode mode, bool rebuild, uint64_t seed, int64_t afterRowid) {
+  protected:
+    RunRecord RunOnce(const QString& model, TimetableMode mode, bool rebuild, uint64_t seed,
+                      int64_t afterRowid) {
         RunInputs in = Inputs();
         in.xnId = model;
         in.mode = mode;
@@ -163,10 +191,12 @@ protected:
         MtRandom rnd(seed);
         RunSchedule(Cnn, in, state, report, rnd);
         RunRecord r;
-        db::Recordset rs = Cnn.Query("select jxjh_id, 星期, 课节 from kcb where rowid > ? order by rowid", {afterRowid});
+        db::Recordset rs =
+            Cnn.Query("select jxjh_id, 星期, 课节 from kcb where rowid > ? order by rowid", {afterRowid});
         for (; !rs.Eof(); rs.MoveNext())
             r.lessons.push_back(rs[0].toString() + '/' + rs[1].toString() + '/' + rs[2].toString());
-        for (const TraceLine& l : report.TraceLines()) r.trace << l.text;
+        for (const TraceLine& l : report.TraceLines())
+            r.trace << l.text;
         r.failures = report.Failures();
         return r;
     }
@@ -182,7 +212,8 @@ TEST_F(SameAnswersTest, IndexAndQueriesPlaceAlike) {
     const QString other = AddModel("2025-2026", "1", "旧");
     const QString orow = AddPlan(AddCourse("旧课"), AddClass("旧班"), AddTeacher("旧师"), 40, other);
     for (int d = 1; d <= 5; ++d)
-        for (int p = 1; p <= 8; ++p) AddLesson(orow, d, p);
+        for (int p = 1; p <= 8; ++p)
+            AddLesson(orow, d, p);
     AddLesson("{no-such-plan-row}", 1, 1);
 
     const int64_t base = Cnn.Scalar("select max(rowid) from kcb").toInt();
@@ -200,7 +231,8 @@ TEST_F(SameAnswersTest, IndexAndQueriesPlaceAlike) {
     auto restore = [&] {
         Cnn.Execute("delete from kcb");
         for (keep.MoveFirst(); !keep.Eof(); keep.MoveNext())
-            Cnn.Execute("insert into kcb (id, jxjh_id, 星期, 课节) values (?,?,?,?)", {keep[0], keep[1], keep[2], keep[3]});
+            Cnn.Execute("insert into kcb (id, jxjh_id, 星期, 课节) values (?,?,?,?)",
+                        {keep[0], keep[1], keep[2], keep[3]});
     };
     restore();
     const int64_t base2 = Cnn.Scalar("select max(rowid) from kcb").toInt();
@@ -228,7 +260,8 @@ TEST_F(SameAnswersTest, ProgramRandomSourceRepeatsWithAFixedSeed) {
         RunSchedule(Cnn, in, state, report, rnd);
         QStringList out;
         db::Recordset rs = Cnn.Query("select jxjh_id || '/' || 星期 || '/' || 课节 from kcb order by rowid");
-        for (; !rs.Eof(); rs.MoveNext()) out << rs[0].toString();
+        for (; !rs.Eof(); rs.MoveNext())
+            out << rs[0].toString();
         return out;
     };
     const QStringList a = once(), b = once();

@@ -19,24 +19,28 @@
 namespace {
 
 class SafetyTest : public SchedTest {
-protected:
+  protected:
     void SetUp() override {
         SchedTest::SetUp();
         AddDays(5);
     }
     // Five classes, eight courses, one teacher per course: 160 lessons.
     void MakeSchool(int lessonsPerRow = 4) {
-        for (int c = 0; c < 5; ++c) classes << AddClass(QString("高一(%1)班").arg(c + 1));
+        for (int c = 0; c < 5; ++c)
+            classes << AddClass(QString("高一(%1)班").arg(c + 1));
         for (int k = 0; k < 8; ++k) {
             const QString kc = AddCourse(QString("课%1").arg(k)), js = AddTeacher(QString("师%1").arg(k));
-            for (const QString& bj : classes) rows << AddPlan(kc, bj, js, lessonsPerRow);
+            for (const QString& bj : classes)
+                rows << AddPlan(kc, bj, js, lessonsPerRow);
         }
     }
     // The model's timetable as (row, weekday, period, id) texts, sorted.
     QStringList Timetable(db::Connection& c) {
         QStringList out;
-        db::Recordset rs = c.Query("select jxjh_id || '/' || 星期 || '/' || 课节 || '/' || id from kcb order by 1");
-        for (; !rs.Eof(); rs.MoveNext()) out << rs[0].toString();
+        db::Recordset rs =
+            c.Query("select jxjh_id || '/' || 星期 || '/' || 课节 || '/' || id from kcb order by 1");
+        for (; !rs.Eof(); rs.MoveNext())
+            out << rs[0].toString();
         return out;
     }
     std::unique_ptr<db::Connection> Outside() {
@@ -54,9 +58,10 @@ TEST(TeacherMaximum, WholePartOfTheLeadingNumber) {
     struct Case {
         const char* text;
         int m;
-    } cases[] = {{"2.5", 2}, {"2", 2}, {" 3", 3}, {"4节", 4}, {"0.9", 0}, {"0", 0},
-                 {"", 0},    {"abc", 0}, {"-2", 0}, {"12", 12}};
-    for (const Case& c : cases) EXPECT_EQ(TeacherMaximum(QString::fromUtf8(c.text)), c.m) << c.text;
+    } cases[] = {{"2.5", 2}, {"2", 2}, {" 3", 3},  {"4节", 4}, {"0.9", 0},
+                 {"0", 0},   {"", 0},  {"abc", 0}, {"-2", 0},  {"12", 12}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TeacherMaximum(QString::fromUtf8(c.text)), c.m) << c.text;
 }
 
 TEST_F(SafetyTest, TeacherMaximumTwoPointFiveAllowsTwoLessonsADay) {
@@ -76,7 +81,8 @@ TEST_F(SafetyTest, TraceSaysWhenNoDailyMaximumIsSet) {
         const char* jieshu; // nullptr: no expectation row
         bool note;
         int placed;
-    } cases[] = {{nullptr, true, 5}, {"0", true, 5}, {"", true, 5}, {"节", true, 5}, {"1", false, 5}, {"3", false, 6}};
+    } cases[] = {{nullptr, true, 5}, {"0", true, 5},  {"", true, 5},
+                 {"节", true, 5},    {"1", false, 5}, {"3", false, 6}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.jieshu ? c.jieshu : "no row");
         Cnn.Execute("delete from sz_qw");
@@ -175,7 +181,8 @@ TEST_F(SafetyTest, SecondRunOnTheSameFileIsRefused) {
         RunInputs in = Inputs();
         RunSchedule(Cnn, in, state, refused, random);
         ASSERT_EQ(refused.Errors().size(), 1);
-        EXPECT_TRUE(refused.Errors()[0].startsWith("另一个自动排课正在使用这个数据库")) << refused.Errors()[0].toStdString();
+        EXPECT_TRUE(refused.Errors()[0].startsWith("另一个自动排课正在使用这个数据库"))
+            << refused.Errors()[0].toStdString();
         EXPECT_EQ(TraceTexts(refused), QStringList({refused.Errors()[0]}));
         EXPECT_TRUE(state.IsIdle);
         EXPECT_TRUE(refused.ControlsEnabled());
@@ -254,7 +261,8 @@ TEST_F(SafetyTest, RunThatDoesNotStartLeavesThePreviousLog) {
         RunSchedule(Cnn, Inputs(), state, refused, random);
         c.release();
         ASSERT_EQ(refused.Errors().size(), 1);
-        EXPECT_TRUE(refused.Errors()[0].startsWith(QString::fromUtf8(c.refusal))) << refused.Errors()[0].toStdString();
+        EXPECT_TRUE(refused.Errors()[0].startsWith(QString::fromUtf8(c.refusal)))
+            << refused.Errors()[0].toStdString();
         EXPECT_EQ(TraceTexts(refused), QStringList({refused.Errors()[0]}));
         EXPECT_TRUE(state.IsIdle);
         EXPECT_TRUE(refused.ControlsEnabled());
@@ -299,7 +307,8 @@ TEST_F(SafetyTest, KilledRunLeavesThePreviousTimetable) {
     RunSchedule(Cnn, Inputs(), state, report, random);
     const QStringList before = Timetable(Cnn);
     ASSERT_EQ(before.size(), 160 - report.Failures().size());
-    const QString workBefore = Cnn.Scalar("select group_concat(ord, ',') from (select ord from tem_jxjh order by ord)").toString();
+    const QString workBefore =
+        Cnn.Scalar("select group_concat(ord, ',') from (select ord from tem_jxjh order by ord)").toString();
 
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -331,7 +340,8 @@ TEST_F(SafetyTest, KilledRunLeavesThePreviousTimetable) {
     auto fresh = Outside();
     EXPECT_EQ(fresh->Scalar("PRAGMA integrity_check").toString(), "ok");
     EXPECT_EQ(Timetable(*fresh), before);
-    EXPECT_EQ(fresh->Scalar("select group_concat(ord, ',') from (select ord from tem_jxjh order by ord)").toString(),
+    EXPECT_EQ(fresh->Scalar("select group_concat(ord, ',') from (select ord from tem_jxjh order by ord)")
+                  .toString(),
               workBefore);
     // the lock went with the killed program
     RunReport again;
@@ -348,19 +358,24 @@ TEST_F(SafetyTest, PlanRowNeverAsksForMoreThanTheWeekHolds) {
     RunSchedule(Cnn, Inputs(), state, report, random);
     EXPECT_EQ(Cnn.Scalar("select count(*) from tem_jxjh").toInt(), 40);
     EXPECT_EQ(Lessons(huge), 40);
-    EXPECT_EQ(report.Failures(),
-              QStringList({"班级:高一(1)班，课程为:数学，任课教师为:张老师的计划每周课时超过了每周的课节数40，"
-                           "排课失败；剩余课时为:2147483607"}));
-    EXPECT_TRUE(TraceTexts(report).last().startsWith("本次排课记录共41条，当前完成了41条的编排工作，其中有1条编排失败"));
+    EXPECT_EQ(
+        report.Failures(),
+        QStringList({"班级:高一(1)班，课程为:数学，任课教师为:张老师的计划每周课时超过了每周的课节数40，"
+                     "排课失败；剩余课时为:2147483607"}));
+    EXPECT_TRUE(TraceTexts(report).last().startsWith(
+        "本次排课记录共41条，当前完成了41条的编排工作，其中有1条编排失败"));
 
     // blocks count their lessons: 45 asked in blocks of two, 40 listed, 5 beyond
     Cnn.Execute("delete from kcb");
     Cnn.Execute("update info_jxjh set 每周课时 = 45 where id = ?", {huge});
-    Cnn.Execute("insert into sz_jxjh (id, jxjh_id, xn_id, 不排课节, lpjs, lpcs) values ('p', ?, ?, '', 2, 30)", {huge, xn});
+    Cnn.Execute(
+        "insert into sz_jxjh (id, jxjh_id, xn_id, 不排课节, lpjs, lpcs) values ('p', ?, ?, '', 2, 30)",
+        {huge, xn});
     RunReport r;
     WorkList wl = BuildWorkList(Cnn, xn, "", 40, r);
     int lessons = 0;
-    for (const WorkItem& w : wl.items) lessons += w[wSyks].toInt();
+    for (const WorkItem& w : wl.items)
+        lessons += w[wSyks].toInt();
     EXPECT_EQ(wl.items.size(), 20u);
     EXPECT_EQ(lessons, 40);
     ASSERT_EQ(wl.orphans.size(), 1u);

@@ -26,7 +26,7 @@
 namespace {
 
 class AutoWindow : public SchedTest {
-protected:
+  protected:
     void SetUp() override {
         SchedTest::SetUp();
         ClearCommands();
@@ -49,12 +49,13 @@ protected:
         ASSERT_TRUE(RunCommand("M_KsPk"));
     }
     static std::vector<QWidget*> Others(frmAuto& f) {
-        return {f.cmdFind, f.cmdRz, f.Cmdok, f.cmdQuit, f.Opt1, f.Opt2, f.Chk, f.cmdClear,
-                f.chkJs,   f.chkKc, f.chkJh, f.chkbj,   f.chkLp, f.chkMax};
+        return {f.cmdFind,  f.cmdRz, f.Cmdok, f.cmdQuit, f.Opt1,  f.Opt2,  f.Chk,
+                f.cmdClear, f.chkJs, f.chkKc, f.chkJh,   f.chkbj, f.chkLp, f.chkMax};
     }
     int Placed(const QStringList& rows) {
         int n = 0;
-        for (const QString& r : rows) n += Lessons(r);
+        for (const QString& r : rows)
+            n += Lessons(r);
         return n;
     }
     QStringList keyRows, plainRows;
@@ -69,7 +70,8 @@ TEST_F(AutoWindow, OpensIdleWithEverythingEnabled) {
         EXPECT_TRUE(f.Opt1->isChecked());
         EXPECT_FALSE(f.Opt2->isChecked());
         EXPECT_TRUE(f.Chk->isChecked());
-        for (QCheckBox* c : {f.chkJs, f.chkKc, f.chkbj, f.chkJh, f.chkLp, f.chkMax}) EXPECT_FALSE(c->isChecked());
+        for (QCheckBox* c : {f.chkJs, f.chkKc, f.chkbj, f.chkJh, f.chkLp, f.chkMax})
+            EXPECT_FALSE(c->isChecked());
         EXPECT_EQ(f.chkJs->text(), "忽略教师排课限定");
         EXPECT_EQ(f.chkMax->text(), "忽略同时最多班级上课限制");
         EXPECT_EQ(f.Chk->text(), "完成排课后保存日志");
@@ -80,7 +82,8 @@ TEST_F(AutoWindow, OpensIdleWithEverythingEnabled) {
         EXPECT_EQ(f.Probar->value(), 0);
         EXPECT_EQ(f.lstinfo->model()->rowCount(), 0);
         EXPECT_EQ(f.Lst->model()->rowCount(), 0);
-        for (QWidget* w : Others(f)) EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+        for (QWidget* w : Others(f))
+            EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
         EXPECT_TRUE(f.cmdStop->isEnabled());
         EXPECT_TRUE(f.State.IsIdle);
         EXPECT_EQ(f.State.RangeWhere, "");
@@ -112,7 +115,8 @@ TEST_F(AutoWindow, WaitRunStopCloseAndContinue) {
             QTimer::singleShot(0, &f, [&] { // fires at the first event processing: the wait
                 // the half-second wait: everything disabled, 终止排课 included, no closing
                 checkedWait = true;
-                for (QWidget* w : Others(f)) EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+                for (QWidget* w : Others(f))
+                    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
                 EXPECT_FALSE(f.cmdStop->isEnabled());
                 EXPECT_FALSE(f.close());
                 EXPECT_TRUE(f.isVisible());
@@ -120,7 +124,8 @@ TEST_F(AutoWindow, WaitRunStopCloseAndContinue) {
             f.RunEventsHook = [&] {
                 if (checkedRun) return;
                 checkedRun = true;
-                for (QWidget* w : Others(f)) EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+                for (QWidget* w : Others(f))
+                    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
                 EXPECT_TRUE(f.cmdStop->isEnabled());
                 EXPECT_TRUE(f.Running());
                 QTest::mouseClick(f.cmdStop, Qt::LeftButton);
@@ -134,7 +139,8 @@ TEST_F(AutoWindow, WaitRunStopCloseAndContinue) {
             EXPECT_TRUE(checkedWait);
             EXPECT_TRUE(checkedRun);
             EXPECT_FALSE(f.Running());
-            for (QWidget* w : Others(f)) EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+            for (QWidget* w : Others(f))
+                EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
             EXPECT_FALSE(f.cmdStop->isEnabled());
             const int placed = Placed(keyRows) + Placed(plainRows);
             EXPECT_GE(placed, 1);
@@ -173,7 +179,8 @@ TEST_F(AutoWindow, RunRefusedWhileAnotherRunsOnTheFile) {
         EXPECT_EQ(Placed(keyRows) + Placed(plainRows), 0);
         EXPECT_TRUE(f.State.IsIdle);
         EXPECT_FALSE(f.Running());
-        for (QWidget* w : Others(f)) EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+        for (QWidget* w : Others(f))
+            EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
         EXPECT_FALSE(QFile::exists(dir() + "/rz.txt"));
     });
     EXPECT_TRUE(ran);
@@ -196,7 +203,8 @@ TEST_F(AutoWindow, FailureListAndNoWeekdays) {
         EXPECT_EQ(Placed(keyRows) + Placed(plainRows), before);
         ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
         EXPECT_EQ(ui::msgtest::Shown()[0].title, "警告");
-        EXPECT_EQ(ui::msgtest::Shown()[0].text, "当前排课模型没有设置上课日期，无法排课，请先进行上课日期设置");
+        EXPECT_EQ(ui::msgtest::Shown()[0].text,
+                  "当前排课模型没有设置上课日期，无法排课，请先进行上课日期设置");
         EXPECT_EQ(f.lstinfo->model()->rowCount(), 1);
         EXPECT_FALSE(f.cmdStop->isEnabled());
         EXPECT_TRUE(f.Cmdok->isEnabled());
@@ -204,12 +212,14 @@ TEST_F(AutoWindow, FailureListAndNoWeekdays) {
 }
 
 TEST_F(AutoWindow, RangeThroughTheConditionDialogAndClear) {
-    for (const QString& r : keyRows + plainRows) AddLesson(r, 1, 1);
+    for (const QString& r : keyRows + plainRows)
+        AddLesson(r, 1, 1);
     Open([&](frmAuto& f) {
         ui::modaltest::QueueDriver("frmFind", [](QWidget* w) {
             auto& d = *static_cast<frmFind*>(w);
             QStringList cols;
-            for (const cond::Column& c : d.S_W->Columns()) cols << c.name;
+            for (const cond::Column& c : d.S_W->Columns())
+                cols << c.name;
             EXPECT_EQ(cols, QStringList({"级别", "年级", "分类", "文理类型", "姓名", "课程名", "班级"}));
             d.S_W->AddTerm({cond::Join::And, "分类", cond::Op::Equal, "重点"});
             QTest::mouseClick(d.Cmdok, Qt::LeftButton);
@@ -217,11 +227,14 @@ TEST_F(AutoWindow, RangeThroughTheConditionDialogAndClear) {
         QTest::mouseClick(f.cmdFind, Qt::LeftButton);
         EXPECT_EQ(f.State.RangeWhere, "分类 = '重点'");
         // a cancelled dialog keeps the range
-        ui::modaltest::QueueDriver("frmFind", [](QWidget* w) { QTest::mouseClick(static_cast<frmFind*>(w)->cmdQuit, Qt::LeftButton); });
+        ui::modaltest::QueueDriver("frmFind", [](QWidget* w) {
+            QTest::mouseClick(static_cast<frmFind*>(w)->cmdQuit, Qt::LeftButton);
+        });
         QTest::mouseClick(f.cmdFind, Qt::LeftButton);
         EXPECT_EQ(f.State.RangeWhere, "分类 = '重点'");
 
-        const QString question = "您当前要清除课程表，这样，库中的所有本学年，您选定的课程表将永久被删除，真的要这样做么？";
+        const QString question =
+            "您当前要清除课程表，这样，库中的所有本学年，您选定的课程表将永久被删除，真的要这样做么？";
         ui::msgtest::Clear();
         ui::msgtest::QueueAnswer(ui::vbNo);
         QTest::mouseClick(f.cmdClear, Qt::LeftButton);

@@ -25,7 +25,8 @@ TEST(ForbiddenReader, ReadsEveryTextTheWayTheSchedulerDoes) {
         std::vector<Slot> checks;
     } cases[] = {
         {"", {{1, 1, false}}},
-        {"1:8\t9/3:1/", {{1, 8, true}, {1, 9, true}, {3, 1, true}, {1, 1, false}, {2, 8, false}, {3, 10, false}}},
+        {"1:8\t9/3:1/",
+         {{1, 8, true}, {1, 9, true}, {3, 1, true}, {1, 1, false}, {2, 8, false}, {3, 10, false}}},
         // a weekday written twice: only its first segment counts
         {"1:2/1:5/", {{1, 2, true}, {1, 5, false}}},
         // the last segment without its '/'
@@ -50,7 +51,8 @@ TEST(ForbiddenReader, ReadsEveryTextTheWayTheSchedulerDoes) {
         }
         for (int d = 1; d <= 9; ++d)
             for (int p = 1; p <= 12; ++p)
-                EXPECT_EQ(parsed.Forbids(d, p), school::BpkjForbids(text, d, p)) << c.text << " " << d << "/" << p;
+                EXPECT_EQ(parsed.Forbids(d, p), school::BpkjForbids(text, d, p))
+                    << c.text << " " << d << "/" << p;
         EXPECT_EQ(parsed.Empty(), [&] {
             for (int d = 1; d <= 9; ++d)
                 for (int p = 1; p <= 99; ++p)
@@ -90,9 +92,11 @@ TEST_F(School, FindsExactlyOneModelOrSaysWhy) {
 TEST_F(School, ReadsTheWeekOfTheModel) {
     EXPECT_EQ(school::ReadWeekShape(Cnn, xn).MaxPeriods(), 0); // a model without weekdays
     AddWeek(5, 4, 4, 0);
-    Insert("sz_xn_rq", {"xn_id", "上课日期", "上午", "下午", "晚上"}, {xn, "3", 4, 2, nullptr}); // Wednesday again, shorter
-    Insert("sz_xn_rq", {"xn_id", "上课日期", "上午", "下午", "晚上"}, {xn, "9", 4, 4, 0});         // no weekday
-    Insert("sz_xn_rq", {"xn_id", "上课日期", "上午", "下午", "晚上"}, {xn, "6", "x", 2, nullptr}); // text counts 0
+    Insert("sz_xn_rq", {"xn_id", "上课日期", "上午", "下午", "晚上"},
+           {xn, "3", 4, 2, nullptr}); // Wednesday again, shorter
+    Insert("sz_xn_rq", {"xn_id", "上课日期", "上午", "下午", "晚上"}, {xn, "9", 4, 4, 0}); // no weekday
+    Insert("sz_xn_rq", {"xn_id", "上课日期", "上午", "下午", "晚上"},
+           {xn, "6", "x", 2, nullptr}); // text counts 0
     const school::WeekShape w = school::ReadWeekShape(Cnn, xn);
     EXPECT_EQ(w.periods, (std::array<int, 7>{8, 8, 8, 8, 8, 2, 0}));
     EXPECT_EQ(w.TeachingDays(), 6);
@@ -100,9 +104,11 @@ TEST_F(School, ReadsTheWeekOfTheModel) {
     struct {
         int d, p;
         bool taught;
-    } cases[] = {{1, 1, true}, {5, 8, true}, {5, 9, false}, {6, 2, true}, {6, 3, false}, {7, 1, false},
-                 {0, 1, false}, {8, 1, false}, {1, 0, false}, {2147483647, -2147483647, false}};
-    for (const auto& c : cases) EXPECT_EQ(w.Teaches(c.d, c.p), c.taught) << c.d << "/" << c.p;
+    } cases[] = {
+        {1, 1, true},  {5, 8, true},  {5, 9, false}, {6, 2, true},  {6, 3, false},
+        {7, 1, false}, {0, 1, false}, {8, 1, false}, {1, 0, false}, {2147483647, -2147483647, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(w.Teaches(c.d, c.p), c.taught) << c.d << "/" << c.p;
 }
 
 TEST_F(School, ReadsWritesAndCountsLessonsThroughTheOneJoin) {
@@ -145,7 +151,8 @@ TEST_F(School, ReadsWritesAndCountsLessonsThroughTheOneJoin) {
     EXPECT_EQ(school::RemainingLessons(Cnn, "{none}"), 0);
 
     // the remaining plan lists rows with lessons left, narrowed by a condition
-    Cnn.Execute("insert into sz_kc (id, kc_id, xn_id, 不排课节, 同时排班数) values ('{r}', ?, ?, '1:1/', 0)", {kc, xn});
+    Cnn.Execute("insert into sz_kc (id, kc_id, xn_id, 不排课节, 同时排班数) values ('{r}', ?, ?, '1:1/', 0)",
+                {kc, xn});
     db::Recordset rs = Cnn.Query(school::RemainingPlanSql() + " order by id", {xn, xn, xn, xn});
     ASSERT_EQ(rs.RecordCount(), 2);
     EXPECT_EQ(rs.Fields("剩余课时").toInt(), 1);

@@ -9,14 +9,16 @@
 namespace {
 // A tabbed window that records what is done to it, in order.
 class Tabbed : public QWidget, public TabbedWindow {
-public:
+  public:
     QStringList log;
     int page = -1;
     void SetPage(int p) override {
         page = p;
         log << QString("page %1 visible=%2").arg(p).arg(isVisible());
     }
-    void TabClick(int prev) override { log << QString("tab %1 page=%2 visible=%3").arg(prev).arg(page).arg(isVisible()); }
+    void TabClick(int prev) override {
+        log << QString("tab %1 page=%2 visible=%3").arg(prev).arg(page).arg(isVisible());
+    }
     void showEvent(QShowEvent*) override { log << "shown"; }
 };
 } // namespace
@@ -67,9 +69,11 @@ TEST(TabbedOpen, WindowWithoutTabProcedureIsAProgrammingError) {
 namespace {
 // A query window that records what the presets do, in order.
 class Query : public QWidget, public QueryWindow {
-public:
+  public:
     QStringList log;
-    void SetQueryCaption(const QString& c) override { log << QString("caption %1 visible=%2").arg(c).arg(isVisible()); }
+    void SetQueryCaption(const QString& c) override {
+        log << QString("caption %1 visible=%2").arg(c).arg(isVisible());
+    }
     void SetOption(const QString& n, bool v) override { log << QString("%1=%2").arg(n).arg(v); }
 };
 
@@ -93,7 +97,7 @@ bool fakeChooser() {
 } // namespace
 
 class CommandTest : public testdb::DbTest {
-protected:
+  protected:
     void SetUp() override {
         DbTest::SetUp();
         g_chooserAnswers.clear();
@@ -107,7 +111,8 @@ protected:
     }
     void addModel(bool withWeekday) {
         const QString id = CreateGUIDEx();
-        Cnn.Execute("INSERT INTO sz_xn (id, 学年, 学期, 排课名称) VALUES (?,?,?,?)", {id, "2026-2027", "第一学期", "正式"});
+        Cnn.Execute("INSERT INTO sz_xn (id, 学年, 学期, 排课名称) VALUES (?,?,?,?)",
+                    {id, "2026-2027", "第一学期", "正式"});
         Cnn.Execute("INSERT INTO sz_xn (id, 学年, 学期, 排课名称) VALUES (?,?,?,?)",
                     {CreateGUIDEx(), "2026-2027", "第一学期", "草稿"});
         if (withWeekday)
@@ -118,7 +123,8 @@ protected:
 
 TEST_F(CommandTest, GuardCancelledRunsNothingConfirmedRunsTheCommand) {
     int runs = 0;
-    RegisterCommand("M_Jxjh", [&] { ++runs; }, true);
+    RegisterCommand(
+        "M_Jxjh", [&] { ++runs; }, true);
     g_chooserAnswers = {false};
     EXPECT_FALSE(RunCommand("M_Jxjh"));
     EXPECT_EQ(runs, 0);
@@ -141,10 +147,14 @@ TEST_F(CommandTest, GuardCancelledRunsNothingConfirmedRunsTheCommand) {
 
 TEST_F(CommandTest, PageCommandsRunTheirTabProcedureEachTimeAndDatesOnlySetThePage) {
     Tabbed sz, jbsz;
-    RegisterPageCommand("M_Xk", [&] { return &sz; }, 0, true);
-    RegisterPageCommand("M_Jsxd", [&] { return &sz; }, 1, true);
-    RegisterPageCommand("M_Jbsz", [&] { return &jbsz; }, 0, true, false);
-    RegisterPageCommand("M_Qw", [&] { return &jbsz; }, 1, true);
+    RegisterPageCommand(
+        "M_Xk", [&] { return &sz; }, 0, true);
+    RegisterPageCommand(
+        "M_Jsxd", [&] { return &sz; }, 1, true);
+    RegisterPageCommand(
+        "M_Jbsz", [&] { return &jbsz; }, 0, true, false);
+    RegisterPageCommand(
+        "M_Qw", [&] { return &jbsz; }, 1, true);
     g_chooserAnswers = {true};
     ASSERT_TRUE(RunCommand("M_Xk"));
     ASSERT_TRUE(RunCommand("M_Jsxd"));
@@ -217,13 +227,17 @@ TEST_F(CommandTest, QueryPresetsShowThenCaptionThenTrueThenFalse) {
 
 TEST_F(CommandTest, ToolbarButtonsRunTheirTableCommands) {
     shelltestutil::LogIn(shelltestutil::AddUser("u", "pw"), "u");
-    for (const char* n : {"M_ZdJsKb", "M_bjZhkb", "M_SkJs", "M_KxBj", "M_KxJs", "M_Jbsz"}) RegisterCommand(n, [] {});
+    for (const char* n : {"M_ZdJsKb", "M_bjZhkb", "M_SkJs", "M_KxBj", "M_KxJs", "M_Jbsz"})
+        RegisterCommand(n, [] {});
     Query q;
     Tabbed kb, jbsz;
     RegisterQueryCommands([&] { return &q; });
-    RegisterPageCommand("M_ZdJsKb", [&] { return &kb; }, 0, true);
-    RegisterPageCommand("M_ZDBjKb", [&] { return &kb; }, 1, true);
-    RegisterPageCommand("M_Jbsz", [&] { return &jbsz; }, 0, true, false);
+    RegisterPageCommand(
+        "M_ZdJsKb", [&] { return &kb; }, 0, true);
+    RegisterPageCommand(
+        "M_ZDBjKb", [&] { return &kb; }, 1, true);
+    RegisterPageCommand(
+        "M_Jbsz", [&] { return &jbsz; }, 0, true, false);
     g_chooserAnswers = {true};
     frmMain& w = ui::Instance<frmMain>();
     w.Toolbar1_ButtonClick("M_BJZHKB"); // 指定课表: the teacher page of the single timetable
@@ -253,7 +267,8 @@ TEST_F(CommandTest, LogFileMissingOrUnreadable) {
     EXPECT_EQ(ui::msgtest::LastText(), missing);
     QDir().mkpath(log); // a log that cannot be read as a file
     OpenFileOrSay(log, missing);
-    EXPECT_TRUE(ui::msgtest::LastText().contains(QDir::toNativeSeparators(log))) << ui::msgtest::LastText().toStdString();
+    EXPECT_TRUE(ui::msgtest::LastText().contains(QDir::toNativeSeparators(log)))
+        << ui::msgtest::LastText().toStdString();
     EXPECT_NE(ui::msgtest::LastText(), missing);
     EXPECT_EQ(ui::msgtest::Shown().back().title, "提示");
     EXPECT_TRUE(ui::shelltest::Opened().empty());
@@ -275,10 +290,15 @@ TEST_F(CommandTest, HelpHomePageAboutAndExitCommands) {
         {"help missing", "M_help", [] {}, true, "找不到帮助文件"},
         {"help present", "M_help", [&] { writeFile(guide, "<html/>"); }, true, ""},
         {"help, nothing opens it", "M_help", [] {}, false, "没有可以打开它的程序"},
-        {"help unreadable", "M_help", [&] { QFile::remove(guide); QDir().mkpath(guide); }, true, "不能被读取"},
+        {"help unreadable", "M_help",
+         [&] {
+             QFile::remove(guide);
+             QDir().mkpath(guide);
+         },
+         true, "不能被读取"},
         {"no address set", "M_Homepage", [] {}, true, "没有设置网站的网址"},
-        {"address", "M_Homepage", [&] { sys::WriteSetting("HomePage", "https://school.example/tolvane", dir()); },
-         true, ""},
+        {"address", "M_Homepage",
+         [&] { sys::WriteSetting("HomePage", "https://school.example/tolvane", dir()); }, true, ""},
         {"no browser", "M_Homepage", [] {}, false, "https://school.example/tolvane"},
     };
     for (const Case& c : cases) {
@@ -334,7 +354,8 @@ TEST_F(CommandTest, TheDesktopOpenersFailureIsToldWithThePathOrAddress) {
             QFile::remove(bin + "/xdg-open");
             return;
         }
-        writeFile(bin + "/xdg-open", QByteArray("#!/bin/sh\nprintf '%s' \"$1\" > '") + asked.toUtf8() + "'\n" + body + "\n");
+        writeFile(bin + "/xdg-open",
+                  QByteArray("#!/bin/sh\nprintf '%s' \"$1\" > '") + asked.toUtf8() + "'\n" + body + "\n");
         QFile::setPermissions(bin + "/xdg-open", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     };
     // only the test's opener can be found, and the desktop is really asked
@@ -354,12 +375,14 @@ TEST_F(CommandTest, TheDesktopOpenersFailureIsToldWithThePathOrAddress) {
         QString target, says; // what the opener is given; a part of the message, "" for none
     } cases[] = {
         {"help opened", "exit 0", [] { RunCommand("M_help"); }, guide, ""},
-        {"help, no method", "echo 'xdg-open: no method available for opening' >&2; exit 3", [] { RunCommand("M_help"); },
-         guide, QDir::toNativeSeparators(guide)},
-        {"home page opened", "exit 0", [] { RunCommand("M_Homepage"); }, "https://school.example/tolvane", ""},
-        {"home page, no browser", "exit 4", [] { RunCommand("M_Homepage"); }, "https://school.example/tolvane",
-         "https://school.example/tolvane"},
-        {"log, no method", "exit 3", [&] { OpenFileOrSay(log, "missing"); }, log, QDir::toNativeSeparators(log)},
+        {"help, no method", "echo 'xdg-open: no method available for opening' >&2; exit 3",
+         [] { RunCommand("M_help"); }, guide, QDir::toNativeSeparators(guide)},
+        {"home page opened", "exit 0", [] { RunCommand("M_Homepage"); }, "https://school.example/tolvane",
+         ""},
+        {"home page, no browser", "exit 4", [] { RunCommand("M_Homepage"); },
+         "https://school.example/tolvane", "https://school.example/tolvane"},
+        {"log, no method", "exit 3", [&] { OpenFileOrSay(log, "missing"); }, log,
+         QDir::toNativeSeparators(log)},
         {"log, no opener", "", [&] { OpenFileOrSay(log, "missing"); }, "", QDir::toNativeSeparators(log)},
         {"home page, no opener", "", [] { RunCommand("M_Homepage"); }, "", "https://school.example/tolvane"},
     };
@@ -377,7 +400,8 @@ TEST_F(CommandTest, TheDesktopOpenersFailureIsToldWithThePathOrAddress) {
             ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
             EXPECT_EQ(ui::msgtest::Shown()[0].title, "提示");
             EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbInformation);
-            EXPECT_TRUE(ui::msgtest::Shown()[0].text.contains(c.says)) << ui::msgtest::Shown()[0].text.toStdString();
+            EXPECT_TRUE(ui::msgtest::Shown()[0].text.contains(c.says))
+                << ui::msgtest::Shown()[0].text.toStdString();
             EXPECT_TRUE(ui::msgtest::Shown()[0].text.contains("xdg-open"));
         }
     }
@@ -389,6 +413,7 @@ TEST_F(CommandTest, HelpGuideIsInstalledBesideTheProgram) {
     QFile f(guide);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << guide.toStdString();
     const QString text = QString::fromUtf8(f.readAll());
-    for (const char* must : {"登录", "选择学年学期", "教学计划管理", "上课日期设置", "自动排课", "课表调整", "打印与统计"})
+    for (const char* must :
+         {"登录", "选择学年学期", "教学计划管理", "上课日期设置", "自动排课", "课表调整", "打印与统计"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(must))) << must;
 }

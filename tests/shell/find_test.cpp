@@ -14,7 +14,7 @@ using cond::Join;
 using cond::Op;
 
 class FindDialog : public testdb::DbTest {
-protected:
+  protected:
     void SetUp() override {
         DbTest::SetUp();
         Cnn.Execute("INSERT INTO info_bj (id, 班级, 年级, 人数) VALUES ('{1}', '高一(1)班', '高一', 50)");

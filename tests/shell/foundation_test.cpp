@@ -48,15 +48,19 @@ TEST(PyCode, ExamplesAndTableEdges) {
         QString in, want;
     };
     const Case cases[] = {
-        {"张三", "ZS"},       {"高一(3)班", "GY(3)B"}, {"王小明", "WXM"}, {"李 四", "L S"},
-        {"abc", "ABC"},       {"初一2班", "CY2B"},     {"亍", "亍"},       {"", ""},
-        {"啊", "A"},          // B0A1, first of the table
-        {"座", "Z"},          // D7F9, last of level 1
-        {"薄", "B"},          // B0A1..: 薄 B1A1 (B)
-        {"芭", "B"},          // B0C5, first B
-        {"澳", "A"},          // B0C4, last A
-        {"哦", "O"},          {"（", "（"},          {"ａ", "Ａ"},       {"€", "€"},
-        {"😀", "??"},          {"語", "Z"} /* GBK D55A falls inside the Z range */, {"한", "?"},           {"高三", "GS"},
+        {"张三", "ZS"},    {"高一(3)班", "GY(3)B"},
+        {"王小明", "WXM"}, {"李 四", "L S"},
+        {"abc", "ABC"},    {"初一2班", "CY2B"},
+        {"亍", "亍"},      {"", ""},
+        {"啊", "A"}, // B0A1, first of the table
+        {"座", "Z"}, // D7F9, last of level 1
+        {"薄", "B"}, // B0A1..: 薄 B1A1 (B)
+        {"芭", "B"}, // B0C5, first B
+        {"澳", "A"}, // B0C4, last A
+        {"哦", "O"},       {"（", "（"},
+        {"ａ", "Ａ"},      {"€", "€"},
+        {"😀", "??"},       {"語", "Z"} /* GBK D55A falls inside the Z range */,
+        {"한", "?"},       {"高三", "GS"},
     };
     for (const Case& c : cases) {
         const QString got = GetPyCode(c.in);
@@ -73,9 +77,11 @@ TEST(CheckAll, FlagOneChecksAnythingElseUnchecks) {
         it->setCheckState(0, i == 1 ? Qt::Checked : Qt::Unchecked);
     }
     CheckAllItems(1, &list);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(list.topLevelItem(i)->checkState(0), Qt::Checked);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(list.topLevelItem(i)->checkState(0), Qt::Checked);
     CheckAllItems(2, &list);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(list.topLevelItem(i)->checkState(0), Qt::Unchecked);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(list.topLevelItem(i)->checkState(0), Qt::Unchecked);
 }
 
 TEST(DbPath, FolderAndFileWithOneSeparator) {
@@ -158,7 +164,8 @@ TEST_F(Foundation, StartRefusalsSayWhatIsWrongAndLeaveTheFileAsItWas) {
         db::Connection c; // a few rows, so the file spans several pages
         c.Open(db::Connection::MakeConnectionString(good, testdb::kPassword));
         for (int i = 0; i < 200; ++i)
-            c.Execute("insert into info_js (id, 姓名) values (?, ?)", {QString::number(i), QString(200, QChar(u'张'))});
+            c.Execute("insert into info_js (id, 姓名) values (?, ?)",
+                      {QString::number(i), QString(200, QChar(u'张'))});
     }
     db::Connection holder; // another program that holds the file
     struct Case {
@@ -218,13 +225,14 @@ TEST_F(Foundation, StartRefusalsSayWhatIsWrongAndLeaveTheFileAsItWas) {
          "没有权限读写数据库文件", true},
         {"folder without permission to write",
          [&] {
-             QFile::setPermissions(dir(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                              QFileDevice::ExeOther);
+             QFile::setPermissions(dir(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                              QFileDevice::ReadOther | QFileDevice::ExeOther);
              ::chown(QFile::encodeName(sys::SettingsPath(dir())).constData(), 65534, 65534);
              ::chown(QFile::encodeName(p).constData(), 65534, 65534);
          },
          "没有权限在数据库所在的文件夹", true},
-        {"folder without permission", [&] { QFile::setPermissions(dir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner); },
+        {"folder without permission",
+         [&] { QFile::setPermissions(dir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner); },
          "没有权限读取设置文件", true},
     };
     for (const Case& c : cases) {

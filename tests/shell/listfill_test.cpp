@@ -10,7 +10,7 @@
 using ui::ListView;
 
 class ListFill : public testdb::DbTest {
-protected:
+  protected:
     void addModel(const char* id, const char* xn) {
         Cnn.Execute("INSERT INTO sz_xn VALUES (?,?,?,?,?,?)", {id, xn, "1", "甲", "2026-09-01", Variant()});
     }
@@ -29,7 +29,7 @@ TEST_F(ListFill, RowsTagsSubItemsAndNulls) {
     EXPECT_EQ(ListView::TagText(l.Item(0)), "{a}");
     EXPECT_EQ(ListView::SubItem(l.Item(0), 3), "2026-09-01");
     EXPECT_EQ(ListView::SubItem(l.Item(0), 4), ""); // Null shows empty
-    EXPECT_EQ(l.SelectedItem(), l.Item(0));          // first row selected after a fill
+    EXPECT_EQ(l.SelectedItem(), l.Item(0));         // first row selected after a fill
     viewlst(" 1=1 ", "sz_xn", &l, ViewlstOption::HeadersFirst);
     EXPECT_EQ(l.Count(), 2); // no duplicates on refill
     EXPECT_EQ(l.ColumnCount(), 5);
@@ -93,7 +93,8 @@ TEST_F(ListFill, ConditionAndDerivedTableAndModelPlaceholderCells) {
     addModel("{a}", "2026-2027");
     addModel("{b}", "2027-2028");
     ListView l;
-    viewlst(" 学年 = '2027-2028' ", "(select id, 学年, 排课名称 from sz_xn) t", &l, ViewlstOption::HeadersFirst);
+    viewlst(" 学年 = '2027-2028' ", "(select id, 学年, 排课名称 from sz_xn) t", &l,
+            ViewlstOption::HeadersFirst);
     ASSERT_EQ(l.Count(), 1);
     EXPECT_EQ(ListView::TagText(l.Item(0)), "{b}");
     EXPECT_EQ(l.ColumnCount(), 2);
@@ -102,7 +103,8 @@ TEST_F(ListFill, ConditionAndDerivedTableAndModelPlaceholderCells) {
     viewlst(" 1=1 ", "sz_xn", &l, ViewlstOption::ModelEditor);
     ASSERT_EQ(l.Count(), 3);
     ui::ListItem* ph = l.Item(2);
-    for (int k = 1; k <= 4; ++k) EXPECT_EQ(ListView::SubItem(ph, k), "--");
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_EQ(ListView::SubItem(ph, k), "--");
     EXPECT_EQ(ListView::ForeColor(ph, 0), QColor(255, 0, 0));
     EXPECT_EQ(ListView::ForeColor(ph, 4), QColor(255, 0, 0));
     EXPECT_EQ(ListView::Text(ph), "添加新记录");
@@ -146,7 +148,8 @@ TEST_F(ListFill, KeyboardMovesCountAsClicksAndSeveralRowsCanBeSelected) {
 // After each fill the columns are as wide as their longest texts: no
 // "信息技术与通…" or "2026秋季高一…".
 TEST_F(ListFill, ColumnsFitTheirContentsAfterEachFill) {
-    Cnn.Execute("INSERT INTO sz_xn VALUES ('{a}', '2026-2027', '1', '2026秋季高一年级第一学期排课', '2026-09-01', '')");
+    Cnn.Execute("INSERT INTO sz_xn VALUES ('{a}', '2026-2027', '1', '2026秋季高一年级第一学期排课', "
+                "'2026-09-01', '')");
     ListView l;
     l.resize(300, 200);
     for (int fill = 0; fill < 2; ++fill) {

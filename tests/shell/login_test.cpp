@@ -21,7 +21,7 @@ const QString kModule = QStringLiteral("排课管理");
 }
 
 class LoginTest : public testdb::DbTest {
-protected:
+  protected:
     void SetUp() override {
         DbTest::SetUp();
         exittest::Enable();
@@ -41,7 +41,9 @@ protected:
         w.txtPassword->setText(pw);
         QTest::mouseClick(w.Cmdok, Qt::LeftButton);
     }
-    QString storedPwd(int64_t id) { return Cnn.Scalar("SELECT pwd FROM e_user WHERE id = ?", {id}).toString(); }
+    QString storedPwd(int64_t id) {
+        return Cnn.Scalar("SELECT pwd FROM e_user WHERE id = ?", {id}).toString();
+    }
 };
 
 // A refusal costs the same work whether or not the name exists: an unknown
@@ -62,7 +64,8 @@ TEST_F(LoginTest, UnknownNamesCostOneVerificationLikeKnownOnes) {
     // the stand-in hash has the stored cost and matches no password
     const QString stored = Cnn.Scalar("SELECT pwd FROM e_user WHERE name='zhangsan'").toString();
     EXPECT_EQ(sys::UnmatchableHash(stored).section('$', 1, 1), "1000");
-    EXPECT_EQ(sys::UnmatchableHash(QString()).section(QChar(36), 1, 1), QString::number(sys::PasswordIterations()));
+    EXPECT_EQ(sys::UnmatchableHash(QString()).section(QChar(36), 1, 1),
+              QString::number(sys::PasswordIterations()));
     EXPECT_FALSE(sys::VerifyPassword(QString(), sys::UnmatchableHash(stored)));
 }
 
@@ -78,9 +81,10 @@ TEST_F(LoginTest, CheckLoginMatchesNameWithoutCaseAndPasswordExactly) {
         bool ok;
     };
     const Case cases[] = {
-        {"ZhangSan", "Secret pw", true},  {"zhangsan", "secret pw", false}, {"zhangsan", "Secret pw ", false},
-        {"zhangsan", "wrong", false},     {"nobody", "Secret pw", false},   {"outsider", "pw", false},
-        {"lisi", "black or white", true}, {"LISI", "BLACK OR WHITE", false},
+        {"ZhangSan", "Secret pw", true},   {"zhangsan", "secret pw", false},
+        {"zhangsan", "Secret pw ", false}, {"zhangsan", "wrong", false},
+        {"nobody", "Secret pw", false},    {"outsider", "pw", false},
+        {"lisi", "black or white", true},  {"LISI", "BLACK OR WHITE", false},
     };
     for (const Case& c : cases) {
         ResetGlobals();

@@ -29,7 +29,7 @@
 using namespace shelltestutil;
 
 class MainWindow : public testdb::DbTest {
-protected:
+  protected:
     void SetUp() override {
         DbTest::SetUp();
         exittest::Enable();
@@ -45,7 +45,8 @@ protected:
     }
     QStringList columns(const QString& table) {
         QStringList out;
-        for (db::Recordset rs = Cnn.Query(QString("PRAGMA table_info(%1)").arg(table)); !rs.Eof(); rs.MoveNext())
+        for (db::Recordset rs = Cnn.Query(QString("PRAGMA table_info(%1)").arg(table)); !rs.Eof();
+             rs.MoveNext())
             out << rs["name"].toString();
         return out;
     }
@@ -55,7 +56,8 @@ TEST_F(MainWindow, StatusBarWelcomeLoginTimeAndClock) {
     frmMain& w = ui::Instance<frmMain>();
     EXPECT_EQ(w.windowTitle(), "Tolvane");
     EXPECT_EQ(w.PanelText(1), "欢迎您回来，亲爱的[张三]，您的用户级别为:普通用户");
-    EXPECT_EQ(w.PanelText(3), "登陆时间:2026/9/1 14:05:07"); // the Chinese general form, whatever the machine's
+    EXPECT_EQ(w.PanelText(3),
+              "登陆时间:2026/9/1 14:05:07"); // the Chinese general form, whatever the machine's
     EXPECT_EQ(w.Timer1->interval(), 1000);
     EXPECT_EQ(w.Timer2->interval(), 50);
     EXPECT_TRUE(w.Timer1->isActive());
@@ -75,9 +77,11 @@ TEST_F(MainWindow, SloganTypedInOneCharacterPerTickInCyclesOfHundred) {
     EXPECT_EQ(w.PanelText(2), "");
     w.Timer2_Timer();
     EXPECT_EQ(w.PanelText(2), s.left(1));
-    for (int i = 2; i <= L; ++i) w.Timer2_Timer();
+    for (int i = 2; i <= L; ++i)
+        w.Timer2_Timer();
     EXPECT_EQ(w.PanelText(2), s);
-    for (int i = L + 1; i <= 100; ++i) w.Timer2_Timer();
+    for (int i = L + 1; i <= 100; ++i)
+        w.Timer2_Timer();
     EXPECT_EQ(w.PanelText(2), s);
     w.Timer2_Timer(); // tick 101: a new cycle
     EXPECT_EQ(w.PanelText(2), s.left(1));
@@ -89,21 +93,66 @@ TEST_F(MainWindow, SloganTypedInOneCharacterPerTickInCyclesOfHundred) {
 // "*name|caption", a separator "name|-", an item "name|caption|shortcut".
 TEST_F(MainWindow, MenuBarAndToolbarAreTheDesignedOnes) {
     const QStringList menus = {
-        "*M_Xt|系统(&S)", "M_User|用户管理|Ctrl+U", "M_XnXq|选择学年学期|", "M_KbFy|课表复用|", "p|-", "M_Close|退出|",
-        "*M_Jbxx|基本信息(&B)", "M_Zw|职务代码信息|Ctrl+Z", "M_Zc|职称代码信息|", "M_Fl|分类代码信息|",
-        "M_Jb|级别代码信息|", "M_Jyz|教研组代码信息|", "eew|-", "M_Jsxx|教师基本信息管理|Ctrl+T",
-        "M_Bjxx|班级信息管理|", "M_Xkxx|学科基本信息管理|", "ees|-", "M_Jxjh|教学计划管理|",
-        "*M_Szxx|设置信息(&U)", "M_PkJh|排课模型设置|", "M_Jbsz|上课日期设置|Ctrl+B", "M_Qw|期望条件设置|", "ss|-",
-        "M_Jsxd|教师限定|", "M_BjSz|班级限定|", "M_Xk|学科限定|Ctrl+K", "ddds|-", "M_Kcxd|教学计划限定|Ctrl+J",
-        "*M_Pk|开始排课(&A)", "M_KsPk|自动排课|Ctrl+A", "ddd|-", "M_KbTz|课表调整|",
-        "*M_Kcb|课程表(&K)", "M_JsZhkb|教师综合课表|Ctrl+W", "M_bjZhkb|班级综合课表|", "ppo|-",
-        "M_ZdJsKb|指定教师课表|Ctrl+V", "M_ZDBjKb|指定班级课表|", "yy|-", "kcbdel|课表校验|",
-        "*M_KbCx|课表查询(&F)", "M_KxJs|空闲教师查询|Ctrl+F", "M_KxBj|空闲班级查询|", "ppo1|-",
-        "M_SkJs|上课教师查询|", "M_SkBj|上课班级查询|Ctrl+R",
-        "*M_Stat|打印与统计(&P)", "M_PzhBj|按班级打印综合课表|Ctrl+P", "M_PzhJs|按教师打印综合课表|",
-        "M_Sjs|教师课时统计|", "M_SBj|班级课时统计|", "wwq|-", "M_Pkc|按课程打印|", "M_PjsFl|按教师分类打印|",
+        "*M_Xt|系统(&S)",
+        "M_User|用户管理|Ctrl+U",
+        "M_XnXq|选择学年学期|",
+        "M_KbFy|课表复用|",
+        "p|-",
+        "M_Close|退出|",
+        "*M_Jbxx|基本信息(&B)",
+        "M_Zw|职务代码信息|Ctrl+Z",
+        "M_Zc|职称代码信息|",
+        "M_Fl|分类代码信息|",
+        "M_Jb|级别代码信息|",
+        "M_Jyz|教研组代码信息|",
+        "eew|-",
+        "M_Jsxx|教师基本信息管理|Ctrl+T",
+        "M_Bjxx|班级信息管理|",
+        "M_Xkxx|学科基本信息管理|",
+        "ees|-",
+        "M_Jxjh|教学计划管理|",
+        "*M_Szxx|设置信息(&U)",
+        "M_PkJh|排课模型设置|",
+        "M_Jbsz|上课日期设置|Ctrl+B",
+        "M_Qw|期望条件设置|",
+        "ss|-",
+        "M_Jsxd|教师限定|",
+        "M_BjSz|班级限定|",
+        "M_Xk|学科限定|Ctrl+K",
+        "ddds|-",
+        "M_Kcxd|教学计划限定|Ctrl+J",
+        "*M_Pk|开始排课(&A)",
+        "M_KsPk|自动排课|Ctrl+A",
+        "ddd|-",
+        "M_KbTz|课表调整|",
+        "*M_Kcb|课程表(&K)",
+        "M_JsZhkb|教师综合课表|Ctrl+W",
+        "M_bjZhkb|班级综合课表|",
+        "ppo|-",
+        "M_ZdJsKb|指定教师课表|Ctrl+V",
+        "M_ZDBjKb|指定班级课表|",
+        "yy|-",
+        "kcbdel|课表校验|",
+        "*M_KbCx|课表查询(&F)",
+        "M_KxJs|空闲教师查询|Ctrl+F",
+        "M_KxBj|空闲班级查询|",
+        "ppo1|-",
+        "M_SkJs|上课教师查询|",
+        "M_SkBj|上课班级查询|Ctrl+R",
+        "*M_Stat|打印与统计(&P)",
+        "M_PzhBj|按班级打印综合课表|Ctrl+P",
+        "M_PzhJs|按教师打印综合课表|",
+        "M_Sjs|教师课时统计|",
+        "M_SBj|班级课时统计|",
+        "wwq|-",
+        "M_Pkc|按课程打印|",
+        "M_PjsFl|按教师分类打印|",
         "M_PbjFl|按班级分类打印|",
-        "*M_H|帮助(&H)", "M_help|帮助主题|F1", "M_Con|联系我们|", "reww|-", "M_Homepage|访问我们的网站|",
+        "*M_H|帮助(&H)",
+        "M_help|帮助主题|F1",
+        "M_Con|联系我们|",
+        "reww|-",
+        "M_Homepage|访问我们的网站|",
         "M_about|关于...|",
     };
     frmMain& w = ui::Instance<frmMain>();
@@ -119,15 +168,24 @@ TEST_F(MainWindow, MenuBarAndToolbarAreTheDesignedOnes) {
 
     // caption, key, tool tip, and the menu item whose command the button runs
     const QStringList toolbar = {
-        "课表选择|M_XnXq|选择一个课程表|M_XnXq",       "代码管理|M_Zw|代码信息的维护|M_Zw",
-        "基本信息|M_Jsxx|基本信息的维护|M_Jsxx",       "教学计划|M_Jxjh|教学计划的维护|M_Jxjh",
-        "排课模型|M_PkJh|维护课表计划|M_PkJh",         "时间设置|M_Jbsz|对上课时间进行设置|M_Jbsz",
-        "期望设置|M_Qw|对排课的期望条件进行设置|M_Qw", "专项限定|M_Jsxd|对教师、课程、班级进行排课限定|M_Jsxd",
-        "课程限定|M_Xk|对学科进行排课限定|M_Xk",       "班级限定|M_BjSz|对班级进行排课限定|M_BjSz",
-        "计划限定|M_Kcxd|对教学计划进行排课限定|M_Kcxd", "自动排课|M_KsPk|自动化排课|M_KsPk",
-        "课表调整|M_KbTz|课表智能化调整|M_KbTz",       "综合课表|M_JsZhkb|教师综合课表|M_JsZhkb",
-        "指定课表|M_bjZhkb|指定教师综合课表|M_ZdJsKb", "空闲查询|M_Kxjs|空闲教师查询|M_KxJs",
-        "上课查询|M_KxBj|上课教师查询|M_SkJs",         "退出...|M_Close||M_Close",
+        "课表选择|M_XnXq|选择一个课程表|M_XnXq",
+        "代码管理|M_Zw|代码信息的维护|M_Zw",
+        "基本信息|M_Jsxx|基本信息的维护|M_Jsxx",
+        "教学计划|M_Jxjh|教学计划的维护|M_Jxjh",
+        "排课模型|M_PkJh|维护课表计划|M_PkJh",
+        "时间设置|M_Jbsz|对上课时间进行设置|M_Jbsz",
+        "期望设置|M_Qw|对排课的期望条件进行设置|M_Qw",
+        "专项限定|M_Jsxd|对教师、课程、班级进行排课限定|M_Jsxd",
+        "课程限定|M_Xk|对学科进行排课限定|M_Xk",
+        "班级限定|M_BjSz|对班级进行排课限定|M_BjSz",
+        "计划限定|M_Kcxd|对教学计划进行排课限定|M_Kcxd",
+        "自动排课|M_KsPk|自动化排课|M_KsPk",
+        "课表调整|M_KbTz|课表智能化调整|M_KbTz",
+        "综合课表|M_JsZhkb|教师综合课表|M_JsZhkb",
+        "指定课表|M_bjZhkb|指定教师综合课表|M_ZdJsKb",
+        "空闲查询|M_Kxjs|空闲教师查询|M_KxJs",
+        "上课查询|M_KxBj|上课教师查询|M_SkJs",
+        "退出...|M_Close||M_Close",
     };
     QStringList buttons;
     for (QAction* a : w.Toolbar1->actions()) {
@@ -187,7 +245,8 @@ TEST_F(MainWindow, InidhAddsEachMissingColumn) {
     const Case cases[] = {{""}, {", lpjs INTEGER"}, {", lpcs INTEGER"}, {", lpjs INTEGER, lpcs INTEGER"}};
     for (const Case& c : cases) {
         Cnn.Execute("DROP TABLE sz_jxjh");
-        Cnn.Execute(QString("CREATE TABLE sz_jxjh (id TEXT, jxjh_id TEXT, xn_id TEXT, 不排课节 TEXT%1)").arg(c.extra));
+        Cnn.Execute(QString("CREATE TABLE sz_jxjh (id TEXT, jxjh_id TEXT, xn_id TEXT, 不排课节 TEXT%1)")
+                        .arg(c.extra));
         Cnn.Execute("INSERT INTO sz_jxjh (id) VALUES ('r')");
         EnsurePlanRestrictionColumns(Cnn);
         const QStringList cols = columns("sz_jxjh");

@@ -32,7 +32,7 @@ using ui::ListView;
 namespace {
 
 class Models : public testdb::DbTest {
-protected:
+  protected:
     void SetUp() override {
         DbTest::SetUp();
         sys::SetClock([] { return QDateTime(QDate(2026, 5, 20), QTime(9, 0)); });
@@ -46,13 +46,16 @@ protected:
                   const QString& kx = "2026-09-01", const QString& fj = "2027-01-20") {
         Cnn.Execute("insert into sz_xn values (?,?,?,?,?,?)", {id, xn, xq, name, kx, fj});
     }
-    int count(const QString& where = "1=1") { return Cnn.Scalar("select count(*) from sz_xn where " + where).toInt(); }
+    int count(const QString& where = "1=1") {
+        return Cnn.Scalar("select count(*) from sz_xn where " + where).toInt();
+    }
     QString field(const QString& id, const QString& f) {
         return Cnn.Scalar("select " + f + " from sz_xn where id = ?", {id}).toString();
     }
     static QStringList texts() {
         QStringList r;
-        for (const auto& m : ui::msgtest::Shown()) r << m.text;
+        for (const auto& m : ui::msgtest::Shown())
+            r << m.text;
         return r;
     }
     static ModelFields fields(const QString& name, QDate kx = {2026, 9, 1}, QDate fj = {2027, 1, 20},
@@ -89,7 +92,8 @@ TEST_F(Models, FieldChecksRefuseAndWriteNothing) {
         const auto r = models::SaveModel(Cnn, EditMode::Add, "\t", c.f, yes);
         EXPECT_TRUE(r.refused());
         EXPECT_EQ(r.message(), c.msg);
-        EXPECT_EQ(frmJhTx::SaveIcon(r.message()), c.msg.startsWith("对不起") ? ui::vbExclamation : ui::vbInformation);
+        EXPECT_EQ(frmJhTx::SaveIcon(r.message()),
+                  c.msg.startsWith("对不起") ? ui::vbExclamation : ui::vbInformation);
     }
     EXPECT_EQ(count(), 0);
     // no selection: only the field checks run
@@ -114,25 +118,32 @@ TEST_F(Models, AddStoresTrimmedNameAndIsoDatesAndRefusesDuplicates) {
     // an older row stored with blanks still counts as the same name
     addModel("{old}", "2026-2027", "2", " 乙 ");
     addModel("{abc}", "2026-2027", "1", "Grade Ten");
-    for (const QString& name : {QString("高一排课"), QString(" 高一排课"), QString("乙"), QString("GRADE ten")}) {
-        const auto d = models::SaveModel(Cnn, EditMode::Add, "\t",
-                                         fields(name, {2026, 9, 1}, {2027, 1, 20}, "2026-2027", name == "乙" ? "2" : "1"),
-                                         yes);
+    for (const QString& name :
+         {QString("高一排课"), QString(" 高一排课"), QString("乙"), QString("GRADE ten")}) {
+        const auto d = models::SaveModel(
+            Cnn, EditMode::Add, "\t",
+            fields(name, {2026, 9, 1}, {2027, 1, 20}, "2026-2027", name == "乙" ? "2" : "1"), yes);
         EXPECT_TRUE(d.refused());
         EXPECT_EQ(d.message(), "已用相同的记录!");
     }
     // same names in another term is another model
-    EXPECT_TRUE(models::SaveModel(Cnn, EditMode::Add, "\t", fields("高一排课", {2027, 2, 20}, {2027, 7, 1}, "2026-2027", "2"), yes).ok());
+    EXPECT_TRUE(models::SaveModel(Cnn, EditMode::Add, "\t",
+                                  fields("高一排课", {2027, 2, 20}, {2027, 7, 1}, "2026-2027", "2"), yes)
+                    .ok());
     EXPECT_EQ(count(), 4);
     // a name of blanks only is no name
-    EXPECT_EQ(models::SaveModel(Cnn, EditMode::Add, "\t", fields(" \u3000\t"), yes).message(), "请输入排课名称!");
+    EXPECT_EQ(models::SaveModel(Cnn, EditMode::Add, "\t", fields(" \u3000\t"), yes).message(),
+              "请输入排课名称!");
 }
 
 TEST_F(Models, ChangeAsksThenUpdatesAndRefusesLikeAnAdd) {
     addModel("{a}", "2026-2027", "1", "甲");
     addModel("{b}", "2026-2027", "1", "乙");
     int asked = 0;
-    auto no = [&] { ++asked; return false; };
+    auto no = [&] {
+        ++asked;
+        return false;
+    };
     auto r = models::SaveModel(Cnn, EditMode::Change, "{a}", fields("丙"), no);
     EXPECT_TRUE(r.refused()); // not confirmed: nothing done, nothing said
     EXPECT_EQ(r.message(), "");
@@ -146,7 +157,8 @@ TEST_F(Models, ChangeAsksThenUpdatesAndRefusesLikeAnAdd) {
     EXPECT_EQ(r.message(), "已用相同的记录!");
     EXPECT_EQ(asked, 1); // refused before the question
 
-    r = models::SaveModel(Cnn, EditMode::Change, "{a}", fields(" 甲二 ", {2026, 8, 30}, {2027, 1, 25}, "2027-2028", "2"), yes);
+    r = models::SaveModel(Cnn, EditMode::Change, "{a}",
+                          fields(" 甲二 ", {2026, 8, 30}, {2027, 1, 25}, "2027-2028", "2"), yes);
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(r.message(), "更新成功");
     EXPECT_EQ(r.value(), "{a}");
@@ -160,12 +172,13 @@ TEST_F(Models, ChangeAsksThenUpdatesAndRefusesLikeAnAdd) {
 TEST_F(Models, RenamingOrDeletingTheCurrentModelMovesTheCurrentValues) {
     addModel("{a}", "2026-2027", "1", "甲");
     addModel("{b}", "2026-2027", "1", "乙");
-    S_Xn = "2026-2027", S_Xq = "1", S_PkName = "甲", S_Kxsj = "2026-09-01", S_Fjsj = "2027-01-20", XnId = "{a}";
+    S_Xn = "2026-2027", S_Xq = "1", S_PkName = "甲", S_Kxsj = "2026-09-01", S_Fjsj = "2027-01-20",
+    XnId = "{a}";
     EXPECT_TRUE(models::SaveModel(Cnn, EditMode::Change, "{b}", fields("乙二"), yes).ok());
     EXPECT_EQ(S_PkName, "甲"); // another model changed
-    EXPECT_TRUE(
-        models::SaveModel(Cnn, EditMode::Change, "{a}", fields("甲二", {2026, 9, 2}, {2027, 1, 21}, "2026-2027", "2"), yes)
-            .ok());
+    EXPECT_TRUE(models::SaveModel(Cnn, EditMode::Change, "{a}",
+                                  fields("甲二", {2026, 9, 2}, {2027, 1, 21}, "2026-2027", "2"), yes)
+                    .ok());
     EXPECT_EQ(S_PkName, "甲二");
     EXPECT_EQ(S_Xq, "2");
     EXPECT_EQ(S_Kxsj, "2026-09-02");
@@ -323,13 +336,16 @@ TEST_F(Models, EditorShowsTheSelectedRowAfterEveryFill) {
 
     // 确定 now rewrites the first row with exactly what it holds
     const QString id = ListView::TagText(f.lstinfo->SelectedItem());
-    const QString before = Cnn.Scalar("select 学年 || 学期 || 排课名称 || 开学时间 || 放假时间 from sz_xn where id = ?", {id})
-                               .toString();
+    const QString before =
+        Cnn.Scalar("select 学年 || 学期 || 排课名称 || 开学时间 || 放假时间 from sz_xn where id = ?", {id})
+            .toString();
     ui::msgtest::QueueAnswer(ui::vbYes);
     f.NiceButton1->click();
     EXPECT_EQ(ui::msgtest::LastText(), "更新成功");
-    EXPECT_EQ(Cnn.Scalar("select 学年 || 学期 || 排课名称 || 开学时间 || 放假时间 from sz_xn where id = ?", {id}).toString(),
-              before);
+    EXPECT_EQ(
+        Cnn.Scalar("select 学年 || 学期 || 排课名称 || 开学时间 || 放假时间 from sz_xn where id = ?", {id})
+            .toString(),
+        before);
 }
 
 TEST_F(Models, EditorRefusalsKeepFieldsAndErrorsShowUnderWarning) {
@@ -444,7 +460,8 @@ TEST_F(Models, GuardAsksForAModelOnlyWhenNoneIsChosen) {
     addModel("{a}", "2026-2027", "1", "甲");
     RegisterModelCommands();
     int ran = 0;
-    RegisterCommand("M_Test", [&] { ++ran; }, true);
+    RegisterCommand(
+        "M_Test", [&] { ++ran; }, true);
 
     ui::modaltest::QueueDriver("frmXn", [](QWidget* w) { static_cast<frmXn*>(w)->cmdClose->click(); });
     EXPECT_FALSE(RunCommand("M_Test"));

@@ -99,7 +99,7 @@ TEST_F(SideBySide, BarFollowsThePointerOnlyInsideItsBand) {
     EXPECT_EQ(p.g[0].width, 2120);
     EXPECT_EQ(p.resizes, 1);
     c.MouseMove(resizer::LeftButton, 5500, 500); // on the edge of the band it still moves
-    EXPECT_EQ(p.g[0].width, 2120);              // (last x was already 5500)
+    EXPECT_EQ(p.g[0].width, 2120);               // (last x was already 5500)
     EXPECT_EQ(p.resizes, 2);
 }
 
@@ -124,7 +124,8 @@ TEST_F(SideBySide, DragStopsEachPaneAtItsMinimum) {
 }
 
 TEST_F(SideBySide, EveryMovementWithoutALeftDragRaisesResizes) {
-    for (int b : {int(resizer::NoButton), int(resizer::RightButton), resizer::LeftButton | resizer::RightButton})
+    for (int b :
+         {int(resizer::NoButton), int(resizer::RightButton), resizer::LeftButton | resizer::RightButton})
         c.MouseMove(b, 2050, 100);
     EXPECT_EQ(p.resizes, 3);
     EXPECT_EQ(p.g[0].width, 2000);
@@ -303,8 +304,12 @@ TEST(ResizerStoredSettings, KeysIgnoreCaseAndDefaultsAreLeftOut) {
     PlainPanes p;
     ResizerCore c{p};
     EXPECT_TRUE(c.WriteProperties().isEmpty()); // a new control stores nothing but defaults
-    c.ReadProperties({{"borderstyle", 0}, {"INVERTCONTROLS", true}, {"controlname1", "x"}, {"Control2Size", 77},
-                      {"Control1Visible", false}, {"SeparatorSize", 100}});
+    c.ReadProperties({{"borderstyle", 0},
+                      {"INVERTCONTROLS", true},
+                      {"controlname1", "x"},
+                      {"Control2Size", 77},
+                      {"Control1Visible", false},
+                      {"SeparatorSize", 100}});
     EXPECT_EQ(c.BorderStyle(), 0);
     EXPECT_TRUE(c.InvertControls());
     EXPECT_FALSE(c.ControlVisible(2)); // the first contained control is pane 2

@@ -16,7 +16,7 @@
 using namespace shelltestutil;
 
 class Rights : public testdb::DbTest {
-protected:
+  protected:
     void SetUp() override {
         DbTest::SetUp();
         user = AddUser("zhangsan", "pw");
@@ -72,11 +72,12 @@ TEST_F(Rights, LookupFailsClosed) {
         bool want;
     };
     const Case cases[] = {
-        {"M_KsPk", true},  {"m_kbtz", true},   {"M_User", false}, {"M_Zw", false},   {"M_Zc", false},
-        {"M_Fl", false},   {"M_Jb", false},    {"M_Jyz", false},  {"M_Jsxx", false}, {"M_Bjxx", false},
-        {"M_Xkxx", true},  {"M_Jxjh", true},   {"M_PkJh", true},  {"", true},
+        {"M_KsPk", true}, {"m_kbtz", true}, {"M_User", false}, {"M_Zw", false},   {"M_Zc", false},
+        {"M_Fl", false},  {"M_Jb", false},  {"M_Jyz", false},  {"M_Jsxx", false}, {"M_Bjxx", false},
+        {"M_Xkxx", true}, {"M_Jxjh", true}, {"M_PkJh", true},  {"", true},
     };
-    for (const Case& c : cases) EXPECT_EQ(GetRight(Cnn, c.name), c.want) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(GetRight(Cnn, c.name), c.want) << c.name;
     // another user, given explicitly
     EXPECT_TRUE(GetRight(Cnn, "M_Fl", other));
     EXPECT_FALSE(GetRight(Cnn, "M_KsPk", other));
@@ -88,12 +89,12 @@ TEST_F(Rights, BrokenTableThrows) {
 }
 
 TEST_F(Rights, AppliedToMenuItemsMenusSeparatorsAndButtons) {
-    Grant(AddItem("m_kspk,M_KbTz"), user, 0);      // letter case in contra
-    Grant(AddItem("M_Kcb"), user, 0);              // a whole top-level menu
-    Grant(AddItem("eew"), user, 0);                // a separator
-    Grant(AddItem("M_KxJs"), user, 0);             // the button's key is M_Kxjs
-    Grant(AddItem("M_bjZhkb"), user, 0);           // governs the 指定课表 button
-    Grant(AddItem("M_SkJs"), user, 0);             // the command the 上课查询 button runs
+    Grant(AddItem("m_kspk,M_KbTz"), user, 0); // letter case in contra
+    Grant(AddItem("M_Kcb"), user, 0);         // a whole top-level menu
+    Grant(AddItem("eew"), user, 0);           // a separator
+    Grant(AddItem("M_KxJs"), user, 0);        // the button's key is M_Kxjs
+    Grant(AddItem("M_bjZhkb"), user, 0);      // governs the 指定课表 button
+    Grant(AddItem("M_SkJs"), user, 0);        // the command the 上课查询 button runs
     Grant(AddItem("M_Close"), user, 1);
     Grant(AddItem("M_Jxjh", "其他模块"), user, 0); // another module: ignored
     Grant(AddItem("SBar"), user, 0);               // a control of the window
@@ -104,9 +105,9 @@ TEST_F(Rights, AppliedToMenuItemsMenusSeparatorsAndButtons) {
         bool enabled;
     };
     const Case menus[] = {
-        {"M_KsPk", false}, {"M_KbTz", false}, {"M_Kcb", false},   {"eew", false},     {"M_KxJs", false},
+        {"M_KsPk", false},   {"M_KbTz", false}, {"M_Kcb", false},   {"eew", false},    {"M_KxJs", false},
         {"M_bjZhkb", false}, {"M_SkJs", false}, {"M_ZdJsKb", true}, {"M_Close", true}, {"M_Jxjh", true},
-        {"M_Pk", true},    {"M_Zw", true},     {"ees", true},
+        {"M_Pk", true},      {"M_Zw", true},    {"ees", true},
     };
     for (const Case& c : menus) {
         QAction* a = w.MenuItem(c.name);
@@ -115,8 +116,8 @@ TEST_F(Rights, AppliedToMenuItemsMenusSeparatorsAndButtons) {
     }
     EXPECT_FALSE(w.SBar->isEnabled());
     const Case buttons[] = {
-        {"M_KsPk", false}, {"M_KbTz", false}, {"M_Kxjs", false}, {"M_bjZhkb", false}, {"M_KxBj", false},
-        {"M_JsZhkb", true}, {"M_Close", true}, {"M_Jxjh", true},
+        {"M_KsPk", false}, {"M_KbTz", false},  {"M_Kxjs", false}, {"M_bjZhkb", false},
+        {"M_KxBj", false}, {"M_JsZhkb", true}, {"M_Close", true}, {"M_Jxjh", true},
     };
     for (const Case& c : buttons) {
         QAction* a = w.ToolButton(c.name);
@@ -140,7 +141,8 @@ TEST_F(Rights, BrokenRightsTableDisablesEveryNamedControl) {
     // 退出 is governed by no right: it stays usable, so nobody is kept in the program
     for (const MenuEntry& e : MainMenuTable())
         EXPECT_EQ(w.MenuItem(e.name)->isEnabled(), e.name == "M_Close") << e.name.toStdString();
-    for (const ToolButtonEntry& b : ToolbarTable()) EXPECT_EQ(w.ToolButton(b.key)->isEnabled(), b.key == "M_Close");
+    for (const ToolButtonEntry& b : ToolbarTable())
+        EXPECT_EQ(w.ToolButton(b.key)->isEnabled(), b.key == "M_Close");
 }
 
 TEST_F(Rights, MissingCommandDisablesItemAndButton) {

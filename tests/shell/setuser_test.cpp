@@ -33,16 +33,22 @@ int64_t addItem(const QString& title, const QString& contra, const QString& deta
                 {title, detail, contra});
     return Cnn.LastInsertRowId();
 }
-int64_t count(const QString& sql, const db::Params& p = {}) { return Cnn.Scalar(sql, p).toInt(); }
-int64_t ClearGrantsCount(const db::Variant& user) { return rights::ClearGrants(Cnn, user); }
+int64_t count(const QString& sql, const db::Params& p = {}) {
+    return Cnn.Scalar(sql, p).toInt();
+}
+int64_t ClearGrantsCount(const db::Variant& user) {
+    return rights::ClearGrants(Cnn, user);
+}
 QStringList texts(const ui::ListView* l) {
     QStringList t;
-    for (int i = 0; i < l->Count(); ++i) t << ui::ListView::Text(l->Item(i));
+    for (int i = 0; i < l->Count(); ++i)
+        t << ui::ListView::Text(l->Item(i));
     return t;
 }
 QList<bool> ticks(const ui::ListView* l) {
     QList<bool> t;
-    for (int i = 0; i < l->Count(); ++i) t << ui::ListView::Checked(l->Item(i));
+    for (int i = 0; i < l->Count(); ++i)
+        t << ui::ListView::Checked(l->Item(i));
     return t;
 }
 void clickTbar(frmSetUser& f, const QString& caption) {
@@ -56,11 +62,12 @@ void clickTbar1(frmSetUser& f, const QString& key) {
 } // namespace
 
 class RightsEditor : public testdb::DbTest {
-protected:
+  protected:
     void SetUp() override {
         DbTest::SetUp();
         root = addUser("root", "排课管理", 0);
-        for (const char* n : {"a", "b", "c"}) users << addUser(n, "排课管理", 1);
+        for (const char* n : {"a", "b", "c"})
+            users << addUser(n, "排课管理", 1);
         other = addUser("z", "教务", 1);
         i1 = addItem("用户管理", "M_User");
         i2 = addItem("自动排课", "M_KsPk");
@@ -98,7 +105,8 @@ TEST_F(RightsEditor, TreeAndNodeListings) {
     EXPECT_EQ(mod->child(1)->text(0), "普通用户");
     EXPECT_EQ(mod->child(1)->data(0, Qt::UserRole + 1).toString(), "qx='排课管理' and admin=1");
     ASSERT_EQ(mod->child(1)->childCount(), 3);
-    EXPECT_EQ(mod->child(1)->child(0)->data(0, Qt::UserRole + 1).toString(), QString("  id=%1").arg(users[0]));
+    EXPECT_EQ(mod->child(1)->child(0)->data(0, Qt::UserRole + 1).toString(),
+              QString("  id=%1").arg(users[0]));
     EXPECT_EQ(f.lstinfo->Count(), 0);
 
     // a module node lists its users' roles, one item per user
@@ -200,13 +208,14 @@ TEST_F(RightsEditor, ClearRemovesEveryGrantOfTheUserWithTheNewWarning) {
 }
 
 class RightsImport : public RightsEditor {
-protected:
+  protected:
     // A rights-definition file with the given rows (title, detail, contra, modname).
     QString makeFile(const QList<QStringList>& rows, const QString& password = "filekey") {
         const QString path = dir() + QString("/custom%1.dat").arg(++files);
-        db::Connection::Create(path, password,
-                               "CREATE TABLE e_userqx (id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT, detail TEXT, "
-                               "contra TEXT, modname TEXT);");
+        db::Connection::Create(
+            path, password,
+            "CREATE TABLE e_userqx (id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT, detail TEXT, "
+            "contra TEXT, modname TEXT);");
         db::Connection c;
         c.Open(db::Connection::MakeConnectionString(path, password));
         for (const QStringList& r : rows)
@@ -225,11 +234,12 @@ protected:
 };
 
 TEST_F(RightsImport, AddsNewItemsWithAModuleAndUpdatesPresentValues) {
-    const QString path = makeFile({{"用户管理", "管理用户", "M_User,M_Other", ""},   // detail empty here: kept empty
-                                   {"自动排课", "排课", "", ""},                     // contra empty in the file: kept
-                                   {"新功能", "说明", "M_New", ""},                  // new: module 排课管理
-                                   {"别的", "", "M_X", "教务管理"},                  // new: the file's module
-                                   {"", "no title", "M_Y", ""}});                    // imported all the same
+    const QString path =
+        makeFile({{"用户管理", "管理用户", "M_User,M_Other", ""}, // detail empty here: kept empty
+                  {"自动排课", "排课", "", ""},                   // contra empty in the file: kept
+                  {"新功能", "说明", "M_New", ""},                // new: module 排课管理
+                  {"别的", "", "M_X", "教务管理"},                // new: the file's module
+                  {"", "no title", "M_Y", ""}});                  // imported all the same
     auto& f = ui::Instance<frmSetUser>();
     frmSetUser::SetFileChooser([&](QWidget*, const QString& filter) {
         EXPECT_EQ(filter, "*.dat|*.dat|*.acc|*.acc");
@@ -243,7 +253,8 @@ TEST_F(RightsImport, AddsNewItemsWithAModuleAndUpdatesPresentValues) {
     EXPECT_TRUE(Cnn.Scalar("select detail from e_userqx where id=?", {i1}).isNull());
     EXPECT_EQ(Cnn.Scalar("select detail from e_userqx where id=?", {i2}).toString(), "排课");
     EXPECT_EQ(Cnn.Scalar("select contra from e_userqx where id=?", {i2}).toString(), "M_KsPk");
-    EXPECT_EQ(Cnn.Scalar("select detail from e_userqx where id=?", {i3}).toString(), "d"); // only the first match
+    EXPECT_EQ(Cnn.Scalar("select detail from e_userqx where id=?", {i3}).toString(),
+              "d"); // only the first match
     EXPECT_EQ(Cnn.Scalar("select modname from e_userqx where title='新功能'").toString(), "排课管理");
     EXPECT_EQ(Cnn.Scalar("select modname from e_userqx where title='别的'").toString(), "教务管理");
     EXPECT_EQ(Cnn.Scalar("select detail from e_userqx where title=''").toString(), "no title");
@@ -287,7 +298,8 @@ TEST_F(RightsImport, FailuresAreShownAndChangeNothing) {
     f.ImportRights(good);
     EXPECT_TRUE(ui::msgtest::LastText().contains("refused"));
     EXPECT_EQ(Cnn.Scalar("select contra from e_userqx where id=?", {i1}).toString(), "M_User");
-    for (const auto& m : ui::msgtest::Shown()) EXPECT_NE(m.text, "复核完成！");
+    for (const auto& m : ui::msgtest::Shown())
+        EXPECT_NE(m.text, "复核完成！");
     EXPECT_EQ(count("select count(*) from e_userqx"), 3);
 }
 
@@ -374,24 +386,32 @@ TEST_F(RightsEditor, TheLastAdministratorKeepsUserManagement) {
         std::function<void()> act;
         bool refused;
     } cases[] = {
-        {"保存 without 用户管理", [&] {
+        {"保存 without 用户管理",
+         [&] {
              select(f, userNode(f, "root"));
              ui::ListView::SetChecked(f.lstinfo->Item(0), false);
              clickTbar1(f, "save");
-         }, true},
-        {"清除权限", [&] {
+         },
+         true},
+        {"清除权限",
+         [&] {
              select(f, userNode(f, "root"));
              clickTbar(f, "清除权限");
-         }, true},
-        {"保存 keeping 用户管理", [&] {
+         },
+         true},
+        {"保存 keeping 用户管理",
+         [&] {
              select(f, userNode(f, "root"));
              ui::ListView::SetChecked(f.lstinfo->Item(1), false);
              clickTbar1(f, "save");
-         }, false},
-        {"a 普通用户 loses it", [&] {
+         },
+         false},
+        {"a 普通用户 loses it",
+         [&] {
              select(f, userNode(f, "a"));
              clickTbar(f, "清除权限");
-         }, false},
+         },
+         false},
     };
     for (const Case& c : cases) {
         ui::msgtest::Clear();
@@ -403,7 +423,8 @@ TEST_F(RightsEditor, TheLastAdministratorKeepsUserManagement) {
         }
         EXPECT_TRUE(GetRightFor(Cnn, "M_User", root, "排课管理")) << c.what;
     }
-    EXPECT_EQ(count("select enable from e_userqxen where userid=? and qxid=?", {root, i2}), 0); // the allowed save
+    EXPECT_EQ(count("select enable from e_userqxen where userid=? and qxid=?", {root, i2}),
+              0); // the allowed save
 
     // with a second administrator holding it, the first may lose it
     const int64_t second = addUser("boss", "排课管理", 0);
@@ -428,7 +449,8 @@ TEST_F(RightsEditor, ExitIsNoRight) {
     auto& f = ui::Instance<frmSetUser>();
     select(f, userNode(f, "a"));
     EXPECT_EQ(texts(f.lstinfo), QStringList({"用户管理", "自动排课", "自动排课"}));
-    for (const RightItem& r : RightItems()) EXPECT_NE(r.contra, "M_Close");
+    for (const RightItem& r : RightItems())
+        EXPECT_NE(r.contra, "M_Close");
 }
 
 // The rights list sorts as every record list does: each header click turns

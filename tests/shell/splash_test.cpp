@@ -52,7 +52,8 @@ TEST_F(Splash, FadesInToTwoHundredFiftyInStepsOfTen) {
             alphas.push_back(s->Alpha());
         }
         ASSERT_GE(alphas.size(), 25u);
-        for (int i = 0; i < 25; ++i) EXPECT_EQ(alphas[i], 10 * (i + 1));
+        for (int i = 0; i < 25; ++i)
+            EXPECT_EQ(alphas[i], 10 * (i + 1));
         EXPECT_EQ(s->Alpha(), 250);
         EXPECT_FALSE(s->Timer1->isActive());
         EXPECT_NEAR(s->windowOpacity(), 250 / 255.0, 0.01);
@@ -95,7 +96,8 @@ TEST_F(Splash, AboutBoxShowsTitleVersionAndContactText) {
     EXPECT_EQ(a.lblDescription->text(), "电话：010-12345678\n邮箱：help@school.example");
     EXPECT_EQ(a.Cmdok->text(), "确定");
     EXPECT_EQ(a.cmdSysInfo->text(), "系统信息(&S)...");
-    EXPECT_EQ(VersionText(), QString("%1.%2.%3").arg(VersionMajor()).arg(VersionMinor()).arg(VersionRevision()));
+    EXPECT_EQ(VersionText(),
+              QString("%1.%2.%3").arg(VersionMajor()).arg(VersionMinor()).arg(VersionRevision()));
 }
 
 TEST_F(Splash, SystemInformationStartsTheProgramOfTheSettingsOrSaysItIsUnavailable) {

@@ -24,8 +24,12 @@ int64_t addUser(const QString& name, const QString& qx, int admin, const QString
                 {name, sys::HashPassword(pwd, kFast), qx, admin});
     return Cnn.LastInsertRowId();
 }
-int64_t count(const QString& sql, const db::Params& p = {}) { return Cnn.Scalar(sql, p).toInt(); }
-QString shown() { return ui::msgtest::LastText(); }
+int64_t count(const QString& sql, const db::Params& p = {}) {
+    return Cnn.Scalar(sql, p).toInt();
+}
+QString shown() {
+    return ui::msgtest::LastText();
+}
 } // namespace
 
 class UserRules : public testdb::DbTest {};
@@ -90,22 +94,26 @@ TEST_F(UserRules, ChangeProtectsStoredAdminsAndKeepsAnEmptyPassword) {
         EXPECT_TRUE(refused.refused()) << bad;
     }
     // a name of blanks only is no name
-    EXPECT_EQ(users::ChangeUser(Cnn, QString::number(tom), " \u3000", "", "排课管理", "普通用户").message(), "请填写用户名!");
+    EXPECT_EQ(users::ChangeUser(Cnn, QString::number(tom), " \u3000", "", "排课管理", "普通用户").message(),
+              "请填写用户名!");
     EXPECT_EQ(users::AddUser(Cnn, "\t ", "pw", "排课管理", "普通用户", kFast).message(), "请填写用户名!");
 
     o = users::ChangeUser(Cnn, QString::number(tom), "tom", "", "教务", "普通用户", kFast);
     EXPECT_TRUE(o.ok());
     EXPECT_EQ(o.message(), "修改信息成功!");
-    EXPECT_EQ(Cnn.Scalar("select name from e_user where id=?", {tom}).toString(), "tom"); // own name, new case
+    EXPECT_EQ(Cnn.Scalar("select name from e_user where id=?", {tom}).toString(),
+              "tom"); // own name, new case
     EXPECT_EQ(Cnn.Scalar("select qx from e_user where id=?", {tom}).toString(), "教务");
     EXPECT_EQ(Cnn.Scalar("select pwd from e_user where id=?", {tom}).toString(), before);
 
     o = users::ChangeUser(Cnn, QString::number(tom), "tom", "new", "教务", "管理员", kFast);
     EXPECT_TRUE(o.ok()); // a 普通用户 may become 管理员
     EXPECT_EQ(count("select admin from e_user where id=?", {tom}), 0);
-    EXPECT_TRUE(sys::VerifyPassword("new", Cnn.Scalar("select pwd from e_user where id=?", {tom}).toString()));
-    EXPECT_EQ(users::ChangeUser(Cnn, QString::number(admin), "root", "", "排课管理", "管理员", kFast).message(),
-              "修改信息成功!");
+    EXPECT_TRUE(
+        sys::VerifyPassword("new", Cnn.Scalar("select pwd from e_user where id=?", {tom}).toString()));
+    EXPECT_EQ(
+        users::ChangeUser(Cnn, QString::number(admin), "root", "", "排课管理", "管理员", kFast).message(),
+        "修改信息成功!");
 }
 
 TEST_F(UserRules, DeleteRefusesAdminsAndTakesTheGrantsAlong) {
@@ -149,7 +157,8 @@ TEST_F(UserRules, NodesListByRoleTextOrByModuleAndName) {
     addUser("排课管理", "其他", 1); // a user named like a module
     auto names = [](const std::vector<users::UserRow>& rows) {
         QStringList n;
-        for (const auto& r : rows) n << r.name;
+        for (const auto& r : rows)
+            n << r.name;
         return n;
     };
     EXPECT_EQ(names(users::UsersForNode(Cnn, "管理员")), QStringList({"root", "boss"}));
@@ -161,7 +170,7 @@ TEST_F(UserRules, NodesListByRoleTextOrByModuleAndName) {
 }
 
 class UserManagerWindow : public testdb::DbTest {
-protected:
+  protected:
     void SetUp() override {
         DbTest::SetUp();
         admin = addUser("root", "排课管理", 0);
@@ -190,8 +199,7 @@ TEST_F(UserManagerWindow, LoadsTreeListsAndCopiesARowWithoutThePassword) {
     ASSERT_EQ(mod->childCount(), 2);
     EXPECT_EQ(mod->child(0)->text(0), "管理员");
     EXPECT_EQ(mod->child(0)->data(0, Qt::UserRole + 1).toString(), "qx='排课管理' and admin='0'");
-    EXPECT_EQ(mod->child(1)->child(0)->data(0, Qt::UserRole + 1).toString(),
-              QString("  id='%1'").arg(tom));
+    EXPECT_EQ(mod->child(1)->child(0)->data(0, Qt::UserRole + 1).toString(), QString("  id='%1'").arg(tom));
     EXPECT_EQ(mod->child(1)->child(0)->data(0, Qt::UserRole).toString(), "us\tTomadmin\t1qx\t排课管理");
 
     emit f.TV->itemClicked(mod, 0);
@@ -246,7 +254,8 @@ TEST_F(UserManagerWindow, AddChangeAndDeleteThroughTheButtons) {
     QTest::mouseClick(f.NBtXG, Qt::LeftButton);
     EXPECT_EQ(shown(), "修改信息成功!");
     EXPECT_EQ(Cnn.Scalar("select name from e_user where id=?", {ann}).toString(), "Ann");
-    EXPECT_TRUE(sys::VerifyPassword("pw1", Cnn.Scalar("select pwd from e_user where id=?", {ann}).toString()));
+    EXPECT_TRUE(
+        sys::VerifyPassword("pw1", Cnn.Scalar("select pwd from e_user where id=?", {ann}).toString()));
 
     // the 管理员 rule looks at the stored level of the user in the id box
     emit f.TV->itemClicked(f.TV->topLevelItem(0), 0);

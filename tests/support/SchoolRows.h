@@ -18,19 +18,19 @@ namespace schoolrows {
 
 using db::Variant;
 
-struct Model {   // sz_xn
+struct Model { // sz_xn
     Variant xn{}, xq{}, name{}, start{}, end{};
 };
-struct Class {   // info_bj
+struct Class { // info_bj
     Variant name{}, jb{}, nj{}, wl{}, fl{}, shortName{}, code{}, size{};
 };
 struct Teacher { // info_js
     Variant name{}, code{}, zc{}, zwjb{}, group{};
 };
-struct Course {  // info_kc
+struct Course { // info_kc
     Variant name{}, shortName{}, code{}, group{};
 };
-struct Plan {    // info_jxjh
+struct Plan { // info_jxjh
     Variant kc{}, bj{}, js{}, xn{}, lessons{};
 };
 
@@ -38,33 +38,39 @@ struct Plan {    // info_jxjh
 inline QString Insert(const QString& table, const QStringList& columns, db::Params values) {
     const QString id = CreateGUIDEx();
     values.insert(values.begin(), id);
-    Cnn.Execute(QStringLiteral("insert into %1 (id, %2) values (?%3)")
-                    .arg(table, columns.join(QStringLiteral(", ")), QStringLiteral(",?").repeated(columns.size())),
-                values);
+    Cnn.Execute(
+        QStringLiteral("insert into %1 (id, %2) values (?%3)")
+            .arg(table, columns.join(QStringLiteral(", ")), QStringLiteral(",?").repeated(columns.size())),
+        values);
     return id;
 }
 
 inline QString Add(const Model& m) {
-    return Insert("sz_xn", {"学年", "学期", "排课名称", "开学时间", "放假时间"}, {m.xn, m.xq, m.name, m.start, m.end});
+    return Insert("sz_xn", {"学年", "学期", "排课名称", "开学时间", "放假时间"},
+                  {m.xn, m.xq, m.name, m.start, m.end});
 }
 inline QString Add(const Class& c) {
     return Insert("info_bj", {"班级", "级别", "年级", "文理类型", "分类", "简称", "简码", "人数"},
                   {c.name, c.jb, c.nj, c.wl, c.fl, c.shortName, c.code, c.size});
 }
 inline QString Add(const Teacher& t) {
-    return Insert("info_js", {"姓名", "简码", "职称", "职务级别", "教研组"}, {t.name, t.code, t.zc, t.zwjb, t.group});
+    return Insert("info_js", {"姓名", "简码", "职称", "职务级别", "教研组"},
+                  {t.name, t.code, t.zc, t.zwjb, t.group});
 }
 inline QString Add(const Course& k) {
-    return Insert("info_kc", {"课程名", "课程简称", "简码", "教研组"}, {k.name, k.shortName, k.code, k.group});
+    return Insert("info_kc", {"课程名", "课程简称", "简码", "教研组"},
+                  {k.name, k.shortName, k.code, k.group});
 }
 inline QString Add(const Plan& p) {
-    return Insert("info_jxjh", {"kc_id", "bj_id", "js_id", "xn_id", "每周课时"}, {p.kc, p.bj, p.js, p.xn, p.lessons});
+    return Insert("info_jxjh", {"kc_id", "bj_id", "js_id", "xn_id", "每周课时"},
+                  {p.kc, p.bj, p.js, p.xn, p.lessons});
 }
 // Weekdays first .. first + days - 1 of a model, each with m, a and e periods.
 inline void AddWeekdays(const Variant& model, int first, int days, const Variant& m, const Variant& a,
                         const Variant& e) {
     for (int d = first; d < first + days; ++d)
-        Insert("sz_xn_rq", {"xn_id", "上课日期", "上午", "下午", "晚上"}, {model, QString::number(d), m, a, e});
+        Insert("sz_xn_rq", {"xn_id", "上课日期", "上午", "下午", "晚上"},
+               {model, QString::number(d), m, a, e});
 }
 // One lesson of a plan row in the timetable (kcb).
 inline QString AddLesson(const Variant& plan, const Variant& day, const Variant& period) {
@@ -78,7 +84,7 @@ namespace testdb {
 // A fresh database with the model 2026-2027 / 1 / 主课表 as the current one
 // (xn), and the inserts the scheduler, view and constraint tests share.
 class SchoolTest : public DbTest {
-protected:
+  protected:
     // Models get these term dates (none when not given); the first is chosen.
     void SetUpModel(const db::Variant& start = {}, const db::Variant& end = {}) {
         DbTest::SetUp();
@@ -112,7 +118,7 @@ protected:
 
     QString xn;
 
-private:
+  private:
     db::Variant start_, end_;
 };
 

@@ -20,7 +20,7 @@ QString CreateDatabase(const QString& dir, const QString& password = kPassword);
 // Fixture: temp folder as the program's folder, a database in it, the shared
 // connection Cnn opened on it, shared values reset, hooks cleared.
 class DbTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     QString dir() const { return tmp_->path(); }

@@ -11,7 +11,8 @@
 namespace testdb {
 void ExpectQueuesUsed() {
     QStringList drivers;
-    for (const QString& w : ui::modaltest::PendingDrivers()) drivers << w;
+    for (const QString& w : ui::modaltest::PendingDrivers())
+        drivers << w;
     const size_t answers = ui::msgtest::PendingAnswers();
     ui::modaltest::Reset();
     ui::msgtest::Reset();

@@ -58,15 +58,15 @@ print(json.dumps(out))
 
 // How the first worksheet prints.
 struct Page {
-    QString orientation;   // "portrait" or "landscape"
-    int paper = 0;         // 9: A4
+    QString orientation; // "portrait" or "landscape"
+    int paper = 0;       // 9: A4
     bool fitToPage = false;
     int fitWidth = 0, fitHeight = 0; // pages across and down when fitToPage (0: as many as it takes)
     int scale = 100;
-    QString titleRows;     // "2:4", "" for none
-    QString area;          // "A1:BE64", "" for none
-    QList<int> pageStarts; // rows a page break puts at the top of a page
-    QList<double> margins; // left, right, top, bottom in inches
+    QString titleRows;       // "2:4", "" for none
+    QString area;            // "A1:BE64", "" for none
+    QList<int> pageStarts;   // rows a page break puts at the top of a page
+    QList<double> margins;   // left, right, top, bottom in inches
     QString active, topLeft; // the cell selected and the one in the view's corner
 };
 
@@ -106,12 +106,15 @@ inline Book Read(const QString& path) {
     if (p.exitCode() != 0) ADD_FAILURE() << "reader failed: " << err.toStdString();
     const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
     Book b;
-    for (const QJsonValue& s : o.value("sheets").toArray()) b.sheets << s.toString();
+    for (const QJsonValue& s : o.value("sheets").toArray())
+        b.sheets << s.toString();
     b.cells = o.value("cells").toObject();
-    for (const QJsonValue& m : o.value("merges").toArray()) b.merges.insert(m.toString());
+    for (const QJsonValue& m : o.value("merges").toArray())
+        b.merges.insert(m.toString());
     b.rows = o.value("rows").toObject();
     b.cols = o.value("cols").toObject();
-    for (const QJsonValue& s : o.value("empty").toArray()) b.emptySheets << s.toString();
+    for (const QJsonValue& s : o.value("empty").toArray())
+        b.emptySheets << s.toString();
     const QJsonObject pg = o.value("page").toObject();
     b.page.orientation = pg.value("orientation").toString();
     b.page.paper = pg.value("paper").toInt();
@@ -121,8 +124,10 @@ inline Book Read(const QString& path) {
     b.page.scale = pg.value("scale").toInt();
     b.page.titleRows = pg.value("titleRows").toString();
     b.page.area = pg.value("area").toString();
-    for (const QJsonValue& r : pg.value("pageStarts").toArray()) b.page.pageStarts << r.toInt();
-    for (const QJsonValue& m : pg.value("margins").toArray()) b.page.margins << m.toDouble();
+    for (const QJsonValue& r : pg.value("pageStarts").toArray())
+        b.page.pageStarts << r.toInt();
+    for (const QJsonValue& m : pg.value("margins").toArray())
+        b.page.margins << m.toDouble();
     b.page.active = pg.value("active").toString();
     b.page.topLeft = pg.value("topLeft").toString();
     return b;

@@ -29,7 +29,7 @@ QString settingIn(const QString& dir, const char* key) {
 // the default file system layer, the shared-memory file when it is mapped.
 // Installed as the default layer while it lives; everything else passes.
 class CreationModes {
-public:
+  public:
     CreationModes() {
         real_ = sqlite3_vfs_find(nullptr);
         watch_ = *real_;
@@ -47,9 +47,9 @@ public:
         return m;
     }
 
-private:
+  private:
     static void note(const QString& path) {
-        struct stat st{};
+        struct stat st {};
         if (::stat(QFile::encodeName(path).constData(), &st) == 0)
             Modes().emplace(QFileInfo(path).fileName(), int(st.st_mode & 0777));
     }
@@ -98,9 +98,11 @@ TEST(InitDb, CreatesEveryDatabaseFileForItsOwnerOnly) {
     sys::SetPasswordIterations(0);
     EXPECT_EQ(::umask(saved), mode_t(022));
     const std::map<QString, int> modes = CreationModes::Modes();
-    for (const char* f : {"qv_nb", "qv_nb-wal", "qv_nb-shm", "rights.dat", "rights.dat-wal", "rights.dat-shm"})
+    for (const char* f :
+         {"qv_nb", "qv_nb-wal", "qv_nb-shm", "rights.dat", "rights.dat-wal", "rights.dat-shm"})
         EXPECT_TRUE(modes.count(f)) << f;
-    for (const auto& [file, mode] : modes) EXPECT_EQ(mode, 0600) << file.toStdString();
+    for (const auto& [file, mode] : modes)
+        EXPECT_EQ(mode, 0600) << file.toStdString();
     for (const QString& f : QDir(tmp.path()).entryList(QDir::Files))
         EXPECT_EQ(QFileInfo(tmp.path() + '/' + f).permissions() & 0x0077, 0) << f.toStdString();
 }
@@ -117,7 +119,8 @@ TEST(InitDb, CreatesDatabaseSettingsAdminAndRightsFile) {
     EXPECT_TRUE(QRegularExpression("^[a-z]{28,}$").match(pw).hasMatch()) << pw.toStdString();
     EXPECT_EQ(QFileInfo(sys::SettingsPath(tmp.path())).permissions() & 0x0077, 0); // owner only
     EXPECT_EQ(QFile::permissions(sys::SettingsPath(tmp.path())),
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                  QFileDevice::WriteUser);
 
     db::Connection c;
     c.Open(db::Connection::MakeConnectionString(tmp.path() + "/qv_nb", pw));
@@ -135,7 +138,8 @@ TEST(InitDb, CreatesDatabaseSettingsAdminAndRightsFile) {
     const int items = c.Scalar("SELECT count(*) FROM e_userqx WHERE modname='排课管理'").toInt();
     EXPECT_EQ(items, RightItems().size());
     EXPECT_GT(items, 40);
-    EXPECT_EQ(c.Scalar("SELECT count(*) FROM e_userqxen WHERE enable=1 AND userid=?", {u["id"]}).toInt(), items);
+    EXPECT_EQ(c.Scalar("SELECT count(*) FROM e_userqxen WHERE enable=1 AND userid=?", {u["id"]}).toInt(),
+              items);
     EXPECT_EQ(c.Scalar("SELECT title FROM e_userqx WHERE contra='M_KsPk'").toString(), "自动排课");
 
     db::Connection rights;
@@ -143,7 +147,8 @@ TEST(InitDb, CreatesDatabaseSettingsAdminAndRightsFile) {
                                                      settingIn(tmp.path(), "RightsFilePassword")));
     EXPECT_EQ(rights.Scalar("SELECT count(*) FROM e_userqx").toInt(), items);
     db::Connection wrong;
-    EXPECT_THROW(wrong.Open(db::Connection::MakeConnectionString(tmp.path() + "/rights.dat", pw)), db::DbError);
+    EXPECT_THROW(wrong.Open(db::Connection::MakeConnectionString(tmp.path() + "/rights.dat", pw)),
+                 db::DbError);
 
     // a second run refuses to touch the existing database
     const sys::Status again = InitDb(tmp.path(), "x", "y");
@@ -190,7 +195,9 @@ TEST(InitDb, EmptyPasswordFileFailsWithoutPrompting) {
         pwf.write(c.content);
         pwf.close();
         QStringList args{"--dir", tmp.path() + "/inst", "--admin-password-file", tmp.path() + "/pw"};
-        if (c.withName) args << "--admin-name" << "admin";
+        if (c.withName)
+            args << "--admin-name"
+                 << "admin";
         QProcess p;
         p.start(INITDB_EXE, args);
         ASSERT_TRUE(p.waitForStarted());

@@ -9,7 +9,7 @@
 #include "tests/scheduler/SchedFixture.h"
 
 class QuerySchool : public SchedTest {
-protected:
+  protected:
     void SetUp() override {
         SchedTest::SetUp();
         Cnn.Execute("update sz_xn set 开学时间 = '2026-09-01', 放假时间 = '2027-01-20' where id = ?", {xn});

@@ -27,7 +27,8 @@ inline void ExpectWholeTexts(const grid::FlexGrid& g, int from) {
             const grid::Span s = g.MergedSpan(r, c);
             if (text.trimmed().isEmpty() || s.rows > 1 || s.cols > 1) continue;
             const QFontMetrics fm(g.CellFontBold(r, c) ? bold : g.font());
-            const QRect need = fm.boundingRect(QRect(0, 0, g.columnWidth(c) - 4, 1 << 20), Qt::TextWordWrap, text);
+            const QRect need =
+                fm.boundingRect(QRect(0, 0, g.columnWidth(c) - 4, 1 << 20), Qt::TextWordWrap, text);
             EXPECT_LE(need.width(), g.columnWidth(c) - 4) << text.toStdString();
             EXPECT_LE(need.height(), g.rowHeight(r) - 2) << text.toStdString();
         }
@@ -36,7 +37,7 @@ inline void ExpectWholeTexts(const grid::FlexGrid& g, int from) {
 void RegisterViewsCommands();
 
 class TimetableTest : public testdb::SchoolTest {
-protected:
+  protected:
     void SetUp() override {
         SchoolTest::SetUp();
         ClearCommands();
@@ -66,7 +67,8 @@ protected:
     void AddDays(int days, int m = 4, int a = 4, int e = 0, int first = 1) {
         schoolrows::AddWeekdays(xn, first, days, m, a, e);
     }
-    QString AddClass(const QString& name, const db::Variant& jb, const db::Variant& nj, const QString& stream) {
+    QString AddClass(const QString& name, const db::Variant& jb, const db::Variant& nj,
+                     const QString& stream) {
         return schoolrows::Add(schoolrows::Class{name, jb, nj, stream, "普通"});
     }
     QString AddTeacher(const QString& name, const db::Variant& group, const QString& zwjb = QString(),
@@ -74,7 +76,8 @@ protected:
         return schoolrows::Add(schoolrows::Teacher{.name = name, .zc = zc, .zwjb = zwjb, .group = group});
     }
     // A plan row of 4 lessons a week.
-    QString AddPlan(const QString& kc, const QString& bj, const QString& js, const QString& model = QString()) {
+    QString AddPlan(const QString& kc, const QString& bj, const QString& js,
+                    const QString& model = QString()) {
         return SchoolTest::AddPlan(kc, bj, js, 4, model);
     }
 

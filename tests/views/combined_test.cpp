@@ -24,7 +24,7 @@ namespace {
 using grid::Span;
 
 class Combined : public TimetableTest {
-protected:
+  protected:
     template <class W> W& Open(const char* command) {
         EXPECT_TRUE(RunCommand(command));
         return ui::Instance<W>();
@@ -33,7 +33,8 @@ protected:
     void Find(ZhKbWindow& w, std::vector<cond::Term> terms, bool confirm = true) {
         ui::modaltest::QueueDriver("frmFind", [terms, confirm](QWidget* d) {
             auto& f = *static_cast<frmFind*>(d);
-            for (const cond::Term& t : terms) f.S_W->AddTerm(t);
+            for (const cond::Term& t : terms)
+                f.S_W->AddTerm(t);
             QTest::mouseClick(confirm ? f.Cmdok : f.cmdQuit, Qt::LeftButton);
         });
         QTest::mouseClick(w.cmdFind, Qt::LeftButton);
@@ -47,7 +48,8 @@ protected:
     }
     static QStringList Labels(const grid::FlexGrid& g) {
         QStringList l;
-        for (int r = 2; r < g.Rows(); ++r) l << g.TextMatrix(r, 0);
+        for (int r = 2; r < g.Rows(); ++r)
+            l << g.TextMatrix(r, 0);
         return l;
     }
 };
@@ -93,19 +95,22 @@ TEST_F(Combined, ClassTimetableOfTheExample) {
     }
     // class rows: right-aligned names, the lessons at their columns
     EXPECT_EQ(g.CellAlignment(3, 0), Qt::AlignRight | Qt::AlignVCenter);
-    EXPECT_EQ(Lessons(g, 3), (std::map<int, QString>{{1, "数学\r张三"}, {13, "语文\r李四"}, {18, "数学\r张三"}}));
+    EXPECT_EQ(Lessons(g, 3),
+              (std::map<int, QString>{{1, "数学\r张三"}, {13, "语文\r李四"}, {18, "数学\r张三"}}));
     EXPECT_EQ(Lessons(g, 5), (std::map<int, QString>{{2, "数学\r张三(理)"}, {40, "数学\r张三(理)"}}));
     EXPECT_EQ(g.MergedSpan(3, 5), (Span{3, 5, 1, 1}));
     EXPECT_EQ(g.CellBackColor(3, 1), g.BackColor());
     // column 0 below row 0 in the heading colours, the empty last row included
-    for (int r = 1; r < g.Rows(); ++r) EXPECT_EQ(g.CellBackColor(r, 0), QColor(128, 128, 255)) << r;
+    for (int r = 1; r < g.Rows(); ++r)
+        EXPECT_EQ(g.CellBackColor(r, 0), QColor(128, 128, 255)) << r;
     EXPECT_EQ(g.CellForeColor(6, 0), QColor(255, 255, 128));
 
     // sizes: as designed, or larger where a text needs it
     EXPECT_EQ(g.ColWidth(0), 1600);
     EXPECT_EQ(g.ColWidth(56), 800); // no lesson
     EXPECT_GT(g.ColWidth(2), 800);  // 张三(理)
-    for (int r = 0; r < g.Rows(); ++r) EXPECT_GE(g.RowHeight(r), 500) << r;
+    for (int r = 0; r < g.Rows(); ++r)
+        EXPECT_GE(g.RowHeight(r), 500) << r;
     ExpectWholeTexts(g, 1);
     EXPECT_TRUE(g.WordWrap());
     EXPECT_EQ(grid::FlexGrid::DisplayText(g.TextMatrix(5, 2)), "数学\n张三(理)");
@@ -124,9 +129,9 @@ TEST_F(Combined, TeacherTimetableOfTheExample) {
     EXPECT_EQ(g.MergedSpan(2, 20), (Span{2, 1, 1, 56}));
     EXPECT_EQ(g.CellBackColor(2, 20), QColor(173, 178, 206));
     EXPECT_EQ(Lessons(g, 3), (std::map<int, QString>{{1, "数学\r高一(1)班"},
-                                                       {2, "数学\r高二(1)班(理)"},
-                                                       {18, "数学\r高一(1)班"},
-                                                       {40, "数学\r高二(1)班(理)"}}));
+                                                     {2, "数学\r高二(1)班(理)"},
+                                                     {18, "数学\r高一(1)班"},
+                                                     {40, "数学\r高二(1)班(理)"}}));
     EXPECT_EQ(Lessons(g, 5), (std::map<int, QString>{{13, "语文\r高一(1)班"}}));
     EXPECT_GE(g.RowHeight(5), 500);
     EXPECT_EQ(g.RowHeight(6), grid::FlexGrid::DefaultRowHeight); // the empty last row
@@ -168,7 +173,8 @@ TEST_F(Combined, TeacherConditionOnOneClass) {
     frmJsKb& w = Open<frmJsKb>("M_JsZhkb");
     Find(w, {{cond::Join::And, "班级", cond::Op::Equal, "高二(1)班"}});
     EXPECT_EQ(Labels(*w.MSF), QStringList({"数学组", "张三", ""}));
-    EXPECT_EQ(Lessons(*w.MSF, 3), (std::map<int, QString>{{2, "数学\r高二(1)班(理)"}, {40, "数学\r高二(1)班(理)"}}));
+    EXPECT_EQ(Lessons(*w.MSF, 3),
+              (std::map<int, QString>{{2, "数学\r高二(1)班(理)"}, {40, "数学\r高二(1)班(理)"}}));
 }
 
 TEST_F(Combined, ModelWithoutWeekdays) {
@@ -186,7 +192,8 @@ TEST_F(Combined, ModelWithoutWeekdays) {
     EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbInformation);
     EXPECT_EQ(js.MSF->Rows(), 3);
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < js.MSF->Cols(); ++c) EXPECT_EQ(js.MSF->TextMatrix(r, c), "");
+        for (int c = 0; c < js.MSF->Cols(); ++c)
+            EXPECT_EQ(js.MSF->TextMatrix(r, c), "");
 
     Find(js, {});
     EXPECT_EQ(ui::msgtest::Shown().size(), 2u); // again at every confirmed 查询
@@ -197,7 +204,8 @@ TEST_F(Combined, BandsAndRowsInPinyinOrderIdsAside) {
     const QString kc = AddCourse("数学"), js = AddTeacher("周老师", "数学组");
     // classes and teachers entered out of order; two classes share a name
     const QStringList names{"张班", "安班", "李班", "安班"};
-    for (const QString& n : names) AddLesson(AddPlan(kc, AddClass(n, "高中", "1", ""), js), 1, 1);
+    for (const QString& n : names)
+        AddLesson(AddPlan(kc, AddClass(n, "高中", "1", ""), js), 1, 1);
     AddLesson(AddPlan(kc, AddClass("初一班", "初中", "1", ""), js), 1, 1);
     for (const char* t : {"赵老师", "陈老师", "艾老师"})
         AddLesson(AddPlan(kc, c1 = AddClass("甲班", "高中", "2", ""), AddTeacher(t, "语文组")), 1, 1);
@@ -207,14 +215,16 @@ TEST_F(Combined, BandsAndRowsInPinyinOrderIdsAside) {
     EXPECT_EQ(bands[0].label, "初中 1年级");
     EXPECT_EQ(bands[1].label, "高中 1年级");
     QStringList order;
-    for (const auto& e : bands[1].rows) order << e.name;
+    for (const auto& e : bands[1].rows)
+        order << e.name;
     EXPECT_EQ(order, QStringList({"安班", "安班", "李班", "张班"}));
     EXPECT_LT(bands[1].rows[0].id, bands[1].rows[1].id);
 
     const auto teachers = views::LoadZhKb(Cnn, views::TeacherKind(), xn, " 1=1 ", 1);
     ASSERT_EQ(teachers.size(), 2u);
     order.clear();
-    for (const auto& e : teachers[1].rows) order << e.name;
+    for (const auto& e : teachers[1].rows)
+        order << e.name;
     EXPECT_EQ(order, QStringList({"艾老师", "陈老师", "赵老师"}));
 }
 
@@ -227,7 +237,8 @@ TEST_F(Combined, LessonsOutsideTheWeekAreSkipped) {
     struct Case {
         db::Variant day, period;
     };
-    for (const Case& c : std::vector<Case>{{0, 1}, {8, 1}, {-1, 2}, {1, 0}, {1, 9}, {2, -3}, {nullptr, 1}, {1, nullptr}})
+    for (const Case& c :
+         std::vector<Case>{{0, 1}, {8, 1}, {-1, 2}, {1, 0}, {1, 9}, {2, -3}, {nullptr, 1}, {1, nullptr}})
         AddLesson(plan, c.day, c.period);
     AddLesson(plan, 7, 8); // the last column
     for (const auto* kind : {&views::ClassKind(), &views::TeacherKind()}) {
@@ -267,15 +278,20 @@ TEST_F(Combined, OneQueryGivesWhatTheQueriesPerBandAndRowGive) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     std::vector<QString> teachers, courses;
     for (int t = 0; t < 6; ++t)
-        teachers.push_back(AddTeacher(QStringLiteral("师%1").arg(t), t % 3 ? db::Variant(QStringLiteral("组%1").arg(t % 3)) : db::Variant()));
-    for (int k = 0; k < 4; ++k) courses.push_back(AddCourse(QStringLiteral("课%1").arg(k)));
+        teachers.push_back(
+            AddTeacher(QStringLiteral("师%1").arg(t),
+                       t % 3 ? db::Variant(QStringLiteral("组%1").arg(t % 3)) : db::Variant()));
+    for (int k = 0; k < 4; ++k)
+        courses.push_back(AddCourse(QStringLiteral("课%1").arg(k)));
     for (int g = 1; g <= 3; ++g)
         for (int i = 0; i < 3; ++i) {
-            const QString bj = AddClass(QStringLiteral("%1-%2班").arg(g).arg(i % 2), g == 3 ? db::Variant() : db::Variant("高中"),
-                                        QString::number(g), i ? "理" : "");
+            const QString bj =
+                AddClass(QStringLiteral("%1-%2班").arg(g).arg(i % 2),
+                         g == 3 ? db::Variant() : db::Variant("高中"), QString::number(g), i ? "理" : "");
             for (const QString& kc : courses) {
                 const QString plan = AddPlan(kc, bj, teachers[pick(0, 5)]);
-                for (int n = 0; n < 4; ++n) AddLesson(plan, pick(0, 8), pick(0, 7));
+                for (int n = 0; n < 4; ++n)
+                    AddLesson(plan, pick(0, 8), pick(0, 7));
             }
         }
     using Cells = std::map<int, QString>;
@@ -285,12 +301,14 @@ TEST_F(Combined, OneQueryGivesWhatTheQueriesPerBandAndRowGive) {
         for (const auto& b : views::LoadZhKb(Cnn, *kind, xn, " 1=1 ", 6))
             for (const auto& e : b.rows) {
                 Cells& cells = one[b.label + "|" + e.name + "|" + e.id];
-                for (const auto& c : e.cells) cells[c.col] = c.text;
+                for (const auto& c : e.cells)
+                    cells[c.col] = c.text;
             }
         // the queries per band, per row and per lesson, bands matched with IS NULL
         Rows many;
         const QString table = kind->lessonTable.arg(" 1=1 ");
-        db::Recordset bands = Cnn.Query("select distinct " + kind->bandCols.join(",") + " from " + table, {xn});
+        db::Recordset bands =
+            Cnn.Query("select distinct " + kind->bandCols.join(",") + " from " + table, {xn});
         for (; !bands.Eof(); bands.MoveNext()) {
             QStringList match, labels;
             db::Params params{xn};
@@ -303,19 +321,25 @@ TEST_F(Combined, OneQueryGivesWhatTheQueriesPerBandAndRowGive) {
                     params.push_back(bands[i]);
                 }
             }
-            db::Recordset rows = Cnn.Query("select distinct " + kind->nameCol + "," + kind->idCol + " from " + table +
-                                               " where " + match.join(" and "),
+            db::Recordset rows = Cnn.Query("select distinct " + kind->nameCol + "," + kind->idCol + " from " +
+                                               table + " where " + match.join(" and "),
                                            params);
             for (; !rows.Eof(); rows.MoveNext()) {
-                Cells& cells = many[kind->bandLabel(labels) + "|" + rows[0].toString() + "|" + rows[1].toString()];
+                Cells& cells =
+                    many[kind->bandLabel(labels) + "|" + rows[0].toString() + "|" + rows[1].toString()];
                 db::Recordset ls = Cnn.Query("select * from " + table + " where " + kind->idCol + "=? and " +
                                                  match.join(" and ") + " order by kcb_order",
-                                             [&] { db::Params p = params; p.insert(p.begin() + 1, rows[1]); return p; }());
+                                             [&] {
+                                                 db::Params p = params;
+                                                 p.insert(p.begin() + 1, rows[1]);
+                                                 return p;
+                                             }());
                 for (; !ls.Eof(); ls.MoveNext()) {
                     const int col = views::ZhKbColumn(6, ls["星期"].toInt(), ls["课节"].toInt());
                     if (col > 0)
-                        cells[col] = views::LessonText(ls["课程名"].toString(), ls[kind->secondCol].toString(),
-                                                       ls["文理类型"].toString());
+                        cells[col] =
+                            views::LessonText(ls["课程名"].toString(), ls[kind->secondCol].toString(),
+                                              ls["文理类型"].toString());
                 }
             }
         }

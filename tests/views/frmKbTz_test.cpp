@@ -29,8 +29,9 @@ TEST_F(KbTzTest, MenuOpensTheWindowWithTheControlShowingTheGrids) {
     });
     ui::Instance<frmMain>().MenuClick("M_KbTz");
     EXPECT_EQ(ui::modaltest::Shown(), std::vector<QString>{"frmKbTz"});
-    EXPECT_EQ(caption, QStringLiteral("课表调整（点击鼠标右键，系统将会分析出可用于调整的位置，并可分析出另一测课表；"
-                                      "按住左键托动要进行调整的课表到目标处放下，完成调整。）"));
+    EXPECT_EQ(caption,
+              QStringLiteral("课表调整（点击鼠标右键，系统将会分析出可用于调整的位置，并可分析出另一测课表；"
+                             "按住左键托动要进行调整的课表到目标处放下，完成调整。）"));
     EXPECT_NE(control, nullptr);
     EXPECT_EQ(cells, 8);
     EXPECT_TRUE(ui::msgtest::Shown().empty());

@@ -22,21 +22,25 @@ using CopyResult = sys::Result<modelcopy::Copied>;
 // The source: the query school with a restriction on one plan row, a row in
 // every settings table and a course priority.
 class ModelReuse : public QuerySchool {
-protected:
+  protected:
     void SetUp() override {
         QuerySchool::SetUp();
         SetQw("尽量上午排课", "无限制", 4);
         Cnn.Execute("insert into sz_jxjh (id, jxjh_id, xn_id, 不排课节, lpjs, lpcs) values (?,?,?,?,2,1)",
                     {CreateGUIDEx(), p1, xn, "1:1\t2/"});
-        Cnn.Execute("insert into sz_bj (id, bj_id, xn_id, 不排课节) values (?,?,?,?)", {CreateGUIDEx(), c1, xn, "5:8/"});
+        Cnn.Execute("insert into sz_bj (id, bj_id, xn_id, 不排课节) values (?,?,?,?)",
+                    {CreateGUIDEx(), c1, xn, "5:8/"});
         Cnn.Execute("insert into sz_js (id, js_id, xn_id, 不排课节, 是否连排) values (?,?,?,?,1)",
                     {CreateGUIDEx(), zhang, xn, "2:1/"});
-        Cnn.Execute("insert into sz_kc (id, kc_id, xn_id, 不排课节, 同时排班数, 连上节数, 优先级) values (?,?,?,?,2,1,7)",
+        Cnn.Execute("insert into sz_kc (id, kc_id, xn_id, 不排课节, 同时排班数, 连上节数, 优先级) values "
+                    "(?,?,?,?,2,1,7)",
                     {CreateGUIDEx(), yw, xn, "3:4/"});
         dest = AddModel("2026-2027", "2", "下学期");
     }
     int Count(const char* table, const QString& model) {
-        return Cnn.Scalar(QStringLiteral("select count(*) from %1 where xn_id = ?").arg(QString::fromLatin1(table)), {model})
+        return Cnn
+            .Scalar(QStringLiteral("select count(*) from %1 where xn_id = ?").arg(QString::fromLatin1(table)),
+                    {model})
             .toInt();
     }
     // Every row of the model's tables, ids left out, as text; one list per table.
@@ -45,7 +49,8 @@ protected:
         for (const char* sql :
              {"select kc_id, bj_id, js_id, 每周课时 from info_jxjh where xn_id = ? order by kc_id, bj_id",
               "select 不排课节, lpjs, lpcs from sz_jxjh where xn_id = ? order by 不排课节",
-              "select bj_id, 不排课节 from sz_bj where xn_id = ?", "select js_id, 不排课节, 是否连排 from sz_js where xn_id = ?",
+              "select bj_id, 不排课节 from sz_bj where xn_id = ?",
+              "select js_id, 不排课节, 是否连排 from sz_js where xn_id = ?",
               "select kc_id, 不排课节, 同时排班数, 连上节数, 优先级 from sz_kc where xn_id = ?",
               "select 文科, 理科, 是否隔天安排, 是否连排, 节数 from sz_qw where xn_id = ?",
               "select 上课日期, 上午, 下午, 晚上 from sz_xn_rq where xn_id = ? order by 上课日期"}) {
@@ -53,7 +58,8 @@ protected:
             QStringList rows;
             for (; !rs.Eof(); rs.MoveNext()) {
                 QStringList row;
-                for (int i = 0; i < rs.FieldCount(); ++i) row << (rs[i].isNull() ? "<null>" : rs[i].toString());
+                for (int i = 0; i < rs.FieldCount(); ++i)
+                    row << (rs[i].isNull() ? "<null>" : rs[i].toString());
                 rows << row.join('|');
             }
             out.push_back(rows);
@@ -62,7 +68,8 @@ protected:
     }
     int AllRows(const QString& model) {
         int n = 0;
-        for (const char* t : {"info_jxjh", "sz_jxjh", "sz_bj", "sz_js", "sz_kc", "sz_qw", "sz_xn_rq"}) n += Count(t, model);
+        for (const char* t : {"info_jxjh", "sz_jxjh", "sz_bj", "sz_js", "sz_kc", "sz_qw", "sz_xn_rq"})
+            n += Count(t, model);
         return n;
     }
     QString dest;
@@ -89,27 +96,31 @@ TEST_F(ModelReuse, CopiesPlanAndSettingsIntoAnEmptyModel) {
     EXPECT_EQ(Snapshot(dest), expected);
 
     // new ids; every new restriction row points at a new plan row
-    EXPECT_EQ(Cnn.Scalar("select count(*) from info_jxjh a join info_jxjh b on a.id = b.id where a.xn_id = ? and "
-                         "b.xn_id = ?",
-                         {xn, dest})
-                  .toInt(),
-              0);
-    EXPECT_EQ(Cnn.Scalar("select count(*) from sz_jxjh s join info_jxjh p on p.id = s.jxjh_id and p.xn_id = ? "
-                         "where s.xn_id = ?",
-                         {dest, dest})
-                  .toInt(),
-              4);
+    EXPECT_EQ(
+        Cnn.Scalar("select count(*) from info_jxjh a join info_jxjh b on a.id = b.id where a.xn_id = ? and "
+                   "b.xn_id = ?",
+                   {xn, dest})
+            .toInt(),
+        0);
+    EXPECT_EQ(
+        Cnn.Scalar("select count(*) from sz_jxjh s join info_jxjh p on p.id = s.jxjh_id and p.xn_id = ? "
+                   "where s.xn_id = ?",
+                   {dest, dest})
+            .toInt(),
+        4);
     EXPECT_EQ(Cnn.Scalar("select count(distinct jxjh_id) from sz_jxjh where xn_id = ?", {dest}).toInt(), 4);
-    EXPECT_EQ(Cnn.Scalar("select count(*) from sz_jxjh s join info_jxjh p on p.id = s.jxjh_id and p.xn_id = ? "
-                         "where s.不排课节 = '1:1\t2/'",
-                         {dest})
-                  .toInt(),
-              1); // the restriction went with its plan row
+    EXPECT_EQ(
+        Cnn.Scalar("select count(*) from sz_jxjh s join info_jxjh p on p.id = s.jxjh_id and p.xn_id = ? "
+                   "where s.不排课节 = '1:1\t2/'",
+                   {dest})
+            .toInt(),
+        1); // the restriction went with its plan row
     EXPECT_EQ(Cnn.Scalar("select length(id) from info_jxjh where xn_id = ?", {dest}).toInt(), 38);
 
     // no timetable rows come along
     EXPECT_EQ(Cnn.Scalar("select count(*) from kcb").toInt(), kcbBefore);
-    EXPECT_EQ(Cnn.Scalar("select count(*) from kcb k join info_jxjh p on p.id = k.jxjh_id where p.xn_id = ?", {dest})
+    EXPECT_EQ(Cnn.Scalar("select count(*) from kcb k join info_jxjh p on p.id = k.jxjh_id where p.xn_id = ?",
+                         {dest})
                   .toInt(),
               0);
 
@@ -136,7 +147,8 @@ TEST_F(ModelReuse, ProgressSkipsSettingsTablesWithoutSourceRows) {
 
 TEST_F(ModelReuse, AFailingCopyLeavesNothingBehind) {
     // the weekdays are written last; refusing them must undo everything before
-    Cnn.Execute("create trigger refuse_days before insert on sz_xn_rq begin select raise(abort, '磁盘已满'); end");
+    Cnn.Execute(
+        "create trigger refuse_days before insert on sz_xn_rq begin select raise(abort, '磁盘已满'); end");
     const CopyResult r = modelcopy::CopyModel(Cnn, xn, dest);
     EXPECT_TRUE(r.failed());
     EXPECT_TRUE(r.message().contains("磁盘已满"));
@@ -181,8 +193,9 @@ TEST_F(ModelReuse, RefusesWhatCannotBeCopied) {
 TEST_F(ModelReuse, KeepsTheDestinationsOwnSettingsRows) {
     Cnn.Execute("insert into sz_xn_rq (id, xn_id, 上课日期, 上午, 下午, 晚上) values (?,?,'1',3,3,2)",
                 {CreateGUIDEx(), dest});
-    Cnn.Execute("insert into sz_qw (id, xn_id, 文科, 理科, 是否隔天安排, 是否连排, 节数) values (?,?,?,?,1,1,6)",
-                {CreateGUIDEx(), dest, "无限制", "尽量下午排课"});
+    Cnn.Execute(
+        "insert into sz_qw (id, xn_id, 文科, 理科, 是否隔天安排, 是否连排, 节数) values (?,?,?,?,1,1,6)",
+        {CreateGUIDEx(), dest, "无限制", "尽量下午排课"});
     Cnn.Execute("insert into sz_js (id, js_id, xn_id, 不排课节, 是否连排) values (?,?,?,?,0)",
                 {CreateGUIDEx(), zhang, dest, "4:4/"});
     const CopyResult r = modelcopy::CopyModel(Cnn, xn, dest);
@@ -200,7 +213,8 @@ TEST_F(ModelReuse, KeepsTheDestinationsOwnSettingsRows) {
 }
 
 TEST_F(ModelReuse, APlanRowWithTwoRestrictionRowsIsCopiedOnce) {
-    Cnn.Execute("insert into sz_jxjh (id, jxjh_id, xn_id, 不排课节) values (?,?,?,?)", {CreateGUIDEx(), p1, xn, "2:2/"});
+    Cnn.Execute("insert into sz_jxjh (id, jxjh_id, xn_id, 不排课节) values (?,?,?,?)",
+                {CreateGUIDEx(), p1, xn, "2:2/"});
     ASSERT_TRUE(modelcopy::CopyModel(Cnn, xn, dest).ok());
     EXPECT_EQ(Count("info_jxjh", dest), 4);
     EXPECT_EQ(Count("sz_jxjh", dest), 4);
@@ -209,7 +223,7 @@ TEST_F(ModelReuse, APlanRowWithTwoRestrictionRowsIsCopiedOnce) {
 // ---- the window --------------------------------------------------------------------
 
 class ReuseWindow : public ModelReuse {
-protected:
+  protected:
     void SetUp() override {
         ModelReuse::SetUp();
         ui::msgtest::Enable();
@@ -225,7 +239,8 @@ protected:
     // The 排课名称 of the rows, sorted (the lists come in the database's order).
     static QStringList Names(const ui::ListView* l) {
         QStringList out;
-        for (int i = 0; i < l->Count(); ++i) out << ui::ListView::SubItem(l->Item(i), 2);
+        for (int i = 0; i < l->Count(); ++i)
+            out << ui::ListView::SubItem(l->Item(i), 2);
         out.sort();
         return out;
     }
@@ -329,7 +344,8 @@ TEST_F(ReuseWindow, ADestinationNamedLikeTheSourceIsRefused) {
     const std::vector<QStringList> before = Snapshot(xn);
     f.BtnFy->click();
     ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
-    EXPECT_FALSE(ui::msgtest::Shown()[0].text.startsWith(modelcopy::kDone)) << ui::msgtest::Shown()[0].text.toStdString();
+    EXPECT_FALSE(ui::msgtest::Shown()[0].text.startsWith(modelcopy::kDone))
+        << ui::msgtest::Shown()[0].text.toStdString();
     EXPECT_TRUE(ui::msgtest::Shown()[0].text.contains("没有复用任何数据"));
     EXPECT_EQ(Snapshot(xn), before);
     EXPECT_EQ(AllRows(twin), 0);
@@ -337,7 +353,8 @@ TEST_F(ReuseWindow, ADestinationNamedLikeTheSourceIsRefused) {
 }
 
 TEST_F(ReuseWindow, AFailedCopyIsShownUnderWarningAndUndone) {
-    Cnn.Execute("create trigger refuse_days before insert on sz_xn_rq begin select raise(abort, '磁盘已满'); end");
+    Cnn.Execute(
+        "create trigger refuse_days before insert on sz_xn_rq begin select raise(abort, '磁盘已满'); end");
     frmKbFy& f = Open();
     f.BtnFy->click();
     ASSERT_EQ(ui::msgtest::Shown().size(), 1u);

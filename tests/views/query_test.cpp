@@ -28,14 +28,15 @@ using QueryResult = sys::Result<std::vector<QStringList>>;
 const QDate kMonday(2026, 9, 7), kSunday(2026, 9, 13);
 
 class FreeBusyQuery : public QuerySchool {
-protected:
+  protected:
     QueryResult Ask(int kind, const QDate& date, const QString& period) {
         return freebusy::QueryKb(Cnn, {S_Xn, S_Xq, S_PkName, S_Kxsj, S_Fjsj, date, kind, period});
     }
     // The item texts (column 0), or a chosen column, of the rows.
     static QStringList Col(const QueryResult& r, int c = 0) {
         QStringList out;
-        for (const QStringList& row : r.value()) out << row.value(c);
+        for (const QStringList& row : r.value())
+            out << row.value(c);
         return out;
     }
 };
@@ -51,23 +52,58 @@ struct Case {
 
 TEST_F(FreeBusyQuery, AnswersEachQuestion) {
     const std::vector<Case> cases{
-        {"free teachers Monday period 1: only the teacher without a lesson", freebusy::FreeTeachers, kMonday, "1", 0,
+        {"free teachers Monday period 1: only the teacher without a lesson",
+         freebusy::FreeTeachers,
+         kMonday,
+         "1",
+         0,
          {"王老师"}},
-        {"free teachers Monday period 3, by pinyin", freebusy::FreeTeachers, kMonday, "3", 0, {"李老师", "王老师"}},
+        {"free teachers Monday period 3, by pinyin",
+         freebusy::FreeTeachers,
+         kMonday,
+         "3",
+         0,
+         {"李老师", "王老师"}},
         {"free teachers Monday, whole day", freebusy::FreeTeachers, kMonday, "", 0, {"王老师"}},
-        {"free teachers in an empty period: everyone", freebusy::FreeTeachers, kMonday, "8", 0,
+        {"free teachers in an empty period: everyone",
+         freebusy::FreeTeachers,
+         kMonday,
+         "8",
+         0,
          {"李老师", "王老师", "张老师"}},
-        {"free teachers on a Sunday: everyone", freebusy::FreeTeachers, kSunday, "", 0, {"李老师", "王老师", "张老师"}},
+        {"free teachers on a Sunday: everyone",
+         freebusy::FreeTeachers,
+         kSunday,
+         "",
+         0,
+         {"李老师", "王老师", "张老师"}},
         {"busy teachers in an empty period: nobody", freebusy::BusyTeachers, kMonday, "8", 0, {}},
         {"busy teachers on a Sunday: nobody", freebusy::BusyTeachers, kSunday, "", 0, {}},
-        {"busy teachers Monday: two rows for two lessons, by name", freebusy::BusyTeachers, kMonday, "", 5,
+        {"busy teachers Monday: two rows for two lessons, by name",
+         freebusy::BusyTeachers,
+         kMonday,
+         "",
+         5,
          {"", "李老师", "张老师", "张老师"}},
-        {"busy classes Monday period 1, by class", freebusy::BusyClasses, kMonday, "1", 2,
+        {"busy classes Monday period 1, by class",
+         freebusy::BusyClasses,
+         kMonday,
+         "1",
+         2,
          {"高一(1)班", "高一(2)班", "高一(3)班"}},
         {"free classes Monday period 1: none with 级别", freebusy::FreeClasses, kMonday, "1", 2, {}},
-        {"free classes Monday period 3; a class without 级别 is not listed", freebusy::FreeClasses, kMonday, "3", 2,
+        {"free classes Monday period 3; a class without 级别 is not listed",
+         freebusy::FreeClasses,
+         kMonday,
+         "3",
+         2,
          {"高一(1)班", "高一(3)班"}},
-        {"free classes on a Sunday", freebusy::FreeClasses, kSunday, "", 2, {"高一(1)班", "高一(2)班", "高一(3)班"}},
+        {"free classes on a Sunday",
+         freebusy::FreeClasses,
+         kSunday,
+         "",
+         2,
+         {"高一(1)班", "高一(2)班", "高一(3)班"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -133,7 +169,8 @@ TEST(FreeBusyRules, PeriodBoxNormalisesWhatIsTyped) {
     const std::vector<std::pair<QString, QString>> cases{
         {"123", "12"}, {"1.5", "1"}, {"0", ""}, {"a", ""}, {" 7", "7"}, {"12", "12"}, {"7x", "7"}, {"", ""},
     };
-    for (const auto& [typed, shown] : cases) EXPECT_EQ(freebusy::NormalizeKj(typed), shown) << typed.toStdString();
+    for (const auto& [typed, shown] : cases)
+        EXPECT_EQ(freebusy::NormalizeKj(typed), shown) << typed.toStdString();
     EXPECT_FALSE(freebusy::PeriodTooLarge("8", 8));
     EXPECT_TRUE(freebusy::PeriodTooLarge("9", 8));
     EXPECT_FALSE(freebusy::PeriodTooLarge("  ", 0));
@@ -145,7 +182,7 @@ TEST(FreeBusyRules, PeriodBoxNormalisesWhatIsTyped) {
 // ---- the window --------------------------------------------------------------------
 
 class QueryWindowTest : public QuerySchool {
-protected:
+  protected:
     void SetUp() override {
         QuerySchool::SetUp();
         ui::msgtest::Enable();
@@ -159,12 +196,14 @@ protected:
     }
     static QStringList Texts(const ui::ListView* l, int c = 0) {
         QStringList out;
-        for (int i = 0; i < l->Count(); ++i) out << l->Item(i)->text(c);
+        for (int i = 0; i < l->Count(); ++i)
+            out << l->Item(i)->text(c);
         return out;
     }
     static QStringList Headers(const ui::ListView* l) {
         QStringList out;
-        for (int i = 0; i < l->ColumnCount(); ++i) out << l->ColumnCaption(i);
+        for (int i = 0; i < l->ColumnCount(); ++i)
+            out << l->ColumnCaption(i);
         return out;
     }
 };
@@ -177,7 +216,8 @@ TEST_F(QueryWindowTest, LoadsWithTheModelTodayAndItsPeriods) {
     EXPECT_EQ(f.ComKj->count(), 8);
     EXPECT_EQ(f.ComKj->itemText(7), "8");
     EXPECT_EQ(f.ComKj->currentText(), "");
-    EXPECT_EQ(Headers(f.lstCx), (QStringList{"级别", "年级", "班级", "文理类型", "课程名", "教师姓名", "课节"}));
+    EXPECT_EQ(Headers(f.lstCx),
+              (QStringList{"级别", "年级", "班级", "文理类型", "课程名", "教师姓名", "课节"}));
     EXPECT_EQ(f.Ncx->title(), "上课教师查询");
     EXPECT_EQ(f.cmdCx->text(), "开始查询");
     EXPECT_EQ(f.Frame4->title(), "显示方式");
@@ -206,8 +246,8 @@ TEST_F(QueryWindowTest, PeriodBoxKeepsOnlyAPeriodAndTheCaretAtTheEnd) {
     QTest::keyClicks(edit, "123");
     EXPECT_EQ(f.ComKj->currentText(), "12");
     EXPECT_EQ(edit->cursorPosition(), 2);
-    for (const auto& [typed, shown] :
-         std::vector<std::pair<QString, QString>>{{"1.5", "1"}, {"0", ""}, {"x", ""}, {"-1", "1"}, {"-", ""}, {"+3", "3"}}) {
+    for (const auto& [typed, shown] : std::vector<std::pair<QString, QString>>{
+             {"1.5", "1"}, {"0", ""}, {"x", ""}, {"-1", "1"}, {"-", ""}, {"+3", "3"}}) {
         f.ComKj->setEditText(typed);
         EXPECT_EQ(f.ComKj->currentText(), shown) << typed.toStdString();
         EXPECT_EQ(edit->cursorPosition(), shown.size());

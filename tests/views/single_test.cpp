@@ -18,19 +18,21 @@
 namespace {
 
 class Single : public TimetableTest {
-protected:
+  protected:
     frmKB& Open(const char* command) {
         EXPECT_TRUE(RunCommand(command));
         return ui::Instance<frmKB>();
     }
     static QStringList Children(const ui::TreeNode* n) {
         QStringList l;
-        for (int i = 0; i < n->childCount(); ++i) l << ui::TreeView::Text(n->child(i));
+        for (int i = 0; i < n->childCount(); ++i)
+            l << ui::TreeView::Text(n->child(i));
         return l;
     }
     static QStringList Roots(const ui::TreeView* t) {
         QStringList l;
-        for (int i = 0; i < t->RootCount(); ++i) l << ui::TreeView::Text(t->Root(i));
+        for (int i = 0; i < t->RootCount(); ++i)
+            l << ui::TreeView::Text(t->Root(i));
         return l;
     }
     static ui::TreeNode* Find(const ui::TreeView* t, const QString& text) {
@@ -100,15 +102,16 @@ TEST_F(Single, ANodeClickShowsItsWeek) {
     Example();
     frmKB& w = Open("M_ZDBjKb");
     w.TrvBj->ClickNode(Find(w.TrvBj, "高二(1)班"));
-    EXPECT_EQ(Cells(*w.MSF), (std::map<std::pair<int, int>, QString>{{{2, 1}, "数学(张三)(理)"}, {{8, 5}, "数学(张三)(理)"}}));
+    EXPECT_EQ(Cells(*w.MSF), (std::map<std::pair<int, int>, QString>{{{2, 1}, "数学(张三)(理)"},
+                                                                     {{8, 5}, "数学(张三)(理)"}}));
     w.TrvBj->ClickNode(Find(w.TrvBj, "高一(1)班"));
     EXPECT_EQ(Cells(*w.MSF), (std::map<std::pair<int, int>, QString>{
                                  {{1, 1}, "数学(张三)"}, {{2, 3}, "数学(张三)"}, {{5, 2}, "语文(李四)"}}));
     w.TrvJs->ClickNode(Find(w.TrvJs, "张三--(:)"));
     EXPECT_EQ(Cells(*w.MSF), (std::map<std::pair<int, int>, QString>{{{1, 1}, "数学\r高一(1)班"},
-                                                                      {{2, 3}, "数学\r高一(1)班"},
-                                                                      {{2, 1}, "数学\r高二(1)班(理)"},
-                                                                      {{8, 5}, "数学\r高二(1)班(理)"}}));
+                                                                     {{2, 3}, "数学\r高一(1)班"},
+                                                                     {{2, 1}, "数学\r高二(1)班(理)"},
+                                                                     {{8, 5}, "数学\r高二(1)班(理)"}}));
     ExpectWholeTexts(*w.MSF, 1);
     // a grade root shows the lessons of a class of that name: none
     w.TrvBj->ClickNode(w.TrvBj->Root(0));
@@ -133,8 +136,7 @@ TEST_F(Single, PeriodRows) {
         {5, 4, 4, 9, 9, 5, 8},  // a lesson beyond the weekday's periods
         {0, 0, 0, 0, 1, 0, -1}, // no weekdays, no lessons: one row "1"
         {0, 0, 0, 3, 3, 0, -1}, // no weekdays, a stored lesson
-        {5, 4, 5, 0, 9, 5, 9},
-        {3, 4, 9, 0, 13, 5, 13},
+        {5, 4, 5, 0, 9, 5, 9},  {3, 4, 9, 0, 13, 5, 13},
     };
     for (const Case& c : cases) {
         Cnn.Execute("delete from sz_xn_rq");
@@ -198,7 +200,8 @@ TEST_F(Single, ToolbarKeysOpenTheirWindows) {
     EXPECT_TRUE(w.isVisible());
     ASSERT_TRUE(RunCommand(ToolbarCommand("M_JsZhkb")));
     EXPECT_TRUE(ui::Instance<frmJsKb>().isVisible());
-    for (const char* menu : {"M_bjZhkb", "M_JsZhkb", "M_ZdJsKb", "M_ZDBjKb"}) EXPECT_TRUE(CommandRegistered(menu)) << menu;
+    for (const char* menu : {"M_bjZhkb", "M_JsZhkb", "M_ZdJsKb", "M_ZDBjKb"})
+        EXPECT_TRUE(CommandRegistered(menu)) << menu;
 }
 
 TEST_F(Single, TeacherNodeNames) {

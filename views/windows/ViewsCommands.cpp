@@ -12,10 +12,14 @@
 #include "ui/Forms.h"
 
 void RegisterViewsCommands() {
-    RegisterCommand(QStringLiteral("M_bjZhkb"), [] { ShowModeless(&ui::Instance<frmBjKb>()); }, true);
-    RegisterCommand(QStringLiteral("M_JsZhkb"), [] { ShowModeless(&ui::Instance<frmJsKb>()); }, true);
-    RegisterPageCommand(QStringLiteral("M_ZdJsKb"), [] { return &ui::Instance<frmKB>(); }, 0, true);
-    RegisterPageCommand(QStringLiteral("M_ZDBjKb"), [] { return &ui::Instance<frmKB>(); }, 1, true);
+    RegisterCommand(
+        QStringLiteral("M_bjZhkb"), [] { ShowModeless(&ui::Instance<frmBjKb>()); }, true);
+    RegisterCommand(
+        QStringLiteral("M_JsZhkb"), [] { ShowModeless(&ui::Instance<frmJsKb>()); }, true);
+    RegisterPageCommand(
+        QStringLiteral("M_ZdJsKb"), [] { return &ui::Instance<frmKB>(); }, 0, true);
+    RegisterPageCommand(
+        QStringLiteral("M_ZDBjKb"), [] { return &ui::Instance<frmKB>(); }, 1, true);
     // 空闲教师查询, 空闲班级查询, 上课教师查询, 上课班级查询: the query window,
     // behind the model guard, preset to the item's question
     RegisterQueryCommands([] { return &ui::Instance<frmCx>(); });

@@ -15,7 +15,8 @@
 using grid::CellRange;
 
 namespace {
-const QColor kHeadBack(128, 128, 255), kHeadFore(255, 255, 128), kGridLines(160, 160, 255), kBandBack(173, 178, 206);
+const QColor kHeadBack(128, 128, 255), kHeadFore(255, 255, 128), kGridLines(160, 160, 255),
+    kBandBack(173, 178, 206);
 constexpr int kRowHeight = 500, kLabelWidth = 1600, kPeriodWidth = 800;
 } // namespace
 
@@ -34,7 +35,8 @@ ZhKbWindow::ZhKbWindow(const views::ZhKbKind& kind, const Look& look) : kind_(ki
 
     cmdFind = new QPushButton(QStringLiteral("查询"), this);
     cmdFind->setObjectName(QStringLiteral("cmdFind"));
-    cmdFind->setGeometry(ui::Tw(look.findLeft), ui::Tw(look.findTop), ui::Tw(look.findWidth), ui::Tw(look.findHeight));
+    cmdFind->setGeometry(ui::Tw(look.findLeft), ui::Tw(look.findTop), ui::Tw(look.findWidth),
+                         ui::Tw(look.findHeight));
     cmdFind->raise();
     ui::OnSignal(cmdFind, &QPushButton::clicked, this, [this] { cmdFind_Click(); });
 
@@ -60,8 +62,10 @@ bool ZhKbWindow::MSFIni() {
     const int last = school::kDaysOfWeek * Kjs;
     MSF->SetCols(1 + last);
     MSF->SetColWidth(0, kLabelWidth);
-    for (int c = 1; c <= last; ++c) MSF->SetColWidth(c, kPeriodWidth);
-    for (int r = 0; r < 3; ++r) MSF->SetRowHeight(r, kRowHeight);
+    for (int c = 1; c <= last; ++c)
+        MSF->SetColWidth(c, kPeriodWidth);
+    for (int r = 0; r < 3; ++r)
+        MSF->SetRowHeight(r, kRowHeight);
     MSF->SetWordWrap(true);
 
     MSF->SetCellBackColor(CellRange::Row(0, 0, last), kHeadBack);
@@ -81,7 +85,8 @@ bool ZhKbWindow::MSFIni() {
 
     MSF->SetMergeCells(grid::flexMergeFree);
     MSF->SetMergeRow(0, true);
-    for (int c = 0; c <= last; ++c) MSF->SetFixedAlignment(c, Qt::AlignCenter);
+    for (int c = 0; c <= last; ++c)
+        MSF->SetFixedAlignment(c, Qt::AlignCenter);
     return true;
 }
 

@@ -14,7 +14,7 @@ class FlexGrid;
 
 class ZhKbWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     grid::FlexGrid* MSF = nullptr;
     QPushButton* cmdFind = nullptr; // 查询
     int Kjs = 0;
@@ -29,13 +29,13 @@ public:
     void ColorColumn0();
     void cmdFind_Click();
 
-protected:
+  protected:
     // What the two windows do not share.
     struct Look {
         const char* objectName;
         const char* caption;
-        int width, height;             // client area at design, twips
-        int gridLeft, gridTop;         // twips
+        int width, height;     // client area at design, twips
+        int gridLeft, gridTop; // twips
         int findLeft, findTop, findWidth, findHeight;
         int fixedRowsAtDesign;
         int resizeWidth, resizeHeight; // the grid is the inner size less these
@@ -46,7 +46,7 @@ protected:
     ZhKbWindow(const views::ZhKbKind& kind, const Look& look);
     void resizeEvent(QResizeEvent* e) override;
 
-private:
+  private:
     void load();
     const views::ZhKbKind& kind_;
     Look look_;

@@ -5,6 +5,6 @@
 
 class frmBjKb : public ZhKbWindow {
     Q_OBJECT
-public:
+  public:
     frmBjKb();
 };

@@ -37,8 +37,8 @@ const QString kHint = QStringLiteral("提示");
 frmCx::frmCx() {
     setObjectName(QStringLiteral("frmCx"));
     setWindowTitle(QStringLiteral("课表查询"));
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowMinimizeButtonHint);
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setFixedSize(ui::Tw(10200), ui::FormInnerHeight(7800));
 
     Ncx = frame(this, "Ncx", QStringLiteral("查询"), 120, 60, 9960, 1560);
@@ -59,7 +59,8 @@ frmCx::frmCx() {
     ComKj->setInsertPolicy(QComboBox::NoInsert);
     ComKj->setCompleter(nullptr); // typing gives the typed text, nothing completed
     // a period is a number: the box keeps only digits ("-1" is no period)
-    ComKj->lineEdit()->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ComKj));
+    ComKj->lineEdit()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ComKj));
     ComKj->setEditText(QString());
     cmdCx = ui::Place(new QPushButton(QStringLiteral("开始查询"), Ncx), "cmdCx", 8520, 600, 1260, 540);
 
@@ -78,8 +79,8 @@ frmCx::frmCx() {
     ui::OnSignal(lstCx, &ui::ListView::ColumnClick, this, [this](int c) { lstCx_ColumnClick(c); });
 
     // load
-    setWindowTitle(QStringLiteral("课表查询(") + S_Xn + QStringLiteral("学年 第") + S_Xq + QStringLiteral("学期--") +
-                   S_PkName + QStringLiteral(")"));
+    setWindowTitle(QStringLiteral("课表查询(") + S_Xn + QStringLiteral("学年 第") + S_Xq +
+                   QStringLiteral("学期--") + S_PkName + QStringLiteral(")"));
     ui::Guard([this] { IniLstTitle(); });
     Dtp->setDate(sys::Today());
 }
@@ -92,7 +93,8 @@ void frmCx::closeEvent(QCloseEvent* e) {
 
 void frmCx::SetColumns(int kind) {
     lstCx->ClearColumns();
-    for (const freebusy::Column& c : freebusy::Layout(kind)) lstCx->AddColumn(c.caption, ui::Tw(c.widthTwips));
+    for (const freebusy::Column& c : freebusy::Layout(kind))
+        lstCx->AddColumn(c.caption, ui::Tw(c.widthTwips));
 }
 
 void frmCx::IniLstTitle() {
@@ -102,7 +104,8 @@ void frmCx::IniLstTitle() {
     Kjs = week.MaxPeriods();
     if (week.TeachingDays() == 0) ui::MsgBox(freebusy::kNoDaysMessage, ui::vbInformation, kHint);
     ComKj->blockSignals(true);
-    for (int i = 1; i <= Kjs; ++i) ComKj->addItem(QString::number(i));
+    for (int i = 1; i <= Kjs; ++i)
+        ComKj->addItem(QString::number(i));
     ComKj->setEditText(QString());
     ComKj->blockSignals(false);
 }
@@ -131,7 +134,9 @@ void frmCx::OptBj_Click() {
     Ncx->setTitle(OptYk->isChecked() ? QStringLiteral("上课班级查询") : QStringLiteral("空闲班级查询"));
 }
 
-void frmCx::SetQueryCaption(const QString& caption) { Ncx->setTitle(caption); }
+void frmCx::SetQueryCaption(const QString& caption) {
+    Ncx->setTitle(caption);
+}
 
 void frmCx::SetOption(const QString& optionName, bool value) {
     struct Opt {
@@ -181,7 +186,7 @@ void frmCx::QueryKb(const QString& xn, const QString& xq, const QString& pkName,
     const auto r = freebusy::QueryKb(Cnn, req);
     if (!r) {
         if (r.message().isEmpty()) return; // nothing to do
-        lstCx->ClearItems(); // the headers stay
+        lstCx->ClearItems();               // the headers stay
         ui::MsgBox(r.message(), ui::vbInformation, kHint);
         return;
     }
@@ -189,7 +194,8 @@ void frmCx::QueryKb(const QString& xn, const QString& xq, const QString& pkName,
     lstCx->setUpdatesEnabled(false);
     for (const QStringList& row : r.value()) {
         ui::ListItem* it = lstCx->AddItem(row.value(0));
-        for (int k = 1; k < row.size(); ++k) lstCx->SetSubItem(it, k, row[k]);
+        for (int k = 1; k < row.size(); ++k)
+            lstCx->SetSubItem(it, k, row[k]);
     }
     // a column keeps its designed width unless its texts need more
     for (int c = 0; c < lstCx->ColumnCount(); ++c) {

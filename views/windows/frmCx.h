@@ -19,23 +19,23 @@ class ListView;
 
 class frmCx : public QWidget, public QueryWindow {
     Q_OBJECT
-public:
+  public:
     frmCx();
 
-    QGroupBox* Ncx = nullptr;       // 查询: the query title
-    QPushButton* cmdCx = nullptr;   // 开始查询
-    QGroupBox* Frame4 = nullptr;    // 显示方式
-    QRadioButton* OptYk = nullptr;  // 上课
-    QRadioButton* OptWk = nullptr;  // 空闲
-    QGroupBox* Frame3 = nullptr;    // 类别
-    QRadioButton* OptBj = nullptr;  // 班级
-    QRadioButton* OptJs = nullptr;  // 教师
-    QGroupBox* Frame2 = nullptr;    // 周次
-    QLabel* Label1 = nullptr;       // 日期
+    QGroupBox* Ncx = nullptr;      // 查询: the query title
+    QPushButton* cmdCx = nullptr;  // 开始查询
+    QGroupBox* Frame4 = nullptr;   // 显示方式
+    QRadioButton* OptYk = nullptr; // 上课
+    QRadioButton* OptWk = nullptr; // 空闲
+    QGroupBox* Frame3 = nullptr;   // 类别
+    QRadioButton* OptBj = nullptr; // 班级
+    QRadioButton* OptJs = nullptr; // 教师
+    QGroupBox* Frame2 = nullptr;   // 周次
+    QLabel* Label1 = nullptr;      // 日期
     QDateEdit* Dtp = nullptr;
-    QLabel* Label2 = nullptr;       // 课节
-    QComboBox* ComKj = nullptr;     // the period; empty = the whole day
-    QGroupBox* NCCx = nullptr;      // the list title of the last query
+    QLabel* Label2 = nullptr;   // 课节
+    QComboBox* ComKj = nullptr; // the period; empty = the whole day
+    QGroupBox* NCCx = nullptr;  // the list title of the last query
     ui::ListView* lstCx = nullptr;
 
     // The periods per day of the model current when the window loaded (0 = none).
@@ -50,10 +50,10 @@ public:
     void QueryKb(const QString& xn, const QString& xq, const QString& pkName, const QDate& date, int kind,
                  const QString& period);
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override;
 
-private:
+  private:
     void IniLstTitle();
     void SetColumns(int kind);
     void ComKj_Change(const QString& text);

@@ -5,6 +5,6 @@
 
 class frmJsKb : public ZhKbWindow {
     Q_OBJECT
-public:
+  public:
     frmJsKb();
 };

@@ -16,9 +16,12 @@
 using grid::CellRange;
 
 namespace {
-const QColor kHeadBack(128, 128, 255), kHeadFore(255, 255, 128), kGridLines(160, 160, 255), kAfternoon(239, 239, 239);
+const QColor kHeadBack(128, 128, 255), kHeadFore(255, 255, 128), kGridLines(160, 160, 255),
+    kAfternoon(239, 239, 239);
 constexpr int kDays = school::kDaysOfWeek; // one column per weekday after the period column
-QString modelId() { return school::ModelIdOrEmpty(Cnn, {S_Xn, S_Xq, S_PkName}); }
+QString modelId() {
+    return school::ModelIdOrEmpty(Cnn, {S_Xn, S_Xq, S_PkName});
+}
 } // namespace
 
 frmKB::frmKB() {
@@ -62,14 +65,16 @@ frmKB::frmKB() {
 void frmKB::load() {
     setWindowTitle(QStringLiteral("教师课表"));
     TrvJsView();
-    for (const views::GradeRoot& g : views::GradeRoots()) TrvView(TrvBj, QStringLiteral("班级"), g.jb, g.nj, g.name);
+    for (const views::GradeRoot& g : views::GradeRoots())
+        TrvView(TrvBj, QStringLiteral("班级"), g.jb, g.nj, g.name);
 }
 
 void frmKB::TrvJsView() {
     ui::TreeNode* root = TrvJs->AddNode(nullptr, QStringLiteral("Teacher"), QStringLiteral("教师"));
     const QStringList nodes = views::TeacherNodes(Cnn, modelId());
     if (nodes.isEmpty()) return;
-    for (const QString& text : nodes) TrvJs->AddNode(root, QString(), text);
+    for (const QString& text : nodes)
+        TrvJs->AddNode(root, QString(), text);
     if (MSF->Rows() > 1 && MSF->Cols() > 1) MSF->SetCurrentCell(1, 1);
 }
 
@@ -78,11 +83,14 @@ void frmKB::TrvView(ui::TreeView* Trv, const QString& Name, const QString& Jb, c
     const std::optional<QStringList> values = views::GradeValues(Cnn, modelId(), Name, Jb, Nj);
     if (!values) return;
     ui::TreeNode* root = Trv->AddNode(nullptr, NjName, NjName);
-    for (const QString& v : *values) Trv->AddNode(root, QString(), v);
+    for (const QString& v : *values)
+        Trv->AddNode(root, QString(), v);
     if (MSF->Rows() > 1 && MSF->Cols() > 1) MSF->SetCurrentCell(1, 1);
 }
 
-void frmKB::SetPage(int page) { SSTab1->setCurrentIndex(page); }
+void frmKB::SetPage(int page) {
+    SSTab1->setCurrentIndex(page);
+}
 
 void frmKB::SSTab1_Click(int PreviousTab) {
     Q_UNUSED(PreviousTab);
@@ -94,23 +102,28 @@ void frmKB::SSTab1_Click(int PreviousTab) {
 
 void frmKB::MSFInit() {
     MSF->SetColWidth(0, 600);
-    for (int c = 1; c <= kDays; ++c) MSF->SetColWidth(c, 1600);
+    for (int c = 1; c <= kDays; ++c)
+        MSF->SetColWidth(c, 1600);
     const views::ZdKbShape shape = views::ReadZdKbShape(Cnn, S_Xn, S_Xq, S_PkName, XnId);
     const int n = shape.rows;
     MSF->SetRows(1 + n);
     MSF->SetRowHeight(0, 500);
-    for (int r = 1; r <= n; ++r) MSF->SetRowHeight(r, 600);
+    for (int r = 1; r <= n; ++r)
+        MSF->SetRowHeight(r, 600);
 
     const QStringList& headings = views::ZdKbHeadings();
-    for (int c = 0; c <= kDays; ++c) MSF->SetTextMatrix(0, c, headings[c]);
+    for (int c = 0; c <= kDays; ++c)
+        MSF->SetTextMatrix(0, c, headings[c]);
     MSF->SetGridColor(kGridLines);
     MSF->SetCellBackColor(CellRange::Row(0, 0, kDays), kHeadBack);
     MSF->SetCellForeColor(CellRange::Row(0, 0, kDays), kHeadFore);
     MSF->SetCellBackColor(CellRange::Col(0, 1, n), kHeadBack);
     MSF->SetCellForeColor(CellRange::Col(0, 1, n), kHeadFore);
 
-    for (int c = 0; c <= kDays; ++c) MSF->SetColAlignment(c, Qt::AlignCenter);
-    for (int r = 1; r <= n; ++r) MSF->SetTextMatrix(r, 0, QString::number(r));
+    for (int c = 0; c <= kDays; ++c)
+        MSF->SetColAlignment(c, Qt::AlignCenter);
+    for (int r = 1; r <= n; ++r)
+        MSF->SetTextMatrix(r, 0, QString::number(r));
     if (shape.shadeFrom <= shape.shadeTo)
         MSF->SetCellBackColor(CellRange{shape.shadeFrom, 1, shape.shadeTo, kDays}, kAfternoon);
 }
@@ -121,7 +134,8 @@ void frmKB::showWeek(bool teacher, const QString& name) {
     MSFInit();
     for (const views::ZdKbCell& c :
          views::LoadWeek(Cnn, teacher ? views::WeekOf::Teacher : views::WeekOf::Class, id, name))
-        if (c.period < MSF->Rows() && c.weekday < MSF->Cols()) MSF->SetTextMatrix(c.period, c.weekday, c.text);
+        if (c.period < MSF->Rows() && c.weekday < MSF->Cols())
+            MSF->SetTextMatrix(c.period, c.weekday, c.text);
     MSF->FitToText(false); // every lesson's text whole, wrapped inside its day
     MSF->SetCurrentCell(1, 1);
 }

@@ -17,7 +17,7 @@ class QTreeWidgetItem;
 
 class frmKB : public QWidget, public TabbedWindow {
     Q_OBJECT
-public:
+  public:
     frmKB();
 
     QTabWidget* SSTab1 = nullptr;
@@ -28,13 +28,14 @@ public:
     void SSTab1_Click(int PreviousTab);
     void MSFInit();
     // Adds the grade root NjName with the class names of its lessons, when it has any.
-    void TrvView(ui::TreeView* Trv, const QString& Name, const QString& Jb, const QString& Nj, const QString& NjName);
+    void TrvView(ui::TreeView* Trv, const QString& Name, const QString& Jb, const QString& Nj,
+                 const QString& NjName);
     void TrvJsView();
 
     void SetPage(int page) override;
     void TabClick(int previousTab) override { SSTab1_Click(previousTab); }
 
-private:
+  private:
     void load();
     void TrvBj_NodeClick(QTreeWidgetItem* node);
     void TrvJs_NodeClick(QTreeWidgetItem* node);

@@ -30,8 +30,8 @@ bool HasNamedRow(const ui::ListView* lst) {
 frmKbFy::frmKbFy() {
     setObjectName(QStringLiteral("frmKbFy"));
     setWindowTitle(QStringLiteral("课表复用"));
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowMinimizeButtonHint);
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setFixedSize(ui::Tw(9600), ui::FormInnerHeight(7200));
 
     LstYJxjh = modelList(this, "LstYJxjh", 120);
@@ -79,8 +79,8 @@ void frmKbFy::BtnFy_Click() {
 void frmKbFy::GetXnId() {
     auto idOf = [](const ui::ListView* lst) {
         const ui::ListItem* it = lst->SelectedItem();
-        return school::ModelIdOrEmpty(Cnn, {ui::ListView::Text(it), ui::ListView::SubItem(it, 1),
-                                   ui::ListView::SubItem(it, 2)});
+        return school::ModelIdOrEmpty(
+            Cnn, {ui::ListView::Text(it), ui::ListView::SubItem(it, 1), ui::ListView::SubItem(it, 2)});
     };
     YXnId = idOf(LstYJxjh);
     MdXnId = idOf(LstMdJxjh);
@@ -92,7 +92,8 @@ void frmKbFy::copy() {
     sys::Result<modelcopy::Copied> r;
     {
         ui::Hourglass wait;
-        r = modelcopy::CopyModel(Cnn, YXnId, MdXnId, [this](double v) { PBar->setValue(static_cast<int>(v)); });
+        r = modelcopy::CopyModel(Cnn, YXnId, MdXnId,
+                                 [this](double v) { PBar->setValue(static_cast<int>(v)); });
     }
     // what just received a plan is a source now, never a destination again
     FillLists();

@@ -12,7 +12,7 @@ class ListView;
 
 class frmKbFy : public QWidget {
     Q_OBJECT
-public:
+  public:
     frmKbFy();
 
     ui::ListView* LstYJxjh = nullptr;  // the models with a plan (sources)
@@ -30,6 +30,6 @@ public:
     // Fills both lists afresh from sz_xn.
     void FillLists();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override;
 };

@@ -12,8 +12,9 @@ const char* const frmKbTz::ControlClassId = "{3FFCC596-6C7C-491B-9C62-BEA449494D
 
 frmKbTz::frmKbTz() {
     setObjectName(QStringLiteral("frmKbTz"));
-    setWindowTitle(QStringLiteral("课表调整（点击鼠标右键，系统将会分析出可用于调整的位置，并可分析出另一测课表；"
-                                  "按住左键托动要进行调整的课表到目标处放下，完成调整。）"));
+    setWindowTitle(
+        QStringLiteral("课表调整（点击鼠标右键，系统将会分析出可用于调整的位置，并可分析出另一测课表；"
+                       "按住左键托动要进行调整的课表到目标处放下，完成调整。）"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(ui::Tw(14700), ui::Tw(9270));
@@ -23,8 +24,9 @@ frmKbTz::frmKbTz() {
 }
 
 void frmKbTz::Form_Load() {
-    ui::Take(com::Invoke(QV_PkTz, "QvIni",
-                {QVariant::fromValue(&Cnn), S_Xn, S_Xq, S_PkName, QVariant::fromValue<QObject*>(this), 1}));
+    ui::Take(com::Invoke(
+        QV_PkTz, "QvIni",
+        {QVariant::fromValue(&Cnn), S_Xn, S_Xq, S_PkName, QVariant::fromValue<QObject*>(this), 1}));
 }
 
 void OpenKbTz() {

@@ -6,7 +6,7 @@
 
 class frmKbTz : public QWidget {
     Q_OBJECT
-public:
+  public:
     // The class id by which the window creates its control.
     static const char* const ControlClassId;
 
