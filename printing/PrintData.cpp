@@ -4,38 +4,30 @@
 #include "school/Lessons.h"
 #include "school/Model.h"
 #include "school/NameOrder.h"
+#include "school/Plan.h"
 
 namespace printing {
 
+namespace {
+// The plan row's columns the print layouts and their range condition read.
+QString PlanColumns() {
+    return QStringLiteral(
+        "p.id as id,p.bj_id as bj_id,p.js_id as js_id,p.kc_id as kc_id,p.每周课时 as 每周课时,"
+        "b.文理类型 as 文理类型,t.姓名 as 姓名,k.课程名 as 课程名,b.年级 as 年级,"
+        "t.教研组 as 教研组,b.班级 as 班级,b.级别 as 级别,b.分类 as 分类,");
+}
+} // namespace
+
 QString TbKb() {
-    return QStringLiteral("(select info_jxjh.id as id,info_jxjh.bj_id as bj_id,info_jxjh.js_id as "
-                          "js_id,info_jxjh.kc_id as kc_id,"
-                          "info_jxjh.每周课时 as 每周课时,info_bj.文理类型 as 文理类型,info_js.姓名 as "
-                          "姓名,info_kc.课程名 as 课程名,"
-                          "info_bj.年级 as 年级,info_js.教研组 as 教研组,info_bj.班级 as 班级,info_bj.级别 "
-                          "as 级别,info_bj.分类 as 分类,"
-                          "kcb.星期 as 星期,kcb.课节 as 课节 "
-                          "from info_jxjh left join info_bj on info_bj.id=info_jxjh.bj_id "
-                          "left join info_kc on info_kc.id=info_jxjh.kc_id "
-                          "left join info_js on info_js.id=info_jxjh.js_id "
-                          "left join kcb on info_jxjh.id=kcb.jxjh_id "
-                          "where info_jxjh.xn_id=?) as tt");
+    return QStringLiteral("(select ") + PlanColumns() + QStringLiteral("kcb.星期 as 星期,kcb.课节 as 课节 ") +
+           school::PlanJoin() + QStringLiteral("left join kcb on p.id=kcb.jxjh_id where p.xn_id=?) as tt");
 }
 
 QString TbJh() {
-    return QStringLiteral("(select info_jxjh.id as id,info_jxjh.bj_id as bj_id,info_jxjh.js_id as "
-                          "js_id,info_jxjh.kc_id as kc_id,"
-                          "info_jxjh.每周课时 as 每周课时,info_bj.文理类型 as 文理类型,info_js.姓名 as "
-                          "姓名,info_kc.课程名 as 课程名,"
-                          "info_bj.年级 as 年级,info_js.教研组 as 教研组,info_bj.班级 as 班级,info_bj.级别 "
-                          "as 级别,info_bj.分类 as 分类,"
-                          "kcb.con as con "
-                          "from info_jxjh left join info_bj on info_bj.id=info_jxjh.bj_id "
-                          "left join info_kc on info_kc.id=info_jxjh.kc_id "
-                          "left join info_js on info_js.id=info_jxjh.js_id "
-                          "left join (select jxjh_id,count(*) as con from kcb group by jxjh_id) as kcb on "
-                          "info_jxjh.id=kcb.jxjh_id "
-                          "where info_jxjh.xn_id=?) as tt");
+    return QStringLiteral("(select ") + PlanColumns() + QStringLiteral("kcb.con as con ") +
+           school::PlanJoin() +
+           QStringLiteral("left join (select jxjh_id,count(*) as con from kcb group by jxjh_id) as kcb on "
+                          "p.id=kcb.jxjh_id where p.xn_id=?) as tt");
 }
 
 QHash<QString, std::vector<school::Lesson>> LessonsByEntity(db::Connection& cnn, const QString& xnId,
