@@ -30,7 +30,9 @@ class DropTest : public ControlTest {
                 bool listed = false;
                 for (const Place& e : except)
                     listed = listed || (e.day == d && e.period == p);
-                if (!listed) EXPECT_EQ(Back(Cell(cls, d, p)), 0xFFFFFF) << d << "," << p;
+                if (!listed) {
+                    EXPECT_EQ(Back(Cell(cls, d, p)), 0xFFFFFF) << d << "," << p;
+                }
             }
     }
     // No class and no teacher has two lessons in one slot of the model.

@@ -184,7 +184,9 @@ TEST_F(BindTest, PeriodCountsShapeTheGrid) {
         EXPECT_EQ(Cell(true, 3, n + 1), nullptr);
         EXPECT_EQ(Child<QLabel>(QStringLiteral("LabJs(%1)").arg(n - 1))->text(),
                   QString::fromUtf8(c.lastLabel));
-        if (n == 15) EXPECT_EQ(Child<QLabel>("Lab(13)")->text(), QStringLiteral("第十四节"));
+        if (n == 15) {
+            EXPECT_EQ(Child<QLabel>("Lab(13)")->text(), QStringLiteral("第十四节"));
+        }
         host.reset();
     }
 }

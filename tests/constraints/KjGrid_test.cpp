@@ -167,7 +167,9 @@ TEST(KjGridGeometry, BeyondTheDesignTheColumnsMoveAndTheFrameWidens) {
         // no two boxes overlap and every box lies inside the frame
         for (int d = 1; d <= 2; ++d)
             for (int k = 1; k <= g.Count(d); ++k) {
-                if (k > 1) EXPECT_GE(g.Left(d, k), g.Left(d, k - 1) + 525 + 99) << c.what << " box " << k;
+                if (k > 1) {
+                    EXPECT_GE(g.Left(d, k), g.Left(d, k - 1) + 525 + 99) << c.what << " box " << k;
+                }
                 EXPECT_LE(g.Left(d, k) + 525, g.Width()) << c.what << " box " << k;
             }
         // the short day keeps the columns of the long one

@@ -266,7 +266,9 @@ TEST_F(Foundation, StartRefusalsSayWhatIsWrongAndLeaveTheFileAsItWas) {
         const QString shown = ui::msgtest::Shown()[0].text;
         EXPECT_TRUE(shown.contains(QString::fromUtf8(c.message))) << shown.toStdString();
         EXPECT_EQ(ui::msgtest::Shown()[0].title, "Tolvane");
-        if (shown.contains("数据库文件")) EXPECT_TRUE(shown.contains(p)) << shown.toStdString();
+        if (shown.contains("数据库文件")) {
+            EXPECT_TRUE(shown.contains(p)) << shown.toStdString();
+        }
         EXPECT_EQ(QFile::exists(p), existed);
         EXPECT_TRUE(bytesOf(p) == before) << "the file was written";
         Cnn.Close();

@@ -90,7 +90,9 @@ TEST_F(LoginTest, CheckLoginMatchesNameWithoutCaseAndPasswordExactly) {
         ResetGlobals();
         const auto r = CheckLogin(Cnn, c.name, c.pw, kModule);
         EXPECT_EQ(r.ok(), c.ok) << c.name << " / " << c.pw;
-        if (!c.ok) EXPECT_TRUE(r.refused());
+        if (!c.ok) {
+            EXPECT_TRUE(r.refused());
+        }
         EXPECT_TRUE(UserId.isNull()); // the check itself sets no shared value
     }
     const auto a = CheckLogin(Cnn, "zhangsan", "Secret pw", kModule);

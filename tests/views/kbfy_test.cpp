@@ -184,7 +184,9 @@ TEST_F(ModelReuse, RefusesWhatCannotBeCopied) {
         EXPECT_TRUE(r.message().contains(c.says)) << r.message().toStdString();
         EXPECT_EQ(r.value().planRows, 0);
         EXPECT_FALSE(r.message().startsWith(modelcopy::kDone));
-        if (!c.to.isEmpty() && c.to != dest) EXPECT_EQ(AllRows(c.to), 0);
+        if (!c.to.isEmpty() && c.to != dest) {
+            EXPECT_EQ(AllRows(c.to), 0);
+        }
     }
     EXPECT_EQ(Snapshot(dest), once);
     EXPECT_EQ(Cnn.Scalar("select count(*) from info_jxjh where xn_id is null or xn_id = ''").toInt(), 0);

@@ -154,7 +154,9 @@ TEST_F(FreeBusyQuery, RefusesDatesOutsideTheTermAndModelsItCannotRead) {
         EXPECT_TRUE(r.refused());
         EXPECT_TRUE(r.value().empty());
         EXPECT_FALSE(r.message().isEmpty());
-        if (!c.message.isEmpty()) EXPECT_EQ(r.message(), c.message);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(r.message(), c.message);
+        }
     }
     // both ends of the term are queried
     Cnn.Execute("update sz_xn set 排课名称 = '主课表' where id = ?", {xn});
