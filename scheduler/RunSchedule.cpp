@@ -308,6 +308,11 @@ QByteArray RunLogBytes(const std::vector<TraceLine>& trace, const QStringList& f
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+QString DiskFullText() {
+    return QStringLiteral("磁盘空间已满，本次排课的结果无法写入数据库，已全部撤销。之前的课程表没有改变，"
+                          "仍是排课前的样子。请腾出磁盘空间后再开始排课。");
+}
+
 QString RunLogPath() {
     QString d = sys::ProgramDir();
     if (!d.endsWith('/')) d += '/';
@@ -333,11 +338,27 @@ struct Run {
     bool began = false;     // the run's transaction is open
     bool completed = false; // the placement reached the end of the work list
     bool failed = false;    // an error ended the run
+    bool undone = false;    // the run's transaction was rolled back: nothing of it stays
 
     void fail(const QString& text) {
         failed = true;
         report.Trace(text, TraceColour::Failure);
         report.ShowError(text);
+    }
+    // A disk without room ends the run: nothing of it can be kept, so all of
+    // it is undone and the timetable stays as it was before the run.
+    void diskFull() {
+        cnn.Rollback();
+        undone = true;
+        fail(DiskFullText());
+    }
+    // An error that ended the run.
+    void fail(const std::exception& e) {
+        const auto* dbe = dynamic_cast<const db::DbError*>(&e);
+        if (dbe && dbe->kind() == db::DbError::Kind::Full && began)
+            diskFull();
+        else
+            fail(QString::fromUtf8(e.what()));
     }
     // A run that does not take place: said in the trace and shown; nothing
     // else is written, the previous run log included.
@@ -450,7 +471,7 @@ void Commit(Run& run) {
                              TraceColour::Failure);
         }
     } catch (const std::exception& e) {
-        run.fail(QString::fromUtf8(e.what()));
+        run.fail(e);
     }
 }
 
@@ -517,7 +538,7 @@ void RunSchedule(db::Connection& cnn, const RunInputs& in, RunState& state, RunR
         if (!Prepare(run)) return;
         Place(run);
     } catch (const std::exception& e) {
-        run.fail(QString::fromUtf8(e.what()));
+        run.fail(e);
     } catch (...) {
         run.fail(QStringLiteral("未知错误"));
     }
@@ -527,7 +548,7 @@ void RunSchedule(db::Connection& cnn, const RunInputs& in, RunState& state, RunR
         report.SetControls(true);
         return;
     }
-    Commit(run);
+    if (!run.undone) Commit(run);
     Report(run);
     Log(run);
 
