@@ -1,5 +1,6 @@
 #include "shell/Users.h"
 
+#include "shell/Administrators.h"
 #include "shell/Helpers.h"
 #include "db/Recordset.h"
 #include "sys/System.h"
@@ -203,14 +204,17 @@ UserResult ChangeUser(db::Connection& cnn, const QString& idText, const QString&
     const QString name = nameIn.trimmed();
     if (nameTaken(cnn, name, id)) return refuse(QStringLiteral("已存在此用户!"), kNameBox, true);
     const int admin = role == kAdminText ? 0 : 1;
-    if (password.isEmpty()) {
-        cnn.Execute(QStringLiteral("update e_user set name=?, qx=?, admin=? where id=?"),
-                    {name, qx, admin, id});
-    } else {
-        const QString hash = hashOrThrow(password, hashIterations);
-        cnn.Execute(QStringLiteral("update e_user set name=?, pwd=?, qx=?, admin=? where id=?"),
-                    {name, hash, qx, admin, id});
-    }
+    const QString hash = password.isEmpty() ? QString() : hashOrThrow(password, hashIterations);
+    // A module text without 排课管理 would shut the user out of the log-in.
+    const sys::Status kept = admins::KeepingAnAdministrator(cnn, [&] {
+        if (hash.isEmpty())
+            cnn.Execute(QStringLiteral("update e_user set name=?, qx=?, admin=? where id=?"),
+                        {name, qx, admin, id});
+        else
+            cnn.Execute(QStringLiteral("update e_user set name=?, pwd=?, qx=?, admin=? where id=?"),
+                        {name, hash, qx, admin, id});
+    });
+    if (!kept) return refuse(kept.message(), kModuleBox);
     return UserResult::Done({}, QStringLiteral("修改信息成功!"));
 }
 
@@ -222,6 +226,8 @@ sys::Status DeleteUser(db::Connection& cnn, const QString& idText, const std::fu
     if (stored.Eof()) return sys::Status::Refused(none);
     if (IsAdminLevel(stored[0]))
         return sys::Status::Refused(QStringLiteral("超级用户拥有最高权限,不能删除!"));
+    if (admins::IsLastAdministrator(cnn, id.toInt()))
+        return sys::Status::Refused(admins::kLastAdministratorText);
     if (confirm && !confirm()) return sys::Status::Refused(QString());
     cnn.Transaction([&] {
         cnn.Execute(QStringLiteral("delete from e_userqxen where userid=?"), {id});

@@ -90,12 +90,14 @@ inline const QString kRoleBox = QStringLiteral("comYHQX");
 UserResult AddUser(db::Connection& cnn, const QString& name, const QString& password, const QString& qx,
                    const QString& role, int hashIterations = 600000);
 // 修改信息 of the user whose id is idText. An empty password keeps the stored one.
+// Refused when it would leave no user who administers the installation
+// (admins::KeepingAnAdministrator).
 UserResult ChangeUser(db::Connection& cnn, const QString& idText, const QString& name,
                       const QString& password, const QString& qx, const QString& role,
                       int hashIterations = 600000);
-// 删除用户: refused for a missing user or a 管理员; then, when confirm returns
-// true, deletes the user and the user's grants together. A "no" refuses
-// without a word.
+// 删除用户: refused for a missing user, a 管理员 or the last user who
+// administers the installation; then, when confirm returns true, deletes the
+// user and the user's grants together. A "no" refuses without a word.
 sys::Status DeleteUser(db::Connection& cnn, const QString& idText, const std::function<bool()>& confirm = {});
 
 } // namespace users
