@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // Window plumbing shared by every window: twips, modal showing (with a test
 // hook that never blocks), one instance per window class, the hourglass,
 // opening files and addresses with the desktop.

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // Opening files and web addresses with the desktop's programs, saying so
 // (title "提示") when that cannot be done instead of doing nothing.
 #include <QString>

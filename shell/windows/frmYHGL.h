@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The user manager "用户管理": the user tree, the list of the clicked node's
 // users, and the fields to add, change and delete a user.
 #include "shell/Users.h"
