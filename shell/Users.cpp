@@ -154,10 +154,8 @@ bool nameTaken(db::Connection& cnn, const QString& name, const db::Variant& exce
     return false;
 }
 
-UserResult refuse(const QString& text, const QString& focus = QString(), bool clearName = false) {
-    UserResult r = UserResult::Refused(text, focus);
-    r.value().clearName = clearName;
-    return r;
+UserResult refuse(const QString& text, const QString& focus = QString()) {
+    return UserResult::Refused(text, focus);
 }
 
 // The empty-field checks shared by add and change; Done when none is missing.
@@ -178,12 +176,16 @@ QString hashOrThrow(const QString& password, int hashIterations) {
 }
 } // namespace
 
+bool ClearsName(const UserResult& r) {
+    return r.refused() && (r.message() == kNameTakenOnAdd || r.message() == kNameTakenOnChange);
+}
+
 UserResult AddUser(db::Connection& cnn, const QString& nameIn, const QString& password, const QString& qx,
                    const QString& role, int hashIterations) {
     if (UserResult missing = fieldsMissing(nameIn, &password, qx, role); !missing) return missing;
     const QString name = nameIn.trimmed();
     // Names are unique without regard to letter case, as the log-in compares them.
-    if (nameTaken(cnn, name, db::Variant())) return refuse(QStringLiteral("已有相同的用户!"), kNameBox, true);
+    if (nameTaken(cnn, name, db::Variant())) return refuse(kNameTakenOnAdd, kNameBox);
     if (role == kAdminText) return refuse(QStringLiteral("管理员是唯一的,不能添加!"));
     const QString hash = hashOrThrow(password, hashIterations);
     cnn.Execute(QStringLiteral("insert into e_user (name, pwd, qx, admin) values (?,?,?,1)"),
@@ -202,7 +204,7 @@ UserResult ChangeUser(db::Connection& cnn, const QString& idText, const QString&
     // The protection looks at the stored level of the user being changed.
     if (IsAdminLevel(stored[0]) && role != kAdminText) return refuse(QStringLiteral("管理员权限不能修改!"));
     const QString name = nameIn.trimmed();
-    if (nameTaken(cnn, name, id)) return refuse(QStringLiteral("已存在此用户!"), kNameBox, true);
+    if (nameTaken(cnn, name, id)) return refuse(kNameTakenOnChange, kNameBox);
     const int admin = role == kAdminText ? 0 : 1;
     const QString hash = password.isEmpty() ? QString() : hashOrThrow(password, hashIterations);
     // A module text without 排课管理 would shut the user out of the log-in.

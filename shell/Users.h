@@ -75,11 +75,13 @@ std::vector<UserRow> UsersForNode(db::Connection& cnn, const QString& nodeText);
 QStringList ModuleTexts(db::Connection& cnn);
 
 // A refused add or change names the box that takes the focus (the window's
-// control name) and, for a name another user already has, clears the name box.
-struct UserEdit {
-    bool clearName = false;
-};
-using UserResult = sys::Result<UserEdit>;
+// control name); a name another user already has also clears the name box
+// (ClearsName).
+using UserResult = sys::Status;
+inline const QString kNameTakenOnAdd = QStringLiteral("已有相同的用户!");
+inline const QString kNameTakenOnChange = QStringLiteral("已存在此用户!");
+// Whether the refusal is for a name another user already has.
+bool ClearsName(const UserResult& r);
 inline const QString kIdBox = QStringLiteral("txtYHBH");
 inline const QString kNameBox = QStringLiteral("txtYHXM");
 inline const QString kPasswordBox = QStringLiteral("txtYHMM");

@@ -52,5 +52,5 @@ class frmYHGL : public QWidget {
 
   private:
     // Shows a result's message, moves the focus it names; a done edit empties the boxes and reloads the tree.
-    template <class T> void apply(const sys::Result<T>& r);
+    void apply(const sys::Status& r);
 };

@@ -159,7 +159,7 @@ TEST_F(Models, ChangeAsksThenUpdatesAndRefusesLikeAnAdd) {
 
     r = models::SaveModel(Cnn, EditMode::Change, "{a}",
                           fields(" 甲二 ", {2026, 8, 30}, {2027, 1, 25}, "2027-2028", "2"), yes);
-    EXPECT_TRUE(r.ok());
+    ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.message(), "更新成功");
     EXPECT_EQ(r.value(), "{a}");
     EXPECT_EQ(field("{a}", "排课名称"), "甲二");

@@ -56,7 +56,7 @@ TEST_F(UserRules, AddChecksInOrderAndStoresOnlyAHash) {
         EXPECT_TRUE(o.refused()) << c.message;
         EXPECT_EQ(o.message(), QString::fromUtf8(c.message));
         EXPECT_EQ(o.focus(), c.focus) << c.message;
-        EXPECT_EQ(o.value().clearName, c.clearName) << c.message;
+        EXPECT_EQ(users::ClearsName(o), c.clearName) << c.message;
     }
     EXPECT_EQ(count("select count(*) from e_user"), 2);
 
@@ -84,7 +84,7 @@ TEST_F(UserRules, ChangeProtectsStoredAdminsAndKeepsAnEmptyPassword) {
     users::UserResult o = users::ChangeUser(Cnn, QString::number(tom), "ROOT", "", "排课管理", "普通用户");
     EXPECT_EQ(o.message(), "已存在此用户!");
     EXPECT_EQ(o.focus(), users::kNameBox);
-    EXPECT_TRUE(o.value().clearName);
+    EXPECT_TRUE(users::ClearsName(o));
     EXPECT_EQ(users::ChangeUser(Cnn, "999", "x", "", "排课管理", "普通用户").message(), "请选择一个用户");
     // a user number must be a whole number of at least 1
     for (const char* bad : {"abc", "1e300", "0", "-3", "2.5", "99999999999999999999999", "1 2"}) {
@@ -336,8 +336,12 @@ TEST_F(LogInCheck, CheckLoginMatchesNameWithoutCaseAndPasswordExactly) {
 TEST_F(LogInCheck, TwoRowsWithOneNameAcceptEitherPassword) {
     const int64_t a = AddUser("wang", "first");
     const int64_t b = AddUser("Wang", "second");
-    EXPECT_EQ(CheckLogin(Cnn, "WANG", "second", kModule).value().id.toInt(), b);
-    EXPECT_EQ(CheckLogin(Cnn, "wang", "first", kModule).value().id.toInt(), a);
+    const auto second = CheckLogin(Cnn, "WANG", "second", kModule),
+               first = CheckLogin(Cnn, "wang", "first", kModule);
+    ASSERT_TRUE(second.ok());
+    ASSERT_TRUE(first.ok());
+    EXPECT_EQ(second.value().id.toInt(), b);
+    EXPECT_EQ(first.value().id.toInt(), a);
 }
 
 TEST_F(LogInCheck, ClearTextPasswordInTheTableNeverMatches) {
