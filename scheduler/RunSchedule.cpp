@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QHash>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -504,10 +505,13 @@ void Log(Run& run) {
             report.SetLabel(QStringLiteral("正在保存日志:") + PercentText(i, n) + QStringLiteral("%"));
         });
         QFile f(RunLogPath());
-        if (!sys::OpenPrivateForWriting(f) || f.write(bytes) != bytes.size() || !f.flush())
+        if (!sys::OpenPrivateForWriting(f) || f.write(bytes) != bytes.size() || !f.flush()) {
+            // the system's text of a full disk, which a run that met one shows next
+            const QString why =
+                f.errorString() == qt_error_string(ENOSPC) ? QStringLiteral("磁盘空间已满") : f.errorString();
             throw std::runtime_error(
-                (QStringLiteral("无法写入日志文件“%1”：%2").arg(RunLogPath(), f.errorString()))
-                    .toStdString());
+                QStringLiteral("无法写入日志文件“%1”：%2").arg(RunLogPath(), why).toStdString());
+        }
     } catch (const std::exception& e) {
         run.fail(QString::fromUtf8(e.what()));
     }
