@@ -44,6 +44,15 @@ class SafetyTest : public SchedTest {
             out << rs[0].toString();
         return out;
     }
+    // The school, scheduled once: the timetable a later run must leave as it was.
+    QStringList Scheduled() {
+        SetQw("无限制", "无限制", 8);
+        MakeSchool();
+        RunSchedule(Cnn, Inputs(), state, report, random);
+        const QStringList t = Timetable(Cnn);
+        EXPECT_EQ(t.size(), 160 - report.Failures().size());
+        return t;
+    }
     std::unique_ptr<db::Connection> Outside() {
         auto c = std::make_unique<db::Connection>();
         c->Open(db::Connection::MakeConnectionString(dbPath(), testdb::kPassword));
@@ -171,11 +180,8 @@ TEST_F(SafetyTest, DatabaseErrorMidRunCommitsWhatWasPlaced) {
 // A run that meets a full disk undoes everything it wrote and says so, in
 // Chinese, in the window and in its log: the previous timetable is unchanged.
 TEST_F(SafetyTest, FullDiskUndoesTheRunAndSaysTheTimetableIsUnchanged) {
-    SetQw("无限制", "无限制", 8);
-    MakeSchool();
-    RunSchedule(Cnn, Inputs(), state, report, random);
-    const QStringList before = Timetable(Cnn);
-    ASSERT_EQ(before.size(), 160 - report.Failures().size());
+    const QStringList before = Scheduled();
+    ASSERT_FALSE(before.isEmpty());
     MakeSchool(); // the next run has twice the lessons to write
     // the database reached through the disk below, and as before afterwards
     const auto reopen = [this] {
@@ -366,11 +372,8 @@ TEST(ChildRun, PlacesUntilKilled) {
 }
 
 TEST_F(SafetyTest, KilledRunLeavesThePreviousTimetable) {
-    SetQw("无限制", "无限制", 8);
-    MakeSchool();
-    RunSchedule(Cnn, Inputs(), state, report, random);
-    const QStringList before = Timetable(Cnn);
-    ASSERT_EQ(before.size(), 160 - report.Failures().size());
+    const QStringList before = Scheduled();
+    ASSERT_FALSE(before.isEmpty());
     const QString workBefore =
         Cnn.Scalar("select group_concat(ord, ',') from (select ord from tem_jxjh order by ord)").toString();
 

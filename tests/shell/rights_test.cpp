@@ -15,22 +15,18 @@
 
 using namespace shelltestutil;
 
-class Rights : public testdb::DbTest {
+class Rights : public TwoUsers {
   protected:
     void SetUp() override {
-        DbTest::SetUp();
-        user = AddUser("zhangsan", "pw");
-        other = AddUser("lisi", "pw");
-        LogIn(user, "zhangsan");
+        TwoUsers::SetUp();
         // every menu item has a command, so only the rights decide
         for (const MenuEntry& e : MainMenuTable())
             if (e.kind == MenuEntry::Item) RegisterCommand(e.name, [] {});
     }
     void TearDown() override {
         ClearCommands();
-        DbTest::TearDown();
+        TwoUsers::TearDown();
     }
-    int64_t user = 0, other = 0;
 };
 
 TEST_F(Rights, AppliedToMenuItemsMenusSeparatorsAndButtons) {

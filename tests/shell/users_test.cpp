@@ -349,16 +349,7 @@ TEST_F(LogInCheck, ClearTextPasswordInTheTableNeverMatches) {
     EXPECT_TRUE(CheckLogin(Cnn, "old", "plain", kModule).refused());
 }
 
-class RightsLookup : public testdb::DbTest {
-  protected:
-    void SetUp() override {
-        DbTest::SetUp();
-        user = AddUser("zhangsan", "pw");
-        other = AddUser("lisi", "pw");
-        LogIn(user, "zhangsan");
-    }
-    int64_t user = 0, other = 0;
-};
+class RightsLookup : public TwoUsers {};
 
 TEST(RightsContra, NamesMatchedWithoutLetterCaseAndWithoutTrimming) {
     EXPECT_TRUE(ContraNames("M_KsPk,M_KbTz", "M_KbTz"));
