@@ -33,7 +33,8 @@ struct School {
         const schoolgen::SchoolShape shape = benchschool::Shape(n);
         s = benchschool::Open(tmp, cnn, shape);
         schoolgen::PlaceInPlanOrder(cnn, s.xnId, shape.morning + shape.afternoon + shape.evening);
-        periods = printing::GetKjs(cnn, s.xnId);
+        const sys::Result<school::WeekShape> week = school::ReadWeekShape(cnn, s.xnId);
+        if (week) periods = printing::GetKjs(week.value());
         classes = printing::ReadList(cnn, printing::ClassListQuery(), s.xnId);
         for (printing::ListEntry& e : classes) {
             e.checked = true;

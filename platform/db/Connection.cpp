@@ -482,6 +482,12 @@ int64_t Connection::LastInsertRowId() const {
     return db_ ? sqlite3_last_insert_rowid(db_.get()) : 0;
 }
 
+Connection::ChangeMark Connection::Changes() {
+    if (!db_) return ChangeMark{};
+    return ChangeMark{sqlite3_total_changes(db_.get()),
+                      Scalar(QStringLiteral("PRAGMA data_version")).toInt()};
+}
+
 void Connection::Transaction(const std::function<void()>& work) {
     if (!db_) throw DbError(DbError::Kind::NotOpen, QStringLiteral("数据库连接没有打开。"));
     if (txDepth_ > 0) { // nested: part of the outer transaction

@@ -146,7 +146,8 @@ TEST_F(JbSz, WeekdaySaveNeedsExactlyOneModel) {
     frmJbSz& f = open("M_Jbsz");
     f.Cmdok->click();
     EXPECT_EQ(ui::msgtest::Shown().back().title, "警告");
-    EXPECT_EQ(ui::msgtest::LastText(), "找不到当前排课模型（或有多个同名模型），未保存任何数据。");
+    EXPECT_EQ(ui::msgtest::LastText(), "有多个排课模型名为“主课表”（2026-2027学年 第1学期），"
+                                       "请在排课模型设置中改名后再选择。未保存任何数据。");
     EXPECT_EQ(Count("select count(*) from sz_xn_rq"), 0);
 }
 
@@ -206,7 +207,7 @@ TEST_F(JbSz, ExpectationsTabReloadsAndTheWindowFollowsTheModel) {
     // another model chosen elsewhere: the next save loads it instead of writing
     const QString other = AddModel("2027-2028", "2", "新课表");
     AddDay(1, 2, 2, 0, other);
-    Choose("2027-2028", "2", "新课表", other);
+    Choose("2027-2028", "2", "新课表");
     f.Cmdok->click();
     EXPECT_EQ(ui::msgtest::LastText(), "当前排课模型已更改，窗口已重新载入新模型的数据，请核对后再保存。");
     EXPECT_EQ(Count("select count(*) from sz_qw"), 1);
@@ -235,7 +236,7 @@ TEST_F(JbSz, DateCommandSetsThePageOnlyWhenAModelWasChosen) {
     // without a model the chooser is asked first; the page stays as it was
     ClearCurrentModel();
     SetModelGuard([this] {
-        Choose("2026-2027", "1", "主课表", xn);
+        Choose("2026-2027", "1", "主课表");
         DlgOk = true;
         return true;
     });

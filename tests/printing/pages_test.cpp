@@ -37,7 +37,7 @@ TEST_F(PagesTest, EverySheetIsSetUpForPrinting) {
         QList<int> pageStarts;
         QString orientation;
     };
-    const PeriodCounts p = GetKjs(Cnn, XnId);
+    const PeriodCounts p = GetKjs(StoredWeek());
     const QString hx = Course("化学", "理化组");
     const QString tall = Plan(c1, hx, ls, 30);
     const Case cases[] = {
