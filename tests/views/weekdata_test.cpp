@@ -42,8 +42,9 @@ std::vector<Cell> cells(const std::vector<views::ZdKbCell>& week) {
 }
 
 // The lessons of a class read 课程名(教师姓名), those of a teacher 课程名, a
-// line break and 班级, each with the class's stream mark; in the order they
-// were written, lessons outside the week left out, other models' lessons too.
+// line break and 班级, each with the class's stream mark; by weekday and
+// period, the lessons of one cell in the order they were written (the last
+// one is shown); lessons outside the week left out, other models' lessons too.
 TEST_F(WeekData, TheWeekOfAClassAndOfATeacher) {
     AddLesson(p1, 1, 1);
     AddLesson(p2, 1, 1); // the same cell, written later
@@ -61,8 +62,8 @@ TEST_F(WeekData, TheWeekOfAClassAndOfATeacher) {
               (std::vector<Cell>{{8, 5, "数学(张三)(文)"}}));
     EXPECT_EQ(cells(views::LoadWeek(Cnn, views::WeekOf::Teacher, xn, "张三")),
               (std::vector<Cell>{{1, 1, QString("数学") + QChar(13) + "高一(1)班"},
-                                 {8, 5, QString("数学") + QChar(13) + "高一(2)班(文)"},
-                                 {9, 2, QString("数学") + QChar(13) + "高一(1)班"}}));
+                                 {9, 2, QString("数学") + QChar(13) + "高一(1)班"},
+                                 {8, 5, QString("数学") + QChar(13) + "高一(2)班(文)"}}));
     EXPECT_TRUE(views::LoadWeek(Cnn, views::WeekOf::Class, xn, "初二(1)班").empty());
     EXPECT_TRUE(views::LoadWeek(Cnn, views::WeekOf::Teacher, xn, "x' or '1'='1").empty());
     EXPECT_EQ(views::LoadWeek(Cnn, views::WeekOf::Class, other, "高一(1)班").size(), 1u);
