@@ -101,7 +101,7 @@ class Hourglass {
 // not an answer. In test mode it only records the target and calls failed at
 // once when SetResult(false) says so.
 inline constexpr const char* kDesktopOpener = "xdg-open";
-inline constexpr int kDesktopOpenerWaitMs = 3000;
+inline constexpr int kDesktopOpenerWaitMs = 10000;
 bool ShellOpen(const QString& target, const std::function<void()>& failed);
 // The openers started whose end has not yet come in.
 int DesktopOpenersRunning();
