@@ -52,27 +52,6 @@ bool LessonFilter::IsEmpty() const {
     return bjId.isEmpty() && jsId.isEmpty() && className.isEmpty() && teacherName.isEmpty();
 }
 
-LessonFilter LessonFilter::Class(const QString& bjId) {
-    LessonFilter f;
-    f.bjId = bjId;
-    return f;
-}
-LessonFilter LessonFilter::Teacher(const QString& jsId) {
-    LessonFilter f;
-    f.jsId = jsId;
-    return f;
-}
-LessonFilter LessonFilter::ClassNamed(const QString& name) {
-    LessonFilter f;
-    f.className = name;
-    return f;
-}
-LessonFilter LessonFilter::TeacherNamed(const QString& name) {
-    LessonFilter f;
-    f.teacherName = name;
-    return f;
-}
-
 std::vector<Lesson> ReadLessons(db::Connection& cnn, const QString& xnId, const LessonFilter& filter) {
     // with a filter, "+" keeps the model's index out: the class's or the
     // teacher's plan rows lead, then their lessons through kcb's plan-row index

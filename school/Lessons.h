@@ -49,10 +49,17 @@ struct LessonFilter {
     QString teacherName; // 姓名; empty: every teacher
     bool IsEmpty() const;
 
-    static LessonFilter Class(const QString& bjId);
-    static LessonFilter Teacher(const QString& jsId);
-    static LessonFilter ClassNamed(const QString& name);
-    static LessonFilter TeacherNamed(const QString& name);
+    static LessonFilter Class(const QString& bjId) { return With(&LessonFilter::bjId, bjId); }
+    static LessonFilter Teacher(const QString& jsId) { return With(&LessonFilter::jsId, jsId); }
+    static LessonFilter ClassNamed(const QString& name) { return With(&LessonFilter::className, name); }
+    static LessonFilter TeacherNamed(const QString& name) { return With(&LessonFilter::teacherName, name); }
+
+  private:
+    static LessonFilter With(QString LessonFilter::*field, const QString& value) {
+        LessonFilter f;
+        f.*field = value;
+        return f;
+    }
 };
 
 // The lessons of model xnId, by weekday, period and then the order written.

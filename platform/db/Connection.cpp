@@ -484,8 +484,14 @@ int64_t Connection::LastInsertRowId() const {
 
 Connection::ChangeMark Connection::Changes() {
     if (!db_) return ChangeMark{};
-    return ChangeMark{sqlite3_total_changes(db_.get()),
-                      Scalar(QStringLiteral("PRAGMA data_version")).toInt()};
+    // never throws: a version that cannot be read counts as unknown (-1)
+    int64_t others = -1;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_.get(), "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        others = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return ChangeMark{sqlite3_total_changes(db_.get()), others};
 }
 
 void Connection::Transaction(const std::function<void()>& work) {

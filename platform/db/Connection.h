@@ -104,7 +104,8 @@ class Connection {
 
     // A mark of what the database holds: two equal marks mean that no row was
     // inserted, changed or deleted in between, through this connection or by
-    // another one on the same file (a write rolled back still counts).
+    // another one on the same file (a write rolled back still counts). Never
+    // throws.
     struct ChangeMark {
         int64_t own = -1;    // rows written through this connection
         int64_t others = -1; // the file's version as others commit to it

@@ -141,6 +141,24 @@ TEST_F(JbSz, WeekdaySaveIsAllOrNothing) {
     EXPECT_EQ(days(), before);
 }
 
+// A stored week the editor would not store (a day part of 50 periods) is
+// told with the day and the value; the grid keeps its proposal, and a save
+// replaces the stored rows.
+TEST_F(JbSz, AStoredWeekBeyondTheEditorIsToldAndSavedAnew) {
+    AddWeek(5, 4, 4, 1);
+    Cnn.Execute("update sz_xn_rq set 上午 = 50 where 上课日期 = '3' and xn_id = ?", {xn});
+    frmJbSz& f = open("M_Jbsz");
+    ASSERT_FALSE(ui::msgtest::Shown().empty());
+    EXPECT_EQ(ui::msgtest::Shown()[0].title, "警告");
+    EXPECT_TRUE(ui::msgtest::Shown()[0].text.contains("星期三上午的节数“50”"))
+        << ui::msgtest::LastText().toStdString();
+    EXPECT_EQ(f.Lab->text(), "提取失败");
+    f.Cmdok->click();
+    EXPECT_EQ(ui::msgtest::LastText(), "更新成功");
+    EXPECT_EQ(days(), (QStringList{"1:4/4/1", "2:4/4/1", "3:4/4/1", "4:4/4/1", "5:4/4/1"}));
+    EXPECT_EQ(f.Lab->text(), "提取完成");
+}
+
 TEST_F(JbSz, WeekdaySaveNeedsExactlyOneModel) {
     AddModel("2026-2027", "1", "主课表"); // a second model with the same names
     frmJbSz& f = open("M_Jbsz");

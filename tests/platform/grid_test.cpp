@@ -139,13 +139,19 @@ TEST(FlexGrid, CarriageReturnBreaksTheLine) {
     EXPECT_TRUE(g.wordWrap());
 }
 
-TEST(FlexGrid, FixedRowsAndColumnsStayInView) {
-    FlexGrid g;
+// A shown grid of 40 x 30 cells, 2 fixed rows and a fixed column, that
+// scrolls both ways in its 300 x 200 pixels.
+void MakeScrolling(FlexGrid& g) {
     g.resize(300, 200);
     g.SetRows(40);
     g.SetCols(30);
     g.SetFixedRows(2);
     g.SetFixedCols(1);
+}
+
+TEST(FlexGrid, FixedRowsAndColumnsStayInView) {
+    FlexGrid g;
+    MakeScrolling(g);
     g.SetColWidth(0, 1500);
     g.SetRowHeight(0, 450);
     g.SetRowHeight(1, 450);
@@ -233,11 +239,7 @@ TEST(FlexGrid, FitToTextShowsEveryTextWhole) {
 // range, and leaves a grid without scroll bars where it is.
 TEST(FlexGrid, WheelScrollsFromEveryArea) {
     FlexGrid g;
-    g.resize(300, 200);
-    g.SetRows(40);
-    g.SetCols(30);
-    g.SetFixedRows(2);
-    g.SetFixedCols(1);
+    MakeScrolling(g);
     g.show();
     QApplication::processEvents();
     QScrollBar* v = g.verticalScrollBar();

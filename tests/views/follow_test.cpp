@@ -143,43 +143,36 @@ class FollowTest : public ControlTest {
     }
 };
 
-TEST_F(FollowTest, ClosedAndOpenedAgainAfterAMoveInTheAdjustmentWindow) {
-    for (const View& v : Views()) {
-        SCOPED_TRACE(v.name);
-        Cnn.Execute("update kcb set 星期 = 1, 课节 = 1 where id = ?", {school.l11});
-        Menu(v.menu);
-        QWidget* w = v.window();
-        v.ask(w);
-        EXPECT_TRUE(v.shown(w, 4, 4).isEmpty());
-        w->close(); // as a user closes it
-        QApplication::processEvents();
-        MoveInTheAdjustmentWindow();
-        Menu(v.menu);
-        w = v.window();
-        v.ask(w);
-        EXPECT_TRUE(v.shown(w, 4, 4).contains(QStringLiteral("语"))) << v.shown(w, 4, 4).toStdString();
-        EXPECT_TRUE(v.shown(w, 1, 1).isEmpty());
-        w->close();
-        QApplication::processEvents();
-    }
-    EXPECT_TRUE(ui::msgtest::Shown().empty());
-}
-
-TEST_F(FollowTest, BroughtForwardWhileOpenAfterAMoveInTheAdjustmentWindow) {
-    for (const View& v : Views()) {
-        SCOPED_TRACE(v.name);
-        Cnn.Execute("update kcb set 星期 = 1, 课节 = 1 where id = ?", {school.l11});
-        Menu(v.menu);
-        QWidget* w = v.window();
-        v.ask(w);
-        EXPECT_TRUE(v.shown(w, 4, 4).isEmpty());
-        MoveInTheAdjustmentWindow();
-        Menu(v.menu); // the window stands open: brought forward, no click and no new question
-        EXPECT_EQ(v.window(), w);
-        EXPECT_TRUE(v.shown(w, 4, 4).contains(QStringLiteral("语"))) << v.shown(w, 4, 4).toStdString();
-        w->close();
-        QApplication::processEvents();
-    }
+// Each view, closed as a user closes it and opened again, or left open and
+// brought forward by its menu item (with no new click and no new question),
+// shows the lesson where 课表调整 moved it.
+TEST_F(FollowTest, AfterAMoveInTheAdjustmentWindow) {
+    for (const bool closed : {true, false})
+        for (const View& v : Views()) {
+            SCOPED_TRACE(testing::Message()
+                         << v.name << (closed ? ", closed and opened again" : ", brought forward"));
+            Cnn.Execute("update kcb set 星期 = 1, 课节 = 1 where id = ?", {school.l11});
+            Menu(v.menu);
+            QWidget* w = v.window();
+            v.ask(w);
+            EXPECT_TRUE(v.shown(w, 4, 4).isEmpty());
+            if (closed) {
+                w->close(); // as a user closes it
+                QApplication::processEvents();
+            }
+            MoveInTheAdjustmentWindow();
+            Menu(v.menu);
+            if (closed) {
+                w = v.window();
+                v.ask(w);
+            } else {
+                EXPECT_EQ(v.window(), w); // the same window, caught up
+            }
+            EXPECT_TRUE(v.shown(w, 4, 4).contains(QStringLiteral("语"))) << v.shown(w, 4, 4).toStdString();
+            EXPECT_TRUE(v.shown(w, 1, 1).isEmpty());
+            w->close();
+            QApplication::processEvents();
+        }
     EXPECT_TRUE(ui::msgtest::Shown().empty());
 }
 
