@@ -75,16 +75,16 @@ void frmPrint::showCombined(bool classes) {
 void frmPrint::showStatistics(bool classes) {
     ui::ListView* list = classes ? LstBjTj : LstJsTj;
     const QStringList ids = CheckedIds(list);
-    TjWhere = printing::TjWhere(classes ? QStringLiteral("bj_id") : QStringLiteral("js_id"), ids);
+    TjWhere = printing::TjWhere(classes ? QStringLiteral("bj_id") : QStringLiteral("js_id"));
     JsSel = ids;
     if (ids.isEmpty()) {
         ui::MsgBox(classes ? kNoClass : kNoTeacher, ui::vbCritical, QStringLiteral("警告"));
         return;
     }
     if (classes)
-        ViewBjTj(Cnn, SpdBjTj->ActiveSheet(), currentModel(), TjWhere, Bar);
+        ViewBjTj(Cnn, SpdBjTj->ActiveSheet(), currentModel(), JsSel, Bar);
     else
-        ViewJsTj(Cnn, SpdJsTj->ActiveSheet(), currentModel(), TjWhere, Bar);
+        ViewJsTj(Cnn, SpdJsTj->ActiveSheet(), currentModel(), JsSel, Bar);
 }
 
 void frmPrint::BtnBjShow_Click() {

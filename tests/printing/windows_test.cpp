@@ -166,7 +166,7 @@ TEST_F(PrintWindows, CheckAllAndPageRefresh) {
     EXPECT_EQ(p.LstBjTj->CheckedItems().size(), 2);
     p.NiceButton2->click();
     EXPECT_EQ(p.SpdBjTj->ActiveSheet().Text(3, 2), QStringLiteral("1班"));
-    EXPECT_EQ(p.TjWhere, " bj_id='" + c1 + "' or bj_id='" + c2 + "'");
+    EXPECT_EQ(p.TjWhere, " bj_id in (select id from temp.tj_ids)");
     EXPECT_EQ(p.JsSel.size(), 2);
     p.ChkBjTj->setChecked(false);
     EXPECT_TRUE(p.LstBjTj->CheckedItems().isEmpty());
@@ -203,7 +203,7 @@ TEST_F(PrintWindows, CombinedSheetShownAndWritten) {
     ASSERT_TRUE(QFile::exists(path));
     const xlsxread::Book b = xlsxread::Read(path);
     EXPECT_EQ(b.text("B5"), QStringLiteral("语文(张三)"));
-    EXPECT_TRUE(b.merges.contains("A1:BE1"));
+    EXPECT_EQ(b.text("B1"), QStringLiteral("2005-2006学年 第1学期--班级综合课表"));
 
     ui::msgtest::Clear();
     sheet::SetSavePathChooser([&](QWidget*, const QString&) { return dir() + "/no such folder/x.xlsx"; });
