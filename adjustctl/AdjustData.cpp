@@ -117,8 +117,9 @@ sys::Result<QString> InsertLesson(db::Connection& cnn, const QString& planId, co
         const db::Variant model =
             cnn.Scalar(QStringLiteral("select xn_id from info_jxjh where id=?"), {planId});
         if (model.isNull()) throw Refused{QStringLiteral("这条教学计划已不存在，不能排课。")};
-        if (const sys::Status s = CheckPlace(school::ReadWeekShape(cnn, model.toString()), slot); !s.ok())
-            throw Refused{s.message()};
+        const sys::Result<school::WeekShape> week = school::ReadWeekShape(cnn, model.toString());
+        if (!week) throw Refused{week.message()};
+        if (const sys::Status s = CheckPlace(week.value(), slot); !s.ok()) throw Refused{s.message()};
         if (school::RemainingLessons(cnn, planId) <= 0)
             throw Refused{QStringLiteral("这门课的课时已全部排入课表，不能再排。")};
         return school::InsertLesson(cnn, planId, slot.day, slot.period);
@@ -146,8 +147,9 @@ sys::Status MoveLessons(db::Connection& cnn, const QString& m, const QString& sr
                                {srcClassId, m, dst.day, dst.period})
                         .toString();
         }
-        const sys::Result<std::vector<LessonMove>> moves =
-            PlanMove(school::ReadWeekShape(cnn, model.toString()), srcKcbId, src, dst, other);
+        const sys::Result<school::WeekShape> week = school::ReadWeekShape(cnn, model.toString());
+        if (!week) throw Refused{week.message()};
+        const sys::Result<std::vector<LessonMove>> moves = PlanMove(week.value(), srcKcbId, src, dst, other);
         if (!moves.ok()) throw Refused{moves.message()};
         for (const LessonMove& mv : moves.value())
             if (school::MoveLesson(cnn, mv.kcbId, mv.to.day, mv.to.period) == 0) throw Refused{gone};

@@ -30,6 +30,8 @@ Colour BackColour(CellMark m) {
         return Colour::Analysed;
     case CellMark::Changed:
         return Colour::Changed;
+    case CellMark::OutsideWeek:
+        return Colour::OutsideWeek;
     case CellMark::Plain:
     case CellMark::Blocked:
         break;
@@ -90,13 +92,36 @@ WeekVerdicts Analyse(const AnalysisFacts& f) {
 
     for (int d = 1; d <= school::kDaysOfWeek; ++d)
         for (int p = 1; p <= periods; ++p)
-            if (!f.week.Teaches(d, p)) *cell({d, p}) = SlotVerdict{CellMark::Blocked, OutsideWeekReason()};
+            if (!f.week.Teaches(d, p)) *cell({d, p}) = Painted(f.week, {d, p}, CellMark::Blocked);
 
     for (const Slot& b : f.blocking)
-        if (SlotVerdict* x = cell(b)) x->mark = CellMark::Blocked;
+        if (SlotVerdict* x = cell(b); x && x->mark != CellMark::OutsideWeek) x->mark = CellMark::Blocked;
     if (f.analysed)
         if (SlotVerdict* x = cell(*f.analysed)) x->mark = CellMark::Analysed;
     return v;
+}
+
+SlotVerdict Painted(const school::WeekShape& week, const Slot& slot, CellMark painted) {
+    if (!week.Teaches(slot.day, slot.period)) return SlotVerdict{CellMark::OutsideWeek, OutsideWeekReason()};
+    return SlotVerdict{painted, QString()};
+}
+
+QStringList MalformedRuleWarnings(const AnalysisFacts& f) {
+    const struct {
+        const std::optional<QString>& text;
+        const char* whose;
+        const char* window;
+    } rules[] = {{f.teacherRule, "教师", "教师设置"},
+                 {f.classRule, "班级", "班级设置"},
+                 {f.courseRule, "课程", "学科设置"}};
+    QStringList out;
+    for (const auto& r : rules)
+        if (r.text && !school::BpkjWellFormed(*r.text))
+            out << QStringLiteral(
+                       "%1的不排课节设置“%2”格式不正确（每段应为“星期:课节/”），已按能读出的课节分析。"
+                       "请在“%3”中重新设置。")
+                       .arg(QString::fromUtf8(r.whose), *r.text, QString::fromUtf8(r.window));
+    return out;
 }
 
 DropCase DecideDrop(const DropFacts& f) {

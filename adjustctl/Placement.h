@@ -9,6 +9,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <optional>
 #include <vector>
@@ -55,16 +56,18 @@ enum class Colour : quint32 {
     Restricted = 0xFF80FF,
     Analysed = 0xBDF00F,
     Changed = 0xFFC0C0,
+    OutsideWeek = 0xD8D8D8, // light grey
 };
 
 // What a cell's back colour says.
 enum class CellMark {
-    Plain,      // no analysis in force (white)
-    Usable,     // the analysed lesson may go here
-    Restricted, // usable, but a 不排课节 restriction covers the period
-    Blocked,    // the analysed lesson may not go here (white)
-    Analysed,   // the analysed lesson's own cell
-    Changed,    // changed by the last drop
+    Plain,       // no analysis in force (white)
+    Usable,      // the analysed lesson may go here
+    Restricted,  // usable, but a 不排课节 restriction covers the period
+    Blocked,     // the analysed lesson may not go here (white)
+    Analysed,    // the analysed lesson's own cell
+    Changed,     // changed by the last drop
+    OutsideWeek, // no teaching period of the model: never usable, whatever is painted
 };
 Colour BackColour(CellMark m);
 // A drop is taken only on a usable or restricted cell.
@@ -99,10 +102,20 @@ using WeekVerdicts = std::array<std::vector<SlotVerdict>, school::kDaysOfWeek>;
 
 // Every cell starts usable; a restricted period is marked with its reasons
 // (the teacher's reason replaces the tip, the class's and the course's are
-// added once each after " / "); a slot outside the model's week is blocked
-// with its own reason; a blocking lesson's slot is blocked (its tip stays);
-// the lesson's own slot is the analysed cell.
+// added once each after " / "); a slot outside the model's week is outside
+// the week, with its own reason; a blocking lesson's slot within the week is
+// blocked (its tip stays); the lesson's own slot is the analysed cell.
 WeekVerdicts Analyse(const AnalysisFacts& facts);
+
+// The mark and tip a cell gets when its grid is painted with a mark: cells
+// outside the model's week keep their own mark and reason.
+SlotVerdict Painted(const school::WeekShape& week, const Slot& slot, CellMark painted);
+
+// The warnings about the analysed restriction texts that are not in the
+// stored form ("<weekday>:<periods>/" segments), one per text, naming whose
+// restriction it is and the text; the slots such a text forbids are still
+// read as the scheduler reads them.
+QStringList MalformedRuleWarnings(const AnalysisFacts& facts);
 
 // What a drop on a cell does.
 enum class DropCase {

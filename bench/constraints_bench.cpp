@@ -36,7 +36,6 @@ struct School {
                 Cnn.Execute("insert into info_kc (id, 课程名, 课程简称, 简码, 教研组) values (?,?,?,?,?)",
                             {CreateGUIDEx(), QStringLiteral("选修%1").arg(i), "", "", ""});
         });
-        XnId = s.xnId;
         S_Xn = "2026-2027";
         S_Xq = "1";
         S_PkName = QStringLiteral("生成课表%1").arg(shape.seed);

@@ -35,7 +35,8 @@ struct School {
         const schoolgen::SchoolShape shape = benchschool::Shape(n);
         s = benchschool::Open(tmp, cnn, shape);
         schoolgen::PlaceInPlanOrder(cnn, s.xnId, shape.morning + shape.afternoon + shape.evening);
-        periods = printing::GetKjs(cnn, s.xnId);
+        const sys::Result<school::WeekShape> week = school::ReadWeekShape(cnn, s.xnId);
+        if (week) periods = printing::GetKjs(week.value());
         classes = ticked(printing::ClassListQuery(), classIds);
         teachers = ticked(printing::TeacherListQuery(), teacherIds);
         courses = printing::CourseList(cnn, {"2026-2027", "1", QStringLiteral("生成课表%1").arg(shape.seed)})

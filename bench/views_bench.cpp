@@ -38,7 +38,6 @@ struct PlacedSchool {
         Cnn.Execute(
             "update info_bj set 年级 = case 年级 when '高一' then '1' when '高二' then '2' else '3' end");
         schoolgen::PlaceInPlanOrder(Cnn, school.xnId, shape.morning + shape.afternoon + shape.evening);
-        XnId = school.xnId;
         S_Xn = "2026-2027";
         S_Xq = "1";
         S_PkName = QStringLiteral("生成课表1");
@@ -51,14 +50,14 @@ struct PlacedSchool {
 };
 
 // The school of state.range(0) classes; one at a time.
-std::unique_ptr<PlacedSchool> school;
+std::unique_ptr<PlacedSchool> placed;
 PlacedSchool& School(const benchmark::State& state) {
     const int n = int(state.range(0));
-    if (!school || school->classes != n) {
-        school.reset(); // closes the one connection before the next school opens it
-        school = std::make_unique<PlacedSchool>(n);
+    if (!placed || placed->classes != n) {
+        placed.reset(); // closes the one connection before the next school opens it
+        placed = std::make_unique<PlacedSchool>(n);
     }
-    return *school;
+    return *placed;
 }
 
 template <class W> void rebuild(benchmark::State& state) {
@@ -84,18 +83,21 @@ void BM_TeacherTimetable(benchmark::State& state) {
     rebuild<frmJsKb>(state);
 }
 
-void BM_SingleClassWeek(benchmark::State& state) {
+// A click on the first class (or teacher) node of the single timetable: the
+// grid laid out for the model and filled with that class's (teacher's) week.
+void singleWeek(benchmark::State& state, bool teacher) {
     School(state);
     frmKB& w = ui::Instance<frmKB>();
-    w.SetPage(1);
+    w.SetPage(teacher ? 0 : 1);
     w.show();
-    ui::TreeNode* node = w.TrvBj->Root(0) ? ui::TreeView::FirstChild(w.TrvBj->Root(0)) : nullptr;
+    ui::TreeView* tree = teacher ? w.TrvJs : w.TrvBj;
+    ui::TreeNode* node = tree->Root(0) ? ui::TreeView::FirstChild(tree->Root(0)) : nullptr;
     if (!node) {
-        state.SkipWithError("no class node");
+        state.SkipWithError("no node");
         return;
     }
     for (auto _ : state) {
-        w.TrvBj->ClickNode(node);
+        tree->ClickNode(node);
         QApplication::processEvents();
     }
     int lessons = 0;
@@ -105,14 +107,18 @@ void BM_SingleClassWeek(benchmark::State& state) {
     state.counters["lessons"] = lessons;
     w.hide();
 }
+void BM_SingleClassWeek(benchmark::State& state) {
+    singleWeek(state, false);
+}
+void BM_SingleTeacherWeek(benchmark::State& state) {
+    singleWeek(state, true);
+}
 
 // One free/busy question on a Monday of the term: in period 3, or over the
 // whole day (period "").
 void freeBusy(benchmark::State& state, int kind, const QString& period) {
     School(state);
-    const freebusy::QueryRequest r{
-        S_Xn, S_Xq,  S_PkName, QStringLiteral("2026-09-01"), QStringLiteral("2027-01-20"), QDate(2026, 9, 7),
-        kind, period};
+    const freebusy::QueryRequest r{S_Xn, S_Xq, S_PkName, QDate(2026, 9, 7), kind, period};
     size_t rows = 0;
     for (auto _ : state) {
         const auto result = freebusy::QueryKb(Cnn, r);
@@ -144,6 +150,7 @@ void BM_BusyTeachersAllDay(benchmark::State& state) {
     BENCHMARK(BM_ClassTimetable)->Arg(classes)->Unit(benchmark::kMillisecond);                               \
     BENCHMARK(BM_TeacherTimetable)->Arg(classes)->Unit(benchmark::kMillisecond);                             \
     BENCHMARK(BM_SingleClassWeek)->Arg(classes)->Unit(benchmark::kMillisecond);                              \
+    BENCHMARK(BM_SingleTeacherWeek)->Arg(classes)->Unit(benchmark::kMillisecond);                            \
     BENCHMARK(BM_FreeTeachersInAPeriod)->Arg(classes)->Unit(benchmark::kMillisecond);                        \
     BENCHMARK(BM_FreeTeachersAllDay)->Arg(classes)->Unit(benchmark::kMillisecond);                           \
     BENCHMARK(BM_FreeClassesInAPeriod)->Arg(classes)->Unit(benchmark::kMillisecond);                         \
@@ -152,5 +159,5 @@ VIEWS_BENCHMARKS(60);
 VIEWS_BENCHMARKS(240);
 
 int main(int argc, char** argv) {
-    return benchschool::RunWindowBenchmarks(argc, argv, [] { school.reset(); });
+    return benchschool::RunWindowBenchmarks(argc, argv, [] { placed.reset(); });
 }

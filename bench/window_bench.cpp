@@ -22,9 +22,9 @@ static void BM_WindowRun(benchmark::State& state) {
     QTemporaryDir tmp;
     const schoolgen::School s =
         benchschool::Open(tmp, Cnn, benchschool::Shape(static_cast<int>(state.range(0))));
-    XnId = s.xnId;
     S_Xn = "2026-2027";
     S_Xq = "1";
+    S_PkName = QStringLiteral("生成课表1");
     int rows = 0;
     for (auto _ : state) {
         frmAuto f;

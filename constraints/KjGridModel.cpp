@@ -1,7 +1,6 @@
 #include "constraints/KjGridModel.h"
 
 #include "db/Recordset.h"
-#include "school/Model.h"
 #include "school/Week.h"
 
 #include <algorithm>
@@ -18,27 +17,6 @@ QString PartTag(Part p) {
         break;
     }
     return QStringLiteral("晚上");
-}
-
-std::vector<DayCounts> ReadDays(db::Connection& cnn, const QString& xn, const QString& xq,
-                                const QString& name) {
-    std::vector<DayCounts> out;
-    const QString xnId = school::ModelIdOrEmpty(cnn, {xn, xq, name});
-    if (xnId.isEmpty()) return out;
-    db::Recordset rs = cnn.Query(
-        QStringLiteral(
-            "select 上课日期, 上午, 下午, 晚上 from sz_xn_rq where xn_id = ? order by 上课日期, rowid"),
-        {xnId});
-    for (; !rs.Eof(); rs.MoveNext()) {
-        DayCounts d;
-        d.day = static_cast<int>(db::Val(rs[0].toString()));
-        if (db::Val(rs[0].toString()) != d.day) d.day = 0; // "1.5" is no weekday
-        d.m = std::max<int>(0, static_cast<int>(rs[1].toInt()));
-        d.a = std::max<int>(0, static_cast<int>(rs[2].toInt()));
-        d.e = std::max<int>(0, static_cast<int>(rs[3].toInt()));
-        out.push_back(d);
-    }
-    return out;
 }
 
 Geometry SubjectGeometry() {
@@ -73,7 +51,7 @@ Geometry PlanGeometry() {
 
 KjGridModel::KjGridModel(Geometry g, bool wholeWeekTicked) : geo_(std::move(g)), wholeWeek_(wholeWeekTicked) {
     grid_.header.fill(false); // unticked until the first reset
-    layout({});
+    layout(school::WeekShape{});
 }
 
 void KjGridModel::Clear() {
@@ -81,35 +59,27 @@ void KjGridModel::Clear() {
         grid_.days[d].clear();
         place_[d].clear();
     }
-    layout({});
+    layout(school::WeekShape{});
 }
 
-void KjGridModel::layout(const std::vector<DayCounts>& days) {
+void KjGridModel::layout(const school::WeekShape& week) {
     const double pitch = geo_.boxWidth + geo_.gap;
-    int maxM = 0, maxA = 0, maxE = 0;
-    for (const DayCounts& d : days) {
-        if (d.day < 1 || d.day > 7) continue;
-        maxM = std::max(maxM, d.m);
-        maxA = std::max(maxA, d.a);
-        maxE = std::max(maxE, d.e);
-    }
+    const int maxM = week.MaxMorning(), maxA = week.MaxAfternoon(), maxE = week.MaxEvening();
     afternoonLeft_ = std::max(geo_.frameWidth / 2 - geo_.afternoonOffset, geo_.morningLeft + maxM * pitch);
     eveningLeft_ = std::max(geo_.frameWidth - geo_.eveningOffset, afternoonLeft_ + maxA * pitch);
     width_ = std::max(geo_.frameWidth, eveningLeft_ + maxE * pitch - geo_.gap + geo_.rightMargin);
 }
 
-void KjGridModel::Build(const std::vector<DayCounts>& days) {
+void KjGridModel::Build(const school::WeekShape& week) {
     Clear();
-    layout(days);
+    layout(week);
     const double pitch = geo_.boxWidth + geo_.gap;
-    for (const DayCounts& d : days) {
-        if (d.day < 1 || d.day > 7) continue;
-        auto& boxes = grid_.days[d.day - 1];
-        auto& places = place_[d.day - 1];
-        boxes.clear(); // a second row for one weekday replaces the first
-        places.clear();
+    for (int day = 1; day <= school::kDaysOfWeek; ++day) {
+        const school::DayShape& d = week.Day(day);
+        auto& boxes = grid_.days[day - 1];
+        auto& places = place_[day - 1];
         const std::array<std::pair<int, double>, 3> parts{
-            std::pair{d.m, geo_.morningLeft}, {d.a, afternoonLeft_}, {d.e, eveningLeft_}};
+            std::pair{d.morning, geo_.morningLeft}, {d.afternoon, afternoonLeft_}, {d.evening, eveningLeft_}};
         for (int p = 0; p < 3; ++p)
             for (int i = 0; i < parts[p].first; ++i) {
                 boxes.push_back(PeriodBox{QString::number(boxes.size() + 1), true});

@@ -18,18 +18,6 @@ enum class Part { Morning, Afternoon, Evening };
 // "上午", "下午", "晚上"
 QString PartTag(Part p);
 
-// One teaching weekday of a model: weekday 1..7 and its period counts.
-struct DayCounts {
-    int day = 0;
-    int m = 0, a = 0, e = 0;
-};
-
-// Reads the weekdays of the model with these three names (first matching
-// model), in ascending weekday order; counts as whole numbers (a text that is
-// no number counts as 0). Throws db::DbError on a database failure.
-std::vector<DayCounts> ReadDays(db::Connection& cnn, const QString& xn, const QString& xq,
-                                const QString& name);
-
 struct Rect {
     int left = 0, top = 0, width = 0, height = 0;
 };
@@ -73,7 +61,7 @@ class KjGridModel {
     // Removes every period box and makes the boxes of the given weekdays, all
     // ticked; rows whose day is not 1..7 make nothing. Headers and toggles
     // keep their states.
-    void Build(const std::vector<DayCounts>& days);
+    void Build(const school::WeekShape& week);
     void Clear(); // removes every period box
 
     // ---- boxes (d = weekday 1..7, k = box 1..Count(d)) -----------------------------
@@ -120,7 +108,7 @@ class KjGridModel {
         QString tag;
         double left = 0;
     };
-    void layout(const std::vector<DayCounts>& days);
+    void layout(const school::WeekShape& week);
 
     Geometry geo_;
     PeriodGrid grid_;

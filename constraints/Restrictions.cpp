@@ -168,8 +168,9 @@ sys::Status SaveSelected(db::Connection& cnn, Entity e, const school::ModelKey& 
                                                             ? QStringLiteral("txtLsJs")
                                                             : QStringLiteral("txtBs"));
     if (!entry.selected.isEmpty()) {
-        const QString xnId = school::ModelIdOrEmpty(cnn, model);
-        if (xnId.isEmpty()) return sys::Status::Refused(week::kModelMissing);
+        const sys::Result<school::Model> found = school::FindModel(cnn, model);
+        if (!found) return week::ModelRefusal(found.message());
+        const QString& xnId = found.value().id;
         cnn.Transaction([&] {
             for (const QString& id : entry.selected)
                 SaveEntity(cnn, e, id, xnId, entry.bpkj, entry.fields);

@@ -30,31 +30,20 @@ bool IsCountOrEmpty(const QString& text) {
     return text.trimmed().isEmpty() || IsCount(text, 999999999);
 }
 
-std::vector<StoredDay> ReadWeek(db::Connection& cnn, const QString& xnId) {
-    std::vector<StoredDay> out;
-    db::Recordset rs = cnn.Query(
-        QStringLiteral(
-            "select 上课日期, 上午, 下午, 晚上 from sz_xn_rq where xn_id=? order by 上课日期, rowid"),
-        {xnId});
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString t = rs[0].toString().trimmed();
-        const int day = t.toInt();
-        if (t.size() != 1 || day < 1 || day > school::kDaysOfWeek) continue;
-        out.push_back(StoredDay{day, rs[1].toString(), rs[2].toString(), rs[3].toString()});
-    }
-    return out;
+sys::Status ModelRefusal(const QString& reason) {
+    return sys::Status::Refused(reason + QStringLiteral("未保存任何数据。"), kModelFocus);
 }
 
-void ApplyStored(Week& w, const std::vector<StoredDay>& rows) {
-    if (rows.empty()) return;
-    for (DayLine& l : w)
-        l.taught = false;
-    for (const StoredDay& r : rows) {
-        DayLine& l = w[r.day - 1];
-        l.taught = true;
-        l.sw = r.sw;
-        l.xw = r.xw;
-        l.ws = r.ws;
+void ApplyStored(Week& w, const school::WeekShape& stored) {
+    if (stored.TeachingDays() == 0) return;
+    for (int i = 0; i < school::kDaysOfWeek; ++i) {
+        const school::DayShape& d = stored.days[static_cast<size_t>(i)];
+        DayLine& l = w[i];
+        l.taught = d.taught;
+        if (!d.taught) continue;
+        l.sw = QString::number(d.morning);
+        l.xw = QString::number(d.afternoon);
+        l.ws = QString::number(d.evening);
     }
 }
 
@@ -73,8 +62,9 @@ sys::Status SaveWeek(db::Connection& cnn, const QString& xn, const QString& xq, 
                 return sys::Status::Refused(kInvalidData,
                                             QStringLiteral("%1(%2)").arg(QLatin1String(boxes[p])).arg(i));
     }
-    const QString xnId = school::ModelIdOrEmpty(cnn, {xn, xq, name});
-    if (xnId.isEmpty()) return sys::Status::Refused(kModelMissing);
+    const sys::Result<school::Model> model = school::FindModel(cnn, {xn, xq, name});
+    if (!model) return ModelRefusal(model.message());
+    const QString& xnId = model.value().id;
     bool had = false;
     cnn.Transaction([&] {
         had = cnn.Scalar(QStringLiteral("select count(*) from sz_xn_rq where xn_id=?"), {xnId}).toInt() > 0;

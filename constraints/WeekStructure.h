@@ -14,14 +14,13 @@
 
 namespace week {
 
-// The most periods one part of a day may have.
-constexpr int kMaxPeriods = 12;
-
 // The validation message of every count and limit the user types.
 inline const QString kInvalidData = QStringLiteral("请输入合法的数据!");
-// The refusal of a save when the model shown is not found exactly once.
-inline const QString kModelMissing =
-    QStringLiteral("找不到当前排课模型（或有多个同名模型），未保存任何数据。");
+// The focus of a save refused because of the model itself (not found exactly
+// once): no box takes it, and the window tells it as a warning.
+inline const QString kModelFocus = QStringLiteral("(model)");
+// The refusal of a save for the model's lookup's own refusal.
+sys::Status ModelRefusal(const QString& reason);
 
 // One line of the weekday grid: weekday i + 1.
 struct DayLine {
@@ -35,29 +34,21 @@ using Week = std::array<DayLine, school::kDaysOfWeek>;
 Week ProposedWeek();
 
 // A whole number of 0 or more (blanks around it allowed), at most max.
-bool IsCount(const QString& text, int max = kMaxPeriods);
+bool IsCount(const QString& text, int max = school::kMaxPartPeriods);
 // Empty, or a whole number of 0 or more.
 bool IsCountOrEmpty(const QString& text);
 
-// The stored weekday rows of a model, ascending. Rows with a weekday outside
-// 1..kDaysOfWeek are passed over.
-struct StoredDay {
-    int day = 0;
-    QString sw, xw, ws;
-};
-std::vector<StoredDay> ReadWeek(db::Connection& cnn, const QString& xnId);
-
-// Shows the stored rows on the grid: a day with a row is ticked and takes its
-// counts; when the model has rows, a day without one is unticked (its count
-// boxes keep what they show); without rows the grid stays as it is.
-void ApplyStored(Week& w, const std::vector<StoredDay>& rows);
+// Shows a model's stored week on the grid: a day with a row is ticked and
+// takes its counts; when the model has rows, a day without one is unticked
+// (its count boxes keep what they show); without rows the grid stays as it is.
+void ApplyStored(Week& w, const school::WeekShape& stored);
 
 // Checks, then replaces the model's weekday rows by one row per ticked day,
 // in one transaction (a failure leaves the stored rows as they were). Refused
 // with "请先选中上课日期!" when no day is ticked; with kInvalidData and the
 // bad box as focus ("txtSw(i)", "txtXw(i)" or "txtWs(i)" for line i, 0..6)
-// when a count is no count; with kModelMissing unless exactly one model
-// carries the names given (nothing is written then). Done says "添加成功" or,
+// when a count is no count; with the lookup's reason (ModelRefusal) unless
+// exactly one model carries the names given (nothing is written then). Done says "添加成功" or,
 // when the model had rows, "更新成功". Counts are stored as whole numbers.
 sys::Status SaveWeek(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name,
                      const Week& w);

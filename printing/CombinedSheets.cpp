@@ -37,12 +37,13 @@ void dayPart(sheet::Sheet& s, int first, int count, int dayLast, const QString& 
     s.Cells(3, first).SetHorizontalAlignment(xlCenter);
 }
 
-// The weekdays the model teaches on: those with a period.
+// The weekdays the model teaches on: those with a period (none when its
+// week cannot be read: then every day prints).
 std::array<bool, school::kDaysOfWeek> teachingDays(db::Connection& cnn, const QString& xnId) {
-    const school::WeekShape week = school::ReadWeekShape(cnn, xnId);
+    const sys::Result<school::WeekShape> week = school::ReadWeekShape(cnn, xnId);
     std::array<bool, school::kDaysOfWeek> on{};
-    for (int d = 0; d < school::kDaysOfWeek; ++d)
-        on[size_t(d)] = week.periods[size_t(d)] > 0;
+    for (int d = 1; week && d <= school::kDaysOfWeek; ++d)
+        on[size_t(d - 1)] = week.value().Periods(d) > 0;
     return on;
 }
 

@@ -49,7 +49,9 @@ void blockPages(sheet::Sheet& s, const QString& name, const std::vector<sheet::A
 
 sys::Status viewBlocks(db::Connection& cnn, sheet::Sheet& s, const QString& xnId,
                        const std::vector<ListEntry>& items, Progress& bar, const BlockKind& k) {
-    const int periods = BlockPeriods(cnn, xnId);
+    const sys::Result<school::WeekShape> week = school::ReadWeekShape(cnn, xnId);
+    if (!week) return sys::Status::From(week);
+    const int periods = BlockPeriods(week.value());
     if (periods < 0) return sys::Status::Refused(QStringLiteral("您还未设置上课日期"));
     const auto& xq = WeekdayNames();
 
@@ -109,16 +111,8 @@ sys::Status viewBlocks(db::Connection& cnn, sheet::Sheet& s, const QString& xnId
 
 } // namespace
 
-int BlockPeriods(db::Connection& cnn, const QString& xnId) {
-    db::Recordset rs = cnn.Query(
-        "select cint(ifnull(上午,0)) as a,cint(ifnull(下午,0)) as b,cint(ifnull(晚上,0)) as c,"
-        "cint(ifnull(上午,0))+cint(ifnull(下午,0))+cint(ifnull(晚上,0)) as d from sz_xn_rq where xn_id=?",
-        {xnId});
-    if (rs.Eof()) return -1;
-    int p = 0;
-    for (; !rs.Eof(); rs.MoveNext())
-        p = std::max(p, int(rs["d"].toInt()));
-    return p;
+int BlockPeriods(const school::WeekShape& week) {
+    return week.TeachingDays() == 0 ? -1 : week.MaxPeriods();
 }
 
 sys::Status ViewJs(db::Connection& cnn, sheet::Sheet& s, const QString& xnId,

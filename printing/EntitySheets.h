@@ -10,14 +10,14 @@
 
 namespace printing {
 
-// Periods per block: the largest daily total of the model's weekdays; -1
-// when the model has no weekday row.
-int BlockPeriods(db::Connection& cnn, const QString& xnId);
+// Periods per block: the largest daily total of the model's week; -1 when
+// the model has no teaching weekday.
+int BlockPeriods(const school::WeekShape& week);
 
 // ViewJs: a block per checked item of the teacher list, in the list's order
 // (every item, checked or not, is one progress step), each printed on its
 // own page. Refused with "您还未设置上课日期" when the model has no weekday
-// row; the sheet stays as it was.
+// row, or with the reason its week cannot be used; the sheet stays as it was.
 sys::Status ViewJs(db::Connection& cnn, sheet::Sheet& s, const QString& xnId,
                    const std::vector<ListEntry>& items, Progress& bar);
 // ViewBj: the same for the class list.

@@ -68,14 +68,14 @@ std::vector<ListEntry> ReadList(db::Connection& cnn, const QString& query, const
 
 sys::Result<std::vector<CourseItem>> CourseList(db::Connection& cnn, const school::ModelKey& model) {
     using R = sys::Result<std::vector<CourseItem>>;
-    const sys::Result<QString> id = school::FindModel(cnn, model);
-    if (!id) return R::Refused(id.message());
+    const sys::Result<school::Model> found = school::FindModel(cnn, model);
+    if (!found) return R::From(found);
     std::vector<CourseItem> out;
     db::Recordset rs =
         cnn.Query(QStringLiteral("select distinct info_kc.课程名 as 课程名,info_kc.教研组 as 教研组") +
                       school::LessonJoin() + QStringLiteral("where info_jxjh.xn_id=? order by ") +
                       school::NameOrderBy(QStringList{QStringLiteral("课程名"), QStringLiteral("教研组")}),
-                  {id.value()});
+                  {found.value().id});
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString name = rs["课程名"].toString();
         if (name.isEmpty()) continue;
@@ -92,20 +92,13 @@ const std::array<QString, school::kDaysOfWeek>& WeekdayNames() {
     return names;
 }
 
-PeriodCounts GetKjs(db::Connection& cnn, const QString& xnId) {
+PeriodCounts GetKjs(const school::WeekShape& week) {
     PeriodCounts p;
-    db::Recordset rs =
-        cnn.Query("select max(cint(ifnull(上午,0))) as 上午1,max(cint(ifnull(下午,0))) as 下午1,"
-                  "max(cint(ifnull(晚上,0))) as 晚上1,"
-                  "max(cint(ifnull(上午,0))+cint(ifnull(下午,0))+cint(ifnull(晚上,0))) as con "
-                  "from sz_xn_rq where xn_id=?",
-                  {xnId});
-    if (rs.Eof() || rs["con"].isNull()) return p;
-    p.hasWeekdays = true;
-    p.swMax = int(rs["上午1"].toInt());
-    p.xwMax = int(rs["下午1"].toInt());
-    p.wsMax = int(rs["晚上1"].toInt());
-    p.kjs = int(rs["con"].toInt());
+    p.hasWeekdays = week.TeachingDays() > 0;
+    p.swMax = week.MaxMorning();
+    p.xwMax = week.MaxAfternoon();
+    p.wsMax = week.MaxEvening();
+    p.kjs = week.MaxPeriods();
     return p;
 }
 

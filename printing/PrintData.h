@@ -61,12 +61,12 @@ struct CourseItem {
 const std::array<QString, school::kDaysOfWeek>& WeekdayNames();
 
 // GetKjs: the largest 上午, 下午 and 晚上 taken each by itself, and Kjs, the
-// largest daily total, over the model's weekday rows.
+// largest daily total, over the model's week.
 struct PeriodCounts {
     bool hasWeekdays = false;
     int swMax = 0, xwMax = 0, wsMax = 0, kjs = 0;
 };
-PeriodCounts GetKjs(db::Connection& cnn, const QString& xnId);
+PeriodCounts GetKjs(const school::WeekShape& week);
 
 // The statistics condition: one blank, then the column's value among the
 // ids that BindTjIds has put into the connection's temporary table tj_ids.

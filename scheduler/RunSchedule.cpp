@@ -4,6 +4,7 @@
 #include "db/Recordset.h"
 #include "db/Statement.h"
 #include "school/Plan.h"
+#include "school/Week.h"
 #include "sys/System.h"
 
 #include <QFile>
@@ -355,10 +356,12 @@ bool Prepare(Run& run) {
     db::Connection& cnn = run.cnn;
     const RunInputs& in = run.in;
     RunReport& report = run.report;
-    db::Recordset days = cnn.Query(
-        QStringLiteral("select 上课日期, 上午, 下午, 晚上 from sz_xn_rq where xn_id = ? order by 上课日期"),
-        {in.xnId});
-    if (days.Eof()) {
+    const sys::Result<school::WeekShape> week = school::ReadWeekShape(cnn, in.xnId);
+    if (!week) {
+        run.refuse(week.message());
+        return false;
+    }
+    if (week.value().TeachingDays() == 0) {
         // Nothing is deleted when the model has no teaching weekdays.
         run.refuse(QStringLiteral("当前排课模型没有设置上课日期，无法排课，请先进行上课日期设置"));
         return false;
@@ -384,10 +387,9 @@ bool Prepare(Run& run) {
         ClearTimetable(cnn, in.xnId, in.where);
     }
     run.state.DayKjs.clear();
-    for (; !days.Eof(); days.MoveNext()) {
-        const double n = days[1].toDouble() + days[2].toDouble() + days[3].toDouble();
-        run.state.DayKjs << days[0].toString() + QChar('\t') + db::NumberText(n);
-    }
+    for (int d = 1; d <= school::kDaysOfWeek; ++d)
+        if (week.value().Day(d).taught)
+            run.state.DayKjs << QString::number(d) + QChar('\t') + QString::number(week.value().Periods(d));
     report.SetLabel(QStringLiteral("开始进行排课准备..."));
     report.RepaintLabel();
     run.list = BuildWorkList(cnn, in.xnId, in.where, WeekPeriods(run.state.DayKjs), report);

@@ -65,4 +65,15 @@ QString ForbiddenPeriodsSummary(const QString& text) {
     return t;
 }
 
+bool BpkjWellFormed(const QString& text) {
+    for (const QString& seg : text.split(QChar('/'), Qt::SkipEmptyParts)) {
+        const int colon = seg.indexOf(QChar(':'));
+        if (colon < 0) return false;
+        bool number = false;
+        seg.left(colon).trimmed().toDouble(&number);
+        if (!number) return false;
+    }
+    return true;
+}
+
 } // namespace school

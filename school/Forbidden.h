@@ -33,6 +33,11 @@ class ForbiddenPeriods {
     std::array<std::vector<QString>, 9> days_;
 };
 
+// True when the text is in the stored form: segments, separated by '/'
+// (empty ones passed over), each a weekday number, ':' and the periods. A
+// segment without ':' or whose weekday is no number is not.
+bool BpkjWellFormed(const QString& text);
+
 // The readable form of a text over several lines (CR LF between them):
 // "不排课节:节", then per weekday " 星期<d>:<p>节 <p>节" with a closing blank
 // after the very last period; an empty text gives "".

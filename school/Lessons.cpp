@@ -3,6 +3,8 @@
 #include "db/Statement.h"
 #include "sys/Guid.h"
 
+#include <limits>
+
 namespace school {
 
 QString LessonJoin() {
@@ -28,8 +30,13 @@ Lesson ReadLesson(const db::Statement& row) {
     l.bjId = text();
     l.jsId = text();
     l.kcId = text();
-    l.weekday = static_cast<int>(row.ColumnInt(i++));
-    l.period = static_cast<int>(row.ColumnInt(i++));
+    // a number beyond int reads as 0, which is no slot
+    const auto slot = [&] {
+        const int64_t v = row.ColumnInt(i++);
+        return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max() ? int(v) : 0;
+    };
+    l.weekday = slot();
+    l.period = slot();
     l.className = text();
     l.level = text();
     l.grade = text();
@@ -41,17 +48,30 @@ Lesson ReadLesson(const db::Statement& row) {
     return l;
 }
 
+bool LessonFilter::IsEmpty() const {
+    return bjId.isEmpty() && jsId.isEmpty() && className.isEmpty() && teacherName.isEmpty();
+}
+
 std::vector<Lesson> ReadLessons(db::Connection& cnn, const QString& xnId, const LessonFilter& filter) {
+    // with a filter, "+" keeps the model's index out: the class's or the
+    // teacher's plan rows lead, then their lessons through kcb's plan-row index
     QString sql = QStringLiteral("select ") + LessonColumns() + LessonJoin() +
-                  QStringLiteral("where info_jxjh.xn_id = ?");
+                  (filter.IsEmpty() ? QStringLiteral("where info_jxjh.xn_id = ?")
+                                    : QStringLiteral("where +info_jxjh.xn_id = ?"));
     db::Params params{xnId};
-    if (!filter.bjId.isEmpty()) {
-        sql += QStringLiteral(" and info_jxjh.bj_id = ?");
-        params.emplace_back(filter.bjId);
-    }
-    if (!filter.jsId.isEmpty()) {
-        sql += QStringLiteral(" and info_jxjh.js_id = ?");
-        params.emplace_back(filter.jsId);
+    const struct {
+        const QString& value;
+        const char* condition;
+    } terms[] = {
+        {filter.bjId, " and info_jxjh.bj_id = ?"},
+        {filter.jsId, " and info_jxjh.js_id = ?"},
+        {filter.className, " and info_jxjh.bj_id in (select id from info_bj where 班级 = ?)"},
+        {filter.teacherName, " and info_jxjh.js_id in (select id from info_js where 姓名 = ?)"},
+    };
+    for (const auto& t : terms) {
+        if (t.value.isEmpty()) continue;
+        sql += QString::fromUtf8(t.condition);
+        params.emplace_back(t.value);
     }
     sql += QStringLiteral(" order by kcb.星期, kcb.课节, kcb.rowid");
     std::vector<Lesson> out;

@@ -40,13 +40,31 @@ QString LessonColumns();
 // The lesson of the statement's current row (selected with LessonColumns()).
 Lesson ReadLesson(const db::Statement& row);
 
-// Which of the model's lessons to read: all, one class's, one teacher's.
+// Which of the model's lessons to read: all, or those of one class or one
+// teacher, given by id or by name (every class or teacher of that name).
 struct LessonFilter {
-    QString bjId; // empty: every class
-    QString jsId; // empty: every teacher
+    QString bjId;        // empty: every class
+    QString jsId;        // empty: every teacher
+    QString className;   // 班级; empty: every class
+    QString teacherName; // 姓名; empty: every teacher
+    bool IsEmpty() const;
+
+    static LessonFilter Class(const QString& bjId) { return With(&LessonFilter::bjId, bjId); }
+    static LessonFilter Teacher(const QString& jsId) { return With(&LessonFilter::jsId, jsId); }
+    static LessonFilter ClassNamed(const QString& name) { return With(&LessonFilter::className, name); }
+    static LessonFilter TeacherNamed(const QString& name) { return With(&LessonFilter::teacherName, name); }
+
+  private:
+    static LessonFilter With(QString LessonFilter::*field, const QString& value) {
+        LessonFilter f;
+        f.*field = value;
+        return f;
+    }
 };
 
 // The lessons of model xnId, by weekday, period and then the order written.
+// With a filter they are read through the plan rows of that class or teacher
+// (their indexes), so the cost follows their lessons, not the school's.
 std::vector<Lesson> ReadLessons(db::Connection& cnn, const QString& xnId, const LessonFilter& filter = {});
 
 // The statement that stores one lesson: id, jxjh_id, 星期, 课节 (in this order).

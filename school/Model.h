@@ -1,10 +1,11 @@
 #pragma once
-// Finding the current scheduling model (table sz_xn) from its three names:
+// The current scheduling model (table sz_xn), found from its three names:
 // 学年, 学期 and 排课名称. The model editor keeps the three names unique, so a
-// lookup finds exactly one model; none (deleted by another window, or no model
-// chosen yet) or several (a file written by an older program) is refused with
-// a message that says which.
+// lookup finds exactly one model; none (no model chosen yet, or deleted or
+// renamed by another window) or several (a file written by an older program)
+// is refused with a message that says which.
 #include "db/Connection.h"
+#include "school/Week.h"
 #include "sys/Result.h"
 
 #include <QString>
@@ -16,12 +17,28 @@ struct ModelKey {
     QString xq;   // 学期
     QString name; // 排课名称
     bool operator==(const ModelKey&) const = default;
+    // No model chosen: all three names empty.
+    bool IsEmpty() const { return xn.isEmpty() && xq.isEmpty() && name.isEmpty(); }
 };
 
-// The id of the one model with these names, or Refused with the reason.
-sys::Result<QString> FindModel(db::Connection& cnn, const ModelKey& key);
+// A model as stored now.
+struct Model {
+    QString id; // sz_xn.id
+    ModelKey key;
+    QString kxsj, fjsj; // 开学时间 and 放假时间, the stored texts
+    // Its teaching days and periods, or why they cannot be used (ReadWeekShape).
+    sys::Result<WeekShape> week;
+};
 
-// The id of the one model with these names; "" where FindModel refuses.
-QString ModelIdOrEmpty(db::Connection& cnn, const ModelKey& key);
+// The one model with these names, read afresh, or Refused with the reason
+// there is none: no model chosen, none with these names, several with them.
+[[nodiscard]] sys::Result<Model> FindModel(db::Connection& cnn, const ModelKey& key);
+
+// The same, refused also when the model's week cannot be used (the week's
+// own refusal): for what lays out or fills the model's week.
+[[nodiscard]] sys::Result<Model> FindModelWithWeek(db::Connection& cnn, const ModelKey& key);
+
+// Refusal texts, for the windows that tell them apart.
+QString NoModelChosenMessage();
 
 } // namespace school

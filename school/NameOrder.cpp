@@ -26,4 +26,13 @@ QString ClassOrderBy(const QString& level, const QString& grade, const QString& 
     return sys::NaturalOrderBy(QStringList{level, grade, name});
 }
 
+QString RecordOrderBy(const QString& table) {
+    if (table == QLatin1String("info_bj")) return ClassOrderBy() + QStringLiteral(", rowid");
+    if (table == QLatin1String("info_js"))
+        return NameOrderBy(QStringLiteral("姓名")) + QStringLiteral(", rowid");
+    if (table == QLatin1String("info_kc"))
+        return NameOrderBy(QStringLiteral("课程名")) + QStringLiteral(", rowid");
+    return QString();
+}
+
 } // namespace school

@@ -23,4 +23,9 @@ QString ClassOrderBy(const QString& level = QStringLiteral("级别"),
                      const QString& grade = QStringLiteral("年级"),
                      const QString& name = QStringLiteral("班级"));
 
+// The order of a record list of a master table: classes (info_bj) as
+// ClassOrderBy, teachers (info_js) by 姓名, courses (info_kc) by 课程名, then
+// in the order written; "" for any other table or expression.
+QString RecordOrderBy(const QString& table);
+
 } // namespace school

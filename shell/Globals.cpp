@@ -1,7 +1,7 @@
 #include "shell/Globals.h"
 
 db::Connection Cnn;
-QString S_Xn, S_Xq, S_PkName, S_Kxsj, S_Fjsj, XnId;
+QString S_Xn, S_Xq, S_PkName;
 bool DlgOk = false;
 cond::Where FindWhere;
 db::Variant UserId;
@@ -12,13 +12,22 @@ bool ModelChosen() {
     return !S_Xn.isEmpty() && !S_Xq.isEmpty();
 }
 
+school::ModelKey CurrentModelKey() {
+    return school::ModelKey{S_Xn, S_Xq, S_PkName};
+}
+
+sys::Result<school::Model> CurrentModel() {
+    return school::FindModel(Cnn, CurrentModelKey());
+}
+
+sys::Result<school::Model> CurrentModelWithWeek() {
+    return school::FindModelWithWeek(Cnn, CurrentModelKey());
+}
+
 void ClearCurrentModel() {
     S_Xn.clear();
     S_Xq.clear();
     S_PkName.clear();
-    S_Kxsj.clear();
-    S_Fjsj.clear();
-    XnId.clear();
 }
 
 void ResetGlobals() {

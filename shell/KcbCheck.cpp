@@ -1,7 +1,6 @@
 #include "shell/KcbCheck.h"
 
 #include "db/Recordset.h"
-#include "school/Model.h"
 #include "sys/System.h"
 
 int64_t KcbCheck(db::Connection& conn) {
@@ -12,12 +11,6 @@ int64_t KcbCheck(db::Connection& conn) {
 
 QString KcbCheckMessage(int64_t removed) {
     return QStringLiteral("校验完毕，共修正记录数为：") + QString::number(removed) + QStringLiteral("条");
-}
-
-bool ModelHasWeekdays(db::Connection& conn, const QString& xn, const QString& xq, const QString& pkName) {
-    const QString xnId = school::ModelIdOrEmpty(conn, {xn, xq, pkName});
-    if (xnId.isEmpty()) return false;
-    return !conn.Query(QStringLiteral("select id from sz_xn_rq where xn_id = ? limit 1"), {xnId}).Eof();
 }
 
 void EnsurePlanRestrictionColumns(db::Connection& conn) {

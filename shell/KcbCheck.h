@@ -11,9 +11,6 @@ int64_t KcbCheck(db::Connection& conn);
 // The message shown after the check.
 QString KcbCheckMessage(int64_t removed);
 
-// Whether the model (学年, 学期, 排课名称) has at least one teaching weekday.
-bool ModelHasWeekdays(db::Connection& conn, const QString& xn, const QString& xq, const QString& pkName);
-
 // Adds each of the integer columns lpcs and lpjs that sz_jxjh lacks, one at a
 // time. Never throws: a missing table leaves everything as it is.
 void EnsurePlanRestrictionColumns(db::Connection& conn);

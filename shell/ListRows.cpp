@@ -9,7 +9,8 @@ QStringList ListColumns(db::Connection& cnn, const QString& source, const db::Pa
 }
 
 db::Recordset ListRows(db::Connection& cnn, const QString& source, const QString& condition,
-                       const db::Params& params) {
-    return cnn.Query(QStringLiteral("select * from ") + source + QStringLiteral(" where ") + condition,
+                       const db::Params& params, const QString& orderBy) {
+    return cnn.Query(QStringLiteral("select * from ") + source + QStringLiteral(" where ") + condition +
+                         (orderBy.isEmpty() ? QString() : QStringLiteral(" order by ") + orderBy),
                      params);
 }

@@ -15,6 +15,7 @@ inline const QString kPlaceholderText = QStringLiteral("添加新记录");
 
 // The field names of "select * from <source>" after the first (the id).
 QStringList ListColumns(db::Connection& cnn, const QString& source, const db::Params& params = {});
-// "select * from <source> where <condition>".
+// "select * from <source> where <condition>", in the order given (program
+// text; none: the order written).
 db::Recordset ListRows(db::Connection& cnn, const QString& source, const QString& condition,
-                       const db::Params& params = {});
+                       const db::Params& params = {}, const QString& orderBy = QString());

@@ -6,8 +6,6 @@
 
 namespace models {
 
-namespace {} // namespace
-
 QString DateText(const QDate& d) {
     return d.isValid() ? d.toString(kDateFormat) : QString();
 }
@@ -44,6 +42,13 @@ bool IsDuplicate(db::Connection& cnn, const QString& xn, const QString& xq, cons
 namespace {
 using SaveResult = sys::Result<QString>;
 
+// True when the row id is the current model (the one model with the current names).
+bool IsCurrent(db::Connection& cnn, const QString& id) {
+    if (!ModelChosen()) return false;
+    const sys::Result<school::Model> m = school::FindModel(cnn, CurrentModelKey());
+    return m.ok() && m.value().id == id;
+}
+
 SaveResult Refuse(const QString& text) {
     return SaveResult::Refused(text);
 }
@@ -72,25 +77,25 @@ SaveResult SaveModel(db::Connection& cnn, EditMode mode, const QString& rowId, c
     }
 
     if (confirmChange && !confirmChange()) return Refuse(QString());
+    // the current model, renamed here, stays the current model
+    const bool current = IsCurrent(cnn, rowId);
     cnn.Execute(
         QStringLiteral(
             "update sz_xn set 学年 = ?, 学期 = ?, 排课名称 = ?, 开学时间 = ?, 放假时间 = ? where id = ?"),
         {f.xn, f.xq, name, kx, fj, rowId});
-    if (!XnId.isEmpty() && XnId == rowId) {
-        // the current model was changed: the shared values follow it
+    if (current) {
         S_Xn = f.xn;
         S_Xq = f.xq;
         S_PkName = name;
-        S_Kxsj = kx;
-        S_Fjsj = fj;
     }
     return SaveResult::Done(rowId, QStringLiteral("更新成功"));
 }
 
 int DeleteModel(db::Connection& cnn, const QString& id) {
     if (id.isEmpty()) return 0;
+    const bool current = IsCurrent(cnn, id);
     const int n = int(cnn.Execute(QStringLiteral("delete from sz_xn where id = ?"), {id}));
-    if (!XnId.isEmpty() && XnId == id) ClearCurrentModel();
+    if (current && n > 0) ClearCurrentModel();
     return n;
 }
 
@@ -118,23 +123,16 @@ QList<ChooserRow> ChooserRows(db::Connection& cnn) {
     return rows;
 }
 
-bool ChooseModel(const QString& text, const QString& tag) {
-    if (tag.isEmpty()) return false;
-    // the tag is 学年 TAB 学期 TAB id; 学年 and 学期 hold no TAB
-    const int t1 = tag.indexOf(QLatin1Char('\t'));
-    const int t2 = t1 < 0 ? -1 : tag.indexOf(QLatin1Char('\t'), t1 + 1);
+bool ChooseModel(db::Connection& cnn, const QString& tag) {
+    // the tag is 学年 TAB 学期 TAB id; the names are read from the row itself
+    const int t2 = tag.lastIndexOf(QLatin1Char('\t'));
     if (t2 < 0) return false;
-    // the text is name TAB date TAB date; split from the right so that a TAB
-    // inside a stored name stays in the name
-    const int d2 = text.lastIndexOf(QLatin1Char('\t'));
-    const int d1 = d2 <= 0 ? -1 : text.lastIndexOf(QLatin1Char('\t'), d2 - 1);
-    if (d1 < 0) return false;
-    S_Xn = tag.left(t1);
-    S_Xq = tag.mid(t1 + 1, t2 - t1 - 1);
-    XnId = tag.mid(t2 + 1);
-    S_PkName = text.left(d1).trimmed();
-    S_Kxsj = text.mid(d1 + 1, d2 - d1 - 1).trimmed();
-    S_Fjsj = text.mid(d2 + 1).trimmed();
+    db::Recordset rs =
+        cnn.Query(QStringLiteral("select 学年, 学期, 排课名称 from sz_xn where id = ?"), {tag.mid(t2 + 1)});
+    if (rs.Eof()) return false;
+    S_Xn = rs[0].toString();
+    S_Xq = rs[1].toString();
+    S_PkName = rs[2].toString();
     DlgOk = true;
     return true;
 }

@@ -52,13 +52,13 @@ inline const QString kDatesOutOfOrder = QStringLiteral("对不起,日期有误! 
 // question before a change (confirmChange returns true for Yes), and the
 // insert or update. Refused with the rule's message, or without a word when
 // nothing is selected or the change is not confirmed; done with "添加成功" or
-// "更新成功" and the id of the added or changed model. A changed current
-// model refreshes the current-model values. Database errors are thrown
+// "更新成功" and the id of the added or changed model. The current model,
+// renamed, stays the current model. Database errors are thrown
 // (db::DbError).
 sys::Result<QString> SaveModel(db::Connection& cnn, EditMode mode, const QString& rowId, const ModelFields& f,
                                const std::function<bool()>& confirmChange);
 
-// Deletes the model with that id; clears the current-model values when it is
+// Deletes the model with that id; no model is current any more when it was
 // the current model. Returns the number of rows deleted.
 int DeleteModel(db::Connection& cnn, const QString& id);
 
@@ -76,9 +76,9 @@ struct ChooserRow {
 };
 QList<ChooserRow> ChooserRows(db::Connection& cnn);
 
-// Sets the six current-model values from a chosen model row (text and tag as
-// built by ChooserRows) and DlgOk; false (nothing set) for a header row or an
-// empty tag.
-bool ChooseModel(const QString& text, const QString& tag);
+// Makes the model of a chooser row (its tag as built by ChooserRows) the
+// current model: its names as stored now, and DlgOk; false (nothing set) for
+// a header row, an empty tag or a model deleted meanwhile.
+bool ChooseModel(db::Connection& cnn, const QString& tag);
 
 } // namespace models

@@ -6,6 +6,8 @@
 #include "school/Lessons.h"
 #include "school/Model.h"
 
+#include <algorithm>
+
 namespace freebusy {
 
 namespace {
@@ -84,15 +86,33 @@ const std::vector<Column>& Layout(int kind) {
     return none;
 }
 
+namespace {
+// The whole number of a text's leading digits, blanks before them skipped;
+// -1 when it starts with no digit. Capped far above any period.
+int64_t leadingNumber(QStringView t) {
+    qsizetype i = 0;
+    while (i < t.size() && t[i].isSpace())
+        ++i;
+    int64_t n = -1;
+    for (; i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'); ++i)
+        n = std::min<int64_t>((n < 0 ? 0 : n) * 10 + (t[i].unicode() - '0'), 1000000000);
+    return n;
+}
+} // namespace
+
 QString NormalizeKj(const QString& text) {
-    QString t = text;
-    if (db::NumberText(db::Val(t)).size() >= 2) t = db::NumberText(db::Val(t.left(2)));
-    const double v = db::Val(t);
-    return v == 0.0 ? QString() : db::NumberText(v);
+    const QStringView t = QStringView(text).trimmed();
+    int64_t n = leadingNumber(t);
+    if (n >= 10) n = leadingNumber(t.left(2));
+    return n <= 0 ? QString() : QString::number(n);
+}
+
+int PeriodOf(const QString& text) {
+    return static_cast<int>(std::max<int64_t>(0, leadingNumber(NormalizeKj(text))));
 }
 
 bool PeriodTooLarge(const QString& text, int kjs) {
-    return !text.trimmed().isEmpty() && db::Val(text) > kjs;
+    return PeriodOf(text) > kjs;
 }
 
 int WeekdayOf(const QDate& date) {
@@ -104,20 +124,21 @@ sys::Result<std::vector<QStringList>> QueryKb(db::Connection& cnn, const QueryRe
     using R = sys::Result<std::vector<QStringList>>;
     if (r.kind < BusyTeachers || r.kind > FreeClasses) return R::Refused(QString());
 
-    const QDate kx = models::ParseDate(r.kxsj), fj = models::ParseDate(r.fjsj);
+    const sys::Result<school::Model> model = school::FindModel(cnn, {r.xn, r.xq, r.pkName});
+    if (!model) return R::From(model);
+    const QDate kx = models::ParseDate(model.value().kxsj), fj = models::ParseDate(model.value().fjsj);
     if (!kx.isValid() || !fj.isValid())
         return R::Refused(QStringLiteral("当前排课模型的开学时间或放假时间不是有效的日期，无法查询！"
                                          "请在排课模型中重新设置这两个日期。"));
     if (!r.date.isValid() || r.date < kx || r.date > fj) return R::Refused(kDateMessage);
 
     const int d = WeekdayOf(r.date);
-    const sys::Result<QString> model = school::FindModel(cnn, {r.xn, r.xq, r.pkName});
-    if (!model) return R::Refused(model.message());
-    const QString& xnId = model.value();
+    const QString& xnId = model.value().id;
 
-    const bool period = !r.period.trimmed().isEmpty();
+    const int p = PeriodOf(r.period);
+    const bool period = p > 0;
     db::Params params{xnId, d};
-    if (period) params.emplace_back(static_cast<int>(db::Val(r.period)));
+    if (period) params.emplace_back(p);
 
     const QString classOrder = school::ClassOrderBy();
     const QString hasLevel =

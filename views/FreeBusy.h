@@ -30,13 +30,16 @@ struct Column {
 // is also the layout after loading); empty outside 1 to 4.
 const std::vector<Column>& Layout(int kind);
 
-// The period box after typing: a number of two or more characters is cut to
-// the number of the first two characters of the text (123 -> 12, 1.5 -> 1);
-// a text whose number is 0 (a letter, 0) becomes empty, any other becomes its
-// number ( 7 -> 7).
+// The period box after typing or pasting. The number of a text is the whole
+// number its leading digits make, blanks before them skipped (a sign is no
+// number). A number of two or more digits is cut to the number of the first
+// two characters (123 -> 12, 1.5 -> 1); a text whose number is 0 or that
+// starts with no digit (a letter, 0, -1) becomes empty, any other becomes its
+// number ( 7 -> 7, 7x -> 7).
 QString NormalizeKj(const QString& text);
-// True when a period is given (the trimmed text is not empty) and it is
-// greater than kjs.
+// The period of a normalised text; 0 for none (the whole day).
+int PeriodOf(const QString& text);
+// True when a period is given and it is greater than kjs.
 bool PeriodTooLarge(const QString& text, int kjs);
 
 // The weekday stored in kcb for a date (Monday 1 … Sunday 7).
@@ -44,18 +47,18 @@ int WeekdayOf(const QDate& date);
 
 struct QueryRequest {
     QString xn, xq, pkName; // the model, found by its names
-    QString kxsj, fjsj;     // its 开学时间 and 放假时间 as stored
     QDate date;
     int kind = BusyTeachers;
     QString period; // empty: the whole day
+    bool operator==(const QueryRequest&) const = default;
 };
 
 // Runs the query: the rows (item text, then the sub-items) in the one order
 // of names, classes by 级别, 年级 and 班级, rows of a class without 级别 left
 // out of the lesson and free-class lists. Refused with what to tell the user
-// when the date is not within 开学时间 … 放假时间, a stored date of the model
-// is no date or not exactly one model has these names; refused without a word
-// for a kind outside 1 to 4.
+// when not exactly one model has these names, a stored date of the model is
+// no date or the date is not within its 开学时间 … 放假时间; refused without a
+// word for a kind outside 1 to 4.
 [[nodiscard]] sys::Result<std::vector<QStringList>> QueryKb(db::Connection& cnn, const QueryRequest& r);
 
 inline const QString kDateMessage = QStringLiteral("日期必须在开学时间和放假时间之间!");

@@ -3,7 +3,6 @@
 #include "views/CombinedTimetable.h"
 #include "db/Recordset.h"
 #include "school/Lessons.h"
-#include "school/Model.h"
 #include "school/NameOrder.h"
 #include "school/Week.h"
 
@@ -95,21 +94,19 @@ QString TeacherOfNode(const QString& nodeText) {
     return at < 0 ? nodeText : nodeText.left(at);
 }
 
-ZdKbShape ReadZdKbShape(db::Connection& cnn, const QString& xn, const QString& xq, const QString& pkName,
-                        const QString& xnId) {
-    db::Recordset parts;
-    parts.Open(
-        cnn,
-        QStringLiteral("select max(cint(上午)) as 上午1,max(cint(下午)) as 下午1,max(cint(晚上)) as 晚上1,"
-                       "max(cint(上午)+cint(下午)+cint(晚上)) as con from sz_xn_rq where xn_id=?"),
-        {school::ModelIdOrEmpty(cnn, {xn, xq, pkName})});
-    const int kjs = parts.Eof() ? 0 : int(parts[QStringLiteral("con")].toInt());
-    const int largest =
-        int(cnn.Scalar(QStringLiteral("select max(课节) as con from ") + lessonTable(), {xnId}).toInt());
+ZdKbShape ReadZdKbShape(db::Connection& cnn, const QString& modelId, const school::WeekShape& week) {
+    const int kjs = week.MaxPeriods();
+    // only lessons beyond Kjs can add rows: found through the slot index
+    const int beyond =
+        int(cnn.Scalar(QStringLiteral("select max(kcb.课节) from kcb join info_jxjh on "
+                                      "info_jxjh.id = kcb.jxjh_id where kcb.星期 in "
+                                      "(1,2,3,4,5,6,7) and kcb.课节 > ? and +info_jxjh.xn_id = ?"),
+                       {kjs, modelId})
+                .toInt());
     ZdKbShape s;
-    s.rows = std::max({kjs, largest, 1});
-    if (!parts.Eof() && !parts[0].isNull() && !parts[1].isNull()) {
-        const int am = int(parts[0].toInt()), pm = int(parts[1].toInt());
+    s.rows = std::max({kjs, beyond, 1});
+    if (week.TeachingDays() > 0) {
+        const int am = week.MaxMorning(), pm = week.MaxAfternoon();
         s.shadeFrom = std::max(1, am + 1);
         s.shadeTo = std::min(s.rows, am + pm);
     }
@@ -117,28 +114,15 @@ ZdKbShape ReadZdKbShape(db::Connection& cnn, const QString& xn, const QString& x
 }
 
 std::vector<ZdKbCell> LoadWeek(db::Connection& cnn, WeekOf of, const QString& modelId, const QString& name) {
-    db::Recordset rs;
-    rs.Open(cnn,
-            QStringLiteral(" select * from ") + lessonTable() +
-                (of == WeekOf::Class ? QStringLiteral("where 班级=?") : QStringLiteral("where 教师姓名=?")) +
-                QStringLiteral(" order by kcb_order"),
-            {modelId, name});
-    const int courseI = rs.FieldIndex(QStringLiteral("课程名")),
-              classI = rs.FieldIndex(QStringLiteral("班级")),
-              teacherI = rs.FieldIndex(QStringLiteral("教师姓名")),
-              streamI = rs.FieldIndex(QStringLiteral("文理类型")),
-              dayI = rs.FieldIndex(QStringLiteral("星期")), periodI = rs.FieldIndex(QStringLiteral("课节"));
+    const school::LessonFilter filter = of == WeekOf::Class ? school::LessonFilter::ClassNamed(name)
+                                                            : school::LessonFilter::TeacherNamed(name);
     std::vector<ZdKbCell> out;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        if (rs[dayI].isNull() || rs[periodI].isNull()) continue;
-        const int64_t day = rs[dayI].toInt(), period = rs[periodI].toInt();
-        if (day < 1 || day > school::kDaysOfWeek || period < 1) continue;
-        const QString stream = rs[streamI].toString();
-        const QString text = of == WeekOf::Teacher
-                                 ? LessonText(rs[courseI].toString(), rs[classI].toString(), stream)
-                                 : rs[courseI].toString() + QLatin1Char('(') + rs[teacherI].toString() +
-                                       QLatin1Char(')') + StreamMark(stream);
-        out.push_back(ZdKbCell{int(period), int(day), text});
+    for (const school::Lesson& l : school::ReadLessons(cnn, modelId, filter)) {
+        if (l.weekday < 1 || l.weekday > school::kDaysOfWeek || l.period < 1) continue;
+        const QString text = of == WeekOf::Teacher ? LessonText(l.courseName, l.className, l.wl)
+                                                   : l.courseName + QLatin1Char('(') + l.teacherName +
+                                                         QLatin1Char(')') + StreamMark(l.wl);
+        out.push_back(ZdKbCell{l.period, l.weekday, text});
     }
     return out;
 }

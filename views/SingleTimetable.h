@@ -3,6 +3,7 @@
 // of the teachers and classes that have lessons, the number of period rows,
 // the shaded afternoon rows and the lesson texts by (课节, 星期).
 #include "db/Connection.h"
+#include "school/Week.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,12 +40,12 @@ struct ZdKbShape {
     int shadeFrom = 0; // afternoon rows to shade, within 1..rows (none when shadeFrom > shadeTo)
     int shadeTo = -1;
 };
-// The grid's period rows: the largest of the model's Kjs (model found by its
-// three names), its largest stored 课节 (model by xnId) and 1; the afternoon
-// rows from the largest 上午 + 1 to the largest 上午 + largest 下午, cut to
-// the period rows.
-ZdKbShape ReadZdKbShape(db::Connection& cnn, const QString& xn, const QString& xq, const QString& pkName,
-                        const QString& xnId);
+// The grid's period rows for a model and its week: the largest of Kjs, the
+// largest 课节 of the model's lessons on the days of the week, and 1; the
+// afternoon rows from the largest 上午 + 1 to the largest 上午 + largest 下午,
+// cut to the period rows. Reads through the timetable's slot index: its cost
+// follows the lessons beyond Kjs, not the size of the school.
+ZdKbShape ReadZdKbShape(db::Connection& cnn, const QString& modelId, const school::WeekShape& week);
 
 struct ZdKbCell {
     int period = 0;  // row
@@ -53,10 +54,11 @@ struct ZdKbCell {
 };
 enum class WeekOf { Class, Teacher };
 // The lessons of the classes named name (or of the teachers named name) in
-// the model, in the order read (a later one in the same cell replaces an
-// earlier one); lessons with a weekday outside 1..kDaysOfWeek or a period below 1 are
-// left out. Class lessons read 课程名(教师姓名), teacher lessons 课程名, a
-// carriage return and 班级; both end with (文)/(理) for such classes.
+// the model, in the order written (a later one in the same cell replaces an
+// earlier one), read through their class's or teacher's plan rows; lessons
+// with a weekday outside 1..kDaysOfWeek or a period below 1 are left out. Class lessons read
+// 课程名(教师姓名), teacher lessons 课程名, a carriage return and 班级; both end with (文)/(理) for such
+// classes.
 std::vector<ZdKbCell> LoadWeek(db::Connection& cnn, WeekOf of, const QString& modelId, const QString& name);
 
 // Row 0 of the grid: "节/周", "星期一" … "星期日".

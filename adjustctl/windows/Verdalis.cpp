@@ -450,7 +450,6 @@ QString Verdalis::PeriodNumeral(int n) {
 }
 
 void Verdalis::BuildGrids() {
-    week_ = school::ReadWeekShape(*DB_Conn, S_XnId);
     Kjs = week_.MaxPeriods();
     for (bool cls : {true, false}) {
         const GridKind kind = cls ? GridKind::Class : GridKind::Teacher;
@@ -502,6 +501,9 @@ void Verdalis::BuildGrids() {
             lines.push_back(line);
         }
     }
+    // the cells outside the model's week show so from the start
+    PaintGrid(GridKind::Class, CellMark::Plain, QString(), Colour::Black);
+    PaintGrid(GridKind::Teacher, CellMark::Plain, QString(), Colour::Black);
 }
 
 void Verdalis::ClearGrid(GridKind kind) {
@@ -521,7 +523,16 @@ QVariant Verdalis::QvIni(db::Connection* conn, const QString& xn, const QString&
     S_Xq = xq;
     S_PkName = pkName;
     if (!DB_Conn || !DB_Conn->IsOpen()) throw std::runtime_error("没有打开的数据库连接");
-    S_XnId = school::ModelIdOrEmpty(*DB_Conn, {S_Xn, S_Xq, S_PkName});
+    // the model and its week as they are now. A model not found binds with
+    // empty lists and grids (the host has told why before it opened); a week
+    // that cannot be used is an error of the binding.
+    const sys::Result<school::Model> model = school::FindModel(*DB_Conn, {S_Xn, S_Xq, S_PkName});
+    S_XnId = model ? model.value().id : QString();
+    week_ = school::WeekShape{};
+    if (model) {
+        if (!model.value().week) throw std::runtime_error(model.value().week.message().toStdString());
+        week_ = model.value().week.value();
+    }
     toldOutside_.clear();
     auto* host = qobject_cast<QWidget*>(form);
     if (form && !host) throw std::runtime_error("宿主对象不是窗口");
@@ -667,7 +678,7 @@ void Verdalis::LoadTimetable(GridKind kind) {
         [&] {
             id = selectedId(kind);
             const std::vector<school::Lesson> lessons = school::ReadLessons(
-                *DB_Conn, S_XnId, cls ? school::LessonFilter{id, {}} : school::LessonFilter{{}, id});
+                *DB_Conn, S_XnId, cls ? school::LessonFilter::Class(id) : school::LessonFilter::Teacher(id));
             ClearGrid(kind);
             const bool first = (cls ? chkJs : chkBj)->isChecked();
             const bool course = (cls ? chkKcBj : chkKcJs)->isChecked();
@@ -700,10 +711,11 @@ void Verdalis::LoadTimetable(GridKind kind) {
 void Verdalis::PaintGrid(GridKind kind, CellMark back, const QString& markId, Colour markColour) {
     for (int d = 1; d <= school::kDaysOfWeek; ++d)
         for (GridCell* c : column(kind, d)) {
-            c->SetMark(back);
+            const adjust::SlotVerdict painted = adjust::Painted(week_, c->Slot(), back);
+            c->SetMark(painted.mark);
             const bool marked = c->HoldsLesson() && !markId.isEmpty() && c->Key().MarkedId(kind) == markId;
             c->SetFore(marked ? markColour : Colour::Black);
-            c->setToolTip(QString());
+            c->setToolTip(painted.tip);
         }
 }
 
@@ -764,6 +776,7 @@ void Verdalis::planItemClick(ui::ListView* list) {
 void Verdalis::AnalyseLesson(const adjust::LessonKey& key, const std::optional<adjust::Slot>& slot,
                              GridKind kind) {
     lockHost();
+    QStringList warnings;
     ui::Guard(
         [&] {
             adjust::AnalysisFacts facts;
@@ -790,9 +803,12 @@ void Verdalis::AnalyseLesson(const adjust::LessonKey& key, const std::optional<a
             }
             const GridKind other = adjust::OtherGrid(kind);
             PaintGrid(other, CellMark::Blocked, key.MarkedId(other), Colour::Purple);
+            warnings = adjust::MalformedRuleWarnings(facts);
         },
         ui::WarnTitle, ui::vbInformation);
     unlockHost();
+    for (const QString& w : warnings)
+        ui::MsgBox(w, ui::vbInformation, ui::WarnTitle);
 }
 
 // ---- cell clicks and counterparts ----------------------------------------------------------------

@@ -105,13 +105,13 @@ void KjGrid::ClearBoxes() {
     layoutFixed();
 }
 
-void KjGrid::Build(const std::vector<kj::DayCounts>& days) {
+void KjGrid::Build(const school::WeekShape& week) {
     for (auto& row : boxes_) {
         for (QCheckBox* c : row)
             delete c;
         row.clear();
     }
-    model_.Build(days);
+    model_.Build(week);
     const kj::Geometry& g = model_.Geo();
     QFont small = font();
     small.setPixelSize(11);

@@ -36,7 +36,7 @@ class KjGrid : public QGroupBox {
 
     // Makes the period boxes of these weekdays (all ticked); the frame widens
     // when the boxes need more room than the design gives.
-    void Build(const std::vector<kj::DayCounts>& days);
+    void Build(const school::WeekShape& week);
     // Removes every period box.
     void ClearBoxes();
     // Ticks every header and every box (the toggles keep their states).

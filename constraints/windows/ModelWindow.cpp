@@ -10,7 +10,7 @@
 namespace kit {
 
 void Tell(QWidget* window, const sys::Status& outcome, int icon) {
-    ui::MsgBox(outcome.message(), icon, outcome.message() == week::kModelMissing ? kWarn : kTip);
+    ui::MsgBox(outcome.message(), icon, outcome.focus() == week::kModelFocus ? kWarn : kTip);
     if (!outcome.refused() || outcome.focus().isEmpty()) return;
     // "name(i)": member i of the control array of that name, in the order made
     static const QRegularExpression member(QStringLiteral("^(\\w+)\\((\\d+)\\)$"));
@@ -22,10 +22,6 @@ void Tell(QWidget* window, const sys::Status& outcome, int icon) {
         box->setFocus();
         box->selectAll();
     }
-}
-
-school::ModelKey CurrentModel() {
-    return school::ModelKey{S_Xn, S_Xq, S_PkName};
 }
 
 } // namespace kit

@@ -20,14 +20,10 @@ inline const QString kModelChanged =
     QStringLiteral("当前排课模型已更改，窗口已重新载入新模型的数据，请核对后再保存。");
 
 // Shows the message of an outcome with the icon given, under "警告" when the
-// model was not found and "提示" otherwise; a refusal that names a box
+// model was not found (week::kModelFocus) and "提示" otherwise; a refusal that names a box
 // ("name", or "name(i)" for member i of a control array) puts the focus in it
 // with its text selected.
 void Tell(QWidget* window, const sys::Status& outcome, int icon);
-
-// The current model's names (S_Xn, S_Xq, S_PkName): the model a window
-// shows is the one current when it loaded.
-school::ModelKey CurrentModel();
 
 // A constraint window: on activation it follows the current model (Follow
 // calls followModel); a closed window is discarded.

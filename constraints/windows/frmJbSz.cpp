@@ -121,21 +121,28 @@ void frmJbSz::showWeek(const week::Week& w) {
 }
 
 void frmJbSz::load() {
-    shown_ = kit::CurrentModel();
+    shown_ = CurrentModelKey();
     LblXn->setText(S_Xn);
     LblXq->setText(S_Xq);
     LblName->setText(S_PkName);
-    Labstart->setText(S_Kxsj);
-    LabEnd->setText(S_Fjsj);
+    const sys::Result<school::Model> model = CurrentModel();
+    Labstart->setText(model ? model.value().kxsj : QString());
+    LabEnd->setText(model ? model.value().fjsj : QString());
     LoadRq();
     loadExpect();
 }
 
 void frmJbSz::LoadRq() {
-    const QString xnId = school::ModelIdOrEmpty(Cnn, {LblXn->text(), LblXq->text(), LblName->text()});
-    const std::vector<week::StoredDay> rows = week::ReadWeek(Cnn, xnId);
+    // the stored week, or why it cannot be shown (then the grid keeps what it
+    // shows, to be saved anew)
+    const sys::Result<school::Model> model =
+        school::FindModel(Cnn, {LblXn->text(), LblXq->text(), LblName->text()});
+    const sys::Result<school::WeekShape> stored =
+        model ? model.value().week : sys::Result<school::WeekShape>::From(model);
+    // (a model not found is told by the expectations' load)
+    if (model && !stored) ui::MsgBox(stored.message(), ui::vbInformation, kit::kWarn);
     QPalette p = Lab->palette();
-    if (rows.empty()) {
+    if (!stored || stored.value().TeachingDays() == 0) {
         Lab->setText(QStringLiteral("提取失败"));
         p.setColor(QPalette::WindowText, QColor(255, 0, 0));
     } else {
@@ -144,14 +151,14 @@ void frmJbSz::LoadRq() {
     }
     Lab->setPalette(p);
     week::Week w = shownWeek();
-    week::ApplyStored(w, rows);
+    if (stored) week::ApplyStored(w, stored.value());
     showWeek(w);
 }
 
 void frmJbSz::loadExpect() {
-    const QString xnId = school::ModelIdOrEmpty(Cnn, {S_Xn, S_Xq, S_PkName});
-    if (xnId.isEmpty()) throw std::runtime_error(week::kModelMissing.toStdString());
-    const std::optional<week::Expect> e = week::ReadExpect(Cnn, xnId);
+    const sys::Result<school::Model> model = CurrentModel();
+    if (!model) throw std::runtime_error(model.message().toStdString());
+    const std::optional<week::Expect> e = week::ReadExpect(Cnn, model.value().id);
     if (!e) return; // the tab keeps what it shows
     txtJs->setText(e->jieshu);
     Chk[0]->setChecked(e->getian);
@@ -163,7 +170,7 @@ void frmJbSz::loadExpect() {
 }
 
 bool frmJbSz::followModel() {
-    if (kit::CurrentModel() == shown_) return false;
+    if (CurrentModelKey() == shown_) return false;
     showWeek(week::ProposedWeek());
     for (QRadioButton* o : {OptLk[2], OptWk[2]})
         o->setChecked(true);
@@ -212,10 +219,10 @@ void frmJbSz::saveExpect() {
     e.getian = Chk[0]->isChecked();
     e.lianpai = Chk[1]->isChecked();
     e.jieshu = txtJs->text();
-    const QString xnId = school::ModelIdOrEmpty(Cnn, {S_Xn, S_Xq, S_PkName});
-    if (xnId.isEmpty()) {
-        ui::MsgBox(week::kModelMissing, ui::vbInformation, kit::kWarn);
+    const sys::Result<school::Model> model = CurrentModel();
+    if (!model) {
+        kit::Tell(this, week::ModelRefusal(model.message()), ui::vbInformation);
         return;
     }
-    kit::Tell(this, week::SaveExpect(Cnn, xnId, e), ui::vbInformation);
+    kit::Tell(this, week::SaveExpect(Cnn, model.value().id, e), ui::vbInformation);
 }

@@ -84,12 +84,13 @@ frmJxjhSz::frmJxjhSz() {
 }
 
 void frmJxjhSz::setUp() {
-    shown_ = kit::CurrentModel();
+    shown_ = CurrentModelKey();
     xnId_.clear();
     JxjhSql.clear();
     ui::Guard([this] {
-        xnId_ = school::ModelIdOrEmpty(Cnn, shown_);
-        if (xnId_.isEmpty()) throw std::runtime_error(week::kModelMissing.toStdString());
+        const sys::Result<school::Model> model = school::FindModel(Cnn, shown_);
+        if (!model) throw std::runtime_error(model.message().toStdString());
+        xnId_ = model.value().id;
         JxjhSql = plan::JxjhSql(xnId_);
         IniLstTitle();
         loadTree();
@@ -111,12 +112,14 @@ void frmJxjhSz::IniLstTitle() {
             lstKc->AddColumn(rs.FieldName(i));
         }
         cmbFil->setCurrentIndex(-1);
-        kj->Build(kj::ReadDays(Cnn, shown_.xn, shown_.xq, shown_.name));
+        const sys::Result<school::Model> model = school::FindModelWithWeek(Cnn, shown_);
+        if (!model) throw std::runtime_error(model.message().toStdString());
+        kj->Build(model.value().week.value());
     });
 }
 
 bool frmJxjhSz::followModel() {
-    if (kit::CurrentModel() == shown_) return false;
+    if (CurrentModelKey() == shown_) return false;
     lstKc->ClearItems();
     TrvKc->Clear();
     setUp();

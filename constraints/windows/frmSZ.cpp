@@ -69,7 +69,7 @@ frmSZ::frmSZ() {
         if (v != t) txtYsj->setText(v); // raises the change once more; the rule keeps its own result
     });
     BindTabs(SSTab1);
-    shown_ = kit::CurrentModel();
+    shown_ = CurrentModelKey();
 }
 
 // The frame of a teacher or class page: the category tree of the table and,
@@ -149,7 +149,9 @@ KjGrid* frmSZ::GridOf(Entity e) const {
 
 void frmSZ::IniLstTitle(Entity e) {
     ::IniLstTitle(ListOf(e), restriction::MasterTable(e));
-    GridOf(e)->Build(kj::ReadDays(Cnn, shown_.xn, shown_.xq, shown_.name));
+    const sys::Result<school::Model> model = school::FindModelWithWeek(Cnn, shown_);
+    if (!model) throw std::runtime_error(model.message().toStdString());
+    GridOf(e)->Build(model.value().week.value());
 }
 
 void frmSZ::loadTab(Entity e) {
@@ -180,8 +182,8 @@ void frmSZ::SSTab1_Click(int PreviousTab) {
 }
 
 bool frmSZ::followModel() {
-    if (kit::CurrentModel() == shown_) return false;
-    shown_ = kit::CurrentModel();
+    if (CurrentModelKey() == shown_) return false;
+    shown_ = CurrentModelKey();
     for (Entity e : {Entity::Course, Entity::Teacher, Entity::Class}) {
         GridOf(e)->ClearBoxes();
         ListOf(e)->ClearItems();
@@ -226,10 +228,10 @@ void frmSZ::List_Click(Entity e) {
         }
         ui::ListItem* it = list->SelectedItem();
         if (!it) return;
-        const QString xnId = school::ModelIdOrEmpty(Cnn, shown_);
-        if (xnId.isEmpty()) throw std::runtime_error(week::kModelMissing.toStdString());
+        const sys::Result<school::Model> model = school::FindModel(Cnn, shown_);
+        if (!model) throw std::runtime_error(model.message().toStdString());
         const std::optional<restriction::Stored> s =
-            restriction::ReadStored(Cnn, e, ui::ListView::TagText(it), xnId);
+            restriction::ReadStored(Cnn, e, ui::ListView::TagText(it), model.value().id);
         KjGrid* grid = GridOf(e);
         grid->Reset();
         if (!s) {

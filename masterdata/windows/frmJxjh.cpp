@@ -4,6 +4,7 @@
 #include "masterdata/windows/Layout.h"
 #include "shell/windows/ListFill.h"
 #include "masterdata/windows/LstSearch.h"
+#include "shell/windows/WindowCommands.h"
 #include "masterdata/TeachingPlan.h"
 #include "ui/Forms.h"
 
@@ -136,7 +137,8 @@ void frmJxjh::load() {
 
 void frmJxjh::IniLstTitle() {
     lstJxjh->ClearColumns();
-    for (const QString& c : PlanColumns(Cnn, XnId))
+    const sys::Result<school::Model> model = CurrentModel();
+    for (const QString& c : PlanColumns(Cnn, model ? model.value().id : QString()))
         lstJxjh->AddColumn(c);
     ::IniLstTitle(LstBj, QStringLiteral("info_bj"));
     {
@@ -177,7 +179,10 @@ QString frmJxjh::TeacherJm(int i) const {
 }
 
 void frmJxjh::viewlstJxjh(const QString& SS_SQL, const db::Params& params) {
-    const std::vector<PlanRow> rows = ListPlanRows(Cnn, XnId, SS_SQL, params);
+    const sys::Result<school::Model> model = CurrentModelTold(false, kTitle);
+    if (!model) return;
+    const QString& xnId = model.value().id;
+    const std::vector<PlanRow> rows = ListPlanRows(Cnn, xnId, SS_SQL, params);
     lstJxjh->ClearItems();
     FraJxjh->setTitle(QStringLiteral("教学计划"));
     for (const PlanRow& r : rows) {
@@ -191,7 +196,7 @@ void frmJxjh::viewlstJxjh(const QString& SS_SQL, const db::Params& params) {
     }
     FraJxjh->setTitle(QStringLiteral("教学计划--总课时共") + totalText(PlanRowsTotal(rows)) +
                       QStringLiteral("课时"));
-    gridXnId_ = XnId;
+    gridXnId_ = xnId;
     lastCond_ = SS_SQL;
     lastParams_ = params;
     listed_ = true;
@@ -272,7 +277,10 @@ void frmJxjh::cmdKs_Click() {
 
 void frmJxjh::Cmdok_Click() {
     if (lstJxjh->Count() == 0) return;
-    if (gridXnId_ != XnId) {
+    const sys::Result<school::Model> model = CurrentModelTold(false, kTitle);
+    if (!model) return;
+    const QString& xnId = model.value().id;
+    if (gridXnId_ != xnId) {
         // the rows were listed for another model: never write them into this one
         ui::MsgBox(QStringLiteral("排课模型已改变,教学计划已按当前模型重新列出,请重新操作!"),
                    ui::vbInformation, kTitle);
@@ -293,7 +301,7 @@ void frmJxjh::Cmdok_Click() {
     bool inserted = false;
     QString failure;
     try {
-        inserted = SavePlanRows(Cnn, XnId, rows);
+        inserted = SavePlanRows(Cnn, xnId, rows);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
@@ -330,7 +338,9 @@ void frmJxjh::NiceButton2_Click() {
 void frmJxjh::cmbJs_Click() {
     const int i = cmbJs->currentIndex();
     if (i < 0) return;
-    const double total = TeacherWeeklyTotal(Cnn, XnId, TeacherId(i));
+    const sys::Result<school::Model> model = CurrentModelTold(false, kTitle);
+    if (!model) return;
+    const double total = TeacherWeeklyTotal(Cnn, model.value().id, TeacherId(i));
     Frajs->setTitle(QStringLiteral("当前教师的每周总课时为:") + totalText(total) + QStringLiteral("课时"));
 }
 

@@ -478,6 +478,18 @@ int64_t Connection::LastInsertRowId() const {
     return db_ ? sqlite3_last_insert_rowid(db_.get()) : 0;
 }
 
+Connection::ChangeMark Connection::Changes() {
+    if (!db_) return ChangeMark{};
+    // never throws: a version that cannot be read counts as unknown (-1)
+    int64_t others = -1;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_.get(), "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        others = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return ChangeMark{sqlite3_total_changes(db_.get()), others};
+}
+
 void Connection::Transaction(const std::function<void()>& work) {
     if (!db_) throw DbError(DbError::Kind::NotOpen, QStringLiteral("数据库连接没有打开。"));
     if (txDepth_ > 0) { // nested: part of the outer transaction

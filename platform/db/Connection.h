@@ -101,6 +101,17 @@ class Connection {
     bool Probe(const QString& sql);
     int64_t LastInsertRowId() const;
 
+    // A mark of what the database holds: two equal marks mean that no row was
+    // inserted, changed or deleted in between, through this connection or by
+    // another one on the same file (a write rolled back still counts). Never
+    // throws.
+    struct ChangeMark {
+        int64_t own = -1;    // rows written through this connection
+        int64_t others = -1; // the file's version as others commit to it
+        bool operator==(const ChangeMark&) const = default;
+    };
+    ChangeMark Changes();
+
     // Runs work inside one transaction: committed when it returns, rolled
     // back when it throws (the exception goes on to the caller).
     void Transaction(const std::function<void()>& work);

@@ -569,10 +569,18 @@ void FlexGrid::showEvent(QShowEvent* e) {
     layoutOverlays();
 }
 
-// Wheel turns over a fixed area scroll the grid itself.
+// A wheel turn over a fixed area scrolls the grid itself, by a copy of the
+// turn that Qt hands to no other widget; the turn itself ends here. Only the
+// fixed areas are redirected: this filter also sees the grid's own scroll
+// bars (Qt's scroll area watches them), which the grid's wheel handling
+// itself hands the turn to.
 bool FlexGrid::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::Wheel && o != viewport()) {
-        QApplication::sendEvent(viewport(), e);
+    if (e->type() == QEvent::Wheel &&
+        (o == top_->viewport() || o == left_->viewport() || o == corner_->viewport())) {
+        const auto* w = static_cast<QWheelEvent*>(e);
+        QWheelEvent copy(w->position(), w->globalPosition(), w->pixelDelta(), w->angleDelta(), w->buttons(),
+                         w->modifiers(), w->phase(), w->inverted(), w->source(), w->pointingDevice());
+        wheelEvent(&copy);
         return true;
     }
     return QTableView::eventFilter(o, e);

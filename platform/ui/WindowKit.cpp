@@ -4,12 +4,22 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QShowEvent>
 
 namespace ui {
 
+void FollowingWindow::CatchUp() {
+    Guard([this] { Follow(); });
+}
+
 void FollowingWindow::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) Guard([this] { Follow(); });
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) CatchUp();
+}
+
+void FollowingWindow::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!e->spontaneous()) CatchUp();
 }
 
 void FollowingWindow::closeEvent(QCloseEvent* e) {

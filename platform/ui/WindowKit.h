@@ -17,14 +17,19 @@ template <class W> W* Place(W* w, const char* name, int left, int top, int width
     return w;
 }
 
-// A window that, on activation, catches up with what it shows (Follow, run
-// through ui::Guard); a closed window is discarded, so the next opening
-// loads it afresh.
+// A window that catches up with what it shows (Follow, run through
+// ui::Guard) whenever it is shown, activated or brought forward by a command
+// (CatchUp); a closed window is discarded, so the next opening loads it
+// afresh.
 class FollowingWindow : public QWidget {
+  public:
+    void CatchUp();
+
   protected:
     // Loads again when what the window shows has changed; true then.
     virtual bool Follow() = 0;
     void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 };
 

@@ -1,6 +1,7 @@
 #include "printing/windows/PrintPage.h"
 
 #include "shell/Globals.h"
+#include "shell/windows/WindowCommands.h"
 #include "shell/windows/ListFill.h"
 #include "ui/Guard.h"
 
@@ -126,7 +127,9 @@ PrintWindow::PrintWindow(const QString& name, const QString& caption, const std:
 
 void PrintWindow::refillPage(int i, bool classes) {
     const PrintPage& p = page(i);
-    FillList(p.list, ReadList(Cnn, classes ? ClassListQuery() : TeacherListQuery(), XnId));
+    const sys::Result<school::Model> model = CurrentModelTold(false);
+    FillList(p.list, model ? ReadList(Cnn, classes ? ClassListQuery() : TeacherListQuery(), model.value().id)
+                           : std::vector<ListEntry>{});
     p.sheet->ActiveSheet().Clear();
     p.checkAll->setChecked(false);
 }

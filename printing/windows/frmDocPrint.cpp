@@ -1,6 +1,7 @@
 #include "printing/windows/frmDocPrint.h"
 
 #include "shell/Globals.h"
+#include "shell/windows/WindowCommands.h"
 #include "masterdata/windows/LstSearch.h"
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"
@@ -62,7 +63,9 @@ void frmDocPrint::BtnKcShow_Click() {
         ui::MsgBox(QStringLiteral("至少选择一个课程"), ui::vbCritical, QStringLiteral("警告"));
         return;
     }
-    ViewKc(Cnn, SpdKc->ActiveSheet(), XnId, courses, Bar);
+    const sys::Result<school::Model> model = CurrentModelTold(false);
+    if (!model) return;
+    ViewKc(Cnn, SpdKc->ActiveSheet(), model.value().id, courses, Bar);
 }
 
 void frmDocPrint::showBlocks(bool classes) {
@@ -72,9 +75,12 @@ void frmDocPrint::showBlocks(bool classes) {
                    ui::vbCritical, QStringLiteral("警告"));
         return;
     }
+    const sys::Result<school::Model> model = CurrentModelTold(false);
+    if (!model) return;
+    const QString& xnId = model.value().id;
     sheet::Sheet& s = (classes ? SpdBj : SpdJs)->ActiveSheet();
     const sys::Status r =
-        classes ? ViewBj(Cnn, s, XnId, ListEntries(list), Bar) : ViewJs(Cnn, s, XnId, ListEntries(list), Bar);
+        classes ? ViewBj(Cnn, s, xnId, ListEntries(list), Bar) : ViewJs(Cnn, s, xnId, ListEntries(list), Bar);
     if (!r.ok()) ui::MsgBox(r.message(), ui::vbInformation, QStringLiteral("提示"));
 }
 

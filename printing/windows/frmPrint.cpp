@@ -1,6 +1,7 @@
 #include "printing/windows/frmPrint.h"
 
 #include "shell/Globals.h"
+#include "shell/windows/WindowCommands.h"
 #include "printing/StatSheets.h"
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"
@@ -8,9 +9,6 @@
 using namespace printing;
 
 namespace {
-ModelInfo currentModel() {
-    return ModelInfo{XnId, S_Xn, S_Xq};
-}
 
 const QString kNoClass = QStringLiteral("至少选择一个班级");
 const QString kNoTeacher = QStringLiteral("至少选择一个教师");
@@ -44,7 +42,10 @@ void frmPrint::SSTab1_Click(int PreviousTab) {
 }
 
 bool frmPrint::GetKjs() {
-    const PeriodCounts c = printing::GetKjs(Cnn, XnId);
+    const sys::Result<school::Model> model = CurrentModelTold(true);
+    if (!model) return false;
+    shown_ = ModelInfo{model.value().id, S_Xn, S_Xq};
+    const PeriodCounts c = printing::GetKjs(model.value().week.value());
     SwMax = c.swMax;
     XwMax = c.xwMax;
     WsMax = c.wsMax;
@@ -67,9 +68,9 @@ void frmPrint::showCombined(bool classes) {
     }
     const PeriodCounts counts{true, SwMax, XwMax, WsMax, Kjs};
     if (classes)
-        ViewBjZhKb(Cnn, SpdBj->ActiveSheet(), currentModel(), counts, BjSel, Bar);
+        ViewBjZhKb(Cnn, SpdBj->ActiveSheet(), shown_, counts, BjSel, Bar);
     else
-        ViewJsZhKb(Cnn, SpdJs->ActiveSheet(), currentModel(), counts, JsSel, Bar);
+        ViewJsZhKb(Cnn, SpdJs->ActiveSheet(), shown_, counts, JsSel, Bar);
 }
 
 void frmPrint::showStatistics(bool classes) {
@@ -81,10 +82,13 @@ void frmPrint::showStatistics(bool classes) {
         ui::MsgBox(classes ? kNoClass : kNoTeacher, ui::vbCritical, QStringLiteral("警告"));
         return;
     }
+    const sys::Result<school::Model> model = CurrentModelTold(false);
+    if (!model) return;
+    const ModelInfo m{model.value().id, S_Xn, S_Xq};
     if (classes)
-        ViewBjTj(Cnn, SpdBjTj->ActiveSheet(), currentModel(), JsSel, Bar);
+        ViewBjTj(Cnn, SpdBjTj->ActiveSheet(), m, JsSel, Bar);
     else
-        ViewJsTj(Cnn, SpdJsTj->ActiveSheet(), currentModel(), JsSel, Bar);
+        ViewJsTj(Cnn, SpdJsTj->ActiveSheet(), m, JsSel, Bar);
 }
 
 void frmPrint::BtnBjShow_Click() {

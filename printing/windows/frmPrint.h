@@ -38,7 +38,10 @@ class frmPrint : public printing::ClassTeacherWindow {
     void NiceButton2_Click();
 
   private:
-    bool GetKjs(); // false when the model has no weekdays (after the message)
+    // The current model's period counts; false (the reason told) when there
+    // is no current model, its week cannot be used or it has no weekdays.
+    bool GetKjs();
     void showCombined(bool classes);
     void showStatistics(bool classes);
+    printing::ModelInfo shown_; // the model GetKjs read
 };

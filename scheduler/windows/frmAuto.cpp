@@ -10,6 +10,7 @@
 #include "scheduler/Timetable.h"
 #include "scheduler/windows/TraceListModel.h"
 #include "db/Recordset.h"
+#include "shell/windows/WindowCommands.h"
 #include "shell/windows/frmFind.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"
@@ -207,9 +208,19 @@ RunOptions frmAuto::options() const {
     return o;
 }
 
+namespace {
+// The current model's id; "" (the reason told) when there is none.
+QString modelId() {
+    const sys::Result<school::Model> model = CurrentModelTold(false, ui::WarnTitle);
+    return model ? model.value().id : QString();
+}
+} // namespace
+
 void frmAuto::cmdFind_Click() {
     db::Recordset rs;
-    if (!ui::Guard([&] { rs = Cnn.Query(RangeSnapshotSql(), {XnId}); }, ui::WarnTitle, ui::vbInformation))
+    const QString xnId = modelId();
+    if (xnId.isEmpty()) return;
+    if (!ui::Guard([&] { rs = Cnn.Query(RangeSnapshotSql(), {xnId}); }, ui::WarnTitle, ui::vbInformation))
         return;
     frmFind& f = ui::Instance<frmFind>();
     f.S_W->SetRs(rs);
@@ -228,13 +239,17 @@ void frmAuto::cmdClear_Click() {
                 "您当前要清除课程表，这样，库中的所有本学年，您选定的课程表将永久被删除，真的要这样做么？"),
             ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
         return;
-    if (!ui::Guard([&] { ClearTimetable(Cnn, XnId, State.RangeWhere); }, ui::WarnTitle, ui::vbInformation))
+    const QString xnId = modelId();
+    if (xnId.isEmpty()) return;
+    if (!ui::Guard([&] { ClearTimetable(Cnn, xnId, State.RangeWhere); }, ui::WarnTitle, ui::vbInformation))
         return;
     ui::MsgBox(QStringLiteral("删除完成!"), ui::vbInformation, QStringLiteral("提示"));
 }
 
 void frmAuto::Cmdok_Click() {
     if (running_) return;
+    const QString xnId = modelId();
+    if (xnId.isEmpty()) return;
     running_ = true;
     State.IsIdle = false;
     SetControls(false);
@@ -246,7 +261,7 @@ void frmAuto::Cmdok_Click() {
         pause.exec();
     }
     RunInputs in;
-    in.xnId = XnId;
+    in.xnId = xnId;
     in.xn = S_Xn;
     in.xq = S_Xq;
     in.where = State.RangeWhere;

@@ -2,6 +2,7 @@
 
 #include "shell/Globals.h"
 #include "db/Recordset.h"
+#include "school/NameOrder.h"
 #include "ui/Guard.h"
 
 #include <QScopeGuard>
@@ -25,7 +26,8 @@ void viewlst(const cond::Where& SS_SQL, const QString& S_SQL, ui::ListView* lsti
             const bool headers = option == ViewlstOption::CodeTable || option == ViewlstOption::ModelEditor ||
                                  option == ViewlstOption::HeadersFirst;
             if (headers) IniLstTitle(lstinfo, S_SQL);
-            db::Recordset rs = ListRows(Cnn, S_SQL, SS_SQL.Sql());
+            // a master table's rows in the one order of names
+            db::Recordset rs = ListRows(Cnn, S_SQL, SS_SQL.Sql(), {}, school::RecordOrderBy(S_SQL));
             lstinfo->ClearItems();
             if (option == ViewlstOption::Checked) lstinfo->SetCheckboxes(true);
             {

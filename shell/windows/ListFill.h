@@ -16,9 +16,10 @@ enum class ViewlstOption {
 
 bool IsPlaceholder(const ui::ListItem* it);
 
-// Fills lstinfo from "select * from <S_SQL> where <SS_SQL>"; the table is
-// program text, the condition a fixed one of the program or a tree node's,
-// never typed by a user. Errors are shown under "警告" and end the fill.
+// Fills lstinfo from "select * from <S_SQL> where <SS_SQL>", the rows of a
+// master table (classes, teachers, courses) in the one order of names; the
+// table is program text, the condition a fixed one of the program or a tree
+// node's, never typed by a user. Errors are shown under "警告" and end the fill.
 void viewlst(const cond::Where& SS_SQL, const QString& S_SQL, ui::ListView* lstinfo,
              ViewlstOption option = ViewlstOption::Plain);
 

@@ -1,10 +1,10 @@
 #include "shell/windows/WindowCommands.h"
 
 #include "shell/Globals.h"
-#include "shell/KcbCheck.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"
+#include "ui/WindowKit.h"
 
 #include <QTabWidget>
 #include <QWidget>
@@ -38,9 +38,12 @@ void TabbedWindow::SetPage(int page) {
 void ShowModeless(QWidget* w) {
     if (w->isMinimized()) w->showNormal();
     ui::PlaceUnplaced(w);
+    const bool shown = w->isVisible();
     w->show();
     w->raise();
     w->activateWindow();
+    // a window brought forward catches up with what changed while it stood open
+    if (auto* f = dynamic_cast<ui::FollowingWindow*>(w); f && shown) f->CatchUp();
 }
 
 void OpenOnPage(QWidget* w, int page) {
@@ -69,6 +72,13 @@ void RegisterPageCommand(const QString& menuName, std::function<QWidget*()> wind
         guard);
 }
 
+// ---- the current model ------------------------------------------------------------
+sys::Result<school::Model> CurrentModelTold(bool withWeek, const QString& title) {
+    sys::Result<school::Model> model = withWeek ? CurrentModelWithWeek() : CurrentModel();
+    if (!model) ui::MsgBox(model.message(), ui::vbInformation, title);
+    return model;
+}
+
 // ---- 课表调整 ---------------------------------------------------------------------
 bool KbTzCheck() {
     if (ModelChosen())
@@ -76,12 +86,12 @@ bool KbTzCheck() {
     else if (!XnCheck())
         return false;
     if (!DlgOk) return false;
-    if (!ModelHasWeekdays(Cnn, S_Xn, S_Xq, S_PkName)) {
-        ui::MsgBox(QStringLiteral("您当前选择的学年学期没有任何设置，请选择一个正确的排课"),
-                   ui::vbInformation, QStringLiteral("提示"));
-        return false;
-    }
-    return true;
+    const sys::Result<school::Model> model = CurrentModelTold(true);
+    if (!model) return false;
+    if (model.value().week.value().TeachingDays() > 0) return true;
+    ui::MsgBox(QStringLiteral("您当前选择的学年学期没有任何设置，请选择一个正确的排课"), ui::vbInformation,
+               QStringLiteral("提示"));
+    return false;
 }
 
 // ---- the free/busy query window ------------------------------------------------

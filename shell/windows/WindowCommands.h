@@ -2,6 +2,8 @@
 // Commands that open windows: tabbed windows opened on a page, the check
 // before the adjustment window, the presets of the free/busy query window.
 #include "shell/Commands.h"
+#include "school/Model.h"
+#include "sys/Result.h"
 
 #include <QString>
 #include <functional>
@@ -41,7 +43,7 @@ void OpenOnPage(QWidget* w, int page);
 // procedure. w must implement TabbedWindow.
 void OpenPageOnly(QWidget* w, int page);
 // Shows a window modeless and brings it to the front (a loaded window is
-// shown again as it was).
+// shown again as it was; one that follows the database catches up first).
 void ShowModeless(QWidget* w);
 
 // Registers the command of a tabbed window opened on a page: the guard when
@@ -50,10 +52,17 @@ void ShowModeless(QWidget* w);
 void RegisterPageCommand(const QString& menuName, std::function<QWidget*()> window, int page, bool guard,
                          bool tabProcedure = true);
 
+// ---- the current model ------------------------------------------------------------
+// The current model as stored now, with a usable week when asked for; when
+// there is none, the reason is told (information icon) under the title given.
+[[nodiscard]] sys::Result<school::Model> CurrentModelTold(bool withWeek,
+                                                          const QString& title = QStringLiteral("提示"));
+
 // ---- 课表调整 ---------------------------------------------------------------------
 // The check before the adjustment window opens, run instead of the guard
 // (register 课表调整 without guard): when a model is chosen DlgOk becomes
-// True, otherwise the model chooser asks; then the model must have teaching
+// True, otherwise the model chooser asks; then the current model must be found
+// with a usable week, else the reason is told (提示), and must have teaching
 // weekdays, else "您当前选择的学年学期没有任何设置，请选择一个正确的排课" (提示).
 // True when the window may open.
 bool KbTzCheck();

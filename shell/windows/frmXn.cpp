@@ -71,7 +71,7 @@ void frmXn::Form_Load() {
 void frmXn::cmdOk_Click() {
     ui::ListItem* sel = lstInfo->SelectedItem();
     if (lstInfo->Count() == 0 || !sel || ui::ListView::TagText(sel).isEmpty() ||
-        !models::ChooseModel(ui::ListView::Text(sel), ui::ListView::TagText(sel))) {
+        !models::ChooseModel(Cnn, ui::ListView::TagText(sel))) {
         ui::MsgBox(QStringLiteral("您确定要选择一个排课名称"), ui::vbInformation, QStringLiteral("提示"));
         return;
     }

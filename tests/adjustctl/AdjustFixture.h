@@ -79,7 +79,6 @@ inline School MakeSchool(int morning = 4, int afternoon = 4, int evening = 0) {
     S_Xn = "2026-2027";
     S_Xq = "1";
     S_PkName = "测试课表";
-    XnId = s.xn;
     return s;
 }
 

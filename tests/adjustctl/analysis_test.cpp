@@ -18,9 +18,8 @@ const QString kClassReason = QStringLiteral("[该班级]已在此课节被设定
 class AnalysisTest : public ControlTest {
   protected:
     // Expected back colour and tool tip of every cell of a grid: the listed
-    // cells, and `rest` everywhere else; an analysed grid (rest not white)
-    // shows 星期六 and 星期日, outside the model's week, blocked with the
-    // week's reason.
+    // cells, and `rest` everywhere else; 星期六 and 星期日, outside the
+    // model's week, always show their own light grey and the week's reason.
     struct Expect {
         int day, period;
         qint64 back;
@@ -31,8 +30,8 @@ class AnalysisTest : public ControlTest {
             for (int p = 1; p <= 8; ++p) {
                 SCOPED_TRACE(
                     QStringLiteral("%1 %2,%3").arg(cls ? "class" : "teacher").arg(d).arg(p).toStdString());
-                const bool outside = rest != 0xFFFFFF && d > 5;
-                qint64 back = outside ? 0xFFFFFF : rest;
+                const bool outside = d > 5;
+                qint64 back = outside ? 0xD8D8D8 : rest;
                 QString tip = outside ? adjust::OutsideWeekReason() : QString();
                 for (const Expect& e : cells)
                     if (e.day == d && e.period == p) back = e.back, tip = e.tip;
@@ -129,6 +128,24 @@ TEST_F(AnalysisTest, TeacherInAnotherSlotBlocksTheSwap) {
     EXPECT_EQ(Back(Cell(true, 1, 2)), 0xFFFFFF); // 李老师's lesson in the class cannot come to (2,3)
     EXPECT_EQ(Back(Cell(true, 2, 3)), 0xBDF00F);
     EXPECT_EQ(Back(Cell(true, 4, 1)), 0xFAE8DC);
+}
+
+// A teacher's restriction text that is not in the stored form: the slots it
+// forbids are read as the scheduler reads them, and the text is told under
+// "警告" once the analysis is done.
+TEST_F(AnalysisTest, AMalformedRestrictionTextIsToldWithItsText) {
+    Cnn.Execute("update sz_js set 不排课节 = ? where js_id = ?", {"14/2:4/", school.t1});
+    Bind();
+    PickClass1();
+    RightClick(Cell(true, 1, 1));
+    ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+    EXPECT_EQ(ui::msgtest::Shown()[0].title, "警告");
+    EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbInformation);
+    EXPECT_TRUE(ui::msgtest::LastText().contains("“14/2:4/”")) << ui::msgtest::LastText().toStdString();
+    EXPECT_EQ(Back(Cell(true, 2, 4)), 0xFF80FF); // Tuesday 4, read as the scheduler reads it
+    EXPECT_EQ(Back(Cell(true, 1, 4)), 0xFAE8DC); // "14" names no weekday
+    EXPECT_EQ(Back(Cell(true, 1, 1)), 0xBDF00F);
+    EXPECT_TRUE(host->isEnabled());
 }
 
 TEST_F(AnalysisTest, PlanItemMarksEverySlotTheClassOrTeacherUses) {

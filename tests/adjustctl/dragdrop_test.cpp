@@ -23,7 +23,8 @@ class DropTest : public ControlTest {
         EXPECT_EQ(p.day, day);
         EXPECT_EQ(p.period, period);
     }
-    // Back colours of a grid other than the listed cells.
+    // Back colours of a grid other than the listed cells: white within the
+    // week (Monday to Friday), the light grey of outside the week elsewhere.
     void ExpectWhiteExcept(bool cls, const std::vector<Place>& except) {
         for (int d = 1; d <= 7; ++d)
             for (int p = 1; p <= 8; ++p) {
@@ -31,7 +32,7 @@ class DropTest : public ControlTest {
                 for (const Place& e : except)
                     listed = listed || (e.day == d && e.period == p);
                 if (!listed) {
-                    EXPECT_EQ(Back(Cell(cls, d, p)), 0xFFFFFF) << d << "," << p;
+                    EXPECT_EQ(Back(Cell(cls, d, p)), d <= 5 ? 0xFFFFFF : 0xD8D8D8) << d << "," << p;
                 }
             }
     }

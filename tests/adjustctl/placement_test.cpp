@@ -2,6 +2,7 @@
 // verdict of the position analysis for every slot of a week, the decision a
 // drop makes, the check of a slot and the updates of a move.
 #include "adjustctl/Placement.h"
+#include "school/Forbidden.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,7 @@ namespace {
 
 // Monday to Friday: 8 periods, Wednesday only 6.
 school::WeekShape MondayToFriday() {
-    school::WeekShape w;
-    w.periods = {8, 8, 6, 8, 8, 0, 0};
-    return w;
+    return school::WeekShape::Of({8, 8, 6, 8, 8, 0, 0});
 }
 
 struct Expect {
@@ -30,7 +29,7 @@ void ExpectVerdicts(const WeekVerdicts& v, const school::WeekShape& week, const 
         for (int p = 1; p <= 8; ++p) {
             SCOPED_TRACE(testing::Message() << d << "," << p);
             SlotVerdict want =
-                week.Teaches(d, p) ? SlotVerdict{} : SlotVerdict{CellMark::Blocked, OutsideWeekReason()};
+                week.Teaches(d, p) ? SlotVerdict{} : SlotVerdict{CellMark::OutsideWeek, OutsideWeekReason()};
             for (const Expect& e : cells)
                 if (e.slot == Slot{d, p}) want = SlotVerdict{e.mark, e.tip};
             EXPECT_EQ(v[d - 1][p - 1].mark, want.mark);
@@ -106,9 +105,13 @@ TEST(PlacementTest, MarksHaveTheirColours) {
         Colour colour;
         bool drop;
     } cases[] = {
-        {CellMark::Plain, Colour::White, false},          {CellMark::Usable, Colour::Usable, true},
-        {CellMark::Restricted, Colour::Restricted, true}, {CellMark::Blocked, Colour::White, false},
-        {CellMark::Analysed, Colour::Analysed, false},    {CellMark::Changed, Colour::Changed, false},
+        {CellMark::Plain, Colour::White, false},
+        {CellMark::Usable, Colour::Usable, true},
+        {CellMark::Restricted, Colour::Restricted, true},
+        {CellMark::Blocked, Colour::White, false},
+        {CellMark::Analysed, Colour::Analysed, false},
+        {CellMark::Changed, Colour::Changed, false},
+        {CellMark::OutsideWeek, Colour::OutsideWeek, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(BackColour(c.mark), c.colour);
@@ -116,6 +119,49 @@ TEST(PlacementTest, MarksHaveTheirColours) {
     }
     EXPECT_EQ(static_cast<quint32>(Colour::Usable), 0xFAE8DCu);
     EXPECT_EQ(static_cast<quint32>(Colour::Analysed), 0xBDF00Fu);
+    // outside the week is a colour of its own
+    for (const auto& c : cases)
+        if (c.mark != CellMark::OutsideWeek) {
+            EXPECT_NE(BackColour(c.mark), Colour::OutsideWeek);
+        }
+
+    // painting a grid leaves the cells outside the week as they are, with their reason
+    const school::WeekShape week = MondayToFriday();
+    EXPECT_EQ(Painted(week, {1, 1}, CellMark::Plain), (SlotVerdict{CellMark::Plain, QString()}));
+    EXPECT_EQ(Painted(week, {3, 7}, CellMark::Usable),
+              (SlotVerdict{CellMark::OutsideWeek, OutsideWeekReason()}));
+    EXPECT_EQ(Painted(week, {6, 1}, CellMark::Blocked),
+              (SlotVerdict{CellMark::OutsideWeek, OutsideWeekReason()}));
+}
+
+// A restriction text that is not in the stored form is warned about, once,
+// naming whose it is and the text; its slots are read as the scheduler reads
+// them all the same.
+TEST(PlacementTest, MalformedRestrictionTextsAreWarnedAbout) {
+    struct Case {
+        const char* text;
+        bool wellFormed;
+    } cases[] = {
+        {"", true},          {"1:2\t3/", true},  {"1:2/1:5/", true}, {"2:/3:4", true},
+        {"8:1/", true},      {"14/2:3/", false}, {"x:1/", false},    {"no periods here", false},
+        {"1:2//3:4/", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(school::BpkjWellFormed(QString::fromUtf8(c.text)), c.wellFormed) << c.text;
+
+    AnalysisFacts f{
+        MondayToFriday(), 8, QStringLiteral("14/2:3/"), QStringLiteral("1:1/"), std::nullopt, {}, {}};
+    const QStringList warnings = MalformedRuleWarnings(f);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("教师的不排课节设置“14/2:3/”格式不正确")))
+        << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("教师设置")));
+    const WeekVerdicts v = Analyse(f);
+    EXPECT_EQ(v[1][2].mark, CellMark::Restricted); // Tuesday 3, read as the scheduler reads it
+    EXPECT_EQ(v[0][3].mark, CellMark::Usable);     // "14" names no weekday
+    EXPECT_TRUE(
+        MalformedRuleWarnings(AnalysisFacts{MondayToFriday(), 8, QStringLiteral("1:2/"), {}, {}, {}, {}})
+            .isEmpty());
 }
 
 TEST(PlacementTest, DropDecisions) {

@@ -19,13 +19,14 @@ class WeekTest : public ControlTest {
         Cnn.Execute("update sz_xn_rq set 下午=2 where xn_id=? and 上课日期='3'", {school.xn});
     }
     static bool InWeek(int d, int p) { return d <= 5 && p <= (d == 3 ? 6 : 8); }
-    // No cell outside the week takes a drop; each says why.
+    // No cell outside the week takes a drop; each shows so in its own
+    // light grey and says why.
     void ExpectOutsideBlocked(bool cls) {
         for (int d = 1; d <= 7; ++d)
             for (int p = 1; p <= 8; ++p) {
                 if (InWeek(d, p)) continue;
                 SCOPED_TRACE(testing::Message() << (cls ? "class " : "teacher ") << d << "," << p);
-                EXPECT_EQ(Back(Cell(cls, d, p)), 0xFFFFFF);
+                EXPECT_EQ(Back(Cell(cls, d, p)), 0xD8D8D8);
                 EXPECT_EQ(Cell(cls, d, p)->toolTip(), adjust::OutsideWeekReason());
             }
     }
@@ -48,7 +49,11 @@ TEST_F(WeekTest, TheGridKeepsItsShapeAndOnlyTheWeekIsUsable) {
     Bind();
     EXPECT_NE(Cell(true, 7, 8), nullptr); // seven weekdays of 8 periods, as before
     EXPECT_TRUE(Cell(true, 3, 8)->isVisible());
+    ExpectOutsideBlocked(true); // from the start, before any analysis
+    ExpectOutsideBlocked(false);
+    EXPECT_EQ(Back(Cell(true, 1, 1)), 0xFFFFFF);
     PickClass1();
+    ExpectOutsideBlocked(true);
     RightClick(Cell(true, 1, 1)); // class grid
     ExpectOutsideBlocked(true);
     EXPECT_EQ(Back(Cell(true, 3, 6)), 0xFAE8DC);

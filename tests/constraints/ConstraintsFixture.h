@@ -27,13 +27,10 @@ class ConstraintsTest : public testdb::SchoolTest {
     }
 
     // Makes a model the current one, as the model chooser does.
-    void Choose(const QString& y, const QString& t, const QString& name, const QString& id) {
+    void Choose(const QString& y, const QString& t, const QString& name) {
         S_Xn = y;
         S_Xq = t;
         S_PkName = name;
-        S_Kxsj = "2026-09-01";
-        S_Fjsj = "2027-01-20";
-        XnId = id;
     }
     void AddDay(int d, int m, int a, int e, const QString& model = QString()) {
         schoolrows::AddWeekdays(model.isEmpty() ? xn : model, d, 1, m, a, e);

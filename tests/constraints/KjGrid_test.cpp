@@ -6,9 +6,20 @@
 
 namespace {
 
-using kj::DayCounts;
 using kj::KjGridModel;
 using kj::Part;
+
+// One weekday and its morning, afternoon and evening periods.
+struct DayCounts {
+    int day = 0;
+    int m = 0, a = 0, e = 0;
+};
+school::WeekShape Week(const std::vector<DayCounts>& days) {
+    school::WeekShape w;
+    for (const DayCounts& d : days)
+        w.days[static_cast<size_t>(d.day - 1)] = school::DayShape{true, d.m, d.a, d.e};
+    return w;
+}
 
 struct Box {
     const char* caption;
@@ -96,7 +107,7 @@ TEST(KjGridGeometry, RestrictionAndPlanGridsOnThePartsExamples) {
     };
     for (const Case& c : cases) {
         KjGridModel g(c.geo);
-        g.Build({c.day});
+        g.Build(Week({c.day}));
         expectRow(g, c.day.day, c.boxes, c.what);
         EXPECT_DOUBLE_EQ(g.Width(), c.geo.frameWidth) << c.what;
         EXPECT_EQ(g.Encode(), "") << c.what;
@@ -109,7 +120,7 @@ TEST(KjGridGeometry, ModelWithSaturdayMorningsAndNoSunday) {
     for (int d = 1; d <= 5; ++d)
         days.push_back({d, 4, 4, 1});
     days.push_back({6, 4, 0, 0});
-    g.Build(days);
+    g.Build(Week(days));
     for (int d = 1; d <= 5; ++d)
         EXPECT_EQ(g.Count(d), 9);
     EXPECT_EQ(g.Count(6), 4);
@@ -160,7 +171,7 @@ TEST(KjGridGeometry, BeyondTheDesignTheColumnsMoveAndTheFrameWidens) {
     };
     for (const Case& c : cases) {
         KjGridModel g(c.geo);
-        g.Build({c.day, {2, 1, 1, 1}});
+        g.Build(Week({c.day, {2, 1, 1, 1}}));
         EXPECT_DOUBLE_EQ(g.AfternoonLeft(), c.afternoon) << c.what;
         EXPECT_DOUBLE_EQ(g.EveningLeft(), c.evening) << c.what;
         EXPECT_DOUBLE_EQ(g.Width(), c.width) << c.what;
@@ -183,7 +194,7 @@ TEST(KjGridToggles, RowWholeWeekResetAndDecode) {
     KjGridModel subject(kj::SubjectGeometry(), true);
     KjGridModel teacher(kj::TeacherGeometry(), false);
     for (KjGridModel* g : {&subject, &teacher})
-        g->Build({{1, 4, 4, 1}, {3, 4, 4, 1}});
+        g->Build(Week({{1, 4, 4, 1}, {3, 4, 4, 1}}));
     // the window opens with every header unticked
     for (int d = 1; d <= 7; ++d)
         EXPECT_FALSE(subject.Header(d));
@@ -236,7 +247,7 @@ TEST(KjGridToggles, DecodingAsTheSchedulerReads) {
     };
     for (const Case& c : cases) {
         KjGridModel g(kj::SubjectGeometry());
-        g.Build({{1, 4, 4, 1}});
+        g.Build(Week({{1, 4, 4, 1}}));
         g.SetHeader(2, false);
         g.Decode(QString::fromUtf8(c.text));
         EXPECT_EQ(g.Encode(), QString::fromUtf8(c.encoded)) << c.what;
@@ -254,7 +265,7 @@ TEST(KjGridToggles, DecodingAsTheSchedulerReads) {
 TEST(KjGridWidget, ControlsFollowTheModelAndClicks) {
     KjNames names{"fraKj", "Label1", "chkXkxq", "chkXk", "chkxkZZ", "chkxkSW", "chkxkxW", "chkxkWs", {}};
     KjGrid grid(names, kj::SubjectGeometry(), true, Qt::white);
-    grid.Build({{1, 4, 4, 1}, {2, 6, 4, 5}});
+    grid.Build(Week({{1, 4, 4, 1}, {2, 6, 4, 5}}));
     EXPECT_EQ(grid.title(), "选择可安排的课节");
     EXPECT_EQ(grid.Count(1), 9);
     ASSERT_NE(grid.Box(2, 15), nullptr);

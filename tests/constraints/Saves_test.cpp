@@ -98,7 +98,10 @@ TEST_F(Saves, RestrictionsOfSelectedEntities) {
          Entity::Course,
          gone,
          {2, {kc1}, "", courseFields},
-         {sys::ResultKind::Refused, "找不到当前排课模型（或有多个同名模型），未保存任何数据。", ""},
+         {sys::ResultKind::Refused,
+          "找不到排课模型“乙”（2026-2027学年 "
+          "第1学期），它可能已被删除或改名，请重新选择排课模型。未保存任何数据。",
+          "(model)"},
          0,
          0},
         {"two courses",
@@ -178,7 +181,10 @@ TEST_F(Saves, Weekdays) {
         {"model gone",
          gone,
          week::ProposedWeek(),
-         {sys::ResultKind::Refused, "找不到当前排课模型（或有多个同名模型），未保存任何数据。", ""},
+         {sys::ResultKind::Refused,
+          "找不到排课模型“乙”（2026-2027学年 "
+          "第1学期），它可能已被删除或改名，请重新选择排课模型。未保存任何数据。",
+          "(model)"},
          0},
         {"first save", key, week::ProposedWeek(), {sys::ResultKind::Done, "添加成功", ""}, 5},
         {"second save", key, week::ProposedWeek(), {sys::ResultKind::Done, "更新成功", ""}, 5},

@@ -141,12 +141,31 @@ TEST_F(JbSz, WeekdaySaveIsAllOrNothing) {
     EXPECT_EQ(days(), before);
 }
 
+// A stored week the editor would not store (a day part of 50 periods) is
+// told with the day and the value; the grid keeps its proposal, and a save
+// replaces the stored rows.
+TEST_F(JbSz, AStoredWeekBeyondTheEditorIsToldAndSavedAnew) {
+    AddWeek(5, 4, 4, 1);
+    Cnn.Execute("update sz_xn_rq set 上午 = 50 where 上课日期 = '3' and xn_id = ?", {xn});
+    frmJbSz& f = open("M_Jbsz");
+    ASSERT_FALSE(ui::msgtest::Shown().empty());
+    EXPECT_EQ(ui::msgtest::Shown()[0].title, "警告");
+    EXPECT_TRUE(ui::msgtest::Shown()[0].text.contains("星期三上午的节数“50”"))
+        << ui::msgtest::LastText().toStdString();
+    EXPECT_EQ(f.Lab->text(), "提取失败");
+    f.Cmdok->click();
+    EXPECT_EQ(ui::msgtest::LastText(), "更新成功");
+    EXPECT_EQ(days(), (QStringList{"1:4/4/1", "2:4/4/1", "3:4/4/1", "4:4/4/1", "5:4/4/1"}));
+    EXPECT_EQ(f.Lab->text(), "提取完成");
+}
+
 TEST_F(JbSz, WeekdaySaveNeedsExactlyOneModel) {
     AddModel("2026-2027", "1", "主课表"); // a second model with the same names
     frmJbSz& f = open("M_Jbsz");
     f.Cmdok->click();
     EXPECT_EQ(ui::msgtest::Shown().back().title, "警告");
-    EXPECT_EQ(ui::msgtest::LastText(), "找不到当前排课模型（或有多个同名模型），未保存任何数据。");
+    EXPECT_EQ(ui::msgtest::LastText(), "有多个排课模型名为“主课表”（2026-2027学年 第1学期），"
+                                       "请在排课模型设置中改名后再选择。未保存任何数据。");
     EXPECT_EQ(Count("select count(*) from sz_xn_rq"), 0);
 }
 
@@ -206,7 +225,7 @@ TEST_F(JbSz, ExpectationsTabReloadsAndTheWindowFollowsTheModel) {
     // another model chosen elsewhere: the next save loads it instead of writing
     const QString other = AddModel("2027-2028", "2", "新课表");
     AddDay(1, 2, 2, 0, other);
-    Choose("2027-2028", "2", "新课表", other);
+    Choose("2027-2028", "2", "新课表");
     f.Cmdok->click();
     EXPECT_EQ(ui::msgtest::LastText(), "当前排课模型已更改，窗口已重新载入新模型的数据，请核对后再保存。");
     EXPECT_EQ(Count("select count(*) from sz_qw"), 1);
@@ -235,7 +254,7 @@ TEST_F(JbSz, DateCommandSetsThePageOnlyWhenAModelWasChosen) {
     // without a model the chooser is asked first; the page stays as it was
     ClearCurrentModel();
     SetModelGuard([this] {
-        Choose("2026-2027", "1", "主课表", xn);
+        Choose("2026-2027", "1", "主课表");
         DlgOk = true;
         return true;
     });

@@ -280,7 +280,7 @@ TEST_F(JxjhSz, FollowsTheModelBeforeSaving) {
     listAll(f);
     select(f, {r1});
     f.kj->Box(1, 1)->click();
-    Choose("2027-2028", "2", "新", other);
+    Choose("2027-2028", "2", "新");
     f.Cmdok->click();
     EXPECT_EQ(ui::msgtest::LastText(), "当前排课模型已更改，窗口已重新载入新模型的数据，请核对后再保存。");
     EXPECT_EQ(Count("select count(*) from sz_jxjh"), 0);

@@ -318,7 +318,7 @@ TEST_F(SZ, RefreshAndAnotherModelRebuildTheGrid) {
     // another model chosen while the window is open: reload before any save
     const QString other = AddModel("2027-2028", "1", "另一个");
     AddDay(2, 2, 0, 0, other);
-    Choose("2027-2028", "1", "另一个", other);
+    Choose("2027-2028", "1", "另一个");
     f.lstXk->SelectFirst();
     f.Cmdok->click();
     EXPECT_EQ(ui::msgtest::LastText(), "当前排课模型已更改，窗口已重新载入新模型的数据，请核对后再保存。");

@@ -346,3 +346,31 @@ TEST_F(Jbxx, ColumnClickSortsTeachersInPinyinOrder) {
     EXPECT_EQ(names, QStringList({"李四", "王五", "赵六"}));
     EXPECT_EQ(ListView::TagText(f.LstJs->Item(0)), "{3}"); // tags travel with their rows
 }
+
+// The rows under a tree node are in the one order of names, whatever the
+// order they were written in: classes by 级别, 年级 and 班级 (numbers by their
+// value), teachers by 姓名 in pinyin.
+TEST_F(Jbxx, TreeListsAreInTheOneOrderOfNames) {
+    for (const char* c : {"('{1}', '初一(10)班', '初中', '1', '', '重点', '', '', 40)",
+                          "('{2}', '初二(1)班', '初中', '2', '', '重点', '', '', 40)",
+                          "('{3}', '初一(2)班', '初中', '1', '', '重点', '', '', 40)",
+                          "('{4}', '初一(1)班', '初中', '1', '', '普通', '', '', 40)"})
+        Cnn.Execute(QStringLiteral("insert into info_bj values %1").arg(QString::fromUtf8(c)));
+    for (const char* t : {"('{5}', '赵六', '', '', '', '语文组')", "('{6}', '李四', '', '', '', '语文组')",
+                          "('{7}', '王五', '', '', '', '语文组')"})
+        Cnn.Execute(QStringLiteral("insert into info_js values %1").arg(QString::fromUtf8(t)));
+    auto texts = [](const ui::ListView* l) {
+        QStringList out;
+        for (int i = 0; i < l->Count(); ++i)
+            out << ListView::Text(l->Item(i));
+        return out;
+    };
+    frmJbxx& f = open("M_Bjxx", 2);
+    f.TrvBj->ClickNode(f.TrvBj->FindKey("$初中"));
+    EXPECT_EQ(texts(f.LstBj), (QStringList{"初一(1)班", "初一(2)班", "初一(10)班", "初二(1)班"}));
+    open("M_Jsxx", 0);
+    ui::TreeNode* level = f.TrvJs->FindKey("$"); // no 职务级别
+    ASSERT_NE(level, nullptr);
+    f.TrvJs->ClickNode(level);
+    EXPECT_EQ(texts(f.LstJs), (QStringList{"李四", "王五", "赵六"}));
+}

@@ -23,7 +23,7 @@ class Jxjh : public testdb::DbTest {
         testdb::DbTest::SetUp();
         model("{m1}", "2026-2027");
         model("{m2}", "2027-2028");
-        choose("{m1}", "2026-2027");
+        choose("2026-2027");
         Cnn.Execute("insert into info_bj values ('{b1}', '一班', '初中', '1', '', '重点', '一', 'YB', 40)");
         Cnn.Execute("insert into info_bj values ('{b2}', '二班', '初中', '1', '', '重点', '二', 'EB', 40)");
         Cnn.Execute("insert into info_bj values ('{b3}', '三班', '高中', '2', '理', '普通', '三', 'SB', 40)");
@@ -39,11 +39,10 @@ class Jxjh : public testdb::DbTest {
         Cnn.Execute("insert into sz_xn values (?,?,?,?,?,?)",
                     {id, xn, "1", "甲", "2026-09-01", "2027-01-20"});
     }
-    void choose(const char* id, const char* xn) {
+    void choose(const char* xn) {
         S_Xn = xn;
         S_Xq = "1";
         S_PkName = "甲";
-        XnId = id;
     }
     void plan(const char* id, const char* kc, const char* bj, const char* js, const char* xn,
               const db::Variant& n) {
@@ -109,7 +108,7 @@ TEST_F(Jxjh, OpensBehindTheModelGuardWithItsLists) {
     });
     EXPECT_FALSE(RunCommand("M_Jxjh"));
     EXPECT_EQ(asked, 1);
-    choose("{m1}", "2026-2027");
+    choose("2026-2027");
     frmJxjh& f = open();
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(f.windowTitle(), "教学计划");
@@ -209,7 +208,7 @@ TEST_F(Jxjh, SaveRefusesToWriteIntoAnotherModel) {
     f.cmdJs->click();
     f.txtMzks->setText("3");
     f.cmdKs->click();
-    choose("{m2}", "2027-2028"); // the user chooses another model meanwhile
+    choose("2027-2028"); // the user chooses another model meanwhile
     f.Cmdok->click();
     EXPECT_EQ(ui::msgtest::Shown().back().title, "提示");
     EXPECT_EQ(planCount("{m2}"), 0);

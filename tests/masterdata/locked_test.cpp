@@ -26,7 +26,6 @@ class LockedDb : public testdb::DbTest {
         S_Xn = "2026-2027";
         S_Xq = "1";
         S_PkName = "甲";
-        XnId = "{m1}";
         Cnn.Execute("insert into info_bj values ('{b1}', '一班', '初中', '1', '', '重点', '一', 'YB', 40)");
         Cnn.Execute("insert into info_kc values ('{k1}', '语文', '语', 'YW', '语文组')");
         Cnn.Execute("insert into info_kc values ('{k2}', '数学', '数', 'SX', '数学组')");

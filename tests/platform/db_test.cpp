@@ -258,6 +258,43 @@ TEST_F(DbLayer, TransactionRollsBackOnError) {
     EXPECT_EQ(Cnn.Scalar("SELECT count(*) FROM kcb").toInt(), 1);
 }
 
+// The change mark moves with every row written (a delete of a whole table,
+// a write rolled back, a commit of another connection on the file) and with
+// nothing read.
+TEST_F(DbLayer, ChangeMarkFollowsEveryWriteAndNoRead) {
+    Cnn.Execute("INSERT INTO kcb VALUES ('{a}','{p}',1,1)");
+    Connection::ChangeMark m = Cnn.Changes();
+    auto moved = [&] {
+        const Connection::ChangeMark now = Cnn.Changes();
+        const bool changed = !(now == m);
+        m = now;
+        return changed;
+    };
+    Cnn.Query("SELECT * FROM kcb");
+    EXPECT_EQ(Cnn.Scalar("SELECT count(*) FROM kcb").toInt(), 1);
+    EXPECT_FALSE(moved());
+    Cnn.Execute("UPDATE kcb SET 课节 = 2");
+    EXPECT_TRUE(moved());
+    Cnn.Execute("UPDATE kcb SET 课节 = 3 WHERE id = '{none}'");
+    EXPECT_FALSE(moved());
+    Cnn.Execute("DELETE FROM kcb");
+    EXPECT_TRUE(moved());
+    EXPECT_THROW(Cnn.Transaction([] {
+        Cnn.Execute("INSERT INTO kcb VALUES ('{b}','{p}',1,1)");
+        throw std::runtime_error("stop");
+    }),
+                 std::runtime_error);
+    EXPECT_TRUE(moved());
+    {
+        Connection other;
+        other.Open(Connection::MakeConnectionString(dbPath(), testdb::kPassword));
+        EXPECT_FALSE(moved());
+        other.Execute("INSERT INTO kcb VALUES ('{c}','{p}',1,1)");
+    }
+    EXPECT_TRUE(moved());
+    EXPECT_FALSE(moved());
+}
+
 TEST_F(DbLayer, DurabilityIsFullAndLoweredOnlyForAScope) {
     EXPECT_EQ(Cnn.Scalar("PRAGMA synchronous").toInt(), 2);
     EXPECT_EQ(Cnn.Scalar("PRAGMA journal_mode").toString(), "wal");

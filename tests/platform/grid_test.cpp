@@ -1,6 +1,7 @@
 // The flex grid: shape, texts, formats, merging of equal neighbours, line
 // breaks, sizes in twips and the fixed rows and columns that stay in view.
 #include "grid/FlexGrid.h"
+#include "tests/support/Wheel.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -138,13 +139,19 @@ TEST(FlexGrid, CarriageReturnBreaksTheLine) {
     EXPECT_TRUE(g.wordWrap());
 }
 
-TEST(FlexGrid, FixedRowsAndColumnsStayInView) {
-    FlexGrid g;
+// A shown grid of 40 x 30 cells, 2 fixed rows and a fixed column, that
+// scrolls both ways in its 300 x 200 pixels.
+void MakeScrolling(FlexGrid& g) {
     g.resize(300, 200);
     g.SetRows(40);
     g.SetCols(30);
     g.SetFixedRows(2);
     g.SetFixedCols(1);
+}
+
+TEST(FlexGrid, FixedRowsAndColumnsStayInView) {
+    FlexGrid g;
+    MakeScrolling(g);
     g.SetColWidth(0, 1500);
     g.SetRowHeight(0, 450);
     g.SetRowHeight(1, 450);
@@ -224,5 +231,63 @@ TEST(FlexGrid, FitToTextShowsEveryTextWhole) {
         EXPECT_EQ(g.ColWidth(3), 6000);
         EXPECT_EQ(g.RowHeight(1), 3000);
         EXPECT_EQ(g.ColWidth(0), 600); // no text: as it was
+    }
+}
+
+// The wheel scrolls the grid wherever the pointer is (a data cell, the fixed
+// column, the fixed rows, their corner, a scroll bar), at both ends of the
+// range, and leaves a grid without scroll bars where it is.
+TEST(FlexGrid, WheelScrollsFromEveryArea) {
+    FlexGrid g;
+    MakeScrolling(g);
+    g.show();
+    QApplication::processEvents();
+    QScrollBar* v = g.verticalScrollBar();
+    QScrollBar* h = g.horizontalScrollBar();
+    const QPoint vp = g.viewport()->pos();
+    const struct Area {
+        const char* name;
+        QWidget* over;
+        QPoint at;
+        bool sideways; // a sideways turn over a scroll bar moves that bar, as Qt's bars do
+    } areas[] = {
+        {"data cell", &g, vp + QPoint(150, 100), true},
+        {"fixed column", &g, vp + QPoint(10, 100), true},
+        {"fixed rows", &g, vp + QPoint(150, 10), true},
+        {"corner", &g, vp + QPoint(10, 10), true},
+        {"vertical scroll bar", v, QPoint(v->width() / 2, v->height() / 2), false},
+    };
+    for (const Area& a : areas) {
+        SCOPED_TRACE(a.name);
+        v->setValue(0);
+        h->setValue(0);
+        testwheel::Turn(a.over, a.at, 2); // up at the top: nothing to scroll
+        EXPECT_EQ(v->value(), 0);
+        testwheel::Turn(a.over, a.at, -1);
+        EXPECT_GT(v->value(), 0);
+        v->setValue(v->maximum());
+        testwheel::Turn(a.over, a.at, -2); // down at the bottom
+        EXPECT_EQ(v->value(), v->maximum());
+        testwheel::Turn(a.over, a.at, 1);
+        EXPECT_LT(v->value(), v->maximum());
+        if (!a.sideways) continue;
+        testwheel::Turn(a.over, a.at, -1, true);
+        EXPECT_GT(h->value(), 0);
+        h->setValue(h->maximum());
+        testwheel::Turn(a.over, a.at, -1, true);
+        EXPECT_EQ(h->value(), h->maximum());
+    }
+
+    // everything in view: no scroll bar, nothing moves
+    FlexGrid small;
+    small.resize(400, 300);
+    small.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(small.verticalScrollBar()->isVisible());
+    for (const QPoint at : {QPoint(5, 5), QPoint(100, 5), QPoint(5, 40), QPoint(100, 40)}) {
+        testwheel::Turn(&small, small.viewport()->pos() + at, -3);
+        testwheel::Turn(&small, small.viewport()->pos() + at, 3, true);
+        EXPECT_EQ(small.verticalScrollBar()->value(), 0);
+        EXPECT_EQ(small.horizontalScrollBar()->value(), 0);
     }
 }

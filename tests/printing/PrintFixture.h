@@ -27,6 +27,14 @@ class PrintTest : public testdb::DbTest {
         S_PkName = name;
         return XnId;
     }
+    // The id of the current model.
+    QString XnId;
+    // Its week as stored now.
+    school::WeekShape StoredWeek() {
+        const sys::Result<school::WeekShape> w = school::ReadWeekShape(Cnn, XnId);
+        EXPECT_TRUE(w.ok()) << w.message().toStdString();
+        return w.ok() ? w.value() : school::WeekShape{};
+    }
     void Weekday(int day, int am, int pm, int ev) { schoolrows::AddWeekdays(XnId, day, 1, am, pm, ev); }
     void Week(int days, int am, int pm, int ev) { schoolrows::AddWeekdays(XnId, 1, days, am, pm, ev); }
     QString Class(const QString& name, const QString& jb = QStringLiteral("初中"),

@@ -29,7 +29,7 @@ class CombinedTest : public PrintTest {
 };
 
 TEST_F(CombinedTest, ClassSheetHeadingsMergesAndLessons) {
-    const PeriodCounts p = GetKjs(Cnn, XnId);
+    const PeriodCounts p = GetKjs(StoredWeek());
     ASSERT_EQ(p.kjs, 8);
     ASSERT_EQ(p.swMax, 4);
     ViewBjZhKb(Cnn, s, model(), p, {c1, c2}, bar);
@@ -94,7 +94,7 @@ TEST_F(CombinedTest, ClassSheetHeadingsMergesAndLessons) {
 }
 
 TEST_F(CombinedTest, TeacherSheetShowsCourseAndClass) {
-    ViewJsZhKb(Cnn, s, model(), GetKjs(Cnn, XnId), {zs, ls}, bar);
+    ViewJsZhKb(Cnn, s, model(), GetKjs(StoredWeek()), {zs, ls}, bar);
     const xlsxread::Book b = Written(s);
     EXPECT_EQ(s.Text(1, 1), QStringLiteral("2005-2006学年 第1学期--教师综合课表"));
     EXPECT_EQ(b.text("B1"), QStringLiteral("2005-2006学年 第1学期--教师综合课表"));
@@ -113,7 +113,7 @@ TEST_F(CombinedTest, LessonsOutsideTheSheetsSlotsAreSkipped) {
     Lesson(p1, 1, 9); // past Kjs: would land in 星期二's first column
     Lesson(p1, 1, 0); // would land in the label column
     Lesson(p1, 7, 8); // the last slot of the sheet
-    ViewBjZhKb(Cnn, s, model(), GetKjs(Cnn, XnId), {c1}, bar);
+    ViewBjZhKb(Cnn, s, model(), GetKjs(StoredWeek()), {c1}, bar);
     EXPECT_EQ(s.Text(5, 1), QStringLiteral("初中 1年级 1班"));
     EXPECT_EQ(s.Text(5, 10), QString());
     EXPECT_EQ(s.Text(5, 57), QStringLiteral("语文(张三)"));
@@ -124,7 +124,7 @@ TEST_F(CombinedTest, DayPartsNeverReachIntoTheNextDay) {
     Cnn.Execute("delete from sz_xn_rq");
     Weekday(1, 4, 1, 0); // morning-heavy day
     Weekday(2, 1, 4, 1); // afternoon-heavy day: maxima 4/4/1 but Kjs only 6
-    const PeriodCounts p = GetKjs(Cnn, XnId);
+    const PeriodCounts p = GetKjs(StoredWeek());
     ASSERT_EQ(p.kjs, 6);
     ViewBjZhKb(Cnn, s, model(), p, {c1}, bar);
     const xlsxread::Book b = Written(s);
@@ -146,7 +146,7 @@ TEST_F(CombinedTest, DaysNotTaughtAreLeftOutOfThePrint) {
     for (int day : {2, 3, 5})
         Weekday(day, 4, 3, 1); // 星期二, 星期三 and 星期五
     Weekday(4, 0, 0, 0);       // a row without periods: no teaching either
-    ViewBjZhKb(Cnn, s, model(), GetKjs(Cnn, XnId), {c1, c2}, bar);
+    ViewBjZhKb(Cnn, s, model(), GetKjs(StoredWeek()), {c1, c2}, bar);
     EXPECT_EQ(s.Text(2, 2), QStringLiteral("星期一")); // on screen all seven days
     EXPECT_EQ(s.UsedColumns(), 57);
     const xlsxread::Book b = Written(s);
@@ -159,7 +159,7 @@ TEST_F(CombinedTest, DaysNotTaughtAreLeftOutOfThePrint) {
 
 TEST_F(CombinedTest, NoEveningHeadingWithoutEveningPeriods) {
     Cnn.Execute("update sz_xn_rq set 晚上=0");
-    ViewBjZhKb(Cnn, s, model(), GetKjs(Cnn, XnId), {c1}, bar);
+    ViewBjZhKb(Cnn, s, model(), GetKjs(StoredWeek()), {c1}, bar);
     for (int d = 0; d < 7; ++d)
         for (int c = d * 7 + 2; c <= d * 7 + 8; ++c)
             EXPECT_NE(s.Text(3, c), QStringLiteral("晚上"));
@@ -171,7 +171,7 @@ TEST_F(CombinedTest, EntityWithoutTeacherOrLessonsKeepsItsRowPlain) {
     const QString p = Plan(c3, yw, QString(), 2); // no teacher row
     Lesson(p, 1, 1);
     const QString c4 = Class("4班"); // no lesson at all
-    ViewBjZhKb(Cnn, s, model(), GetKjs(Cnn, XnId), {c3, c4}, bar);
+    ViewBjZhKb(Cnn, s, model(), GetKjs(StoredWeek()), {c3, c4}, bar);
     EXPECT_EQ(s.Text(5, 1), QStringLiteral("初中 1年级 3班"));
     EXPECT_EQ(s.Text(5, 2), QString());
     EXPECT_EQ(s.FormatAt(5, 1).size, sheet::DefaultFontSize);
@@ -181,7 +181,7 @@ TEST_F(CombinedTest, EntityWithoutTeacherOrLessonsKeepsItsRowPlain) {
 
 TEST_F(CombinedTest, PeriodCountsOfAModelWithoutWeekdays) {
     Cnn.Execute("delete from sz_xn_rq");
-    const PeriodCounts p = GetKjs(Cnn, XnId);
+    const PeriodCounts p = GetKjs(StoredWeek());
     EXPECT_FALSE(p.hasWeekdays);
     EXPECT_EQ(p.kjs, 0);
 }

@@ -40,7 +40,7 @@ TEST_F(PagesTest, EverySheetIsSetUpForPrinting) {
         int scale;     // 0: one page wide
         QString title; // the cell holding the title
     };
-    const PeriodCounts p = GetKjs(Cnn, XnId);
+    const PeriodCounts p = GetKjs(StoredWeek());
     const QString hx = Course("化学", "理化组");
     const QString tall = Plan(c1, hx, ls, 30);
     const Case cases[] = {
@@ -302,7 +302,7 @@ void ExpectOneBlockPerPage(const xlsxread::Printed& w) {
 
 TEST_P(PrintedSchool, EverySheetPrintsReadably) {
     const std::vector<ListEntry> classes = ticked(true), teachers = ticked(false);
-    const PeriodCounts p = GetKjs(Cnn, school.xnId);
+    const PeriodCounts p = GetKjs(school::ReadWeekShape(Cnn, school.xnId).value());
     ASSERT_EQ(p.kjs, kjs);
 
     // the combined timetables: Monday to Friday, each page beginning with a

@@ -6,6 +6,8 @@
 #include "school/Plan.h"
 #include "school/Week.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,45 +72,114 @@ TEST(ForbiddenReader, SummaryListsEachWeekday) {
 
 class School : public testdb::SchoolTest {};
 
+// The one lookup of the current model: no model chosen, one, none with the
+// names (deleted or renamed while a window had it), several with the names.
+// What it finds is read afresh: id, names, dates and week.
 TEST_F(School, FindsExactlyOneModelOrSaysWhy) {
-    const sys::Result<QString> one = school::FindModel(Cnn, {"2026-2027", "1", "主课表"});
-    ASSERT_TRUE(one.ok());
-    EXPECT_EQ(one.value(), xn);
-
-    const sys::Result<QString> none = school::FindModel(Cnn, {"2026-2027", "1", "副课表"});
-    EXPECT_TRUE(none.refused());
-    EXPECT_TRUE(none.message().contains("副课表")) << none.message().toStdString();
-    EXPECT_EQ(school::ModelIdOrEmpty(Cnn, {"2026-2027", "1", "副课表"}), "");
-
-    EXPECT_TRUE(school::FindModel(Cnn, {}).refused());
-
-    AddModel("2026-2027", "1", "主课表"); // an older file may hold the same names twice
-    const sys::Result<QString> two = school::FindModel(Cnn, {"2026-2027", "1", "主课表"});
-    EXPECT_TRUE(two.refused());
-    EXPECT_TRUE(two.message().contains("多个")) << two.message().toStdString();
-    EXPECT_EQ(school::ModelIdOrEmpty(Cnn, {"2026-2027", "1", "主课表"}), "");
+    AddWeek(5, 4, 4, 0);
+    const QString renamed = AddModel("2026-2027", "2", "旧课表");
+    struct Case {
+        const char* name;
+        school::ModelKey key;
+        std::function<void()> before;
+        const char* refusal; // nullptr: found
+    } cases[] = {
+        {"no model chosen", {}, {}, "还没有选择排课模型"},
+        {"one", {"2026-2027", "1", "主课表"}, {}, nullptr},
+        {"none with the names", {"2026-2027", "1", "副课表"}, {}, "找不到排课模型“副课表”"},
+        {"renamed while shown",
+         {"2026-2027", "2", "旧课表"},
+         [&] { Cnn.Execute("update sz_xn set 排课名称 = '新课表' where id = ?", {renamed}); },
+         "找不到排课模型“旧课表”"},
+        {"a quote in the names", {"2026-2027", "1", "主课表' or '1'='1"}, {}, "找不到排课模型"},
+        {"several with the names",
+         {"2026-2027", "1", "主课表"},
+         [&] { AddModel("2026-2027", "1", "主课表"); }, // an older file may hold the names twice
+         "有多个排课模型名为“主课表”"},
+        {"deleted while shown",
+         {"2026-2027", "1", "主课表"},
+         [&] { Cnn.Execute("delete from sz_xn where 排课名称 = '主课表'"); },
+         "找不到排课模型“主课表”"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.before) c.before();
+        const sys::Result<school::Model> m = school::FindModel(Cnn, c.key);
+        if (c.refusal) {
+            EXPECT_TRUE(m.refused());
+            EXPECT_TRUE(m.message().contains(QString::fromUtf8(c.refusal))) << m.message().toStdString();
+            continue;
+        }
+        ASSERT_TRUE(m.ok()) << m.message().toStdString();
+        EXPECT_EQ(m.value().id, xn);
+        EXPECT_EQ(m.value().key, c.key);
+        ASSERT_TRUE(m.value().week.ok());
+        EXPECT_EQ(m.value().week.value().MaxPeriods(), 8);
+        EXPECT_EQ(m.value().week.value().TeachingDays(), 5);
+    }
 }
 
-TEST_F(School, ReadsTheWeekOfTheModel) {
-    EXPECT_EQ(school::ReadWeekShape(Cnn, xn).MaxPeriods(), 0); // a model without weekdays
+// The week as stored: NULL and empty parts count 0, a weekday outside 1..7
+// is passed over, of a weekday written twice the longer row counts; a part
+// beyond what the weekday editor accepts (negative, above 12, not a whole
+// number, INT_MAX) is refused with the day, the part and the value, and the
+// model found with it says so (FindModelWithWeek).
+TEST_F(School, ReadsTheWeekOfTheModelOrSaysWhyNot) {
+    const sys::Result<school::WeekShape> none = school::ReadWeekShape(Cnn, xn);
+    ASSERT_TRUE(none.ok());
+    EXPECT_EQ(none.value().MaxPeriods(), 0); // a model without weekdays
+    EXPECT_EQ(none.value().TeachingDays(), 0);
+
+    auto day = [&](const db::Variant& d, const db::Variant& m, const db::Variant& a, const db::Variant& e) {
+        Insert("sz_xn_rq", {"xn_id", "上课日期", "上午", "下午", "晚上"}, {xn, d, m, a, e});
+    };
     AddWeek(5, 4, 4, 0);
-    Insert("sz_xn_rq", {"xn_id", "上课日期", "上午", "下午", "晚上"},
-           {xn, "3", 4, 2, nullptr}); // Wednesday again, shorter
-    Insert("sz_xn_rq", {"xn_id", "上课日期", "上午", "下午", "晚上"}, {xn, "9", 4, 4, 0}); // no weekday
-    Insert("sz_xn_rq", {"xn_id", "上课日期", "上午", "下午", "晚上"},
-           {xn, "6", "x", 2, nullptr}); // text counts 0
-    const school::WeekShape w = school::ReadWeekShape(Cnn, xn);
-    EXPECT_EQ(w.periods, (std::array<int, 7>{8, 8, 8, 8, 8, 2, 0}));
-    EXPECT_EQ(w.TeachingDays(), 6);
-    EXPECT_EQ(w.MaxPeriods(), 8);
+    day("3", 4, 2, nullptr);   // Wednesday again, shorter: the longer row counts
+    day("9", 4, 4, 0);         // no weekday
+    day(" 6", "", 2, nullptr); // an empty and a NULL part count 0
+    day("7", 0, 0, 0);         // a day with a row and no period
+    day("2", 12, 12, 12);      // Tuesday again, at the editor's maximum
+    const sys::Result<school::WeekShape> read = school::ReadWeekShape(Cnn, xn);
+    ASSERT_TRUE(read.ok()) << read.message().toStdString();
+    const school::WeekShape& w = read.value();
+    EXPECT_EQ(w.Day(2), (school::DayShape{true, 12, 12, 12}));
+    EXPECT_EQ(w.Day(3), (school::DayShape{true, 4, 4, 0}));
+    EXPECT_EQ(w.Day(6), (school::DayShape{true, 0, 2, 0}));
+    EXPECT_EQ(w.Day(7), (school::DayShape{true, 0, 0, 0}));
+    EXPECT_EQ(w.TeachingDays(), 7);
+    EXPECT_EQ(w.MaxPeriods(), 36);
+    EXPECT_EQ(w.MaxMorning(), 12);
     struct {
         int d, p;
         bool taught;
-    } cases[] = {
-        {1, 1, true},  {5, 8, true},  {5, 9, false}, {6, 2, true},  {6, 3, false},
-        {7, 1, false}, {0, 1, false}, {8, 1, false}, {1, 0, false}, {2147483647, -2147483647, false}};
-    for (const auto& c : cases)
+    } checks[] = {{1, 1, true},  {5, 8, true},  {5, 9, false},  {6, 2, true},
+                  {6, 3, false}, {7, 1, false}, {0, 1, false},  {8, 1, false},
+                  {1, 0, false}, {2, 36, true}, {2, 37, false}, {2147483647, -2147483647, false}};
+    for (const auto& c : checks)
         EXPECT_EQ(w.Teaches(c.d, c.p), c.taught) << c.d << "/" << c.p;
+
+    struct Bad {
+        db::Variant value;
+        const char* shown;
+    } bad[] = {{13, "13"},      {-1, "-1"}, {"4.5", "4.5"}, {"x", "x"}, {2147483647, "2147483647"},
+               {10000, "10000"}};
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.shown);
+        Cnn.Execute("delete from sz_xn_rq");
+        AddWeek(5, 4, 4, 0);
+        day("3", 4, b.value, 0);
+        const sys::Result<school::WeekShape> r = school::ReadWeekShape(Cnn, xn);
+        ASSERT_TRUE(r.refused());
+        EXPECT_TRUE(r.message().contains(QStringLiteral("星期三下午的节数“%1”").arg(b.shown)))
+            << r.message().toStdString();
+        const sys::Result<school::Model> found = school::FindModel(Cnn, {"2026-2027", "1", "主课表"});
+        ASSERT_TRUE(found.ok());
+        EXPECT_EQ(found.value().week.message(), r.message());
+        const sys::Result<school::Model> usable =
+            school::FindModelWithWeek(Cnn, {"2026-2027", "1", "主课表"});
+        EXPECT_TRUE(usable.refused());
+        EXPECT_EQ(usable.message(), r.message());
+    }
 }
 
 TEST_F(School, ReadsWritesAndCountsLessonsThroughTheOneJoin) {
@@ -142,9 +213,16 @@ TEST_F(School, ReadsWritesAndCountsLessonsThroughTheOneJoin) {
     EXPECT_EQ(all[2].wl, "理");
     EXPECT_EQ(all[2].grade, "高一");
     EXPECT_EQ(all[2].level, "高中");
-    EXPECT_EQ(school::ReadLessons(Cnn, xn, {bj, {}}).size(), 2u);
-    EXPECT_EQ(school::ReadLessons(Cnn, xn, {{}, js}).size(), 2u);
-    EXPECT_EQ(school::ReadLessons(Cnn, xn, {bj2, js}).size(), 0u);
+    EXPECT_EQ(school::ReadLessons(Cnn, xn, school::LessonFilter::Class(bj)).size(), 2u);
+    EXPECT_EQ(school::ReadLessons(Cnn, xn, school::LessonFilter::Teacher(js)).size(), 2u);
+    school::LessonFilter both = school::LessonFilter::Class(bj2);
+    both.jsId = js;
+    EXPECT_EQ(school::ReadLessons(Cnn, xn, both).size(), 0u);
+    // by name: every class or teacher of that name, through their plan rows
+    EXPECT_EQ(school::ReadLessons(Cnn, xn, school::LessonFilter::ClassNamed("高一(1)班")).size(), 2u);
+    EXPECT_EQ(school::ReadLessons(Cnn, xn, school::LessonFilter::TeacherNamed("张三")).size(), 2u);
+    EXPECT_EQ(school::ReadLessons(Cnn, xn, school::LessonFilter::ClassNamed("高一(1)班' or '1'='1")).size(),
+              0u);
 
     EXPECT_EQ(school::RemainingLessons(Cnn, p1), 1);
     EXPECT_EQ(school::RemainingLessons(Cnn, p2), 1);

@@ -99,7 +99,6 @@ TEST_F(Foundation, MainOpensTheDatabaseAndLeavesModelEmpty) {
     EXPECT_TRUE(Cnn.IsOpen());
     EXPECT_TRUE(ui::msgtest::Shown().empty());
     EXPECT_EQ(S_Xn, "");
-    EXPECT_EQ(XnId, "");
     EXPECT_FALSE(ModelChosen());
 }
 

@@ -172,8 +172,7 @@ TEST_F(Models, ChangeAsksThenUpdatesAndRefusesLikeAnAdd) {
 TEST_F(Models, RenamingOrDeletingTheCurrentModelMovesTheCurrentValues) {
     addModel("{a}", "2026-2027", "1", "甲");
     addModel("{b}", "2026-2027", "1", "乙");
-    S_Xn = "2026-2027", S_Xq = "1", S_PkName = "甲", S_Kxsj = "2026-09-01", S_Fjsj = "2027-01-20",
-    XnId = "{a}";
+    S_Xn = "2026-2027", S_Xq = "1", S_PkName = "甲";
     EXPECT_TRUE(models::SaveModel(Cnn, EditMode::Change, "{b}", fields("乙二"), yes).ok());
     EXPECT_EQ(S_PkName, "甲"); // another model changed
     EXPECT_TRUE(models::SaveModel(Cnn, EditMode::Change, "{a}",
@@ -181,17 +180,18 @@ TEST_F(Models, RenamingOrDeletingTheCurrentModelMovesTheCurrentValues) {
                     .ok());
     EXPECT_EQ(S_PkName, "甲二");
     EXPECT_EQ(S_Xq, "2");
-    EXPECT_EQ(S_Kxsj, "2026-09-02");
-    EXPECT_EQ(S_Fjsj, "2027-01-21");
-    EXPECT_EQ(school::ModelIdOrEmpty(Cnn, {S_Xn, S_Xq, S_PkName}), "{a}");
+    const sys::Result<school::Model> current = CurrentModel();
+    ASSERT_TRUE(current.ok());
+    EXPECT_EQ(current.value().id, "{a}");
+    EXPECT_EQ(current.value().kxsj, "2026-09-02"); // the dates are read with the model
+    EXPECT_EQ(current.value().fjsj, "2027-01-21");
 
     EXPECT_EQ(models::DeleteModel(Cnn, "{b}"), 1);
-    EXPECT_EQ(XnId, "{a}");
+    EXPECT_EQ(CurrentModel().value().id, "{a}");
     EXPECT_EQ(models::DeleteModel(Cnn, "{a}"), 1);
     EXPECT_FALSE(ModelChosen());
-    EXPECT_EQ(XnId, "");
     EXPECT_EQ(S_PkName, "");
-    EXPECT_EQ(school::ModelIdOrEmpty(Cnn, {"2026-2027", "2", "甲二"}), "");
+    EXPECT_TRUE(CurrentModel().refused());
 }
 
 TEST_F(Models, DeleteTakesTheSelectedModelByIdAmongEqualNames) {
@@ -414,7 +414,7 @@ TEST_F(Models, ChooserGroupsByYearAndTerm) {
 
 TEST_F(Models, ChooserRefusesHeadersAndSetsTheSixValues) {
     addModel("{a}", "2026-2027", "1", "  甲  ");
-    S_Xn = "old", S_Xq = "1", XnId = "{old}";
+    S_Xn = "old", S_Xq = "1";
     DlgOk = true;
     frmXn& f = ui::Instance<frmXn>();
     EXPECT_FALSE(DlgOk); // cleared at load
@@ -433,14 +433,16 @@ TEST_F(Models, ChooserRefusesHeadersAndSetsTheSixValues) {
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(S_Xn, "2026-2027");
     EXPECT_EQ(S_Xq, "1");
-    EXPECT_EQ(XnId, "{a}");
-    EXPECT_EQ(S_PkName, "甲");
-    EXPECT_EQ(S_Kxsj, "2026-09-01");
-    EXPECT_EQ(S_Fjsj, "2027-01-20");
+    EXPECT_EQ(S_PkName, "  甲  "); // the names as stored, so that the model is found by them
+    const sys::Result<school::Model> chosen = CurrentModel();
+    ASSERT_TRUE(chosen.ok()) << chosen.message().toStdString();
+    EXPECT_EQ(chosen.value().id, "{a}");
+    EXPECT_EQ(chosen.value().kxsj, "2026-09-01");
+    EXPECT_EQ(chosen.value().fjsj, "2027-01-20");
 }
 
 TEST_F(Models, EmptyChooserAndCloseLeaveTheModelAlone) {
-    S_Xn = "2026-2027", S_Xq = "1", S_PkName = "甲", XnId = "{a}";
+    S_Xn = "2026-2027", S_Xq = "1", S_PkName = "甲";
     ui::modaltest::QueueDriver("frmXn", [](QWidget* w) {
         auto* f = static_cast<frmXn*>(w);
         EXPECT_EQ(f->lstInfo->Count(), 0);
@@ -451,7 +453,6 @@ TEST_F(Models, EmptyChooserAndCloseLeaveTheModelAlone) {
     EXPECT_FALSE(ShowModelChooser());
     EXPECT_FALSE(DlgOk);
     EXPECT_EQ(S_PkName, "甲");
-    EXPECT_EQ(XnId, "{a}");
 }
 
 // ---- guard and commands -------------------------------------------------------------------------
@@ -489,7 +490,7 @@ TEST_F(Models, MenuCommandsOpenTheChooserAndTheEditor) {
     RegisterModelCommands();
     ASSERT_TRUE(CommandRegistered("m_xnxq"));
     ASSERT_TRUE(CommandRegistered("M_PkJh"));
-    S_Xn = "2026-2027", S_Xq = "1", S_PkName = "甲", XnId = "{a}";
+    S_Xn = "2026-2027", S_Xq = "1", S_PkName = "甲";
     ui::modaltest::QueueDriver("frmXn", [](QWidget* w) {
         auto* f = static_cast<frmXn*>(w);
         ASSERT_EQ(f->lstInfo->Count(), 4);
@@ -497,7 +498,7 @@ TEST_F(Models, MenuCommandsOpenTheChooserAndTheEditor) {
         f->cmdOk->click();
     });
     EXPECT_TRUE(RunCommand("M_XnXq")); // also when a model is chosen
-    EXPECT_EQ(XnId, "{b}");
+    EXPECT_EQ(CurrentModel().value().id, "{b}");
     EXPECT_EQ(S_Xq, "2");
     EXPECT_TRUE(DlgOk);
 

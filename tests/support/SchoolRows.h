@@ -9,6 +9,7 @@
 #include "tests/support/TestDb.h"
 #include "db/Connection.h"
 #include "db/Variant.h"
+#include "school/Week.h"
 #include "sys/Guid.h"
 
 #include <QString>
@@ -91,12 +92,9 @@ class SchoolTest : public DbTest {
         start_ = start;
         end_ = end;
         xn = AddModel("2026-2027", "1", "主课表");
-        XnId = xn;
         S_Xn = "2026-2027";
         S_Xq = "1";
         S_PkName = "主课表";
-        if (!start.isNull()) S_Kxsj = start.toString();
-        if (!end.isNull()) S_Fjsj = end.toString();
     }
     void SetUp() override { SetUpModel(); }
 
@@ -114,6 +112,13 @@ class SchoolTest : public DbTest {
     }
     QString AddLesson(const QString& plan, const db::Variant& day, const db::Variant& period) {
         return schoolrows::AddLesson(plan, day, period);
+    }
+
+    // The week of the current model (or of another one) as stored now.
+    school::WeekShape Week(const QString& model = QString()) {
+        const sys::Result<school::WeekShape> w = school::ReadWeekShape(Cnn, model.isEmpty() ? xn : model);
+        EXPECT_TRUE(w.ok()) << w.message().toStdString();
+        return w.ok() ? w.value() : school::WeekShape{};
     }
 
     QString xn;

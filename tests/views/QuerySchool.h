@@ -13,8 +13,6 @@ class QuerySchool : public SchedTest {
     void SetUp() override {
         SchedTest::SetUp();
         Cnn.Execute("update sz_xn set 开学时间 = '2026-09-01', 放假时间 = '2027-01-20' where id = ?", {xn});
-        S_Kxsj = "2026-09-01";
-        S_Fjsj = "2027-01-20";
         AddDays(5);
         c1 = AddClass("高一(1)班", "", "重点");
         c2 = AddClass("高一(2)班");

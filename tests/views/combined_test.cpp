@@ -348,15 +348,15 @@ TEST_F(Combined, OneQueryGivesWhatTheQueriesPerBandAndRowGive) {
     }
 }
 
-TEST_F(Combined, OtherModelsStayOutAndASecondOpenKeepsTheGrid) {
+TEST_F(Combined, OtherModelsStayOutAndASecondOpenShowsTheTimetableAsItIsNow) {
     Example();
     const QString other = AddModel("2026-2027", "2", "别的");
     AddLesson(AddPlan(AddCourse("美术"), c1, li, other), 4, 4);
     frmBjKb& w = Open<frmBjKb>("M_bjZhkb");
     EXPECT_EQ(Lessons(*w.MSF, 3).size(), 3u);
     AddLesson(p2, 4, 4);
-    Open<frmBjKb>("M_bjZhkb");
-    EXPECT_EQ(Lessons(*w.MSF, 3).size(), 3u);
+    EXPECT_EQ(&Open<frmBjKb>("M_bjZhkb"), &w); // brought forward, caught up
+    EXPECT_EQ(Lessons(*w.MSF, 3).size(), 4u);
 }
 
 TEST_F(Combined, AConditionTheDatabaseRefusesIsReported) {

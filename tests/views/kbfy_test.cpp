@@ -333,7 +333,8 @@ TEST_F(ReuseWindow, AModelRenamedAfterLoadingCopiesNothing) {
     EXPECT_TRUE(f.MdXnId.isEmpty());
     EXPECT_EQ(AllRows(dest), 0);
     EXPECT_EQ(Cnn.Scalar("select count(*) from info_jxjh where xn_id is null or xn_id = ''").toInt(), 0);
-    EXPECT_TRUE(ui::msgtest::LastText().contains("目的计划已不存在"));
+    EXPECT_TRUE(ui::msgtest::LastText().startsWith("所选的目的计划：找不到排课模型“下学期”"))
+        << ui::msgtest::LastText().toStdString();
     EXPECT_EQ(Names(f.LstMdJxjh), QStringList{"改名了"}); // the lists are read afresh
 }
 
@@ -349,6 +350,9 @@ TEST_F(ReuseWindow, ADestinationNamedLikeTheSourceIsRefused) {
     EXPECT_FALSE(ui::msgtest::Shown()[0].text.startsWith(modelcopy::kDone))
         << ui::msgtest::Shown()[0].text.toStdString();
     EXPECT_TRUE(ui::msgtest::Shown()[0].text.contains("没有复用任何数据"));
+    // the true cause: two models share the names
+    EXPECT_TRUE(ui::msgtest::Shown()[0].text.contains("有多个排课模型名为“主课表”"))
+        << ui::msgtest::Shown()[0].text.toStdString();
     EXPECT_EQ(Snapshot(xn), before);
     EXPECT_EQ(AllRows(twin), 0);
     EXPECT_EQ(AllRows(dest), 0);

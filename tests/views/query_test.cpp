@@ -17,6 +17,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -30,7 +32,7 @@ const QDate kMonday(2026, 9, 7), kSunday(2026, 9, 13);
 class FreeBusyQuery : public QuerySchool {
   protected:
     QueryResult Ask(int kind, const QDate& date, const QString& period) {
-        return freebusy::QueryKb(Cnn, {S_Xn, S_Xq, S_PkName, S_Kxsj, S_Fjsj, date, kind, period});
+        return freebusy::QueryKb(Cnn, {S_Xn, S_Xq, S_PkName, date, kind, period});
     }
     // The item texts (column 0), or a chosen column, of the rows.
     static QStringList Col(const QueryResult& r, int c = 0) {
@@ -134,18 +136,25 @@ TEST_F(FreeBusyQuery, RefusesDatesOutsideTheTermAndModelsItCannotRead) {
         const char* what;
         QDate date;
         std::function<void()> before;
-        QString message; // "": any message that says why
+        QString message; // the message, or a part of it that says why
     };
     const std::vector<Refusal> cases{
         {"the day before 开学时间", QDate(2026, 8, 31), [] {}, "日期必须在开学时间和放假时间之间!"},
         {"the day after 放假时间", QDate(2027, 1, 21), [] {}, "日期必须在开学时间和放假时间之间!"},
-        {"a stored date that is no date", kMonday, [] { S_Fjsj = "寒假前"; }, ""},
+        {"a stored date that is no date", kMonday,
+         [this] { Cnn.Execute("update sz_xn set 放假时间 = '寒假前' where id = ?", {xn}); },
+         "不是有效的日期"},
         {"a model renamed after it was chosen", kMonday,
          [this] {
-             S_Fjsj = "2027-01-20";
-             Cnn.Execute("update sz_xn set 排课名称 = '旧课表' where id = ?", {xn});
+             Cnn.Execute("update sz_xn set 放假时间 = '2027-01-20', 排课名称 = '旧课表' where id = ?", {xn});
          },
-         ""},
+         "找不到排课模型“主课表”"},
+        {"two models named like the current one", kMonday,
+         [this] {
+             Cnn.Execute("update sz_xn set 排课名称 = '主课表' where id = ?", {xn});
+             AddModel("2026-2027", "1", "主课表");
+         },
+         "有多个排课模型名为“主课表”"},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.what);
@@ -154,12 +163,10 @@ TEST_F(FreeBusyQuery, RefusesDatesOutsideTheTermAndModelsItCannotRead) {
         EXPECT_TRUE(r.refused());
         EXPECT_TRUE(r.value().empty());
         EXPECT_FALSE(r.message().isEmpty());
-        if (!c.message.isEmpty()) {
-            EXPECT_EQ(r.message(), c.message);
-        }
+        EXPECT_TRUE(r.message().contains(c.message)) << r.message().toStdString();
     }
     // both ends of the term are queried
-    Cnn.Execute("update sz_xn set 排课名称 = '主课表' where id = ?", {xn});
+    Cnn.Execute("delete from sz_xn where id <> ?", {xn});
     EXPECT_TRUE(Ask(freebusy::FreeTeachers, QDate(2026, 9, 1), "").ok());
     EXPECT_TRUE(Ask(freebusy::FreeTeachers, QDate(2027, 1, 20), "").ok());
     const QueryResult none = Ask(7, kMonday, ""); // nothing to do, nothing to say
@@ -169,7 +176,13 @@ TEST_F(FreeBusyQuery, RefusesDatesOutsideTheTermAndModelsItCannotRead) {
 
 TEST(FreeBusyRules, PeriodBoxNormalisesWhatIsTyped) {
     const std::vector<std::pair<QString, QString>> cases{
-        {"123", "12"}, {"1.5", "1"}, {"0", ""}, {"a", ""}, {" 7", "7"}, {"12", "12"}, {"7x", "7"}, {"", ""},
+        {"123", "12"},   {"1.5", "1"},
+        {"0", ""},       {"a", ""},
+        {" 7", "7"},     {"12", "12"},
+        {"7x", "7"},     {"", ""},
+        {"-1", ""},      {"+3", ""},
+        {"007", "7"},    {"012", "1"},
+        {" 12.7", "12"}, {"99999999999", "99"},
     };
     for (const auto& [typed, shown] : cases)
         EXPECT_EQ(freebusy::NormalizeKj(typed), shown) << typed.toStdString();
@@ -242,83 +255,88 @@ TEST_F(QueryWindowTest, AModelWithoutWeekdaysRefusesEveryPeriod) {
     EXPECT_EQ(Texts(f.lstCx), QStringList{"王老师"});
 }
 
+// Typed, set or pasted, the box keeps the period of the text's leading
+// digits (a blank before them skipped); a sign or a letter first is no
+// period. The query asks for what the box shows.
 TEST_F(QueryWindowTest, PeriodBoxKeepsOnlyAPeriodAndTheCaretAtTheEnd) {
     frmCx& f = Open("M_KxJs");
     QLineEdit* edit = f.ComKj->lineEdit();
     QTest::keyClicks(edit, "123");
     EXPECT_EQ(f.ComKj->currentText(), "12");
     EXPECT_EQ(edit->cursorPosition(), 2);
-    for (const auto& [typed, shown] : std::vector<std::pair<QString, QString>>{
-             {"1.5", "1"}, {"0", ""}, {"x", ""}, {"-1", "1"}, {"-", ""}, {"+3", "3"}}) {
+    for (const auto& [typed, shown] : std::vector<std::pair<QString, QString>>{{"1.5", "1"},
+                                                                               {"0", ""},
+                                                                               {"x", ""},
+                                                                               {"-1", ""},
+                                                                               {"-", ""},
+                                                                               {"+3", ""},
+                                                                               {" 7", "7"},
+                                                                               {"7x", "7"}}) {
         f.ComKj->setEditText(typed);
         EXPECT_EQ(f.ComKj->currentText(), shown) << typed.toStdString();
         EXPECT_EQ(edit->cursorPosition(), shown.size());
     }
-    // only digits can be typed: a minus sign is no part of a period
+    for (const auto& [pasted, shown] :
+         std::vector<std::pair<QString, QString>>{{"1.5", "1"}, {" 7", "7"}, {"7x", "7"}, {"-1", ""}}) {
+        edit->clear();
+        QGuiApplication::clipboard()->setText(pasted);
+        edit->paste();
+        EXPECT_EQ(f.ComKj->currentText(), shown) << pasted.toStdString();
+    }
+    // typed key by key, the minus sign leaves the box empty and the 1 then stands alone
     f.ComKj->setEditText("");
     QTest::keyClicks(edit, "-1");
     EXPECT_EQ(f.ComKj->currentText(), "1");
-    f.ComKj->setEditText("");
-    QTest::keyClicks(edit, "2a-");
-    EXPECT_EQ(f.ComKj->currentText(), "2");
-}
-
-TEST_F(QueryWindowTest, APeriodAboveTheModelsPeriodsIsRefused) {
-    frmCx& f = Open("M_KxJs");
-    f.show();
-    f.ComKj->setEditText("9");
+    // a pasted "7x" asks for period 7, not for the whole day
+    edit->clear();
+    QGuiApplication::clipboard()->setText("7x");
+    edit->paste();
+    f.OptYk->click();
     f.cmdCx->click();
-    ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
-    EXPECT_EQ(ui::msgtest::Shown()[0].text, "输入的课节数必须小于实际课节数!");
-    EXPECT_EQ(ui::msgtest::Shown()[0].title, "提示");
-    EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbExclamation);
-    EXPECT_EQ(f.lstCx->Count(), 0);
-    f.ComKj->setEditText("8"); // the last period is accepted
-    f.cmdCx->click();
-    EXPECT_EQ(ui::msgtest::Shown().size(), 1u);
-    EXPECT_EQ(f.lstCx->Count(), 3);
-}
-
-TEST_F(QueryWindowTest, FreeTeachersOfMondayPeriodOne) {
-    frmCx& f = Open("M_KxJs");
+    EXPECT_TRUE(Texts(f.lstCx, 6).isEmpty()); // nobody has a lesson in period 7 on Monday
     f.ComKj->setEditText("1");
     f.cmdCx->click();
-    EXPECT_EQ(f.NCCx->title(), "空闲教师列表");
-    EXPECT_EQ(f.Ncx->title(), "空闲教师查询");
+    EXPECT_EQ(Texts(f.lstCx, 6), (QStringList{"1", "1", "1"}));
+}
+
+// The list answers only the question shown: a refused question, a changed
+// question (option, date, period) or a preset of another question empties
+// it; asking again, or a preset of the same question, keeps it.
+TEST_F(QueryWindowTest, AnswersGoWhenTheQuestionChanges) {
+    frmCx& f = Open("M_KxJs");
+    auto asked = [&] {
+        f.cmdCx->click();
+        return f.lstCx->Count() > 0;
+    };
+    ASSERT_TRUE(asked());
+    f.ComKj->setEditText("9"); // beyond Kjs: refused
+    f.cmdCx->click();
+    EXPECT_EQ(ui::msgtest::LastText(), "输入的课节数必须小于实际课节数!");
+    EXPECT_EQ(f.lstCx->Count(), 0);
     EXPECT_EQ(Headers(f.lstCx), (QStringList{"教师姓名", "职称", "职务级别", "教研组"}));
-    EXPECT_EQ(Texts(f.lstCx), QStringList{"王老师"});
-    EXPECT_TRUE(ui::msgtest::Shown().empty());
+    f.ComKj->setEditText("");
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"period", [&] { f.ComKj->setEditText("2"); }},
+        {"date", [&] { f.Dtp->setDate(kMonday.addDays(1)); }},
+        {"option", [&] { f.OptBj->click(); }},
+        {"another preset", [&] { Open("M_SkBj"); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(asked());
+        change();
+        EXPECT_EQ(f.lstCx->Count(), 0);
+    }
+    f.Dtp->setDate(kMonday);
+    f.ComKj->setEditText("");
+    ASSERT_TRUE(asked());
+    const int rows = f.lstCx->Count();
+    Open("M_SkBj"); // the same question
+    EXPECT_EQ(f.lstCx->Count(), rows);
 }
 
-TEST_F(QueryWindowTest, ADateBeforeTheTermEmptiesTheListAndSaysSo) {
+TEST_F(QueryWindowTest, PresetsSetTheQuestionAndStartNoQuery) {
     frmCx& f = Open("M_SkJs");
-    f.cmdCx->click();
-    EXPECT_EQ(f.lstCx->Count(), 4);
-    f.Dtp->setDate(QDate(2026, 8, 31));
-    f.cmdCx->click();
-    EXPECT_EQ(f.lstCx->Count(), 0);
-    EXPECT_EQ(f.lstCx->ColumnCount(), 7); // the headers stay
-    ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
-    EXPECT_EQ(ui::msgtest::Shown()[0].text, "日期必须在开学时间和放假时间之间!");
-    EXPECT_EQ(ui::msgtest::Shown()[0].title, "提示");
-    EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbInformation);
-}
-
-TEST_F(QueryWindowTest, AModelThatCannotBeFoundGivesAMessageAndAnEmptyList) {
-    frmCx& f = Open("M_SkBj");
-    f.cmdCx->click();
-    ASSERT_GT(f.lstCx->Count(), 0);
-    Cnn.Execute("delete from sz_xn");
-    f.cmdCx->click();
-    EXPECT_EQ(f.lstCx->Count(), 0);
-    ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
-    EXPECT_EQ(ui::msgtest::Shown()[0].title, "提示");
-}
-
-TEST_F(QueryWindowTest, PresetsSetTheQuestionAndKeepTheRows) {
-    frmCx& f = Open("M_SkJs");
-    f.cmdCx->click();
-    const QStringList rows = Texts(f.lstCx, 5);
     struct Preset {
         const char* menu;
         const char* caption;
@@ -336,7 +354,7 @@ TEST_F(QueryWindowTest, PresetsSetTheQuestionAndKeepTheRows) {
         EXPECT_EQ(g.OptWk->isChecked(), !p.yk);
         EXPECT_EQ(g.OptJs->isChecked(), p.js);
         EXPECT_EQ(g.OptBj->isChecked(), !p.js);
-        EXPECT_EQ(Texts(g.lstCx, 5), rows); // no query started
+        EXPECT_EQ(g.lstCx->Count(), 0); // no query started
     }
     // the toolbar's 上课查询 button carries the key M_KxBj and runs 上课教师查询
     Open("M_KxBj");

@@ -145,7 +145,7 @@ TEST_F(Single, PeriodRows) {
         if (c.lessonPeriod)
             AddLesson(AddPlan(AddCourse("数学"), AddClass("班", "高中", "1", ""), AddTeacher("师", "组")), 1,
                       c.lessonPeriod);
-        const views::ZdKbShape s = views::ReadZdKbShape(Cnn, S_Xn, S_Xq, S_PkName, xn);
+        const views::ZdKbShape s = views::ReadZdKbShape(Cnn, xn, Week());
         EXPECT_EQ(s.rows, c.rows) << c.days << " " << c.lessonPeriod;
         if (c.shadeFrom) {
             EXPECT_EQ(s.shadeFrom, c.shadeFrom);
@@ -169,7 +169,7 @@ TEST_F(Single, PeriodRows) {
 TEST_F(Single, TheLargestMorningOfAllDaysStartsTheShading) {
     AddDays(5, 4, 4);
     AddDays(1, 5, 3, 0, 6);
-    const views::ZdKbShape s = views::ReadZdKbShape(Cnn, S_Xn, S_Xq, S_PkName, xn);
+    const views::ZdKbShape s = views::ReadZdKbShape(Cnn, xn, Week());
     EXPECT_EQ(s.rows, 8);
     EXPECT_EQ(s.shadeFrom, 6);
     EXPECT_EQ(s.shadeTo, 8); // 5 + 4 = 9 cut to the rows there are

@@ -2,6 +2,7 @@
 
 #include "shell/Globals.h"
 #include "db/Recordset.h"
+#include "shell/windows/WindowCommands.h"
 #include "shell/windows/frmFind.h"
 #include "grid/FlexGrid.h"
 #include "school/Week.h"
@@ -40,19 +41,30 @@ ZhKbWindow::ZhKbWindow(const views::ZhKbKind& kind, const Look& look) : kind_(ki
     cmdFind->raise();
     ui::OnSignal(cmdFind, &QPushButton::clicked, this, [this] { cmdFind_Click(); });
 
-    ui::Guard([this] { load(); });
+    shown_ = cond::Where(" 1=1 ");
+    ui::Guard([this] { fill(); });
+    Loaded();
 }
 
-void ZhKbWindow::load() {
+void ZhKbWindow::fill() {
     MSFIni();
-    Display(" 1=1 ");
+    Display(shown_);
     ColorColumn0();
+}
+
+void ZhKbWindow::Reload() {
+    fill();
 }
 
 bool ZhKbWindow::MSFIni() {
     MSF->Clear();
     MSF->SetRows(3);
-    const school::WeekShape week = school::ReadWeekShape(Cnn, XnId);
+    Kjs = 0;
+    modelId_.clear();
+    const sys::Result<school::Model> model = CurrentModelTold(true);
+    if (!model) return false;
+    modelId_ = model.value().id;
+    const school::WeekShape& week = model.value().week.value();
     Kjs = week.MaxPeriods();
     if (week.TeachingDays() == 0 && look_.warnNoWeekdays) {
         ui::MsgBox(QStringLiteral("您可能还未设置上课时间"), ui::vbInformation, QStringLiteral("提示"));
@@ -91,7 +103,8 @@ bool ZhKbWindow::MSFIni() {
 }
 
 void ZhKbWindow::Display(const cond::Where& condition) {
-    const std::vector<views::ZhKbBand> bands = views::LoadZhKb(Cnn, kind_, XnId, condition.Sql(), Kjs);
+    if (modelId_.isEmpty()) return;
+    const std::vector<views::ZhKbBand> bands = views::LoadZhKb(Cnn, kind_, modelId_, condition.Sql(), Kjs);
     const int last = std::min(school::kDaysOfWeek * Kjs, MSF->Cols() - 1);
     MSF->setUpdatesEnabled(false); // drawn once, at the end
     struct Restore {
@@ -142,8 +155,10 @@ void ZhKbWindow::cmdFind_Click() {
     f.S_W->IniWhere();
     ui::ShowModal(&f);
     if (DlgOk) {
+        shown_ = FindWhere.IsEmpty() ? cond::Where(" 1=1 ") : FindWhere;
         MSFIni();
-        Display(FindWhere.IsEmpty() ? cond::Where(" 1=1 ") : FindWhere);
+        Display(shown_);
+        Loaded();
     }
     ColorColumn0();
 }

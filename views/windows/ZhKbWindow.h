@@ -4,6 +4,7 @@
 // frmBjKb and frmJsKb are this window with their own kind and look.
 #include "views/CombinedTimetable.h"
 #include "condbuilder/Where.h"
+#include "shell/windows/DatabaseView.h"
 
 #include <QWidget>
 
@@ -12,7 +13,7 @@ namespace grid {
 class FlexGrid;
 }
 
-class ZhKbWindow : public QWidget {
+class ZhKbWindow : public DatabaseView {
     Q_OBJECT
   public:
     grid::FlexGrid* MSF = nullptr;
@@ -20,10 +21,13 @@ class ZhKbWindow : public QWidget {
     int Kjs = 0;
 
     // Empties the grid and lays out its header for the current model; false
-    // when the layout was skipped (no teaching weekdays, where the window says so).
+    // when the layout was skipped (no current model, or its week cannot be
+    // used, or it has no teaching weekdays where the window says so), with
+    // the reason told.
     bool MSFIni();
-    // Appends the band rows and their class or teacher rows of the lessons
-    // that satisfy the condition; relies on MSFIni having run just before.
+    // Appends the band rows and their class or teacher rows of the model's
+    // lessons that satisfy the condition; relies on MSFIni having run just
+    // before (nothing without a model).
     void Display(const cond::Where& condition);
     // Column 0 from row 1 to the last row in the heading colours.
     void ColorColumn0();
@@ -45,9 +49,13 @@ class ZhKbWindow : public QWidget {
     };
     ZhKbWindow(const views::ZhKbKind& kind, const Look& look);
     void resizeEvent(QResizeEvent* e) override;
+    // Fills the grid again for the condition shown, from the database as it is now.
+    void Reload() override;
 
   private:
-    void load();
+    void fill();
     const views::ZhKbKind& kind_;
     Look look_;
+    QString modelId_;   // the model MSFIni laid out
+    cond::Where shown_; // the condition of the lessons shown: every lesson, or the last confirmed 查询
 };

@@ -1,18 +1,15 @@
 #include "views/windows/frmCx.h"
 
-#include "views/FreeBusy.h"
 #include "shell/Globals.h"
+#include "views/FreeBusy.h"
 #include "masterdata/windows/LstSearch.h"
 #include "shell/Models.h"
 #include "sys/System.h"
 #include "ui/Forms.h"
 #include "ui/ListView.h"
 #include "ui/MsgBox.h"
-#include "school/Model.h"
-#include "school/Week.h"
 #include "ui/WindowKit.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -20,8 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <algorithm>
 
 namespace {
@@ -58,9 +53,6 @@ frmCx::frmCx() {
     ComKj->setEditable(true);
     ComKj->setInsertPolicy(QComboBox::NoInsert);
     ComKj->setCompleter(nullptr); // typing gives the typed text, nothing completed
-    // a period is a number: the box keeps only digits ("-1" is no period)
-    ComKj->lineEdit()->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ComKj));
     ComKj->setEditText(QString());
     cmdCx = ui::Place(new QPushButton(QStringLiteral("开始查询"), Ncx), "cmdCx", 8520, 600, 1260, 540);
 
@@ -77,18 +69,54 @@ frmCx::frmCx() {
     ui::OnSignal(cmdCx, &QPushButton::clicked, this, [this] { cmdCx_Click(); });
     connect(ComKj, &QComboBox::editTextChanged, this, [this](const QString& t) { ComKj_Change(t); });
     ui::OnSignal(lstCx, &ui::ListView::ColumnClick, this, [this](int c) { lstCx_ColumnClick(c); });
+    for (QRadioButton* o : {OptYk, OptWk, OptJs, OptBj})
+        connect(o, &QRadioButton::toggled, this, [this] { questionChanged(); });
+    connect(Dtp, &QDateEdit::dateChanged, this, [this] { questionChanged(); });
 
     // load
-    setWindowTitle(QStringLiteral("课表查询(") + S_Xn + QStringLiteral("学年 第") + S_Xq +
-                   QStringLiteral("学期--") + S_PkName + QStringLiteral(")"));
     ui::Guard([this] { IniLstTitle(); });
     Dtp->setDate(sys::Today());
+    Loaded();
 }
 
-void frmCx::closeEvent(QCloseEvent* e) {
-    // a closed window is discarded: the next opening loads it afresh
-    e->accept();
-    deleteLater();
+void frmCx::readModel() {
+    setWindowTitle(QStringLiteral("课表查询(") + S_Xn + QStringLiteral("学年 第") + S_Xq +
+                   QStringLiteral("学期--") + S_PkName + QStringLiteral(")"));
+    Kjs = 0;
+    const QString period = ComKj->currentText();
+    ComKj->blockSignals(true);
+    ComKj->clear();
+    if (const sys::Result<school::Model> model = CurrentModelTold(true, kHint); model) {
+        Kjs = model.value().week.value().MaxPeriods();
+        if (model.value().week.value().TeachingDays() == 0)
+            ui::MsgBox(freebusy::kNoDaysMessage, ui::vbInformation, kHint);
+    }
+    for (int i = 1; i <= Kjs; ++i)
+        ComKj->addItem(QString::number(i));
+    ComKj->setEditText(period);
+    ComKj->blockSignals(false);
+}
+
+void frmCx::Reload() {
+    readModel();
+    if (answered_) answer(shownQuestion(), false);
+}
+
+freebusy::QueryRequest frmCx::shownQuestion() const {
+    int kind = freebusy::FreeClasses;
+    if (OptJs->isChecked() && OptYk->isChecked())
+        kind = freebusy::BusyTeachers;
+    else if (OptBj->isChecked() && OptYk->isChecked())
+        kind = freebusy::BusyClasses;
+    else if (OptJs->isChecked() && OptWk->isChecked())
+        kind = freebusy::FreeTeachers;
+    return freebusy::QueryRequest{S_Xn, S_Xq, S_PkName, Dtp->date(), kind, ComKj->currentText()};
+}
+
+void frmCx::questionChanged() {
+    if (!answered_ || *answered_ == shownQuestion()) return;
+    answered_.reset();
+    lstCx->ClearItems(); // the headers stay
 }
 
 void frmCx::SetColumns(int kind) {
@@ -99,26 +127,21 @@ void frmCx::SetColumns(int kind) {
 
 void frmCx::IniLstTitle() {
     SetColumns(freebusy::BusyTeachers);
-    const QString xnId = school::ModelIdOrEmpty(Cnn, {S_Xn, S_Xq, S_PkName});
-    const school::WeekShape week = school::ReadWeekShape(Cnn, xnId);
-    Kjs = week.MaxPeriods();
-    if (week.TeachingDays() == 0) ui::MsgBox(freebusy::kNoDaysMessage, ui::vbInformation, kHint);
     ComKj->blockSignals(true);
-    for (int i = 1; i <= Kjs; ++i)
-        ComKj->addItem(QString::number(i));
     ComKj->setEditText(QString());
     ComKj->blockSignals(false);
+    readModel();
 }
 
 void frmCx::ComKj_Change(const QString& text) {
     if (normalising_) return;
-    QString t = freebusy::NormalizeKj(text);
-    t.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    const QString t = freebusy::NormalizeKj(text);
     QLineEdit* edit = ComKj->lineEdit();
     normalising_ = true;
     if (t != text) edit->setText(t);
     edit->setCursorPosition(static_cast<int>(edit->text().size()));
     normalising_ = false;
+    questionChanged();
 }
 
 void frmCx::OptYk_Click() {
@@ -164,33 +187,33 @@ void frmCx::SetOption(const QString& optionName, bool value) {
 
 void frmCx::cmdCx_Click() {
     if (freebusy::PeriodTooLarge(ComKj->currentText(), Kjs)) {
+        answered_.reset();
+        lstCx->ClearItems(); // a refused question answers nothing
         ui::MsgBox(freebusy::kPeriodMessage, ui::vbExclamation, kHint);
         ComKj->setFocus();
         return;
     }
-    int kind = freebusy::FreeClasses;
-    if (OptJs->isChecked() && OptYk->isChecked())
-        kind = freebusy::BusyTeachers;
-    else if (OptBj->isChecked() && OptYk->isChecked())
-        kind = freebusy::BusyClasses;
-    else if (OptJs->isChecked() && OptWk->isChecked())
-        kind = freebusy::FreeTeachers;
-    NCCx->setTitle(freebusy::ListTitle(kind));
-    Ncx->setTitle(freebusy::QueryTitle(kind));
-    QueryKb(S_Xn, S_Xq, S_PkName, Dtp->date(), kind, ComKj->currentText());
+    const freebusy::QueryRequest q = shownQuestion();
+    NCCx->setTitle(freebusy::ListTitle(q.kind));
+    Ncx->setTitle(freebusy::QueryTitle(q.kind));
+    QueryKb(q.xn, q.xq, q.pkName, q.date, q.kind, q.period);
 }
 
 void frmCx::QueryKb(const QString& xn, const QString& xq, const QString& pkName, const QDate& date, int kind,
                     const QString& period) {
-    freebusy::QueryRequest req{xn, xq, pkName, S_Kxsj, S_Fjsj, date, kind, period};
-    const auto r = freebusy::QueryKb(Cnn, req);
+    answer(freebusy::QueryRequest{xn, xq, pkName, date, kind, period}, true);
+}
+
+bool frmCx::answer(const freebusy::QueryRequest& q, bool tell) {
+    answered_.reset();
+    const auto r = freebusy::QueryKb(Cnn, q);
     if (!r) {
-        if (r.message().isEmpty()) return; // nothing to do
-        lstCx->ClearItems();               // the headers stay
-        ui::MsgBox(r.message(), ui::vbInformation, kHint);
-        return;
+        if (r.message().isEmpty()) return false; // nothing to do
+        lstCx->ClearItems();                     // the headers stay
+        if (tell) ui::MsgBox(r.message(), ui::vbInformation, kHint);
+        return false;
     }
-    SetColumns(kind);
+    SetColumns(q.kind);
     lstCx->setUpdatesEnabled(false);
     for (const QStringList& row : r.value()) {
         ui::ListItem* it = lstCx->AddItem(row.value(0));
@@ -211,6 +234,8 @@ void frmCx::QueryKb(const QString& xn, const QString& xq, const QString& pkName,
         lstCx->setProperty("sortDirection", asc ? "desc" : "asc"); // LstSort turns it back
         LstSort(lstCx, key.toInt());
     }
+    answered_ = q;
+    return true;
 }
 
 void frmCx::lstCx_ColumnClick(int column) {

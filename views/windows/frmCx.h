@@ -2,10 +2,13 @@
 // The free/busy query window "课表查询": which lessons are held (by teacher
 // or by class) and which teachers or classes are free on a date, in one
 // period or over the whole day, for the current model.
+#include "shell/windows/DatabaseView.h"
 #include "shell/windows/WindowCommands.h"
+#include "views/FreeBusy.h"
 
 #include <QDate>
 #include <QWidget>
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -17,7 +20,7 @@ namespace ui {
 class ListView;
 }
 
-class frmCx : public QWidget, public QueryWindow {
+class frmCx : public DatabaseView, public QueryWindow {
     Q_OBJECT
   public:
     frmCx();
@@ -38,7 +41,8 @@ class frmCx : public QWidget, public QueryWindow {
     QGroupBox* NCCx = nullptr;  // the list title of the last query
     ui::ListView* lstCx = nullptr;
 
-    // The periods per day of the model current when the window loaded (0 = none).
+    // The periods per day of the current model (0 = none), read when the
+    // window loads and whenever it catches up with the database.
     int Kjs = 0;
 
     // QueryWindow: the presets of the main window's query items.
@@ -51,10 +55,18 @@ class frmCx : public QWidget, public QueryWindow {
                  const QString& period);
 
   protected:
-    void closeEvent(QCloseEvent* e) override;
+    // The caption, Kjs and the period list for the current model, then the
+    // answer of the question answered last, asked again.
+    void Reload() override;
 
   private:
     void IniLstTitle();
+    void readModel();
+    // The question the controls show, for the current model.
+    freebusy::QueryRequest shownQuestion() const;
+    // The list answers only the question it was filled for: any change of
+    // the question shown empties it.
+    void questionChanged();
     void SetColumns(int kind);
     void ComKj_Change(const QString& text);
     void OptYk_Click();
@@ -62,5 +74,8 @@ class frmCx : public QWidget, public QueryWindow {
     void OptJs_Click();
     void OptBj_Click();
     void lstCx_ColumnClick(int column);
+    // Fills the list; false (the rows removed, the headers kept) when refused.
+    bool answer(const freebusy::QueryRequest& q, bool tell);
     bool normalising_ = false;
+    std::optional<freebusy::QueryRequest> answered_; // the question the rows answer
 };

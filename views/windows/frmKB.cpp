@@ -7,7 +7,6 @@
 #include "ui/Forms.h"
 #include "ui/Guard.h"
 #include "ui/TreeView.h"
-#include "school/Model.h"
 #include "school/Week.h"
 
 #include <QHeaderView>
@@ -19,9 +18,6 @@ namespace {
 const QColor kHeadBack(128, 128, 255), kHeadFore(255, 255, 128), kGridLines(160, 160, 255),
     kAfternoon(239, 239, 239);
 constexpr int kDays = school::kDaysOfWeek; // one column per weekday after the period column
-QString modelId() {
-    return school::ModelIdOrEmpty(Cnn, {S_Xn, S_Xq, S_PkName});
-}
 } // namespace
 
 frmKB::frmKB() {
@@ -60,18 +56,56 @@ frmKB::frmKB() {
     ui::OnSignal(TrvJs, &ui::TreeView::NodeClick, this, [this](ui::TreeNode* n) { TrvJs_NodeClick(n); });
 
     ui::Guard([this] { load(); });
+    Loaded();
+}
+
+bool frmKB::readModel(bool tell) {
+    modelId_.clear();
+    shape_ = views::ZdKbShape{};
+    const sys::Result<school::Model> model = tell ? CurrentModelTold(true) : CurrentModelWithWeek();
+    if (!model) return false;
+    modelId_ = model.value().id;
+    shape_ = views::ReadZdKbShape(Cnn, modelId_, model.value().week.value());
+    return true;
 }
 
 void frmKB::load() {
     setWindowTitle(QStringLiteral("教师课表"));
+    TrvJs->Clear();
+    TrvBj->Clear();
+    // without a model the trees stay empty; the grid's layout says why
+    const bool found = readModel(false);
     TrvJsView();
+    if (!found) return;
     for (const views::GradeRoot& g : views::GradeRoots())
         TrvView(TrvBj, QStringLiteral("班级"), g.jb, g.nj, g.name);
 }
 
+void frmKB::Reload() {
+    const QString caption = windowTitle();
+    ui::TreeView* tree = SSTab1->currentIndex() == 0 ? TrvJs : TrvBj;
+    QTreeWidgetItem* selected = tree->currentItem();
+    const QString node = selected ? ui::TreeView::Text(selected) : QString();
+    const QString parent =
+        selected && selected->parent() ? ui::TreeView::Text(selected->parent()) : QString();
+    load();
+    setWindowTitle(caption);
+    // the week of the node shown before, under the same parent, if it is still there
+    for (QTreeWidgetItem* n : tree->findItems(node, Qt::MatchExactly | Qt::MatchRecursive)) {
+        if (node.isEmpty() || !n->parent() || ui::TreeView::Text(n->parent()) != parent) continue;
+        tree->setCurrentItem(n);
+        showWeek(tree == TrvJs, tree == TrvJs ? views::TeacherOfNode(node) : node);
+        return;
+    }
+    MSF->Clear();
+    MSFInit();
+    MSF->SetCurrentCell(1, 1);
+}
+
 void frmKB::TrvJsView() {
     ui::TreeNode* root = TrvJs->AddNode(nullptr, QStringLiteral("Teacher"), QStringLiteral("教师"));
-    const QStringList nodes = views::TeacherNodes(Cnn, modelId());
+    if (modelId_.isEmpty()) return;
+    const QStringList nodes = views::TeacherNodes(Cnn, modelId_);
     if (nodes.isEmpty()) return;
     for (const QString& text : nodes)
         TrvJs->AddNode(root, QString(), text);
@@ -80,7 +114,7 @@ void frmKB::TrvJsView() {
 
 void frmKB::TrvView(ui::TreeView* Trv, const QString& Name, const QString& Jb, const QString& Nj,
                     const QString& NjName) {
-    const std::optional<QStringList> values = views::GradeValues(Cnn, modelId(), Name, Jb, Nj);
+    const std::optional<QStringList> values = views::GradeValues(Cnn, modelId_, Name, Jb, Nj);
     if (!values) return;
     ui::TreeNode* root = Trv->AddNode(nullptr, NjName, NjName);
     for (const QString& v : *values)
@@ -101,10 +135,11 @@ void frmKB::SSTab1_Click(int PreviousTab) {
 }
 
 void frmKB::MSFInit() {
+    readModel(true);
     MSF->SetColWidth(0, 600);
     for (int c = 1; c <= kDays; ++c)
         MSF->SetColWidth(c, 1600);
-    const views::ZdKbShape shape = views::ReadZdKbShape(Cnn, S_Xn, S_Xq, S_PkName, XnId);
+    const views::ZdKbShape& shape = shape_;
     const int n = shape.rows;
     MSF->SetRows(1 + n);
     MSF->SetRowHeight(0, 500);
@@ -129,11 +164,11 @@ void frmKB::MSFInit() {
 }
 
 void frmKB::showWeek(bool teacher, const QString& name) {
-    const QString id = modelId();
     MSF->Clear();
     MSFInit();
+    if (modelId_.isEmpty()) return;
     for (const views::ZdKbCell& c :
-         views::LoadWeek(Cnn, teacher ? views::WeekOf::Teacher : views::WeekOf::Class, id, name))
+         views::LoadWeek(Cnn, teacher ? views::WeekOf::Teacher : views::WeekOf::Class, modelId_, name))
         if (c.period < MSF->Rows() && c.weekday < MSF->Cols())
             MSF->SetTextMatrix(c.period, c.weekday, c.text);
     MSF->FitToText(false); // every lesson's text whole, wrapped inside its day

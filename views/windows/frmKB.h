@@ -2,7 +2,9 @@
 // The week of one teacher or one class: the trees TrvJs (tab 0, 教师) and
 // TrvBj (tab 1, 班级) on the tab control SSTab1, and the grid MSF in the ZdKb
 // layout, filled by a click on a teacher or class node.
+#include "shell/windows/DatabaseView.h"
 #include "shell/windows/WindowCommands.h"
+#include "views/SingleTimetable.h"
 
 #include <QWidget>
 
@@ -15,7 +17,7 @@ class TreeView;
 }
 class QTreeWidgetItem;
 
-class frmKB : public QWidget, public TabbedWindow {
+class frmKB : public DatabaseView, public TabbedWindow {
     Q_OBJECT
   public:
     frmKB();
@@ -35,9 +37,19 @@ class frmKB : public QWidget, public TabbedWindow {
     void SetPage(int page) override;
     void TabClick(int previousTab) override { SSTab1_Click(previousTab); }
 
+  protected:
+    // The trees again, then the week of the node selected, if it is still there.
+    void Reload() override;
+
   private:
     void load();
     void TrvBj_NodeClick(QTreeWidgetItem* node);
     void TrvJs_NodeClick(QTreeWidgetItem* node);
     void showWeek(bool teacher, const QString& name);
+    // The current model with its week and the grid's shape, read afresh at
+    // every load and layout; false when there is none (told when asked).
+    bool readModel(bool tell);
+
+    QString modelId_;
+    views::ZdKbShape shape_;
 };

@@ -10,7 +10,6 @@
 #include "school/Model.h"
 #include "ui/WindowKit.h"
 
-#include <QCloseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -47,12 +46,7 @@ frmKbFy::frmKbFy() {
 
     // load
     FillLists();
-}
-
-void frmKbFy::closeEvent(QCloseEvent* e) {
-    // 退出 and the close box unload the window: opening it again fills both lists afresh
-    e->accept();
-    deleteLater();
+    Loaded();
 }
 
 void frmKbFy::FillLists() {
@@ -72,18 +66,29 @@ void frmKbFy::BtnFy_Click() {
         ui::MsgBox(modelcopy::kNoDestination, ui::vbInformation, QStringLiteral("提示"));
         return;
     }
-    GetXnId();
+    if (const sys::Status found = GetXnId(); !found) {
+        // the lists as the models are named now
+        FillLists();
+        Loaded();
+        ui::MsgBox(found.message(), ui::vbInformation, QStringLiteral("提示"));
+        return;
+    }
     copy();
 }
 
-void frmKbFy::GetXnId() {
-    auto idOf = [](const ui::ListView* lst) {
+sys::Status frmKbFy::GetXnId() {
+    auto find = [](const ui::ListView* lst, const QString& which, QString& id) {
         const ui::ListItem* it = lst->SelectedItem();
-        return school::ModelIdOrEmpty(
+        const sys::Result<school::Model> m = school::FindModel(
             Cnn, {ui::ListView::Text(it), ui::ListView::SubItem(it, 1), ui::ListView::SubItem(it, 2)});
+        id = m ? m.value().id : QString();
+        if (m) return sys::Status::Done();
+        return sys::Status::Refused(which + m.message() + QStringLiteral("没有复用任何数据。"));
     };
-    YXnId = idOf(LstYJxjh);
-    MdXnId = idOf(LstMdJxjh);
+    YXnId.clear();
+    MdXnId.clear();
+    if (sys::Status s = find(LstYJxjh, QStringLiteral("所选的源计划："), YXnId); !s) return s;
+    return find(LstMdJxjh, QStringLiteral("所选的目的计划："), MdXnId);
 }
 
 void frmKbFy::copy() {
@@ -97,5 +102,6 @@ void frmKbFy::copy() {
     }
     // what just received a plan is a source now, never a destination again
     FillLists();
+    Loaded();
     ui::MsgBox(r.message(), ui::vbInformation, r.failed() ? QStringLiteral("警告") : QStringLiteral("提示"));
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The model reuse window "课表复用": copies the teaching plan and settings of
 // a model chosen in the upper list into a plan-less model of the lower list.
+#include "shell/windows/DatabaseView.h"
+#include "sys/Result.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -10,7 +13,7 @@ namespace ui {
 class ListView;
 }
 
-class frmKbFy : public QWidget {
+class frmKbFy : public DatabaseView {
     Q_OBJECT
   public:
     frmKbFy();
@@ -25,11 +28,13 @@ class frmKbFy : public QWidget {
     QString YXnId, MdXnId;
 
     void BtnFy_Click();
-    void GetXnId();
+    // The ids of the models chosen in the two lists, found by their names;
+    // refused with the reason when a name no longer names exactly one model.
+    [[nodiscard]] sys::Status GetXnId();
     void copy();
     // Fills both lists afresh from sz_xn.
     void FillLists();
 
   protected:
-    void closeEvent(QCloseEvent* e) override;
+    void Reload() override { FillLists(); }
 };

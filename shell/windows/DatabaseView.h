@@ -1,0 +1,37 @@
+#pragma once
+// The windows that show what the database holds (the timetables, the
+// free/busy query): each loads again when it is shown, activated or brought
+// forward by a menu command after anything was written to the database, by
+// any window or program, or after another model became current.
+#include "db/Connection.h"
+#include "school/Model.h"
+#include "ui/WindowKit.h"
+
+// What a view loaded last: the database's change mark and the current
+// model's names when it finished loading.
+class ShownMark {
+  public:
+    // Marks the database and the current model as they are now.
+    void Take();
+    // True when a row was written or another model became current since Take
+    // (and before the first Take).
+    bool Moved();
+
+  private:
+    bool taken_ = false;
+    db::Connection::ChangeMark changes_;
+    school::ModelKey model_;
+};
+
+class DatabaseView : public ui::FollowingWindow {
+  protected:
+    // Loads again what the window shows; the mark is taken after it.
+    virtual void Reload() = 0;
+    // To be called when a load (the first one, or one the user asked for)
+    // has finished.
+    void Loaded() { mark_.Take(); }
+    bool Follow() override;
+
+  private:
+    ShownMark mark_;
+};

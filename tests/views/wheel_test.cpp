@@ -1,0 +1,96 @@
+// The wheel over every grid window, as Qt hands a mouse's wheel turn on:
+// over the fixed name column, the heading rows and a data cell, at both ends
+// of the grid's range. The window lives and its grid scrolls.
+#include "tests/views/TimetableFixture.h"
+
+#include "tests/support/Wheel.h"
+#include "views/windows/frmBjKb.h"
+#include "views/windows/frmJsKb.h"
+#include "views/windows/frmKB.h"
+#include "ui/TreeView.h"
+
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+class WheelTest : public TimetableTest {
+  protected:
+    // Enough rows and columns that the grid scrolls both ways in a small window.
+    void ManyClasses() {
+        Example();
+        for (int i = 2; i <= 30; ++i) {
+            const QString c = AddClass(QStringLiteral("高一(%1)班").arg(i), "高中", "1", "");
+            AddLesson(AddPlan(AddCourse(QStringLiteral("课%1").arg(i)), c, zhang), 1 + i % 5, 1 + i % 8);
+        }
+    }
+
+    // Turns over the three areas of the grid at both ends of its range.
+    void TurnEverywhere(QWidget* window, grid::FlexGrid* g) {
+        window->showNormal();
+        window->resize(520, 360);
+        g->resize(std::min(g->width(), 480), std::min(g->height(), 300));
+        QApplication::processEvents();
+        QScrollBar* v = g->verticalScrollBar();
+        QScrollBar* h = g->horizontalScrollBar();
+        ASSERT_GT(v->maximum(), 0);
+        ASSERT_GT(h->maximum(), 0);
+        const QPoint vp = g->viewport()->pos();
+        const int fixedH = g->rowHeight(0) + (g->FixedRows() > 1 ? g->rowHeight(1) : 0);
+        const struct {
+            const char* name;
+            QPoint at;
+        } areas[] = {
+            {"name column", vp + QPoint(g->columnWidth(0) / 2, fixedH + 20)},
+            {"heading rows", vp + QPoint(g->columnWidth(0) + 30, fixedH / 2)},
+            {"data cell", vp + QPoint(g->columnWidth(0) + 30, fixedH + 20)},
+        };
+        for (const auto& a : areas) {
+            SCOPED_TRACE(a.name);
+            v->setValue(0);
+            testwheel::Turn(g, a.at, 3); // up at the top
+            EXPECT_EQ(v->value(), 0);
+            testwheel::Turn(g, a.at, -1);
+            EXPECT_GT(v->value(), 0);
+            v->setValue(v->maximum());
+            testwheel::Turn(g, a.at, -3); // down at the bottom
+            EXPECT_EQ(v->value(), v->maximum());
+            testwheel::Turn(g, a.at, 1);
+            EXPECT_LT(v->value(), v->maximum());
+            h->setValue(h->maximum());
+            testwheel::Turn(g, a.at, -3, true); // at the right end
+            EXPECT_EQ(h->value(), h->maximum());
+            testwheel::Turn(g, a.at, 1, true);
+            EXPECT_LT(h->value(), h->maximum());
+        }
+        EXPECT_TRUE(window->isVisible());
+    }
+};
+
+TEST_F(WheelTest, CombinedClassTimetable) {
+    ManyClasses();
+    ASSERT_TRUE(RunCommand("M_bjZhkb"));
+    frmBjKb& w = ui::Instance<frmBjKb>();
+    TurnEverywhere(&w, w.MSF);
+}
+
+TEST_F(WheelTest, CombinedTeacherTimetable) {
+    ManyClasses();
+    for (int i = 0; i < 30; ++i)
+        AddLesson(AddPlan(AddCourse(QStringLiteral("选修%1").arg(i)), c2,
+                          AddTeacher(QStringLiteral("老师%1").arg(i), "数学组")),
+                  1 + i % 5, 1 + i % 8);
+    ASSERT_TRUE(RunCommand("M_JsZhkb"));
+    frmJsKb& w = ui::Instance<frmJsKb>();
+    TurnEverywhere(&w, w.MSF);
+}
+
+TEST_F(WheelTest, SingleTimetable) {
+    Example();
+    ASSERT_TRUE(RunCommand("M_ZDBjKb"));
+    frmKB& w = ui::Instance<frmKB>();
+    w.TrvBj->ClickNode(ui::TreeView::FirstChild(w.TrvBj->Root(0)));
+    TurnEverywhere(&w, w.MSF);
+}
+
+} // namespace
