@@ -123,22 +123,18 @@ void LayoutAndWrite(benchmark::State& state, const LayOut& layOut) {
 }
 
 const int registered = [] {
-    for (const auto& [name, layOut] : Sheets()) {
-        const LayOut f = layOut;
-        benchmark::RegisterBenchmark((std::string("Layout/") + name).c_str(),
-                                     [f](benchmark::State& st) { Layout(st, f); })
+    auto add = [](const std::string& what, void (*run)(benchmark::State&, const LayOut&), const LayOut& f) {
+        benchmark::RegisterBenchmark(what.c_str(), [run, f](benchmark::State& st) { run(st, f); })
             ->Arg(60)
             ->Arg(240)
             ->Unit(benchmark::kMillisecond)
             ->MinTime(1.0);
+    };
+    for (const auto& [name, layOut] : Sheets()) {
         const std::string n = name;
+        add("Layout/" + n, Layout, layOut);
         if (n == "CombinedClasses" || n == "TeacherWeeks" || n == "ClassWeeks")
-            benchmark::RegisterBenchmark((std::string("LayoutAndWrite/") + name).c_str(),
-                                         [f](benchmark::State& st) { LayoutAndWrite(st, f); })
-                ->Arg(60)
-                ->Arg(240)
-                ->Unit(benchmark::kMillisecond)
-                ->MinTime(1.0);
+            add("LayoutAndWrite/" + n, LayoutAndWrite, layOut);
     }
     return 0;
 }();

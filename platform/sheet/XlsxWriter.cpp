@@ -247,6 +247,16 @@ QString reference(const QString& sheetName, int r1, int c1, int r2, int c2) {
     return QStringLiteral("'%1'!$%2$%3:$%4$%5").arg(q, ColumnName(c1)).arg(r1).arg(ColumnName(c2)).arg(r2);
 }
 
+// Rows or columns that begin a page as the library takes them: from 0, the
+// list ending with 0.
+template <class T> std::vector<T> breakList(const std::vector<int>& starts) {
+    std::vector<T> out;
+    for (int x : starts)
+        if (x > 1) out.push_back(T(x - 1));
+    out.push_back(0);
+    return out;
+}
+
 void setUpPages(const Sheet& s, const Part& part, lxw_workbook* wb, lxw_worksheet* ws) {
     const PageSetup& p = part.page;
     worksheet_set_paper(ws, A4);
@@ -288,20 +298,9 @@ void setUpPages(const Sheet& s, const Part& part, lxw_workbook* wb, lxw_workshee
         worksheet_set_print_scale(
             ws, uint16_t(wide > paper ? std::max(10, int(std::floor(100.0 * paper / wide))) : 100));
     }
-    if (!p.breaks.empty()) {
-        std::vector<lxw_row_t> breaks;
-        for (int r : p.breaks)
-            if (r > 1) breaks.push_back(lxw_row_t(r - 1));
-        breaks.push_back(0);
-        check(worksheet_set_h_pagebreaks(ws, breaks.data()));
-    }
-    if (!p.columnBreaks.empty()) {
-        std::vector<lxw_col_t> breaks;
-        for (int c : p.columnBreaks)
-            if (c > 1) breaks.push_back(lxw_col_t(c - 1));
-        breaks.push_back(0);
-        check(worksheet_set_v_pagebreaks(ws, breaks.data()));
-    }
+    if (!p.breaks.empty()) check(worksheet_set_h_pagebreaks(ws, breakList<lxw_row_t>(p.breaks).data()));
+    if (!p.columnBreaks.empty())
+        check(worksheet_set_v_pagebreaks(ws, breakList<lxw_col_t>(p.columnBreaks).data()));
 }
 
 // Where a merged range prints in pieces: the columns that begin a printed
