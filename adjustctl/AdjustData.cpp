@@ -27,8 +27,8 @@ db::Recordset PlanRows(db::Connection& cnn, const QString& xnId, bool classList,
         {xnId, xnId, xnId, xnId, id});
 }
 
-std::vector<Slot> BlockingLessons(db::Connection& cnn, const QString& m, const QString& c, const QString& t,
-                                  const std::optional<Slot>& slot) {
+std::vector<Slot> BlockingLessons(db::Connection& cnn, const QString& modelId, const QString& classId,
+                                  const QString& teacherId, const std::optional<Slot>& slot) {
     // Each part starts from the plan rows of one teacher or one class (their
     // index; "+" keeps the model's index out of it) and reaches their lessons
     // through kcb's plan-row index, so the cost follows that teacher's and
@@ -36,7 +36,7 @@ std::vector<Slot> BlockingLessons(db::Connection& cnn, const QString& m, const Q
     const QString lessons = QStringLiteral("select kcb.星期, kcb.课节 from info_jxjh join kcb on kcb.jxjh_id "
                                            "= info_jxjh.id where +info_jxjh.xn_id = ? and ");
     QString classPart = lessons + QStringLiteral("info_jxjh.bj_id = ?");
-    db::Params params{m, c};
+    db::Params params{modelId, classId};
     if (slot) {
         classPart += QStringLiteral(
             " and exists (select 1 from info_jxjh as busy join kcb as b on b.jxjh_id = busy.id where "
@@ -45,8 +45,8 @@ std::vector<Slot> BlockingLessons(db::Connection& cnn, const QString& m, const Q
         params.push_back(slot->day);
         params.push_back(slot->period);
     }
-    params.push_back(m);
-    params.push_back(t);
+    params.push_back(modelId);
+    params.push_back(teacherId);
     db::Recordset rs = cnn.Query(
         classPart + QStringLiteral(" union all ") + lessons + QStringLiteral("info_jxjh.js_id = ?"), params);
     std::vector<Slot> out;
@@ -56,7 +56,7 @@ std::vector<Slot> BlockingLessons(db::Connection& cnn, const QString& m, const Q
 }
 
 std::optional<QString> RestrictionText(db::Connection& cnn, Restriction which, const QString& id,
-                                       const QString& m) {
+                                       const QString& modelId) {
     QString sql;
     switch (which) {
     case Restriction::Teacher:
@@ -69,16 +69,16 @@ std::optional<QString> RestrictionText(db::Connection& cnn, Restriction which, c
         sql = QStringLiteral("select * from sz_kc where kc_id=? and xn_id=?");
         break;
     }
-    db::Recordset rs = cnn.Query(sql, {id, m});
+    db::Recordset rs = cnn.Query(sql, {id, modelId});
     if (rs.Eof()) return std::nullopt;
     return rs.Fields(QStringLiteral("不排课节")).toString();
 }
 
-QString PlanSummary(const db::Recordset& r) {
+QString PlanSummary(const db::Recordset& row) {
     const QString crlf = QStringLiteral("\r\n");
-    auto f = [&](const char* name) { return r.Fields(QString::fromUtf8(name)).toString(); };
+    auto f = [&](const char* name) { return row.Fields(QString::fromUtf8(name)).toString(); };
     auto limitShown = [&](const char* name) {
-        const db::Variant v = r.Fields(QString::fromUtf8(name)).Value();
+        const db::Variant v = row.Fields(QString::fromUtf8(name)).Value();
         return !v.isNull() && !v.toString().isEmpty() && v.toDouble() != 0.0;
     };
     QString s = QStringLiteral("课程名:") + f("课程名") + QStringLiteral(":");
@@ -126,7 +126,7 @@ sys::Result<QString> InsertLesson(db::Connection& cnn, const QString& planId, co
     });
 }
 
-sys::Status MoveLessons(db::Connection& cnn, const QString& m, const QString& srcKcbId,
+sys::Status MoveLessons(db::Connection& cnn, const QString& modelId, const QString& srcKcbId,
                         const QString& srcClassId, const Slot& src, const QString& dstKcbId,
                         const Slot& dst) {
     const QString gone = QStringLiteral("要调整的课已不在课表中，未做任何调整。");
@@ -144,7 +144,7 @@ sys::Status MoveLessons(db::Connection& cnn, const QString& m, const QString& sr
                                    "select kcb.id from info_jxjh join kcb on kcb.jxjh_id=info_jxjh.id "
                                    "where info_jxjh.bj_id=? and +info_jxjh.xn_id=? and +kcb.星期=? and "
                                    "+kcb.课节=? order by kcb.rowid limit 1"),
-                               {srcClassId, m, dst.day, dst.period})
+                               {srcClassId, modelId, dst.day, dst.period})
                         .toString();
         }
         const sys::Result<school::WeekShape> week = school::ReadWeekShape(cnn, model.toString());

@@ -29,19 +29,20 @@ int SlotNumber(int64_t v);
 // lessons left: the columns of the school core's remaining-plan query.
 db::Recordset PlanRows(db::Connection& cnn, const QString& xnId, bool classList, const QString& id);
 
-// The slots blocked for a lesson of class c and teacher t in model m: those
-// of every lesson of teacher t, and of every lesson of class c whose teacher
-// also has a lesson in the analysed slot. Without a slot (a plan item) every
-// lesson of class c blocks, whatever its teacher.
-std::vector<Slot> BlockingLessons(db::Connection& cnn, const QString& m, const QString& c, const QString& t,
-                                  const std::optional<Slot>& slot);
+// The slots blocked for a lesson of the class classId and the teacher
+// teacherId in the model modelId: those of every lesson of the teacher, and
+// of every lesson of the class whose teacher also has a lesson in the
+// analysed slot. Without a slot (a plan item) every lesson of the class
+// blocks, whatever its teacher.
+std::vector<Slot> BlockingLessons(db::Connection& cnn, const QString& modelId, const QString& classId,
+                                  const QString& teacherId, const std::optional<Slot>& slot);
 
 enum class Restriction { Teacher, Class, Course };
 // The 不排课节 text of the first restriction row of the teacher, class or
-// course in model m; none when there is no row ("" for a row whose text is
-// empty or NULL).
+// course id in the model modelId; none when there is no row ("" for a row
+// whose text is empty or NULL).
 std::optional<QString> RestrictionText(db::Connection& cnn, Restriction which, const QString& id,
-                                       const QString& m);
+                                       const QString& modelId);
 
 // The restriction summary of a remaining plan row (the tool tip of a plan
 // item), built from the row's fields.
@@ -56,9 +57,9 @@ QString PlanSummary(const db::Recordset& row);
 // Moves the lesson srcKcbId (of class srcClassId) from src to dst in one
 // transaction. When dstKcbId is given, that lesson takes the source slot (a
 // swap); otherwise the first lesson of the class in the target slot within
-// model m, if any, takes it. Refused with nothing written when a lesson would
+// the model modelId, if any, takes it. Refused with nothing written when a lesson would
 // land outside its model's week (PlanMove) or a lesson is gone.
-[[nodiscard]] sys::Status MoveLessons(db::Connection& cnn, const QString& m, const QString& srcKcbId,
+[[nodiscard]] sys::Status MoveLessons(db::Connection& cnn, const QString& modelId, const QString& srcKcbId,
                                       const QString& srcClassId, const Slot& src, const QString& dstKcbId,
                                       const Slot& dst);
 

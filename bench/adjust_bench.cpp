@@ -12,6 +12,7 @@
 #include "tools/InitDb.h"
 #include "tests/support/SchoolGen.h"
 #include "com/Control.h"
+#include "ui/Guard.h"
 #include "com/Registry.h"
 #include "db/Recordset.h"
 #include "sys/System.h"
@@ -78,7 +79,7 @@ struct Setup {
         if (!com::RegisterServer(tmp.path() + "/libverdalis.so"))
             throw std::runtime_error("no control library");
         host = std::make_unique<QWidget>();
-        ctl = com::CreateControl("{3FFCC596-6C7C-491B-9C62-BEA449494D27}", host.get()).value();
+        ctl = ui::Take(com::CreateControl("{3FFCC596-6C7C-491B-9C62-BEA449494D27}", host.get()));
         host->show();
         if (!com::Invoke(ctl, "QvIni",
                          {QVariant::fromValue(&Cnn), S_Xn, S_Xq, S_PkName,

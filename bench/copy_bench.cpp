@@ -23,7 +23,10 @@ static void BM_ModelCopy(benchmark::State& state) {
                     {dest, "2027-2028", "1", QStringLiteral("复用%1").arg(++n)});
         state.ResumeTiming();
         const auto r = modelcopy::CopyModel(Cnn, s.xnId, dest);
-        if (!r) state.SkipWithError(r.message().toStdString().c_str());
+        if (!r) {
+            state.SkipWithError(r.message().toStdString().c_str());
+            break;
+        }
         planRows = r.value().planRows;
     }
     state.counters["plan_rows"] = planRows;

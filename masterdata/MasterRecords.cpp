@@ -34,7 +34,7 @@ sys::Status CheckClassAdd(const ClassRecord& r) {
     if (r.fl.isEmpty()) return refuse(QStringLiteral("请选择分类!"));
     if (r.rs.isEmpty()) return refuse(QStringLiteral("请填写人数"), QStringLiteral("txtBjRs"));
     if (!WholeNumber(r.rs, 0, kMaxPupils)) return refuse(kBadNumberText, QStringLiteral("txtBjRs"));
-    return {};
+    return sys::Status::Done();
 }
 
 sys::Status CheckTeacherAdd(const TeacherRecord& r) {
@@ -43,13 +43,13 @@ sys::Status CheckTeacherAdd(const TeacherRecord& r) {
     if (r.zwjb.isEmpty()) return refuse(QStringLiteral("请选择职务级别!"));
     if (r.zc.isEmpty()) return refuse(QStringLiteral("请选择职称!"));
     if (r.jyz.isEmpty()) return refuse(QStringLiteral("请选择教研组!"));
-    return {};
+    return sys::Status::Done();
 }
 
 sys::Status CheckCourseAdd(const CourseRecord& r) {
     if (IsBlank(r.name)) return refuse(QStringLiteral("请填写课程名称"), QStringLiteral("txtKcName"));
     if (r.jyz.isEmpty()) return refuse(QStringLiteral("请选择教研组"));
-    return {};
+    return sys::Status::Done();
 }
 
 bool ClassUpdateComplete(const ClassRecord& r, bool wllxRequired) {

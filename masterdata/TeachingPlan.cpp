@@ -73,7 +73,7 @@ sys::Status CheckPlanRows(const std::vector<PlanSaveRow>& rows) {
     for (const PlanSaveRow& r : rows)
         if (r.jsName.isEmpty() || r.mzks.isEmpty())
             return sys::Status::Refused(QStringLiteral("教师或课时必需添写完整"));
-    return {};
+    return sys::Status::Done();
 }
 
 QStringList PlanColumns(db::Connection& cnn, const QString& xnId) {

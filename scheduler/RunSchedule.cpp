@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHash>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -309,6 +310,11 @@ QByteArray RunLogBytes(const std::vector<TraceLine>& trace, const QStringList& f
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+QString DiskFullText() {
+    return QStringLiteral("磁盘空间已满，本次排课的结果无法写入数据库，已全部撤销。之前的课程表没有改变，"
+                          "仍是排课前的样子。请腾出磁盘空间后再开始排课。");
+}
+
 QString RunLogPath() {
     QString d = sys::ProgramDir();
     if (!d.endsWith('/')) d += '/';
@@ -334,11 +340,27 @@ struct Run {
     bool began = false;     // the run's transaction is open
     bool completed = false; // the placement reached the end of the work list
     bool failed = false;    // an error ended the run
+    bool undone = false;    // the run's transaction was rolled back: nothing of it stays
 
     void fail(const QString& text) {
         failed = true;
         report.Trace(text, TraceColour::Failure);
         report.ShowError(text);
+    }
+    // A disk without room ends the run: nothing of it can be kept, so all of
+    // it is undone and the timetable stays as it was before the run.
+    void diskFull() {
+        cnn.Rollback();
+        undone = true;
+        fail(DiskFullText());
+    }
+    // An error that ended the run.
+    void fail(const std::exception& e) {
+        const auto* dbe = dynamic_cast<const db::DbError*>(&e);
+        if (dbe && dbe->kind() == db::DbError::Kind::Full && began)
+            diskFull();
+        else
+            fail(QString::fromUtf8(e.what()));
     }
     // A run that does not take place: said in the trace and shown; nothing
     // else is written, the previous run log included.
@@ -452,7 +474,7 @@ void Commit(Run& run) {
                              TraceColour::Failure);
         }
     } catch (const std::exception& e) {
-        run.fail(QString::fromUtf8(e.what()));
+        run.fail(e);
     }
 }
 
@@ -485,10 +507,13 @@ void Log(Run& run) {
             report.SetLabel(QStringLiteral("正在保存日志:") + PercentText(i, n) + QStringLiteral("%"));
         });
         QFile f(RunLogPath());
-        if (!sys::OpenPrivateForWriting(f) || f.write(bytes) != bytes.size() || !f.flush())
+        if (!sys::OpenPrivateForWriting(f) || f.write(bytes) != bytes.size() || !f.flush()) {
+            // the system's text of a full disk, which a run that met one shows next
+            const QString why =
+                f.errorString() == qt_error_string(ENOSPC) ? QStringLiteral("磁盘空间已满") : f.errorString();
             throw std::runtime_error(
-                (QStringLiteral("无法写入日志文件“%1”：%2").arg(RunLogPath(), f.errorString()))
-                    .toStdString());
+                QStringLiteral("无法写入日志文件“%1”：%2").arg(RunLogPath(), why).toStdString());
+        }
     } catch (const std::exception& e) {
         run.fail(QString::fromUtf8(e.what()));
     }
@@ -519,7 +544,7 @@ void RunSchedule(db::Connection& cnn, const RunInputs& in, RunState& state, RunR
         if (!Prepare(run)) return;
         Place(run);
     } catch (const std::exception& e) {
-        run.fail(QString::fromUtf8(e.what()));
+        run.fail(e);
     } catch (...) {
         run.fail(QStringLiteral("未知错误"));
     }
@@ -529,7 +554,7 @@ void RunSchedule(db::Connection& cnn, const RunInputs& in, RunState& state, RunR
         report.SetControls(true);
         return;
     }
-    Commit(run);
+    if (!run.undone) Commit(run);
     Report(run);
     Log(run);
 

@@ -28,9 +28,15 @@ struct RunInputs {
 // the work list), place, commit, report (the completion and rate lines) and
 // log. A run refused before its transaction (another run holds the file, the
 // database is locked, no teaching weekday) writes nothing, the previous log
-// included; a run that an error ends writes no rate line.
+// included; a run that an error ends writes no rate line. The lessons placed
+// before a stop or an error are kept, except when the disk is full: then the
+// whole run is undone and says so (DiskFullText).
 void RunSchedule(db::Connection& cnn, const RunInputs& in, RunState& state, RunReport& report,
                  RandomSource& random);
+
+// What a run that meets a full disk says, in its window and in its log: it
+// has undone everything it wrote, so the previous timetable is unchanged.
+QString DiskFullText();
 
 // ---- pieces of the run, open for tests ------------------------------------------------------
 

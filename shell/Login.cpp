@@ -3,11 +3,27 @@
 #include "db/Recordset.h"
 #include "sys/System.h"
 
+namespace {
+// The users of a module, as the log-in looks among them.
+db::Recordset moduleUsers(db::Connection& conn, const QString& module) {
+    return conn.Query(QStringLiteral("SELECT id, name, pwd, qx, admin FROM e_user "
+                                     "WHERE qx LIKE '%' || ? || '%' ORDER BY id"),
+                      {module});
+}
+} // namespace
+
+std::vector<int64_t> UsersWhoCanLogIn(db::Connection& conn, const QString& module) {
+    std::vector<int64_t> out;
+    for (db::Recordset rs = moduleUsers(conn, module); !rs.Eof(); rs.MoveNext())
+        if (!rs[QStringLiteral("name")].toString().isEmpty() &&
+            sys::IsPasswordHash(rs[QStringLiteral("pwd")].toString()))
+            out.push_back(rs[QStringLiteral("id")].toInt());
+    return out;
+}
+
 sys::Result<LoggedUser> CheckLogin(db::Connection& conn, const QString& name, const QString& password,
                                    const QString& module) {
-    db::Recordset rs = conn.Query(QStringLiteral("SELECT id, name, pwd, qx, admin FROM e_user "
-                                                 "WHERE qx LIKE '%' || ? || '%' ORDER BY id"),
-                                  {module});
+    db::Recordset rs = moduleUsers(conn, module);
     const QString wanted = name.toUpper();
     QString anyHash; // the cost of a stored hash, for the check of an unknown name
     bool checked = false;

@@ -5,6 +5,8 @@
 #include "sys/Result.h"
 
 #include <QString>
+#include <cstdint>
+#include <vector>
 
 // The user a log-in found: the values the log-in window makes the shared ones.
 struct LoggedUser {
@@ -19,6 +21,10 @@ struct LoggedUser {
 // the window says why) when none matches. Database errors are thrown.
 sys::Result<LoggedUser> CheckLogin(db::Connection& conn, const QString& name, const QString& password,
                                    const QString& module);
+
+// The users who can log in to module, by id: the rows CheckLogin looks among
+// (their module text contains module) that have a name and a password hash.
+std::vector<int64_t> UsersWhoCanLogIn(db::Connection& conn, const QString& module);
 
 // The password change of the log-in window: name, oldPassword, newPassword
 // and confirm are the texts as typed. Refused with the window's message, or

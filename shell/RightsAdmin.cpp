@@ -1,11 +1,11 @@
 #include "shell/RightsAdmin.h"
 
+#include "shell/Administrators.h"
 #include "shell/Rights.h"
 #include "db/Recordset.h"
 #include "sys/System.h"
 
 #include <QHash>
-#include <QSet>
 
 namespace rights {
 
@@ -62,8 +62,8 @@ QString TagUserId(const QString& tag) {
     return tag.section(TAB, 2, 2);
 }
 
-void SaveGrants(db::Connection& cnn, const db::Variant& userId, const std::vector<Grant>& grants) {
-    cnn.Transaction([&] {
+sys::Status SaveGrants(db::Connection& cnn, const db::Variant& userId, const std::vector<Grant>& grants) {
+    return admins::KeepingAnAdministrator(cnn, [&] {
         cnn.Execute(QStringLiteral("delete from e_userqxen where userid=?"), {userId});
         for (const Grant& g : grants)
             cnn.Execute(QStringLiteral("insert into e_userqxen (qxid, userid, enable) values (?,?,?)"),
@@ -71,48 +71,13 @@ void SaveGrants(db::Connection& cnn, const db::Variant& userId, const std::vecto
     });
 }
 
-int64_t ClearGrants(db::Connection& cnn, const db::Variant& userId) {
-    return cnn.Execute(QStringLiteral("delete from e_userqxen where userid=?"), {userId});
-}
-
-bool WouldLockOutUserManagement(db::Connection& cnn, const db::Variant& userId,
-                                const std::vector<Grant>* grants, const QString& module) {
-    const QString right = QStringLiteral("M_User");
-    // the items that govern 用户管理; without any, everyone may use it
-    QSet<int64_t> items;
-    db::Recordset it =
-        cnn.Query(QStringLiteral("select id, contra from e_userqx where modname = ?"), {module});
-    for (; !it.Eof(); it.MoveNext())
-        if (ContraNames(it[1].toString(), right)) items.insert(it[0].toInt());
-    if (items.isEmpty()) return false;
-
-    bool holdsNow = false, holdsAfter = false;
-    db::Recordset admins = cnn.Query(
-        QStringLiteral("select id, admin from e_user where qx like '%' || ? || '%' order by id"), {module});
-    for (; !admins.Eof(); admins.MoveNext()) {
-        if (admins[1].isNull() || admins[1].toString().isEmpty() || admins[1].toInt() != 0)
-            continue; // 普通用户
-        const int64_t id = admins[0].toInt();
-        const bool now = GetRightFor(cnn, right, id, module);
-        holdsNow = holdsNow || now;
-        if (userId.isNull() || id != userId.toInt()) {
-            holdsAfter = holdsAfter || now;
-            continue;
-        }
-        // this user after the change: a clear leaves no grant row, so no item is granted
-        bool after = grants != nullptr;
-        if (grants) {
-            QSet<int64_t> seen;
-            for (const Grant& g : *grants) {
-                if (!items.contains(g.itemId) || seen.contains(g.itemId)) continue;
-                seen.insert(g.itemId);
-                after = after && g.enable;
-            }
-            after = after && seen.size() == items.size();
-        }
-        holdsAfter = holdsAfter || after;
-    }
-    return holdsNow && !holdsAfter;
+sys::Result<int64_t> ClearGrants(db::Connection& cnn, const db::Variant& userId) {
+    int64_t cleared = 0;
+    const sys::Status kept = admins::KeepingAnAdministrator(cnn, [&] {
+        cleared = cnn.Execute(QStringLiteral("delete from e_userqxen where userid=?"), {userId});
+    });
+    if (!kept) return sys::Result<int64_t>::From(kept);
+    return sys::Result<int64_t>::Done(cleared);
 }
 
 void OpenRightsFile(db::Connection& file, const QString& path, const QString& password) {
@@ -121,7 +86,8 @@ void OpenRightsFile(db::Connection& file, const QString& path, const QString& pa
     file.Open(db::Connection::MakeConnectionString(path, key));
 }
 
-ImportResult ImportRightItems(db::Connection& file, db::Connection& cnn, const QString& defaultModule) {
+sys::Result<ImportResult> ImportRightItems(db::Connection& file, db::Connection& cnn,
+                                           const QString& defaultModule) {
     db::Recordset src = file.Query(QStringLiteral("select * from e_userqx"));
     const int fTitle = src.FieldIndex(QStringLiteral("title"));
     const int fDetail = src.FieldIndex(QStringLiteral("detail"));
@@ -133,7 +99,7 @@ ImportResult ImportRightItems(db::Connection& file, db::Connection& cnn, const Q
     auto text = [&](int i) { return i < 0 ? QString() : src[i].toString(); };
 
     ImportResult result;
-    cnn.Transaction([&] {
+    const sys::Status kept = admins::KeepingAnAdministrator(cnn, [&] {
         for (; !src.Eof(); src.MoveNext()) {
             const QString title = text(fTitle); // an empty title is an item like any other
             const QString detail = text(fDetail), contra = text(fContra);
@@ -164,7 +130,8 @@ ImportResult ImportRightItems(db::Connection& file, db::Connection& cnn, const Q
             if (changed) ++result.updated;
         }
     });
-    return result;
+    if (!kept) return sys::Result<ImportResult>::From(kept);
+    return sys::Result<ImportResult>::Done(result);
 }
 
 } // namespace rights

@@ -3,6 +3,7 @@
 // grants, saving and clearing a user's grants, and importing right items from
 // a rights-definition file (an encrypted database with an e_userqx table).
 #include "db/Connection.h"
+#include "sys/Result.h"
 
 #include <QString>
 #include <vector>
@@ -30,19 +31,13 @@ struct Grant {
     int64_t itemId;
     bool enable;
 };
-// Replaces the user's grants with one row per given item, in one transaction.
-void SaveGrants(db::Connection& cnn, const db::Variant& userId, const std::vector<Grant>& grants);
-// Deletes every grant row of the user; returns how many there were.
-int64_t ClearGrants(db::Connection& cnn, const db::Variant& userId);
-
-// Whether saving these grants for the user (grants == nullptr: clearing the
-// user's grants) would leave no 管理员 of the module who may use 用户管理,
-// while one may now; such a change locks everyone out of rights management.
-bool WouldLockOutUserManagement(db::Connection& cnn, const db::Variant& userId,
-                                const std::vector<Grant>* grants,
-                                const QString& module = QStringLiteral("排课管理"));
-inline const QString kLockOutText = QStringLiteral(
-    "不能这样设置：这是最后一个拥有“用户管理”权限的管理员，取消后将没有人能够管理用户和权限！");
+// Replaces the user's grants with one row per given item, in one transaction;
+// refused, changing nothing, when the installation would be left without a
+// user who administers it (admins::KeepingAnAdministrator).
+sys::Status SaveGrants(db::Connection& cnn, const db::Variant& userId, const std::vector<Grant>& grants);
+// Deletes every grant row of the user and says how many there were; refused
+// as a save is.
+sys::Result<int64_t> ClearGrants(db::Connection& cnn, const db::Variant& userId);
 
 // Opens a rights-definition file with its password (the RightsFilePassword
 // setting when password is null); throws db::DbError when it cannot.
@@ -56,8 +51,9 @@ struct ImportResult {
 // title not yet there (letter case ignored) adds an item with the file row's
 // module, or defaultModule when the row has none; a title already there takes
 // the file's detail and contra where both sides have a value and they differ.
-// Nothing is deleted. Throws db::DbError (and changes nothing) on failure.
-ImportResult ImportRightItems(db::Connection& file, db::Connection& cnn,
-                              const QString& defaultModule = QStringLiteral("排课管理"));
+// Nothing is deleted. Refused as a save is; throws db::DbError (and changes
+// nothing) on failure.
+sys::Result<ImportResult> ImportRightItems(db::Connection& file, db::Connection& cnn,
+                                           const QString& defaultModule = QStringLiteral("排课管理"));
 
 } // namespace rights

@@ -1,5 +1,6 @@
 #include "shell/Users.h"
 
+#include "shell/Administrators.h"
 #include "shell/Helpers.h"
 #include "db/Recordset.h"
 #include "sys/System.h"
@@ -153,10 +154,8 @@ bool nameTaken(db::Connection& cnn, const QString& name, const db::Variant& exce
     return false;
 }
 
-UserResult refuse(const QString& text, const QString& focus = QString(), bool clearName = false) {
-    UserResult r = UserResult::Refused(text, focus);
-    r.value().clearName = clearName;
-    return r;
+UserResult refuse(const QString& text, const QString& focus = QString()) {
+    return UserResult::Refused(text, focus);
 }
 
 // The empty-field checks shared by add and change; Done when none is missing.
@@ -177,12 +176,16 @@ QString hashOrThrow(const QString& password, int hashIterations) {
 }
 } // namespace
 
+bool ClearsName(const UserResult& r) {
+    return r.refused() && (r.message() == kNameTakenOnAdd || r.message() == kNameTakenOnChange);
+}
+
 UserResult AddUser(db::Connection& cnn, const QString& nameIn, const QString& password, const QString& qx,
                    const QString& role, int hashIterations) {
     if (UserResult missing = fieldsMissing(nameIn, &password, qx, role); !missing) return missing;
     const QString name = nameIn.trimmed();
     // Names are unique without regard to letter case, as the log-in compares them.
-    if (nameTaken(cnn, name, db::Variant())) return refuse(QStringLiteral("已有相同的用户!"), kNameBox, true);
+    if (nameTaken(cnn, name, db::Variant())) return refuse(kNameTakenOnAdd, kNameBox);
     if (role == kAdminText) return refuse(QStringLiteral("管理员是唯一的,不能添加!"));
     const QString hash = hashOrThrow(password, hashIterations);
     cnn.Execute(QStringLiteral("insert into e_user (name, pwd, qx, admin) values (?,?,?,1)"),
@@ -201,16 +204,19 @@ UserResult ChangeUser(db::Connection& cnn, const QString& idText, const QString&
     // The protection looks at the stored level of the user being changed.
     if (IsAdminLevel(stored[0]) && role != kAdminText) return refuse(QStringLiteral("管理员权限不能修改!"));
     const QString name = nameIn.trimmed();
-    if (nameTaken(cnn, name, id)) return refuse(QStringLiteral("已存在此用户!"), kNameBox, true);
+    if (nameTaken(cnn, name, id)) return refuse(kNameTakenOnChange, kNameBox);
     const int admin = role == kAdminText ? 0 : 1;
-    if (password.isEmpty()) {
-        cnn.Execute(QStringLiteral("update e_user set name=?, qx=?, admin=? where id=?"),
-                    {name, qx, admin, id});
-    } else {
-        const QString hash = hashOrThrow(password, hashIterations);
-        cnn.Execute(QStringLiteral("update e_user set name=?, pwd=?, qx=?, admin=? where id=?"),
-                    {name, hash, qx, admin, id});
-    }
+    const QString hash = password.isEmpty() ? QString() : hashOrThrow(password, hashIterations);
+    // A module text without 排课管理 would shut the user out of the log-in.
+    const sys::Status kept = admins::KeepingAnAdministrator(cnn, [&] {
+        if (hash.isEmpty())
+            cnn.Execute(QStringLiteral("update e_user set name=?, qx=?, admin=? where id=?"),
+                        {name, qx, admin, id});
+        else
+            cnn.Execute(QStringLiteral("update e_user set name=?, pwd=?, qx=?, admin=? where id=?"),
+                        {name, hash, qx, admin, id});
+    });
+    if (!kept) return refuse(kept.message(), kModuleBox);
     return UserResult::Done({}, QStringLiteral("修改信息成功!"));
 }
 
@@ -222,6 +228,8 @@ sys::Status DeleteUser(db::Connection& cnn, const QString& idText, const std::fu
     if (stored.Eof()) return sys::Status::Refused(none);
     if (IsAdminLevel(stored[0]))
         return sys::Status::Refused(QStringLiteral("超级用户拥有最高权限,不能删除!"));
+    if (admins::IsLastAdministrator(cnn, id.toInt()))
+        return sys::Status::Refused(admins::kLastAdministratorText);
     if (confirm && !confirm()) return sys::Status::Refused(QString());
     cnn.Transaction([&] {
         cnn.Execute(QStringLiteral("delete from e_userqxen where userid=?"), {id});

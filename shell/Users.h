@@ -75,11 +75,13 @@ std::vector<UserRow> UsersForNode(db::Connection& cnn, const QString& nodeText);
 QStringList ModuleTexts(db::Connection& cnn);
 
 // A refused add or change names the box that takes the focus (the window's
-// control name) and, for a name another user already has, clears the name box.
-struct UserEdit {
-    bool clearName = false;
-};
-using UserResult = sys::Result<UserEdit>;
+// control name); a name another user already has also clears the name box
+// (ClearsName).
+using UserResult = sys::Status;
+inline const QString kNameTakenOnAdd = QStringLiteral("已有相同的用户!");
+inline const QString kNameTakenOnChange = QStringLiteral("已存在此用户!");
+// Whether the refusal is for a name another user already has.
+bool ClearsName(const UserResult& r);
 inline const QString kIdBox = QStringLiteral("txtYHBH");
 inline const QString kNameBox = QStringLiteral("txtYHXM");
 inline const QString kPasswordBox = QStringLiteral("txtYHMM");
@@ -90,12 +92,14 @@ inline const QString kRoleBox = QStringLiteral("comYHQX");
 UserResult AddUser(db::Connection& cnn, const QString& name, const QString& password, const QString& qx,
                    const QString& role, int hashIterations = 600000);
 // 修改信息 of the user whose id is idText. An empty password keeps the stored one.
+// Refused when it would leave no user who administers the installation
+// (admins::KeepingAnAdministrator).
 UserResult ChangeUser(db::Connection& cnn, const QString& idText, const QString& name,
                       const QString& password, const QString& qx, const QString& role,
                       int hashIterations = 600000);
-// 删除用户: refused for a missing user or a 管理员; then, when confirm returns
-// true, deletes the user and the user's grants together. A "no" refuses
-// without a word.
+// 删除用户: refused for a missing user, a 管理员 or the last user who
+// administers the installation; then, when confirm returns true, deletes the
+// user and the user's grants together. A "no" refuses without a word.
 sys::Status DeleteUser(db::Connection& cnn, const QString& idText, const std::function<bool()>& confirm = {});
 
 } // namespace users

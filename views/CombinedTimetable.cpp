@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <numeric>
 #include <map>
 
 namespace views {
@@ -161,7 +162,12 @@ std::vector<ZhKbBand> LoadZhKb(db::Connection& cnn, const ZhKbKind& kind, const 
     std::vector<ZhKbBand> out;
     out.reserve(bands.size());
     for (Band& b : bands) {
-        std::sort(b.rows.begin(), b.rows.end(), [](const Entity& x, const Entity& y) {
+        // The rows are put in order through their positions: each row is
+        // moved once, into the result, and never swapped about.
+        std::vector<size_t> order(b.rows.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::sort(order.begin(), order.end(), [&b](size_t i, size_t j) {
+            const Entity &x = b.rows[i], &y = b.rows[j];
             if (int c = compare(x.name, y.name, false)) return c < 0;
             return compare(x.id, y.id, true) < 0;
         });
@@ -170,8 +176,8 @@ std::vector<ZhKbBand> LoadZhKb(db::Connection& cnn, const ZhKbKind& kind, const 
             labels << v.toString();
         ZhKbBand zb{kind.bandLabel(labels), {}};
         zb.rows.reserve(b.rows.size());
-        for (Entity& e : b.rows)
-            zb.rows.push_back(std::move(e.out));
+        for (size_t i : order)
+            zb.rows.push_back(std::move(b.rows[i].out));
         out.push_back(std::move(zb));
     }
     return out;

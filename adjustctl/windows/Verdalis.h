@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The adjustment control Verdalis: the week of one class (left) and of one
 // teacher (right) with their remaining plan rows; a right click on a lesson
 // shows where it may go, a left-button drag moves or swaps it, a click on a

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The period check grid as a control: the frame "选择可安排的课节" with its
 // coloured band, the toggles 整周全排 / 上午全排 / 下午全排 / 晚上全排, one
 // header per weekday and the period boxes of the model's weekly structure.

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // What the constraint windows share: the model a window shows, following it
 // on activation, and the message texts. Handlers run through ui::Guard.
 #include "school/Model.h"

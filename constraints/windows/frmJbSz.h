@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // 基本设置: the teaching weekdays of a model with their morning, afternoon
 // and evening period counts (tab 上课日期设置) and the expectation conditions
 // of the scheduler (tab 期望条件).

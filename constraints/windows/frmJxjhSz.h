@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // 排课设置: the restriction of single teaching-plan rows of the current model:
 // the periods a row must not be placed in (the period grid) and its
 // consecutive blocks (每次连排节数, 每周连排次数).

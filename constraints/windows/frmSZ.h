@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The restrictions of courses (学科设置), teachers (教师设置) and classes
 // (班级设置) in the current model: each tab has its list (with a category
 // tree for teachers and classes) and a period grid; a course also has its

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // Placing controls in twips the way the layout code of the windows does:
 // every assignment stands alone, and a negative width or height is refused
 // (the control keeps its previous size) without stopping the others.

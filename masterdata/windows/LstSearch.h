@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The search row of a record list (search-column combo, filter box, "↓↓"
 // button and the find position FindPos) and the column-click sort.
 #include "shell/windows/ListSort.h"

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The lazily loaded category tree: IniTrv fills a level (the first one, or
 // the children of a node at its first expansion), TrvExpand loads the next
 // level below an opened node, and a node click hands the node's condition to

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The code-table window: one page per code table, a record list with the
 // placeholder row "添加新记录", an edit box, and 确定/删除/刷新 for the page shown.
 #include "shell/windows/WindowCommands.h"

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The master-data window: teachers (page 0), courses (page 1) and classes
 // (page 2), each with a record list and its search row, edit fields and the
 // buttons 添加/修改/删除/刷新/清空; teachers and classes with a category tree.

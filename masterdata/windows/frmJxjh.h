@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The teaching-plan window of the current model: a class tree and checked
 // class list, checked courses, the plan grid, the teacher and weekly-lessons
 // controls and 加入计划/确定/删除/刷新, laid out with two splitters.

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // Controls of a control library, created by class id: the library is found in
 // the registration store, loaded, and asked by its class factory for a widget.
 // The widget offers its typed interface (qobject_cast to the interface class

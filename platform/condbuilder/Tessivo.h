@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The condition builder control: given a recordset (S_Rs) and prepared by
 // IniWhere, it lets the user put together a condition over the recordset's
 // columns, one term per row (并且/或者, column, comparison, value), and

@@ -316,6 +316,10 @@ void Connection::fail(const QString& what) const {
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
         throw DbError(DbError::Kind::Busy, QStringLiteral("数据库正被其他程序使用，请稍后再试（%1：%2）。")
                                                .arg(what, sqliteText(db_.get())));
+    if (rc == SQLITE_FULL)
+        throw DbError(DbError::Kind::Full,
+                      QStringLiteral("磁盘空间已满：数据库文件“%1”无法写入。请腾出磁盘空间后再试。")
+                          .arg(pathText(path_)));
     throw DbError(DbError::Kind::Sql, what + QStringLiteral("：") + sqliteText(db_.get()));
 }
 

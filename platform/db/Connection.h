@@ -32,6 +32,7 @@ class DbError : public std::runtime_error {
         BadConnectionString,
         NotOpen,
         Busy, // a statement waited for a lock in vain
+        Full, // the disk has no room left for a write (or the file reached its size limit)
         Sql
     };
     DbError(Kind k, const QString& text) : std::runtime_error(text.toStdString()), kind_(k), text_(text) {}

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The flex grid: a table of text cells with fixed (heading) rows and columns
 // that stay in view while the rest scrolls, per-cell colours, bold text and
 // alignment, runs of equal texts merged per row or per column, word wrap with

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The spreadsheet control: shows a sheet::Sheet in a table view (values,
 // fonts, alignments, merges, borders, row heights and column widths) and
 // carries the control's own output command 结果输出, which asks for a file

@@ -6,7 +6,13 @@
 // text of a database or system error. Refusals and failures are told apart
 // so that a window shows each under its own title. A Result is never
 // dropped unread: the compiler says so where one is.
+//
+// A Result made without one of the three is a failure: a result nobody set
+// never counts as done. Only a done result has a value: value() of a refusal
+// or a failure stops the program in a Debug build, so every caller asks ok()
+// first.
 #include <QString>
+#include <QtGlobal>
 #include <utility>
 
 namespace sys {
@@ -21,6 +27,7 @@ template <class T = None> class [[nodiscard]] Result {
 
     static Result Done(T value = T(), QString message = QString()) {
         Result r;
+        r.kind_ = ResultKind::Done;
         r.value_ = std::move(value);
         r.message_ = std::move(message);
         return r;
@@ -55,13 +62,19 @@ template <class T = None> class [[nodiscard]] Result {
 
     const QString& message() const { return message_; }
     const QString& focus() const { return focus_; }
-    const T& value() const { return value_; }
-    T& value() { return value_; }
+    const T& value() const {
+        Q_ASSERT_X(ok(), "sys::Result::value", "the value of a result that is not done");
+        return value_;
+    }
+    T& value() {
+        Q_ASSERT_X(ok(), "sys::Result::value", "the value of a result that is not done");
+        return value_;
+    }
 
   private:
-    ResultKind kind_ = ResultKind::Done;
+    ResultKind kind_ = ResultKind::Failed;
     T value_{};
-    QString message_;
+    QString message_ = QStringLiteral("操作没有完成。");
     QString focus_;
 };
 

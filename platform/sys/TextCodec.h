@@ -1,7 +1,7 @@
 #pragma once
 // Text in the GBK code page (code page 936), the code page of the school's
-// Windows machines: the run log is written in it and the short codes follow
-// its pinyin order.
+// Windows machines: the short codes (简码) follow its pinyin order. The run
+// log rz.txt is not written in it: it is UTF-8.
 #include <QByteArray>
 #include <QString>
 

@@ -16,7 +16,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLibraryInfo>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTranslator>
 #include <QUrl>
 #include <QFileInfo>
@@ -194,35 +196,54 @@ void Clear() {
 }
 } // namespace shelltest
 
-bool ShellOpen(const QString& target) {
+namespace {
+int g_openersRunning = 0;
+} // namespace
+
+int DesktopOpenersRunning() {
+    return g_openersRunning;
+}
+
+bool ShellOpen(const QString& target, const std::function<void()>& failed) {
+    const auto fail = [failed] {
+        if (failed) GuardQuiet(QStringLiteral("打开文件或网址"), failed);
+    };
     if (g_shellTest) {
         g_opened.push_back(target);
-        return g_shellResult;
-    }
-    const QString what = QFileInfo::exists(target) ? QFileInfo(target).absoluteFilePath()
-                                                   : QUrl::fromUserInput(target).toString();
-    // The opener's answer is awaited: when the desktop has no program for
-    // the target it fails at once ("no method available"). One that is still
-    // busy after a while runs the program itself, which is an answer too: it
-    // is left running and tidied up when it ends.
-    auto* opener = new QProcess;
-    opener->setProgram(QString::fromLatin1(kDesktopOpener));
-    opener->setArguments({what});
-    opener->setProcessChannelMode(QProcess::ForwardedChannels);
-    opener->setStandardInputFile(QProcess::nullDevice());
-    Hourglass wait;
-    opener->start();
-    if (!opener->waitForStarted()) {
-        delete opener;
-        return false;
-    }
-    if (!opener->waitForFinished(kDesktopOpenerWaitMs)) {
-        QObject::connect(opener, &QProcess::finished, opener, &QObject::deleteLater);
+        if (!g_shellResult) fail();
         return true;
     }
-    const bool opened = opener->exitStatus() == QProcess::NormalExit && opener->exitCode() == 0;
-    delete opener;
-    return opened;
+    const QString opener = QStandardPaths::findExecutable(QString::fromLatin1(kDesktopOpener));
+    if (opener.isEmpty()) return false;
+    const QString what = QFileInfo::exists(target) ? QFileInfo(target).absoluteFilePath()
+                                                   : QUrl::fromUserInput(target).toString();
+    // The opener's answer is not awaited: when the desktop has no program for
+    // the target it fails soon ("no method available"), and that answer is
+    // told when it comes. One still busy after kDesktopOpenerWaitMs runs the
+    // program itself; it is left running and tidied up when it ends.
+    auto* p = new QProcess;
+    p->setProgram(opener);
+    p->setArguments({what});
+    p->setProcessChannelMode(QProcess::ForwardedChannels);
+    p->setStandardInputFile(QProcess::nullDevice());
+    QElapsedTimer since;
+    since.start();
+    ++g_openersRunning;
+    const auto ended = [p] {
+        --g_openersRunning;
+        p->deleteLater();
+    };
+    QObject::connect(p, &QProcess::errorOccurred, p, [ended, fail](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart) return; // the end comes as finished
+        ended();
+        fail();
+    });
+    QObject::connect(p, &QProcess::finished, p, [ended, fail, since](int code, QProcess::ExitStatus status) {
+        ended();
+        if ((status != QProcess::NormalExit || code != 0) && since.elapsed() < kDesktopOpenerWaitMs) fail();
+    });
+    p->start();
+    return true;
 }
 
 bool StartProgram(const QString& program, const QStringList& args) {

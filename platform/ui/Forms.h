@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // Window plumbing shared by every window: twips, modal showing (with a test
 // hook that never blocks), one instance per window class, the hourglass,
 // opening files and addresses with the desktop.
@@ -93,17 +94,22 @@ class Hourglass {
 
 // ---- desktop --------------------------------------------------------------------
 // Opens a file or web address with the desktop's program for it, through the
-// desktop's opener, and waits for the opener's answer (at most
-// kDesktopOpenerWaitMs); false when the opener is missing or failed. In test
-// mode it only records the target.
+// desktop's opener, without waiting for it. False at once when the opener is
+// missing; when it cannot start, or answers with a failure within
+// kDesktopOpenerWaitMs, failed is called then, from the event loop. An opener
+// still busy after that runs the program itself: its end is the program's,
+// not an answer. In test mode it only records the target and calls failed at
+// once when SetResult(false) says so.
 inline constexpr const char* kDesktopOpener = "xdg-open";
-inline constexpr int kDesktopOpenerWaitMs = 3000;
-bool ShellOpen(const QString& target);
+inline constexpr int kDesktopOpenerWaitMs = 10000;
+bool ShellOpen(const QString& target, const std::function<void()>& failed);
+// The openers started whose end has not yet come in.
+int DesktopOpenersRunning();
 // Starts a program with arguments, detached; false when it could not start.
 bool StartProgram(const QString& program, const QStringList& args = {});
 namespace shelltest {
 void Enable(bool on = true);
-// What ShellOpen answers in test mode (true: the desktop opened it).
+// What ShellOpen does in test mode (true: the desktop opened it).
 void SetResult(bool opened);
 const std::vector<QString>& Opened();
 void Clear();

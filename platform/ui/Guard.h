@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The program's one error policy for what a user triggers. Every handler of a
 // button, menu item, toolbar button or list click runs through Guard: an
 // error it throws is shown in a message box (title "警告" unless the window's

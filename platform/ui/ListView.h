@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The report-style list view every record list of the program stands on:
 // item text, a tag per item (the row id), sub-items, per-cell colours, check
 // boxes, one or several selected rows, and the column-click event.

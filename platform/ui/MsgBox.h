@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // Message boxes in the classic style (text, buttons and icon flags, title),
 // with a test hook that records every box and answers from a queue.
 #include <QString>

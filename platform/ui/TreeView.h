@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // A tree view whose nodes carry a unique key, a tag and a text, in the manner
 // of the classic tree control: adding a node with a key the tree already holds
 // fails, the Expand event fires when a node opens and NodeClick when one is

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // Window routines that the windows of several folders share: the one twip
 // placement of a control, and a window that catches up with what it shows
 // when it is activated.

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // One page of a print window: a check list of classes, teachers or courses
 // with its label and 全部选中 box, the buttons 显示数据, 结果输出 and 退出,
 // and the page's sheet; plus the window plumbing both print windows share.

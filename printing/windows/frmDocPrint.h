@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // 分类打印: per course the list of who teaches it when, per teacher and per
 // class one week block, each page with a sortable check list and a sheet
 // that 结果输出 saves.

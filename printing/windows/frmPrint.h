@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // 课表打印: the combined class and teacher timetables and the teacher and
 // class lesson statistics of the current model, each on its own page with a
 // check list and a sheet that 结果输出 saves.

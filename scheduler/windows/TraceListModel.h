@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The list models behind the scheduler window's trace and failure lists:
 // they show the lines a run keeps, taking new lines in batches.
 #include "scheduler/RunReport.h"

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The scheduler window "自动排课" (modal): the mode of the next run, the
 // tests a run ignores, the range, the run with its trace and failure lists
 // and progress, the stop, the clear of the timetable and the run log.

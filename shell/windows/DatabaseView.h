@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The windows that show what the database holds (the timetables, the
 // free/busy query): each loads again when it is shown, activated or brought
 // forward by a menu command after anything was written to the database, by

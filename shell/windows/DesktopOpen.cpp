@@ -26,10 +26,11 @@ void OpenFileOrSay(const QString& path, const QString& missingText) {
         return;
     }
     probe.close();
-    if (!ui::ShellOpen(path))
-        say(QStringLiteral("无法打开文件“%1”：系统中没有可以打开它的程序（桌面的打开程序 %2 "
-                           "没有打开它）。请到这个位置直接打开它。")
-                .arg(where, QString::fromLatin1(ui::kDesktopOpener)));
+    const QString notOpened =
+        QStringLiteral("无法打开文件“%1”：系统中没有可以打开它的程序（桌面的打开程序 %2 "
+                       "没有打开它）。请到这个位置直接打开它。")
+            .arg(where, QString::fromLatin1(ui::kDesktopOpener));
+    if (!ui::ShellOpen(path, [notOpened] { say(notOpened); })) say(notOpened);
 }
 
 void OpenAddressOrSay(const QString& address) {
@@ -37,8 +38,9 @@ void OpenAddressOrSay(const QString& address) {
         say(QStringLiteral("没有设置网站的网址。"));
         return;
     }
-    if (!ui::ShellOpen(address.trimmed()))
-        say(QStringLiteral("无法打开网址“%1”：系统中没有可以打开它的浏览器（桌面的打开程序 %2 "
-                           "没有打开它）。请把网址复制到浏览器中访问。")
-                .arg(address.trimmed(), QString::fromLatin1(ui::kDesktopOpener)));
+    const QString notOpened =
+        QStringLiteral("无法打开网址“%1”：系统中没有可以打开它的浏览器（桌面的打开程序 %2 "
+                       "没有打开它）。请把网址复制到浏览器中访问。")
+            .arg(address.trimmed(), QString::fromLatin1(ui::kDesktopOpener));
+    if (!ui::ShellOpen(address.trimmed(), [notOpened] { say(notOpened); })) say(notOpened);
 }

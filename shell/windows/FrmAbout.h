@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The about box: title, version, the contact text and System Information.
 #include <QDialog>
 

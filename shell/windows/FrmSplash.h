@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The splash window: fades in, shows the picture and the version, and at
 // start-up closes itself on the fourth tick of its one-second timer; a click
 // on the picture closes it at any time.

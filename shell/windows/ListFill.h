@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // Record list fillers: a list row per table row, the row id in the item's tag.
 #include "shell/ListRows.h"
 #include "condbuilder/Where.h"

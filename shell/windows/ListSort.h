@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // LstSort: the column-click sort of a record list.
 #include "ui/ListView.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 #include <QString>
 
 // The database file "qv_nb" in the program's folder.

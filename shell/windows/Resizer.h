@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The splitter control: a container whose first two child widgets are its
 // panes, laid out one above the other (Orientation 0) or side by side
 // (Orientation 1) with a gap between them. The gap is the label lblResizer;

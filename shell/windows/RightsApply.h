@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // Applying the logged-in user's rights to the main window's controls.
 #include "shell/Rights.h"
 

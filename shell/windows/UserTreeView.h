@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The user tree (module > role > user) as the rights editor and the user
 // manager show it: one fill and one lookup for both windows.
 #include "shell/Users.h"

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // Commands that open windows: tabbed windows opened on a page, the check
 // before the adjustment window, the presets of the free/busy query window.
 #include "shell/Commands.h"

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The condition dialog "查询": hosts the condition builder S_W and hands its
 // condition back through DlgOk and FindWhere.
 //

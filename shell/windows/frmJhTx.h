@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The model editor: adds, changes and deletes scheduling models (sz_xn).
 // Modeless; one instance.
 #include <QWidget>

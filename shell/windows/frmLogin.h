@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The log-in window, with the panel for changing one's own password.
 #include <QDialog>
 

@@ -124,6 +124,10 @@ void frmMain::buildToolbar() {
     for (const ToolButtonEntry& b : ToolbarTable()) {
         QAction* a = Toolbar1->addAction(style()->standardIcon(iconFor(b.key)), b.caption);
         a->setProperty(kToolbarKeyProperty, b.key);
+        // A tool button shows the action's icon text, which Qt makes from its
+        // text without the trailing dots ("退出..." would read "退出"); given
+        // as it is, the button keeps its caption through every change.
+        a->setIconText(b.caption);
         a->setToolTip(b.tip);
         if (b.tip.isEmpty()) {
             if (QWidget* w = Toolbar1->widgetForAction(a)) w->installEventFilter(noTip);

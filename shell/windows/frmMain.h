@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The main window: menu bar, toolbar, status bar with the welcome text, the
 // typed-in slogan, the log-in time and the clock.
 #include <QMainWindow>

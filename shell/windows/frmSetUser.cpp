@@ -310,11 +310,11 @@ void frmSetUser::save() {
         if (!rights::IsRightItemTag(tag) || rights::TagUserId(tag) != userId.toString()) return;
         grants.push_back({rights::TagItemId(tag), ui::ListView::Checked(lstinfo->Item(i))});
     }
-    if (rights::WouldLockOutUserManagement(Cnn, userId, &grants)) {
-        ui::MsgBox(rights::kLockOutText, ui::vbExclamation, QStringLiteral("提示"));
+    const sys::Status saved = rights::SaveGrants(Cnn, userId, grants);
+    if (!saved) {
+        ui::MsgBox(saved.message(), ui::vbExclamation, QStringLiteral("提示"));
         return;
     }
-    rights::SaveGrants(Cnn, userId, grants);
     ui::MsgBox(QStringLiteral("保存完毕!"), ui::vbExclamation, QStringLiteral("保存"));
 }
 
@@ -325,11 +325,11 @@ void frmSetUser::clearRights() {
         return;
     }
     if (!node->data(0, KeyRole).toString().startsWith(QStringLiteral("us"), Qt::CaseInsensitive)) return;
-    if (rights::WouldLockOutUserManagement(Cnn, nodeValue(node, UserIdRole), nullptr)) {
-        ui::MsgBox(rights::kLockOutText, ui::vbExclamation, QStringLiteral("提示"));
+    const sys::Result<int64_t> cleared = rights::ClearGrants(Cnn, nodeValue(node, UserIdRole));
+    if (!cleared) {
+        ui::MsgBox(cleared.message(), ui::vbExclamation, QStringLiteral("提示"));
         return;
     }
-    rights::ClearGrants(Cnn, nodeValue(node, UserIdRole));
     ui::MsgBox(kClearedText, ui::vbCritical, QStringLiteral("严重警告"));
     listNode(node);
 }
@@ -343,10 +343,16 @@ void frmSetUser::importRights() {
 }
 
 void frmSetUser::ImportRights(const QString& path) {
-    const bool imported = ui::Guard(
+    bool imported = false;
+    ui::Guard(
         [&] {
             rights::OpenRightsFile(rightsFile_, path, QString());
-            rights::ImportRightItems(rightsFile_, Cnn);
+            const auto r = rights::ImportRightItems(rightsFile_, Cnn);
+            if (!r) {
+                ui::MsgBox(r.message(), ui::vbExclamation, QStringLiteral("提示"));
+                return;
+            }
+            imported = true;
         },
         QStringLiteral("提示"), ui::vbInformation);
     if (!imported) return;

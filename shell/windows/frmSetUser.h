@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The rights editor "用户设置": the user tree, the right items of the chosen
 // user with a check box each, saving and clearing a user's grants, importing
 // right items from a rights-definition file, and the way to the user manager.

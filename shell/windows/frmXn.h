@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The model chooser: lists the models by school year and term; 确定 (or a
 // double-click) makes the selected model the current one. Modal.
 #include <QWidget>

@@ -169,9 +169,8 @@ void frmYHGL::lstUserXI_Click() {
     if (r >= 0) comYHQX->setCurrentIndex(r);
 }
 
-template <class T> void frmYHGL::apply(const sys::Result<T>& r) {
-    if constexpr (std::is_same_v<T, users::UserEdit>)
-        if (r.value().clearName) txtYHXM->clear();
+void frmYHGL::apply(const sys::Status& r) {
+    if (users::ClearsName(r)) txtYHXM->clear();
     if (!r.message().isEmpty()) info(r.message());
     if (!r.focus().isEmpty())
         if (auto* w = findChild<QWidget*>(r.focus())) w->setFocus();

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The user manager "用户管理": the user tree, the list of the clicked node's
 // users, and the fields to add, change and delete a user.
 #include "shell/Users.h"
@@ -51,5 +52,5 @@ class frmYHGL : public QWidget {
 
   private:
     // Shows a result's message, moves the focus it names; a done edit empties the boxes and reloads the tree.
-    template <class T> void apply(const sys::Result<T>& r);
+    void apply(const sys::Status& r);
 };

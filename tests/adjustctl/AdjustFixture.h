@@ -111,6 +111,7 @@ class ControlTest : public testdb::DbTest {
         host->resize(1000, 640);
         const sys::Result<QWidget*> created = com::CreateControl(verdalis::ClassId, host.get());
         EXPECT_TRUE(created.ok()) << created.message().toStdString();
+        if (!created.ok()) return nullptr;
         ctl = created.value();
         host->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(host.get()));
@@ -118,7 +119,9 @@ class ControlTest : public testdb::DbTest {
             ctl, "QvIni",
             {QVariant::fromValue(&Cnn), S_Xn, S_Xq, S_PkName, QVariant::fromValue<QObject*>(host.get()), 1});
         EXPECT_TRUE(r.ok()) << r.message().toStdString();
-        EXPECT_FALSE(r.value().isValid());
+        if (r.ok()) {
+            EXPECT_FALSE(r.value().isValid());
+        }
         return ctl;
     }
 

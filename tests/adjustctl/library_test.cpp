@@ -105,10 +105,14 @@ TEST_F(BindTest, TypedAndLateBoundGuids) {
     const QRegularExpression lower("^\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}$");
     EXPECT_TRUE(upper.match(typed->CreateGUID()).hasMatch());
     EXPECT_TRUE(lower.match(typed->CreateGUIDEx()).hasMatch());
-    const QString late = com::Invoke(ctl, "CreateGUID").value().toString();
+    const sys::Result<QVariant> lateGuid = com::Invoke(ctl, "CreateGUID");
+    ASSERT_TRUE(lateGuid.ok()) << lateGuid.message().toStdString();
+    const QString late = lateGuid.value().toString();
     EXPECT_EQ(late.size(), 36);
     EXPECT_TRUE(upper.match(late).hasMatch());
-    const QString lateEx = com::Invoke(ctl, "CreateGUIDEx").value().toString();
+    const sys::Result<QVariant> lateGuidEx = com::Invoke(ctl, "CreateGUIDEx");
+    ASSERT_TRUE(lateGuidEx.ok()) << lateGuidEx.message().toStdString();
+    const QString lateEx = lateGuidEx.value().toString();
     EXPECT_EQ(lateEx.size(), 38);
     EXPECT_TRUE(lower.match(lateEx).hasMatch());
     EXPECT_NE(typed->CreateGUIDEx(), typed->CreateGUIDEx());

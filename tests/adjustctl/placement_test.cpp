@@ -236,7 +236,6 @@ TEST(PlacementTest, AMoveWritesTheLessonInTheWayFirst) {
         if (c.want.empty()) {
             EXPECT_TRUE(r.refused());
             EXPECT_FALSE(r.message().isEmpty());
-            EXPECT_TRUE(r.value().empty());
         } else {
             ASSERT_TRUE(r.ok()) << r.message().toStdString();
             EXPECT_EQ(r.value(), c.want);

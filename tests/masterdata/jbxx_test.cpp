@@ -11,52 +11,6 @@
 
 using ui::ListView;
 
-TEST(MasterRecords, WholeNumbersInRangeOnly) {
-    struct Case {
-        const char* text;
-        bool ok;
-        int64_t value;
-    } cases[] = {{"40", true, 40},  {" 40 ", true, 40},     {"+7", true, 7},
-                 {"0", true, 0},    {"32767", true, 32767}, {"32768", false, 0},
-                 {"-1", false, 0},  {"40人", false, 0},     {"abc", false, 0},
-                 {"", false, 0},    {"1e300", false, 0},    {"4.0", false, 0},
-                 {"4 0", false, 0}, {"+", false, 0},        {"99999999999999999999999", false, 0}};
-    for (const Case& c : cases) {
-        const auto v = WholeNumber(QString::fromUtf8(c.text), 0, kMaxPupils);
-        EXPECT_EQ(v.has_value(), c.ok) << c.text;
-        if (c.ok) {
-            EXPECT_EQ(*v, c.value) << c.text;
-        }
-    }
-    EXPECT_EQ(StoredPupilCount(" 040"), "40");
-}
-
-TEST(MasterRecords, NamesOfBlanksOnlyAreNoNames) {
-    const QString blanks = QStringLiteral(" \t\u3000");
-    EXPECT_EQ(CheckTeacherAdd({blanks, "", "高级", "一级", "语文"}).message(), "教师姓名不能为空,请填写!");
-    EXPECT_EQ(CheckCourseAdd({blanks, "", "", "语文"}).message(), "请填写课程名称");
-    EXPECT_FALSE(TeacherUpdateComplete({blanks, "", "高级", "一级", "语文"}));
-    EXPECT_FALSE(CourseUpdateComplete({blanks, "", "", "语文"}));
-    const ClassRecord cls{blanks, "初中", "1", "", "重点", "一", "Y", "40"};
-    EXPECT_FALSE(CheckClassUpdate(cls, false));
-    EXPECT_TRUE(CheckClassUpdate(cls, false).message().isEmpty()); // refused silently, as an empty name
-    ClassRecord badCount = cls;
-    badCount.bj = "一班";
-    badCount.rs = "abc";
-    EXPECT_EQ(CheckClassUpdate(badCount, false).message(), "请输入合法的数据!");
-    EXPECT_EQ(CheckClassUpdate(badCount, false).focus(), "txtBjRs");
-}
-
-TEST(MasterRecords, PupilCountIsTheLeadingNumber) {
-    struct Case {
-        const char* text;
-        double value;
-    } cases[] = {{"40", 40},     {"40人", 40}, {" 4 0 ", 40}, {"4\n5", 45}, {"-3", -3},
-                 {"1.5e1x", 15}, {"人40", 0},  {"", 0},       {"abc", 0}};
-    for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
-}
-
 class Jbxx : public testdb::DbTest {
   protected:
     void SetUp() override {

@@ -5,52 +5,7 @@
 #include "masterdata/windows/Trv.h"
 #include "ui/MsgBox.h"
 
-#include <QSet>
-
 using ui::TreeView;
-
-TEST(TrvRules, TextsKeysAndQuotedTags) {
-    const TrvNodeSpec a = TrvMakeNode("级别", "级别", "初中", true);
-    EXPECT_EQ(a.text, "级别:初中");
-    EXPECT_EQ(a.key, "$初中");
-    EXPECT_EQ(a.tag, "级别='初中'");
-    const TrvNodeSpec b = TrvMakeNode("分类", "分类", "重点", false, a.key, a.tag);
-    EXPECT_EQ(b.key, "重点$$初中");
-    EXPECT_EQ(b.tag, "分类='重点' and 级别='初中'");
-    const TrvNodeSpec c = TrvMakeNode("年级", "年级", "1", false, b.key, b.tag);
-    EXPECT_EQ(c.key, "1$重点$$初中");
-    EXPECT_EQ(c.tag, "年级='1' and 分类='重点' and 级别='初中'");
-    const TrvNodeSpec q = TrvMakeNode("分类", "分类", "O'Neil's", true);
-    EXPECT_EQ(q.tag, "分类='O''Neil''s'");
-    const TrvNodeSpec e = TrvMakeNode("级别", "级别", "", true);
-    EXPECT_EQ(e.text, "级别:");
-    EXPECT_EQ(e.key, "$");
-    EXPECT_EQ(e.tag, "(级别='' or 级别 is null)");
-    EXPECT_EQ(TrvColumn("Format(开学时间,'yyyy') as 年"), "format(开学时间,'yyyy')");
-    EXPECT_EQ(TrvColumn("级别"), "级别");
-    EXPECT_EQ(TrvLevelSql("分类", "info_bj", "级别='初中'"),
-              "select distinct 分类 from info_bj where 级别='初中'");
-}
-
-TEST(TrvRules, KeysOfDifferentPathsNeverCollide) {
-    // (first-level value, second-level value or null for a first-level node)
-    struct Path {
-        const char* top;
-        const char* below;
-    } paths[] = {{"a", nullptr}, {"$a", nullptr}, {"a", ""},   {"", "a"},   {"a$", "b"},
-                 {"$", "$"},     {"", "$"},       {"$", ""},   {"a", "b$"}, {"\\d", nullptr},
-                 {"$a", "b"},    {"a", "b$$"},    {"\\", "d"}, {"", ""},    {"\\$", nullptr}};
-    QSet<QString> keys;
-    for (const Path& p : paths) {
-        const TrvNodeSpec top = TrvMakeNode("级别", "级别", QString::fromUtf8(p.top), true);
-        const QString key =
-            p.below ? TrvMakeNode("分类", "分类", QString::fromUtf8(p.below), false, top.key, top.tag).key
-                    : top.key;
-        EXPECT_FALSE(keys.contains(key))
-            << p.top << " / " << (p.below ? p.below : "(none)") << " gives " << key.toStdString();
-        keys.insert(key);
-    }
-}
 
 class Trees : public testdb::DbTest {
   protected:

@@ -238,7 +238,11 @@ TEST(Sheet, PaperSizeDecidesTheOrientation) {
     EXPECT_FALSE(s.Landscape(Area{1, 1, 10, 2}));
     EXPECT_FALSE(s.Landscape(Area{1, 1, 30, 5})); // 445 points wide, 1050 high
     EXPECT_TRUE(s.Landscape(Area{1, 1, 30, 7}));  // 623 points: wider than a portrait page
-    s.SetPageSetup(PageSetup{QStringLiteral("x"), Area{1, 1, 2, 2}, 0, 0, {}, true});
+    PageSetup p;
+    p.name = QStringLiteral("x");
+    p.area = Area{1, 1, 2, 2};
+    p.landscape = true;
+    s.SetPageSetup(p);
     s.Clear();
     EXPECT_EQ(s.Page(), PageSetup{});
 }

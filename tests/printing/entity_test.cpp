@@ -228,7 +228,9 @@ TEST_F(CourseListTest, ARowWithoutItsClassStaysEmptyInsideTheBlock) {
 TEST_F(CourseListTest, AGroupWithABlankStillFindsItsCourse) {
     const QString yw = Course("语文", "高中 语文组");
     Lesson(Plan(c1, yw, zs, 1), 1, 1);
-    const std::vector<CourseItem> items = CourseList(Cnn, {S_Xn, S_Xq, S_PkName}).value();
+    const auto listed = CourseList(Cnn, {S_Xn, S_Xq, S_PkName});
+    ASSERT_TRUE(listed.ok()) << listed.message().toStdString();
+    const std::vector<CourseItem> items = listed.value();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].text, QStringLiteral("高中 语文组 语文"));
     ViewKc(Cnn, s, XnId, items, bar);
@@ -239,14 +241,15 @@ TEST_F(CourseListTest, CourseListByTheModelsNames) {
     const QString yw = Course("语文", QString()), none = Course(QString(), "数学组");
     Lesson(Plan(c1, yw, zs, 1), 1, 1);
     Lesson(Plan(c2, none, zs, 1), 1, 2);
-    std::vector<CourseItem> items = CourseList(Cnn, {S_Xn, S_Xq, S_PkName}).value();
+    const auto listed = CourseList(Cnn, {S_Xn, S_Xq, S_PkName});
+    ASSERT_TRUE(listed.ok()) << listed.message().toStdString();
+    std::vector<CourseItem> items = listed.value();
     ASSERT_EQ(items.size(), 1u); // the course without a name is skipped
     EXPECT_EQ(items[0].text, QStringLiteral(" 语文"));
     // not exactly one model with these names: refused, saying why
     const auto other = CourseList(Cnn, {S_Xn, S_Xq, "another"});
     EXPECT_TRUE(other.refused());
     EXPECT_TRUE(other.message().contains("another"));
-    EXPECT_TRUE(other.value().empty());
     Cnn.Execute("insert into sz_xn (id, 学年, 学期, 排课名称) values ('{twin}', ?, ?, ?)",
                 {S_Xn, S_Xq, S_PkName});
     const auto twins = CourseList(Cnn, {S_Xn, S_Xq, S_PkName});

@@ -275,11 +275,15 @@ void ExpectReadable(const xlsxread::Printed& w) {
             wide += w.width(c);
         EXPECT_LE(wide * f, w.pageWidth() + 0.01) << "columns " << first << " to " << last;
     }
-    if (pages.size() > 1) EXPECT_GT(w.labelFirst, 0);
+    if (pages.size() > 1) {
+        EXPECT_GT(w.labelFirst, 0);
+    }
     double tall = 0;
     for (int r = w.areas[0][1]; r <= w.areas[0][3]; ++r)
         tall += w.height(r);
-    if (w.rowBreaks.isEmpty() && tall * f > w.pageHeight()) EXPECT_GT(w.titleFirst, 0);
+    if (w.rowBreaks.isEmpty() && tall * f > w.pageHeight()) {
+        EXPECT_GT(w.titleFirst, 0);
+    }
 }
 
 // A worksheet of blocks prints one block per page: each page begins with a

@@ -3,6 +3,7 @@
 // file, the teacher maximum and its note in the trace, and the bound on the
 // lessons a plan row asks for.
 #include "tests/scheduler/SchedFixture.h"
+#include "tests/support/FullDisk.h"
 
 #include "scheduler/RunLock.h"
 #include "sys/System.h"
@@ -42,6 +43,15 @@ class SafetyTest : public SchedTest {
         for (; !rs.Eof(); rs.MoveNext())
             out << rs[0].toString();
         return out;
+    }
+    // The school, scheduled once: the timetable a later run must leave as it was.
+    QStringList Scheduled() {
+        SetQw("无限制", "无限制", 8);
+        MakeSchool();
+        RunSchedule(Cnn, Inputs(), state, report, random);
+        const QStringList t = Timetable(Cnn);
+        EXPECT_EQ(t.size(), 160 - report.Failures().size());
+        return t;
     }
     std::unique_ptr<db::Connection> Outside() {
         auto c = std::make_unique<db::Connection>();
@@ -165,6 +175,66 @@ TEST_F(SafetyTest, DatabaseErrorMidRunCommitsWhatWasPlaced) {
     EXPECT_EQ(TraceTexts(undone).filter("本次排课记录共").size(), 0);
     EXPECT_FALSE(Cnn.InTransaction());
     EXPECT_EQ(Timetable(*Outside()), before);
+}
+
+// A run that meets a full disk undoes everything it wrote and says so, in
+// Chinese, in the window and in its log: the previous timetable is unchanged.
+TEST_F(SafetyTest, FullDiskUndoesTheRunAndSaysTheTimetableIsUnchanged) {
+    const QStringList before = Scheduled();
+    ASSERT_FALSE(before.isEmpty());
+    MakeSchool(); // the next run has twice the lessons to write
+    // the database reached through the disk below, and as before afterwards
+    const auto reopen = [this] {
+        Cnn.Close();
+        Cnn.Open(db::Connection::MakeConnectionString(dbPath(), testdb::kPassword));
+    };
+    {
+        testdb::FullDisk disk;
+        reopen();
+        const int64_t pages = Cnn.Scalar("PRAGMA page_count").toInt();
+        struct Case {
+            const char* what;
+            std::function<void()> fill, empty;
+        } cases[] = {
+            {"the disk fills up: the commit cannot be written",
+             [&] {
+                 Cnn.Scalar("PRAGMA wal_checkpoint(TRUNCATE)"); // every commit makes the log longer
+                 disk.Fill();
+             },
+             [&] { disk.Fill(false); }},
+            {"the file reaches the size it may have while the run writes",
+             [&] { Cnn.Scalar(QString("PRAGMA max_page_count = %1").arg(pages)); },
+             [&] { Cnn.Scalar("PRAGMA max_page_count = 1073741823"); }},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            QFile::remove(dir() + "/rz.txt");
+            RunReport full;
+            c.fill();
+            RunSchedule(Cnn, Inputs(), state, full, random);
+            c.empty();
+            ASSERT_EQ(full.Errors(), QStringList({DiskFullText()}));
+            EXPECT_TRUE(DiskFullText().contains("之前的课程表没有改变"));
+            const QStringList t = TraceTexts(full);
+            EXPECT_EQ(t.last(), DiskFullText());
+            EXPECT_EQ(full.TraceLines().back().colour, TraceColour::Failure);
+            EXPECT_EQ(t.filter("本次排课记录共").size(), 0);
+            EXPECT_EQ(t.filter("database", Qt::CaseInsensitive).size(), 0);
+            EXPECT_FALSE(Cnn.InTransaction());
+            EXPECT_EQ(Timetable(Cnn), before);
+            EXPECT_TRUE(state.IsIdle);
+            EXPECT_TRUE(full.ControlsEnabled());
+            QFile log(dir() + "/rz.txt");
+            ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+            const QByteArray bytes = log.readAll();
+            EXPECT_EQ(bytes, RunLogBytes(full.TraceLines(), full.Failures()));
+            EXPECT_TRUE(bytes.contains(DiskFullText().toUtf8()));
+        }
+        Cnn.Close();
+    }
+    reopen();
+    EXPECT_EQ(Timetable(Cnn), before);
+    EXPECT_EQ(Cnn.Scalar("PRAGMA integrity_check").toString(), "ok");
 }
 
 TEST_F(SafetyTest, SecondRunOnTheSameFileIsRefused) {
@@ -302,11 +372,8 @@ TEST(ChildRun, PlacesUntilKilled) {
 }
 
 TEST_F(SafetyTest, KilledRunLeavesThePreviousTimetable) {
-    SetQw("无限制", "无限制", 8);
-    MakeSchool();
-    RunSchedule(Cnn, Inputs(), state, report, random);
-    const QStringList before = Timetable(Cnn);
-    ASSERT_EQ(before.size(), 160 - report.Failures().size());
+    const QStringList before = Scheduled();
+    ASSERT_FALSE(before.isEmpty());
     const QString workBefore =
         Cnn.Scalar("select group_concat(ord, ',') from (select ord from tem_jxjh order by ord)").toString();
 

@@ -1,6 +1,7 @@
 #pragma once
 // Users, right items and grants for the shell's tests.
 #include "shell/Globals.h"
+#include "tests/support/TestDb.h"
 #include "db/Recordset.h"
 #include "sys/System.h"
 
@@ -33,5 +34,17 @@ inline void LogIn(int64_t user, const QString& name, const QString& level = QStr
     UserJb = level;
     ModName = QStringLiteral("排课管理");
 }
+
+// Two users of the module, the first one logged in.
+class TwoUsers : public testdb::DbTest {
+  protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        user = AddUser("zhangsan", "pw");
+        other = AddUser("lisi", "pw");
+        LogIn(user, "zhangsan");
+    }
+    int64_t user = 0, other = 0;
+};
 
 } // namespace shelltestutil

@@ -59,7 +59,10 @@ TEST(TabbedOpen, WindowWithoutTabProcedureIsAProgrammingError) {
 #include "ui/MsgBox.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -338,9 +341,10 @@ TEST_F(CommandTest, HelpHomePageAboutAndExitCommands) {
     EXPECT_EQ(ui::modaltest::Shown(), (std::vector<QString>{"FrmAbout", "FrmSplash"}));
 }
 
-// 帮助主题, 访问我们的网站 and 查看日志 run the desktop's opener and wait for
-// its answer: an opener that fails, or none at all, is told in a box that
-// names the file or the address. Here the opener is a script of the test's.
+// 帮助主题, 访问我们的网站 and 查看日志 start the desktop's opener and go on:
+// an opener that fails, or none at all, is told in a box that names the file
+// or the address, when it answers or at once. Here the opener is a script of
+// the test's.
 TEST_F(CommandTest, TheDesktopOpenersFailureIsToldWithThePathOrAddress) {
     RegisterShellCommands();
     const QString bin = dir() + "/bin";
@@ -386,12 +390,20 @@ TEST_F(CommandTest, TheDesktopOpenersFailureIsToldWithThePathOrAddress) {
         {"log, no opener", "", [&] { OpenFileOrSay(log, "missing"); }, "", QDir::toNativeSeparators(log)},
         {"home page, no opener", "", [] { RunCommand("M_Homepage"); }, "", "https://school.example/tolvane"},
     };
+    const auto openersEnd = [] {
+        QElapsedTimer waited;
+        waited.start();
+        while (ui::DesktopOpenersRunning() > 0 && waited.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(ui::DesktopOpenersRunning(), 0);
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ui::msgtest::Clear();
         QFile::remove(asked);
         opener(c.opener);
         c.run();
+        openersEnd();
         QFile a(asked);
         EXPECT_EQ(a.open(QIODevice::ReadOnly) ? QString::fromUtf8(a.readAll()) : QString(), c.target);
         if (c.says.isEmpty()) {
@@ -405,6 +417,27 @@ TEST_F(CommandTest, TheDesktopOpenersFailureIsToldWithThePathOrAddress) {
             EXPECT_TRUE(ui::msgtest::Shown()[0].text.contains("xdg-open"));
         }
     }
+
+    // An opener that does not answer: the command returns at once and the
+    // window goes on taking its events; the failure it answers with later
+    // is told then.
+    const QString release = dir() + "/release";
+    opener(QByteArray("while [ ! -e '" + release.toUtf8() + "' ]; do sleep 0.05; done; exit 3").constData());
+    ui::msgtest::Clear();
+    frmMain& w = ui::Instance<frmMain>();
+    ASSERT_TRUE(w.MenuItem("M_help")->isEnabled());
+    w.MenuItem("M_help")->trigger();
+    EXPECT_EQ(ui::DesktopOpenersRunning(), 1);
+    bool eventTaken = false;
+    QTimer::singleShot(0, &w, [&] { eventTaken = true; });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(eventTaken);
+    EXPECT_EQ(ui::DesktopOpenersRunning(), 1); // still no answer
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+    writeFile(release, "");
+    openersEnd();
+    ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+    EXPECT_TRUE(ui::msgtest::Shown()[0].text.contains(QDir::toNativeSeparators(guide)));
 }
 
 TEST_F(CommandTest, HelpGuideIsInstalledBesideTheProgram) {

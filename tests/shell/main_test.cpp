@@ -25,6 +25,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace shelltestutil;
 
@@ -194,8 +195,17 @@ TEST_F(MainWindow, MenuBarAndToolbarAreTheDesignedOnes) {
         QString tip = a->toolTip();
         if (tip == QString(a->text()).remove("...")) tip.clear();
         buttons << a->text() + "|" + key + "|" + tip + "|" + ToolbarCommand(key);
+        // the button reads its caption as written, dots included, also after the
+        // rights and the command states have changed the action
+        const auto* b = qobject_cast<const QToolButton*>(w.Toolbar1->widgetForAction(a));
+        ASSERT_NE(b, nullptr) << key.toStdString();
+        EXPECT_EQ(b->text(), a->text());
     }
     EXPECT_EQ(buttons, toolbar);
+    w.ToolButton("M_Close")->setEnabled(false); // as a right would
+    w.ToolButton("M_Close")->setEnabled(true);
+    EXPECT_EQ(qobject_cast<const QToolButton*>(w.Toolbar1->widgetForAction(w.ToolButton("M_Close")))->text(),
+              "退出...");
 }
 
 TEST_F(MainWindow, ToolbarDispatchesByKeyIgnoringLetterCase) {

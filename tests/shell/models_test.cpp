@@ -159,7 +159,7 @@ TEST_F(Models, ChangeAsksThenUpdatesAndRefusesLikeAnAdd) {
 
     r = models::SaveModel(Cnn, EditMode::Change, "{a}",
                           fields(" 甲二 ", {2026, 8, 30}, {2027, 1, 25}, "2027-2028", "2"), yes);
-    EXPECT_TRUE(r.ok());
+    ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.message(), "更新成功");
     EXPECT_EQ(r.value(), "{a}");
     EXPECT_EQ(field("{a}", "排课名称"), "甲二");
@@ -187,7 +187,9 @@ TEST_F(Models, RenamingOrDeletingTheCurrentModelMovesTheCurrentValues) {
     EXPECT_EQ(current.value().fjsj, "2027-01-21");
 
     EXPECT_EQ(models::DeleteModel(Cnn, "{b}"), 1);
-    EXPECT_EQ(CurrentModel().value().id, "{a}");
+    const sys::Result<school::Model> left = CurrentModel();
+    ASSERT_TRUE(left.ok());
+    EXPECT_EQ(left.value().id, "{a}");
     EXPECT_EQ(models::DeleteModel(Cnn, "{a}"), 1);
     EXPECT_FALSE(ModelChosen());
     EXPECT_EQ(S_PkName, "");
@@ -498,7 +500,9 @@ TEST_F(Models, MenuCommandsOpenTheChooserAndTheEditor) {
         f->cmdOk->click();
     });
     EXPECT_TRUE(RunCommand("M_XnXq")); // also when a model is chosen
-    EXPECT_EQ(CurrentModel().value().id, "{b}");
+    const sys::Result<school::Model> chosen = CurrentModel();
+    ASSERT_TRUE(chosen.ok());
+    EXPECT_EQ(chosen.value().id, "{b}");
     EXPECT_EQ(S_Xq, "2");
     EXPECT_TRUE(DlgOk);
 

@@ -15,78 +15,19 @@
 
 using namespace shelltestutil;
 
-class Rights : public testdb::DbTest {
+class Rights : public TwoUsers {
   protected:
     void SetUp() override {
-        DbTest::SetUp();
-        user = AddUser("zhangsan", "pw");
-        other = AddUser("lisi", "pw");
-        LogIn(user, "zhangsan");
+        TwoUsers::SetUp();
         // every menu item has a command, so only the rights decide
         for (const MenuEntry& e : MainMenuTable())
             if (e.kind == MenuEntry::Item) RegisterCommand(e.name, [] {});
     }
     void TearDown() override {
         ClearCommands();
-        DbTest::TearDown();
+        TwoUsers::TearDown();
     }
-    int64_t user = 0, other = 0;
 };
-
-TEST(RightsContra, NamesMatchedWithoutLetterCaseAndWithoutTrimming) {
-    EXPECT_TRUE(ContraNames("M_KsPk,M_KbTz", "M_KbTz"));
-    EXPECT_TRUE(ContraNames("m_kspk", "M_KsPk"));
-    EXPECT_FALSE(ContraNames("M_KsPk, M_KbTz", "M_KbTz")); // the blank stays part of the name
-    EXPECT_FALSE(ContraNames("M_KsPkX", "M_KsPk"));
-    EXPECT_FALSE(ContraNames("MxKsPk", "M_KsPk")); // no wildcard in names
-    EXPECT_FALSE(ContraNames("", ""));
-    EXPECT_FALSE(ContraNames("a,,b", ""));
-}
-
-TEST_F(Rights, LookupFailsClosed) {
-    const int64_t granted = AddItem("M_KsPk,M_KbTz");
-    Grant(granted, user, 1);
-    const int64_t refused = AddItem("M_User");
-    Grant(refused, user, 0);
-    AddItem("M_Zw"); // no grant row for this user
-    const int64_t nullGrant = AddItem("M_Zc");
-    Grant(nullGrant, user, db::Variant());
-    const int64_t otherUsers = AddItem("M_Fl");
-    Grant(otherUsers, other, 1);
-    const int64_t twoItemsA = AddItem("M_Jb");
-    Grant(twoItemsA, user, 1);
-    const int64_t twoItemsB = AddItem("M_Jb,M_Jyz");
-    Grant(twoItemsB, user, 0);
-    const int64_t textTwo = AddItem("M_Jsxx");
-    Grant(textTwo, user, "2");
-    const int64_t doubled = AddItem("M_Bjxx");
-    Grant(doubled, user, 1);
-    Grant(doubled, user, 0); // two grant rows for one item: the refusal wins
-    const int64_t foreign = AddItem("M_Xkxx", "其他模块");
-    Grant(foreign, user, 0);
-    const int64_t noModule = AddItem("M_Jxjh", "");
-    Grant(noModule, user, 0);
-
-    struct Case {
-        const char* name;
-        bool want;
-    };
-    const Case cases[] = {
-        {"M_KsPk", true}, {"m_kbtz", true}, {"M_User", false}, {"M_Zw", false},   {"M_Zc", false},
-        {"M_Fl", false},  {"M_Jb", false},  {"M_Jyz", false},  {"M_Jsxx", false}, {"M_Bjxx", false},
-        {"M_Xkxx", true}, {"M_Jxjh", true}, {"M_PkJh", true},  {"", true},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(GetRight(Cnn, c.name), c.want) << c.name;
-    // another user, given explicitly
-    EXPECT_TRUE(GetRight(Cnn, "M_Fl", other));
-    EXPECT_FALSE(GetRight(Cnn, "M_KsPk", other));
-}
-
-TEST_F(Rights, BrokenTableThrows) {
-    Cnn.Execute("DROP TABLE e_userqxen");
-    EXPECT_THROW(GetRight(Cnn, "M_KsPk"), db::DbError);
-}
 
 TEST_F(Rights, AppliedToMenuItemsMenusSeparatorsAndButtons) {
     Grant(AddItem("m_kspk,M_KbTz"), user, 0); // letter case in contra

@@ -3,6 +3,7 @@
 #include "tests/support/TestDb.h"
 #include "shell/windows/ShellCommands.h"
 
+#include "shell/Administrators.h"
 #include "shell/Commands.h"
 #include "shell/Globals.h"
 #include "tools/InitDb.h"
@@ -25,7 +26,8 @@
 
 namespace {
 int64_t addUser(const QString& name, const QString& qx, int admin) {
-    Cnn.Execute("insert into e_user (name, pwd, qx, admin) values (?,?,?,?)", {name, "x", qx, admin});
+    Cnn.Execute("insert into e_user (name, pwd, qx, admin) values (?,?,?,?)",
+                {name, sys::HashPassword("x", 1000), qx, admin});
     return Cnn.LastInsertRowId();
 }
 int64_t addItem(const QString& title, const QString& contra, const QString& detail = "d") {
@@ -37,7 +39,9 @@ int64_t count(const QString& sql, const db::Params& p = {}) {
     return Cnn.Scalar(sql, p).toInt();
 }
 int64_t ClearGrantsCount(const db::Variant& user) {
-    return rights::ClearGrants(Cnn, user);
+    const sys::Result<int64_t> cleared = rights::ClearGrants(Cnn, user);
+    EXPECT_TRUE(cleared.ok()) << cleared.message().toStdString();
+    return cleared.ok() ? cleared.value() : -1;
 }
 QStringList texts(const ui::ListView* l) {
     QStringList t;
@@ -182,7 +186,7 @@ TEST_F(RightsEditor, GrantsAreShownAndSavedByItemId) {
 
 TEST_F(RightsEditor, ClearRemovesEveryGrantOfTheUserWithTheNewWarning) {
     const int64_t a = users[0];
-    rights::SaveGrants(Cnn, db::Variant(a), {{i1, true}, {i2, true}});
+    ASSERT_TRUE(rights::SaveGrants(Cnn, db::Variant(a), {{i1, true}, {i2, true}}).ok());
     Cnn.Execute("insert into e_userqxen values (1, ?, 1)", {root});
     auto& f = ui::Instance<frmSetUser>();
     clickTbar(f, "清除权限");
@@ -304,11 +308,12 @@ TEST_F(RightsImport, FailuresAreShownAndChangeNothing) {
 }
 
 TEST_F(RightsEditor, SavingReplacesTheGrantsAtOnceOrNotAtAll) {
+    ASSERT_TRUE(rights::SaveGrants(Cnn, db::Variant(root), {{i1, true}}).ok()); // the administrator
     const db::Variant a(users[0]);
-    rights::SaveGrants(Cnn, a, {{i1, true}, {i2, false}});
+    ASSERT_TRUE(rights::SaveGrants(Cnn, a, {{i1, true}, {i2, false}}).ok());
     Cnn.Execute("CREATE TRIGGER no_i3 BEFORE INSERT ON e_userqxen WHEN NEW.qxid = " + QString::number(i3) +
                 " BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    EXPECT_THROW(rights::SaveGrants(Cnn, a, {{i1, false}, {i2, true}, {i3, true}}), db::DbError);
+    EXPECT_THROW((void)rights::SaveGrants(Cnn, a, {{i1, false}, {i2, true}, {i3, true}}), db::DbError);
     EXPECT_EQ(count("select count(*) from e_userqxen where userid=?", {a}), 2);
     EXPECT_EQ(count("select enable from e_userqxen where userid=? and qxid=?", {a, i1}), 1);
     EXPECT_EQ(ClearGrantsCount(a), 2);
@@ -334,6 +339,7 @@ TEST_F(RightsEditor, MenuCommandShowsTheEditorAndItsUserManager) {
 // A user made in the user manager and given rights in the editor logs in
 // with exactly those rights.
 TEST_F(RightsEditor, ANewUsersLogInFollowsTheSavedGrants) {
+    ASSERT_TRUE(rights::SaveGrants(Cnn, db::Variant(root), {{i1, true}}).ok()); // the administrator
     ASSERT_TRUE(users::AddUser(Cnn, "ann", "pw", "排课管理", "普通用户", 1000).ok());
     auto& f = ui::Instance<frmSetUser>();
     clickTbar1(f, "refresh");
@@ -377,9 +383,9 @@ TEST_F(RightsEditor, UsersWithEmptyFieldsStillListAndSave) {
     EXPECT_EQ(m.lstUserXI->Count(), 4); // a, b, c, z of every module; the blank level is no role
 }
 
-// No 保存 or 清除权限 may leave the module without a 管理员 who can reach 用户管理.
+// No 保存 or 清除权限 may leave the module without a user who can log in and reach 用户管理.
 TEST_F(RightsEditor, TheLastAdministratorKeepsUserManagement) {
-    rights::SaveGrants(Cnn, db::Variant(root), {{i1, true}, {i2, true}, {i3, true}});
+    ASSERT_TRUE(rights::SaveGrants(Cnn, db::Variant(root), {{i1, true}, {i2, true}, {i3, true}}).ok());
     auto& f = ui::Instance<frmSetUser>();
     struct Case {
         const char* what;
@@ -417,7 +423,7 @@ TEST_F(RightsEditor, TheLastAdministratorKeepsUserManagement) {
         ui::msgtest::Clear();
         c.act();
         ASSERT_FALSE(ui::msgtest::Shown().empty()) << c.what;
-        EXPECT_EQ(ui::msgtest::Shown()[0].text == rights::kLockOutText, c.refused) << c.what;
+        EXPECT_EQ(ui::msgtest::Shown()[0].text == admins::kLastAdministratorText, c.refused) << c.what;
         if (c.refused) {
             EXPECT_EQ(ui::msgtest::Shown()[0].title, "提示");
         }
@@ -428,7 +434,7 @@ TEST_F(RightsEditor, TheLastAdministratorKeepsUserManagement) {
 
     // with a second administrator holding it, the first may lose it
     const int64_t second = addUser("boss", "排课管理", 0);
-    rights::SaveGrants(Cnn, db::Variant(second), {{i1, true}, {i2, false}, {i3, false}});
+    ASSERT_TRUE(rights::SaveGrants(Cnn, db::Variant(second), {{i1, true}, {i2, false}, {i3, false}}).ok());
     clickTbar1(f, "refresh");
     select(f, userNode(f, "root"));
     ui::msgtest::Clear();
@@ -436,8 +442,9 @@ TEST_F(RightsEditor, TheLastAdministratorKeepsUserManagement) {
     EXPECT_EQ(ui::msgtest::Shown()[0].title, "严重警告");
     EXPECT_FALSE(GetRightFor(Cnn, "M_User", root, "排课管理"));
     // and now the second one is the last
-    EXPECT_TRUE(rights::WouldLockOutUserManagement(Cnn, db::Variant(second), nullptr));
-    EXPECT_FALSE(rights::WouldLockOutUserManagement(Cnn, db::Variant(users[0]), nullptr));
+    EXPECT_EQ(admins::Administrators(Cnn), std::vector<int64_t>{second});
+    EXPECT_TRUE(admins::IsLastAdministrator(Cnn, second));
+    EXPECT_FALSE(admins::IsLastAdministrator(Cnn, users[0]));
 }
 
 // 退出 is no right: an older database's item for it is neither listed nor applied.

@@ -182,7 +182,6 @@ TEST_F(ModelReuse, RefusesWhatCannotBeCopied) {
         const CopyResult r = modelcopy::CopyModel(Cnn, c.from, c.to);
         EXPECT_TRUE(r.refused());
         EXPECT_TRUE(r.message().contains(c.says)) << r.message().toStdString();
-        EXPECT_EQ(r.value().planRows, 0);
         EXPECT_FALSE(r.message().startsWith(modelcopy::kDone));
         if (!c.to.isEmpty() && c.to != dest) {
             EXPECT_EQ(AllRows(c.to), 0);

@@ -37,6 +37,8 @@ class FreeBusyQuery : public QuerySchool {
     // The item texts (column 0), or a chosen column, of the rows.
     static QStringList Col(const QueryResult& r, int c = 0) {
         QStringList out;
+        EXPECT_TRUE(r.ok()) << r.message().toStdString();
+        if (!r.ok()) return out;
         for (const QStringList& row : r.value())
             out << row.value(c);
         return out;
@@ -115,6 +117,7 @@ TEST_F(FreeBusyQuery, AnswersEachQuestion) {
     }
     // the lesson rows: 级别, 年级, 班级, 文理类型, 课程名, 教师姓名, 课节
     const QueryResult r = Ask(freebusy::BusyClasses, kMonday, "3");
+    ASSERT_TRUE(r.ok()) << r.message().toStdString();
     ASSERT_EQ(r.value().size(), 1u);
     EXPECT_EQ(r.value()[0], (QStringList{"高中", "高一", "高一(2)班", "", "语文", "张老师", "3"}));
 }
@@ -161,7 +164,6 @@ TEST_F(FreeBusyQuery, RefusesDatesOutsideTheTermAndModelsItCannotRead) {
         c.before();
         const QueryResult r = Ask(freebusy::FreeTeachers, c.date, "");
         EXPECT_TRUE(r.refused());
-        EXPECT_TRUE(r.value().empty());
         EXPECT_FALSE(r.message().isEmpty());
         EXPECT_TRUE(r.message().contains(c.message)) << r.message().toStdString();
     }

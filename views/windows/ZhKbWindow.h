@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The window of a combined timetable (班级综合课表, 教师综合课表): the grid
 // MSF in the ZhKb layout with the 查询 button over its empty corner cell.
 // frmBjKb and frmJsKb are this window with their own kind and look.

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The free/busy query window "课表查询": which lessons are held (by teacher
 // or by class) and which teachers or classes are free on a date, in one
 // period or over the whole day, for the current model.

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The week of one teacher or one class: the trees TrvJs (tab 0, 教师) and
 // TrvBj (tab 1, 班级) on the tab control SSTab1, and the grid MSF in the ZdKb
 // layout, filled by a click on a teacher or class node.

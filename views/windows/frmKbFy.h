@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // The model reuse window "课表复用": copies the teaching plan and settings of
 // a model chosen in the upper list into a plan-less model of the lower list.
 #include "shell/windows/DatabaseView.h"

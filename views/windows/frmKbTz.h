@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // 课表调整: the window that holds the adjustment control QV_PkTz (class
 // Verdalis of the control library, created by its class id) and binds it to
 // the program's connection and the current model when it loads.
