@@ -1,7 +1,7 @@
-// The print sheets on generated schools of 60 classes / 2 400 lessons (and of
-// 240 for the layouts that grow with the school): the combined class
-// timetable laid out and written to .xlsx, and one week block per class for
-// every class laid out and written.
+// The print sheets on generated schools of 60 classes / 2 400 lessons and of
+// 240 classes / 9 600 lessons, every class, teacher and course ticked: each
+// sheet's layout, and the combined class timetable and the week blocks of
+// every class and every teacher laid out and written to .xlsx.
 #include "bench/BenchSchool.h"
 #include "printing/CombinedSheets.h"
 #include "printing/EntitySheets.h"
@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -26,8 +27,9 @@ struct School {
     db::Connection cnn;
     schoolgen::School s;
     printing::PeriodCounts periods;
-    std::vector<printing::ListEntry> classes;
-    QStringList classIds;
+    std::vector<printing::ListEntry> classes, teachers;
+    QStringList classIds, teacherIds;
+    std::vector<printing::CourseItem> courses;
 
     explicit School(int n) {
         const schoolgen::SchoolShape shape = benchschool::Shape(n);
@@ -35,11 +37,18 @@ struct School {
         schoolgen::PlaceInPlanOrder(cnn, s.xnId, shape.morning + shape.afternoon + shape.evening);
         const sys::Result<school::WeekShape> week = school::ReadWeekShape(cnn, s.xnId);
         if (week) periods = printing::GetKjs(week.value());
-        classes = printing::ReadList(cnn, printing::ClassListQuery(), s.xnId);
-        for (printing::ListEntry& e : classes) {
+        classes = ticked(printing::ClassListQuery(), classIds);
+        teachers = ticked(printing::TeacherListQuery(), teacherIds);
+        courses = printing::CourseList(cnn, {"2026-2027", "1", QStringLiteral("生成课表%1").arg(shape.seed)})
+                      .value();
+    }
+    std::vector<printing::ListEntry> ticked(const QString& query, QStringList& ids) {
+        std::vector<printing::ListEntry> items = printing::ReadList(cnn, query, s.xnId);
+        for (printing::ListEntry& e : items) {
             e.checked = true;
-            classIds << e.id;
+            ids << e.id;
         }
+        return items;
     }
     printing::ModelInfo model() const { return printing::ModelInfo{s.xnId, "2026-2027", "1"}; }
 };
@@ -53,53 +62,82 @@ School& school(const benchmark::State& state) {
     return *s;
 }
 
-void BM_CombinedClassSheetLayout(benchmark::State& state) {
+// Lays one sheet out.
+using LayOut = std::function<void(School&, sheet::Sheet&, printing::Progress&)>;
+
+const std::vector<std::pair<const char*, LayOut>>& Sheets() {
+    static const std::vector<std::pair<const char*, LayOut>> sheets{
+        {"CombinedClasses",
+         [](School& sc, sheet::Sheet& s, printing::Progress& bar) {
+             printing::ViewBjZhKb(sc.cnn, s, sc.model(), sc.periods, sc.classIds, bar);
+         }},
+        {"CombinedTeachers",
+         [](School& sc, sheet::Sheet& s, printing::Progress& bar) {
+             printing::ViewJsZhKb(sc.cnn, s, sc.model(), sc.periods, sc.teacherIds, bar);
+         }},
+        {"TeacherCounts",
+         [](School& sc, sheet::Sheet& s, printing::Progress& bar) {
+             printing::ViewJsTj(sc.cnn, s, sc.model(), sc.teacherIds, bar);
+         }},
+        {"ClassCounts",
+         [](School& sc, sheet::Sheet& s, printing::Progress& bar) {
+             printing::ViewBjTj(sc.cnn, s, sc.model(), sc.classIds, bar);
+         }},
+        {"CourseLists",
+         [](School& sc, sheet::Sheet& s, printing::Progress& bar) {
+             printing::ViewKc(sc.cnn, s, sc.s.xnId, sc.courses, bar);
+         }},
+        {"TeacherWeeks",
+         [](School& sc, sheet::Sheet& s, printing::Progress& bar) {
+             benchmark::DoNotOptimize(printing::ViewJs(sc.cnn, s, sc.s.xnId, sc.teachers, bar).ok());
+         }},
+        {"ClassWeeks",
+         [](School& sc, sheet::Sheet& s, printing::Progress& bar) {
+             benchmark::DoNotOptimize(printing::ViewBj(sc.cnn, s, sc.s.xnId, sc.classes, bar).ok());
+         }},
+    };
+    return sheets;
+}
+
+void Layout(benchmark::State& state, const LayOut& layOut) {
     School& sc = school(state);
     printing::Progress bar;
     for (auto _ : state) {
         sheet::Sheet s;
-        printing::ViewBjZhKb(sc.cnn, s, sc.model(), sc.periods, sc.classIds, bar);
+        layOut(sc, s, bar);
         benchmark::DoNotOptimize(s.UsedRows());
     }
-    state.counters["classes"] = sc.classIds.size();
-    state.counters["lessons"] = double(sc.cnn.Scalar("select count(*) from kcb").toInt());
+    state.counters["classes"] = double(sc.classIds.size());
+    state.counters["teachers"] = double(sc.teacherIds.size());
 }
-BENCHMARK(BM_CombinedClassSheetLayout)->Arg(60)->Arg(240)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-void BM_CombinedClassSheetWrite(benchmark::State& state) {
+void LayoutAndWrite(benchmark::State& state, const LayOut& layOut) {
     School& sc = school(state);
     printing::Progress bar;
-    sheet::Sheet s;
-    printing::ViewBjZhKb(sc.cnn, s, sc.model(), sc.periods, sc.classIds, bar);
-    const QString path = sc.tmp.path() + "/combined.xlsx";
-    for (auto _ : state)
-        benchmark::DoNotOptimize(sheet::WriteXlsx(s, path).ok());
-}
-BENCHMARK(BM_CombinedClassSheetWrite)->Arg(60)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-void BM_PerClassSheetsLayoutAndWrite(benchmark::State& state) {
-    School& sc = school(state);
-    printing::Progress bar;
-    const QString path = sc.tmp.path() + "/classes.xlsx";
+    const QString path = sc.tmp.path() + "/sheet.xlsx";
     for (auto _ : state) {
         sheet::Sheet s;
-        benchmark::DoNotOptimize(printing::ViewBj(sc.cnn, s, sc.s.xnId, sc.classes, bar).ok());
+        layOut(sc, s, bar);
         benchmark::DoNotOptimize(sheet::WriteXlsx(s, path).ok());
     }
 }
-BENCHMARK(BM_PerClassSheetsLayoutAndWrite)->Arg(60)->Arg(240)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-void BM_ClassStatisticsLayout(benchmark::State& state) {
-    School& sc = school(state);
-    printing::Progress bar;
-    const QString where = printing::TjWhere("bj_id", sc.classIds);
-    for (auto _ : state) {
-        sheet::Sheet s;
-        printing::ViewBjTj(sc.cnn, s, sc.model(), where, bar);
-        benchmark::DoNotOptimize(s.UsedRows());
+const int registered = [] {
+    auto add = [](const std::string& what, void (*run)(benchmark::State&, const LayOut&), const LayOut& f) {
+        benchmark::RegisterBenchmark(what.c_str(), [run, f](benchmark::State& st) { run(st, f); })
+            ->Arg(60)
+            ->Arg(240)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0);
+    };
+    for (const auto& [name, layOut] : Sheets()) {
+        const std::string n = name;
+        add("Layout/" + n, Layout, layOut);
+        if (n == "CombinedClasses" || n == "TeacherWeeks" || n == "ClassWeeks")
+            add("LayoutAndWrite/" + n, LayoutAndWrite, layOut);
     }
-}
-BENCHMARK(BM_ClassStatisticsLayout)->Arg(60)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+    return 0;
+}();
 
 } // namespace
 

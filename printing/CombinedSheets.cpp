@@ -4,6 +4,8 @@
 #include "school/Week.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 
 namespace printing {
 
@@ -33,6 +35,52 @@ void dayPart(sheet::Sheet& s, int first, int count, int dayLast, const QString& 
     s.Cells(3, first).SetValue(text);
     s.RangeOf(3, first, 3, last).Merge();
     s.Cells(3, first).SetHorizontalAlignment(xlCenter);
+}
+
+// The weekdays the model teaches on: those with a period (none when its
+// week cannot be read: then every day prints).
+std::array<bool, school::kDaysOfWeek> teachingDays(db::Connection& cnn, const QString& xnId) {
+    const sys::Result<school::WeekShape> week = school::ReadWeekShape(cnn, xnId);
+    std::array<bool, school::kDaysOfWeek> on{};
+    for (int d = 1; week && d <= school::kDaysOfWeek; ++d)
+        on[size_t(d - 1)] = week.value().Periods(d) > 0;
+    return on;
+}
+
+// How the sheet prints: the label column and the days the model teaches on,
+// at a scale that keeps the lesson text readable, as many pages across as
+// that takes, a page beginning with a day where it can (else with a part of
+// a day); the label column and the three heading rows on every page.
+sheet::PageSetup printedDays(const sheet::Sheet& s, const std::array<bool, school::kDaysOfWeek>& taught,
+                             const PeriodCounts& p, int n, const QString& name) {
+    const int kjs = p.kjs;
+    const bool none = std::find(taught.begin(), taught.end(), true) == taught.end();
+    auto first = [&](int d) { return d * kjs + 2; };
+    int last = 0;
+    sheet::PageSetup page;
+    page.name = name;
+    std::map<int, int> rank;
+    for (int d = 0; d < school::kDaysOfWeek; ++d) {
+        if (!none && !taught[size_t(d)]) {
+            page.leftOut.emplace_back(first(d), first(d) + kjs - 1);
+            continue;
+        }
+        last = first(d) + kjs - 1;
+        rank[first(d)] = 0;
+        for (int part : {p.swMax, p.swMax + p.xwMax})
+            if (part > 0 && part < kjs) rank.emplace(first(d) + part, 1);
+    }
+    while (!page.leftOut.empty() && page.leftOut.back().first > last)
+        page.leftOut.pop_back(); // days after the last one taught lie outside the area
+    if (!page.leftOut.empty() && page.leftOut.front().first == first(0))
+        page.leftOut.front().first = 1; // the label column prints beside the first day taught
+    page.area = sheet::Area{1, 1, n + 4, last};
+    page.headingFirst = 2;
+    page.headingLast = 4;
+    page.labelFirst = page.labelLast = 1;
+    page.landscape = s.Landscape(page.area);
+    sheet::FitAcross(s, page, rank);
+    return page;
 }
 
 void viewZhKb(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const PeriodCounts& p,
@@ -103,14 +151,7 @@ void viewZhKb(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const Pe
     if (!k.classes) bar.SetValue(0);
     s.AutoFitColumns();
     s.RangeOf(2, 1, n + 4, lastCol).SetBorders();
-    // printed: the whole table one page wide, the three heading rows on every page
-    sheet::PageSetup page;
-    page.name = k.titleWord;
-    page.area = sheet::Area{1, 1, n + 4, lastCol};
-    page.headingFirst = 2;
-    page.headingLast = 4;
-    page.landscape = s.Landscape(page.area);
-    s.SetPageSetup(page);
+    s.SetPageSetup(printedDays(s, teachingDays(cnn, m.xnId), p, n, k.titleWord));
     bar.SetValue(0);
     s.SetVisible(true);
 }

@@ -18,19 +18,31 @@ struct BlockKind {
 };
 
 // Printed one block per page: the print area spans the blocks (in sheet
-// order), each after the first begins a page; landscape when the tallest
-// block prints best so.
-void blockPages(sheet::Sheet& s, const QString& name, const std::vector<sheet::Area>& blocks) {
+// order), each after the first begins a page. Blocks with heading rows of
+// their own (headingRows) print them again on their later pages, one page
+// wide, on the orientation their tallest block prints best on; the others
+// fit a page each.
+void blockPages(sheet::Sheet& s, const QString& name, const std::vector<sheet::Area>& blocks,
+                int headingRows = 0) {
     sheet::PageSetup page;
     page.name = name;
     if (!blocks.empty()) {
         page.area = sheet::Area{blocks.front().r1, blocks.front().c1, blocks.back().r2, blocks.back().c2};
-        const sheet::Area* tallest = &blocks.front();
-        for (const sheet::Area& a : blocks) {
-            if (&a != &blocks.front()) page.breaks.push_back(a.r1);
-            if (s.HeightPoints(a) > s.HeightPoints(*tallest)) tallest = &a;
+        for (size_t i = 1; i < blocks.size(); ++i)
+            page.breaks.push_back(blocks[i].r1);
+        page.blockHeadingRows = headingRows;
+        if (headingRows > 0) {
+            const sheet::Area* tallest = &blocks.front();
+            double most = 0;
+            for (const sheet::Area& a : blocks)
+                if (const double h = s.HeightPoints(a); h > most) {
+                    most = h;
+                    tallest = &a;
+                }
+            page.landscape = s.Landscape(*tallest);
+        } else {
+            sheet::FitBlocks(s, page);
         }
-        page.landscape = s.Landscape(*tallest);
     }
     s.SetPageSetup(page);
 }
@@ -71,7 +83,9 @@ sys::Status viewBlocks(db::Connection& cnn, sheet::Sheet& s, const QString& xnId
                 .SetHorizontalAlignment(xlCenter)
                 .SetVerticalAlignment(xlCenter);
 
-        for (const school::Lesson& l : lessons.value(item.id)) {
+        static const std::vector<school::Lesson> none;
+        const auto found = lessons.constFind(item.id);
+        for (const school::Lesson& l : found == lessons.constEnd() ? none : *found) {
             if (l.teacherName.isEmpty()) continue;
             if (l.weekday < 1 || l.weekday > school::kDaysOfWeek || l.period < 1 || l.period > periods)
                 continue; // outside this block
@@ -165,7 +179,7 @@ void ViewKc(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std
         b += j + 4;
     }
 
-    blockPages(s, QStringLiteral("课程课表"), blocks);
+    blockPages(s, QStringLiteral("课程课表"), blocks, 2); // each course's name and headings on its every page
     bar.SetValue(0);
     s.SetVisible(true);
 }

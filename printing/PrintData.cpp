@@ -102,11 +102,24 @@ PeriodCounts GetKjs(const school::WeekShape& week) {
     return p;
 }
 
-QString TjWhere(const QString& column, const QStringList& ids) {
-    QString w;
-    for (const QString& id : ids)
-        w += QStringLiteral(" or ") + column + '=' + db::QuoteText(id);
-    return w.mid(3); // without the leading " or", keeping its blank
+QString TjWhere(const QString& column) {
+    return QStringLiteral(" ") + column + QStringLiteral(" in (select id from temp.tj_ids)");
+}
+
+void BindTjIds(db::Connection& cnn, const QStringList& ids) {
+    cnn.Execute(QStringLiteral("create temp table if not exists tj_ids (id text)"));
+    cnn.Execute(QStringLiteral("delete from temp.tj_ids"));
+    constexpr qsizetype chunk = 400; // well within the engine's limit on a statement's parameters
+    for (qsizetype i = 0; i < ids.size(); i += chunk) {
+        const qsizetype n = std::min(chunk, ids.size() - i);
+        QStringList marks;
+        db::Params values;
+        for (qsizetype k = 0; k < n; ++k) {
+            marks << QStringLiteral("(?)");
+            values.emplace_back(ids[i + k]);
+        }
+        cnn.Execute(QStringLiteral("insert into temp.tj_ids (id) values ") + marks.join(','), values);
+    }
 }
 
 QVariant CellValue(const db::Variant& v) {

@@ -68,9 +68,13 @@ struct PeriodCounts {
 };
 PeriodCounts GetKjs(const school::WeekShape& week);
 
-// The statistics condition: one blank, then column='id' joined by " or ",
-// the ids as quoted literals ("" for no id).
-QString TjWhere(const QString& column, const QStringList& ids);
+// The statistics condition: one blank, then the column's value among the
+// ids that BindTjIds has put into the connection's temporary table tj_ids.
+QString TjWhere(const QString& column);
+// Binds the ticked ids of a statistics page, any number of them, as values
+// into the temporary table tj_ids that TjWhere reads (what it held before
+// is gone). The table lives in memory with the connection, not in the file.
+void BindTjIds(db::Connection& cnn, const QStringList& ids);
 
 // The progress bar of a print window: a maximum and a value that a step
 // never takes past the maximum. The window listens to show it.

@@ -67,7 +67,7 @@ struct Kind {
     QString groupAndOrder;
 };
 
-void viewTj(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const QString& where, Progress& bar,
+void viewTj(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const QStringList& ids, Progress& bar,
             const Kind& k) {
     s.SetVisible(false);
     s.Clear();
@@ -84,10 +84,11 @@ void viewTj(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const QStr
     s.Rows(2).SetFontSize(13);
     s.Cells(2, 2).SetHorizontalAlignment(xlCenter);
 
-    const QString sql = QStringLiteral("select ") + k.fields.join(',') +
-                        QStringLiteral(",sum(每周课时) as mzks, sum(con) as ypks from ") + TbJh() +
-                        QStringLiteral(" where ") +
-                        (where.trimmed().isEmpty() ? QStringLiteral(" 1=0 ") : where) + k.groupAndOrder;
+    BindTjIds(cnn, ids);
+    const QString sql =
+        QStringLiteral("select ") + k.fields.join(',') +
+        QStringLiteral(",sum(每周课时) as mzks, sum(con) as ypks from ") + TbJh() + QStringLiteral(" where") +
+        TjWhere(k.classes ? QStringLiteral("bj_id") : QStringLiteral("js_id")) + k.groupAndOrder;
     db::Recordset rs = cnn.Query(sql, {m.xnId});
 
     bar.SetValue(0);
@@ -136,8 +137,9 @@ QString RateText(const db::Variant& placed, const db::Variant& planned) {
     return percentText(roundedRatio(number(placed), m)) + '%';
 }
 
-void ViewBjTj(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const QString& where, Progress& bar) {
-    viewTj(cnn, s, m, where, bar,
+void ViewBjTj(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const QStringList& ids,
+              Progress& bar) {
+    viewTj(cnn, s, m, ids, bar,
            Kind{true,
                 QStringLiteral("班级课时统计"),
                 {QStringLiteral("班级"), QStringLiteral("级别"), QStringLiteral("年级"),
@@ -151,8 +153,9 @@ void ViewBjTj(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const QS
                     ',' + school::ClassOrderBy() + QStringLiteral(",Bj_id")});
 }
 
-void ViewJsTj(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const QString& where, Progress& bar) {
-    viewTj(cnn, s, m, where, bar,
+void ViewJsTj(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const QStringList& ids,
+              Progress& bar) {
+    viewTj(cnn, s, m, ids, bar,
            Kind{false,
                 QStringLiteral("教师课时统计"),
                 {QStringLiteral("教师姓名"), QStringLiteral("教研组"), QStringLiteral("周总课时"),

@@ -11,8 +11,11 @@ namespace printing {
 // nothing is planned. 5/6 → "83.33%", 9/8 → "112.5%".
 QString RateText(const db::Variant& placed, const db::Variant& planned);
 
-// where = TjWhere over bj_id (classes) or js_id (teachers).
-void ViewBjTj(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const QString& where, Progress& bar);
-void ViewJsTj(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const QString& where, Progress& bar);
+// The ticked classes (ViewBjTj) or teachers (ViewJsTj) by id, any number of
+// them: bound as values (BindTjIds) and selected by TjWhere over bj_id or js_id.
+void ViewBjTj(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const QStringList& ids,
+              Progress& bar);
+void ViewJsTj(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const QStringList& ids,
+              Progress& bar);
 
 } // namespace printing

@@ -39,7 +39,42 @@ QString DisplayText(const QVariant& v) {
 }
 
 double ColumnPoints(double characters) {
-    return std::floor(characters * 7.0 + 5.0) * 0.75;
+    // the workbook keeps the width in whole pixels of a 7-pixel digit and a
+    // 5-pixel margin; a spreadsheet without the workbook's font prints each
+    // pixel as a point
+    if (characters < 1) return std::floor(characters * 12.0 + 0.5);
+    return std::floor(characters * 7.0 + 0.5) + 5.0;
+}
+
+namespace {
+// The columns first..last without those in the ranges cut, as runs.
+std::vector<std::pair<int, int>> without(int first, int last, const std::vector<std::pair<int, int>>& cut) {
+    std::vector<std::pair<int, int>> runs;
+    int start = 0;
+    for (int c = first; c <= last + 1; ++c) {
+        bool out = c > last;
+        for (const auto& [a, b] : cut)
+            out = out || (c >= a && c <= b);
+        if (!out && !start) start = c;
+        if (out && start) {
+            runs.emplace_back(start, c - 1);
+            start = 0;
+        }
+    }
+    return runs;
+}
+} // namespace
+
+std::vector<std::pair<int, int>> PageSetup::AreaColumns() const {
+    if (!hasArea()) return {};
+    return without(area.c1, area.c2, leftOut);
+}
+
+std::vector<std::pair<int, int>> PageSetup::PrintedColumns() const {
+    if (!hasArea()) return {};
+    std::vector<std::pair<int, int>> cut = leftOut;
+    if (labelFirst > 0) cut.emplace_back(labelFirst, std::max(labelFirst, labelLast));
+    return without(area.c1, area.c2, cut);
 }
 
 QString ColumnName(int col) {
@@ -64,14 +99,22 @@ Range& Range::Merge() {
     if (rows_ || a_.single()) return *this; // one cell is merged already
     auto& m = s_->merges_;
     // A new merge takes the place of every merge it overlaps, so that no
-    // two merged ranges ever share a cell.
-    m.erase(std::remove_if(m.begin(), m.end(), [&](const Area& o) { return o.intersects(a_); }), m.end());
+    // two merged ranges ever share a cell. Layouts merge from the top down:
+    // a range below every merged one overlaps none.
+    if (a_.r1 <= s_->mergesBottom_) {
+        m.erase(std::remove_if(m.begin(), m.end(), [&](const Area& o) { return o.intersects(a_); }), m.end());
+        s_->mergesBottom_ = 0;
+        for (const Area& o : m)
+            s_->mergesBottom_ = std::max(s_->mergesBottom_, o.r2);
+    }
     m.push_back(a_);
-    // Only the upper-left value stays.
-    for (auto& [r, row] : s_->cells_) {
-        if (r < a_.r1 || r > a_.r2) continue;
-        for (auto& [c, cell] : row)
-            if (c >= a_.c1 && c <= a_.c2 && !(r == a_.r1 && c == a_.c1)) cell.value = QVariant();
+    s_->mergesBottom_ = std::max(s_->mergesBottom_, a_.r2);
+    // Only the upper-left value stays; the merged rows are the only ones looked at.
+    auto& cells = s_->cells_;
+    for (auto it = cells.lower_bound(a_.r1); it != cells.end() && it->first <= a_.r2; ++it) {
+        auto& row = it->second;
+        for (auto jt = row.lower_bound(a_.c1); jt != row.end() && jt->first <= a_.c2; ++jt)
+            if (!(it->first == a_.r1 && jt->first == a_.c1)) jt->second.value = QVariant();
     }
     s_->changed();
     return *this;
@@ -131,6 +174,7 @@ void Sheet::Clear() {
     heights_.clear();
     widths_.clear();
     merges_.clear();
+    mergesBottom_ = 0;
     selection_ = Area{};
     page_ = PageSetup{};
     changed();
@@ -154,12 +198,26 @@ Range Sheet::Selection() {
 }
 
 Cell& Sheet::cell(int r, int c) {
-    auto& row = cells_[r];
-    auto it = row.find(c);
-    if (it != row.end()) return it->second;
-    Cell& n = row[c];
-    n.format = RowFormat(r); // a new cell takes its row's format
-    return n;
+    // Layouts write from the top down and from the left: a row or a cell at
+    // or past the last one is found or added at the end, without a search.
+    auto rit = cells_.end();
+    if (cells_.empty() || cells_.rbegin()->first < r)
+        rit = cells_.emplace_hint(cells_.end(), r, std::map<int, Cell>{});
+    else if (cells_.rbegin()->first == r)
+        rit = std::prev(cells_.end());
+    else
+        rit = cells_.try_emplace(r).first;
+    auto& row = rit->second;
+    auto it = row.end();
+    if (row.empty() || row.rbegin()->first < c) {
+        it = row.emplace_hint(row.end(), c, Cell{});
+    } else {
+        it = row.find(c);
+        if (it != row.end()) return it->second;
+        it = row.try_emplace(c).first;
+    }
+    it->second.format = RowFormat(r); // a new cell takes its row's format
+    return it->second;
 }
 
 template <class F> void Sheet::eachCell(const Range& rg, F f) {
@@ -270,8 +328,10 @@ double Sheet::WidthPoints(const Area& a) const {
 
 double Sheet::HeightPoints(const Area& a) const {
     double h = 0;
-    for (int r = a.r1; r <= a.r2; ++r)
-        h += EffectiveRowHeight(r);
+    for (int r = a.r1; r <= a.r2; ++r) {
+        const double need = EffectiveRowHeight(r);
+        h += RowHeight(r) >= 0 || need > DefaultRowHeight ? need : PrintedRowHeight;
+    }
     return h;
 }
 
@@ -285,6 +345,124 @@ double Sheet::EffectiveRowHeight(int row) const {
             if (!DisplayText(cl.value).isEmpty()) size = std::max(size, cl.format.size);
     if (size <= DefaultFontSize) return DefaultRowHeight;
     return std::ceil(size * 1.3 / 0.75) * 0.75;
+}
+
+double Sheet::SmallestPrintedFont(const PageSetup& p) const {
+    if (!p.hasArea()) return 0;
+    std::vector<std::pair<int, int>> columns = p.AreaColumns();
+    if (p.labelFirst > 0) columns.emplace_back(p.labelFirst, std::max(p.labelFirst, p.labelLast));
+    double smallest = 0;
+    for (auto it = cells_.lower_bound(p.area.r1); it != cells_.end() && it->first <= p.area.r2; ++it)
+        for (const auto& [first, last] : columns) {
+            const auto& row = it->second;
+            for (auto jt = row.lower_bound(first); jt != row.end() && jt->first <= last; ++jt)
+                if (!DisplayText(jt->second.value).isEmpty() &&
+                    (smallest == 0 || jt->second.format.size < smallest))
+                    smallest = jt->second.format.size;
+        }
+    return smallest;
+}
+
+void FitAcross(const Sheet& s, PageSetup& p, const std::map<int, int>& breakRank) {
+    p.columnBreaks.clear();
+    if (!p.hasArea()) return;
+    const std::vector<std::pair<int, int>> runs = p.PrintedColumns();
+    double label = 0;
+    if (p.labelFirst > 0)
+        for (int c = p.labelFirst; c <= std::max(p.labelFirst, p.labelLast); ++c)
+            label += ColumnPoints(s.ColumnWidth(c));
+    const double smallest = s.SmallestPrintedFont(p);
+    const int lowest =
+        smallest > 0 ? std::clamp(int(std::ceil(100.0 * MinPrintedPoints / smallest - 1e-9)), 10, 100) : 100;
+    auto rank = [&](int c) {
+        const auto it = breakRank.find(c);
+        return it == breakRank.end() ? 2 : it->second;
+    };
+    auto width = [&](int c) { return ColumnPoints(s.ColumnWidth(c)); };
+
+    // pages down: the area's rows below the heading rows, which every page repeats
+    double head = 0;
+    if (p.headingFirst > 0)
+        head = s.HeightPoints(Area{p.headingFirst, 1, std::max(p.headingFirst, p.headingLast), 1});
+    const double body = s.HeightPoints(Area{p.area.r1, 1, p.area.r2, 1}) - head;
+
+    struct Plan {
+        int worst = 0, pages = 0;
+        std::vector<int> breaks;
+        bool better(const Plan& o) const { return worst != o.worst ? worst < o.worst : pages < o.pages; }
+    };
+    auto plan = [&](int scale) {
+        const double room = PrintableWidth(p.landscape) * 100.0 / scale - label;
+        const double down = PrintableHeight(p.landscape) * 100.0 / scale - head;
+        Plan pl;
+        for (const auto& [first, last] : runs) {
+            ++pl.pages; // every run of the print area begins a page
+            int start = first;
+            double used = 0;
+            for (int c = first; c <= last;) {
+                if (c == start || used + width(c) <= room) {
+                    used += width(c++);
+                    continue;
+                }
+                // c does not fit: the next page begins at the best column
+                // since start, the latest of the equally good
+                int at = c;
+                for (int x = c - 1; x > start; --x)
+                    if (rank(x) < rank(at)) at = x;
+                pl.worst = std::max(pl.worst, rank(at));
+                pl.breaks.push_back(at);
+                ++pl.pages;
+                start = at;
+                used = 0;
+                for (int x = at; x < c; ++x)
+                    used += width(x);
+            }
+        }
+        pl.pages *= std::max(1, int(std::ceil(body / std::max(down, 1.0) - 1e-9)));
+        return pl;
+    };
+    Plan best;
+    int bestScale = 0;
+    for (int scale = 100; scale >= lowest; --scale) {
+        Plan pl = plan(scale);
+        if (!bestScale || pl.better(best)) {
+            best = std::move(pl);
+            bestScale = scale;
+        }
+    }
+    p.scale = bestScale;
+    p.columnBreaks = best.breaks;
+}
+
+void FitBlocks(const Sheet& s, PageSetup& p) {
+    if (!p.hasArea()) return;
+    double wide = 0;
+    for (const auto& [first, last] : p.AreaColumns())
+        wide += s.WidthPoints(Area{p.area.r1, first, p.area.r1, last});
+    double tall = 0;
+    Area tallest = p.area;
+    int start = p.area.r1;
+    std::vector<int> ends(p.breaks.begin(), p.breaks.end());
+    ends.push_back(p.area.r2 + 1);
+    for (int next : ends) {
+        if (next <= start || next > p.area.r2 + 1) continue;
+        const Area block{start, p.area.c1, next - 1, p.area.c2};
+        const double h = s.HeightPoints(block);
+        if (h > tall) {
+            tall = h;
+            tallest = block;
+        }
+        start = next;
+    }
+    auto fit = [&](bool landscape) {
+        double f = 100;
+        if (wide > 0) f = std::min(f, std::floor(100.0 * PrintableWidth(landscape) / wide));
+        if (tall > 0) f = std::min(f, std::floor(100.0 * PrintableHeight(landscape) / tall));
+        return std::max(10, int(f));
+    };
+    const int across = fit(true), upright = fit(false);
+    p.landscape = across != upright ? across > upright : s.Landscape(tallest);
+    p.scale = p.landscape ? across : upright;
 }
 
 } // namespace sheet

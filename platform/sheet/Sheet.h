@@ -25,6 +25,7 @@ constexpr int xlBottom = -4107;
 extern const QString DefaultFontName;
 constexpr double DefaultFontSize = 11.0;
 constexpr double DefaultRowHeight = 14.25;  // points: what the default font needs
+constexpr double PrintedRowHeight = 15.0;   // points: a row the workbook keeps at its default height
 constexpr double DefaultColumnWidth = 8.43; // characters
 
 // Border edges of a cell.
@@ -59,7 +60,8 @@ double TextUnits(const QString& s);
 QString DisplayText(const QVariant& v);
 
 // How a sheet prints, as its layout sets it: on A4 paper with margins a
-// printer can take, one page wide (the writer scales it down to fit).
+// printer can take, at a scale (or one page wide), with the rows and columns
+// a page repeats and where pages begin.
 struct PageSetup {
     QString name;          // the worksheet's name: what the sheet holds, e.g. "班级综合课表"
     Area area{0, 0, 0, 0}; // the print area, the laid-out block; r1 = 0: none laid out
@@ -67,20 +69,39 @@ struct PageSetup {
     int headingLast = 0;
     std::vector<int> breaks; // rows that begin a new page (one block per page)
     bool landscape = false;
+    int labelFirst = 0; // columns printed again at the left of every page (0: none)
+    int labelLast = 0;
+    std::vector<int> columnBreaks;            // columns that begin a new page
+    std::vector<std::pair<int, int>> leftOut; // column ranges of the area that are not printed
+    int scale = 0;                            // percent the area prints at; 0: one page wide
+    int blockHeadingRows = 0; // the first rows of each block, printed again on the block's later pages
     bool hasArea() const { return area.r1 > 0; }
+    // The runs of columns of the area that print, left to right (AreaColumns),
+    // and the same without the label columns (PrintedColumns).
+    std::vector<std::pair<int, int>> AreaColumns() const;
+    std::vector<std::pair<int, int>> PrintedColumns() const;
     bool operator==(const PageSetup& o) const = default;
 };
 
-// What a column and a row take on paper, in points: a column of w
-// characters is 7 w + 5 pixels of the workbook's default font, a pixel ¾ point.
+// The smallest text a page may carry, in points on paper.
+constexpr double MinPrintedPoints = 7.0;
+
+// What a column takes on paper, in points: a column of w characters takes
+// at most 7 w + 5 points (rounded as the workbook keeps it). A character is
+// a digit of the workbook's default font, 7 pixels of Calibri; a spreadsheet
+// that lacks that font measures with a wider one (LibreOffice with DejaVu
+// Sans: 7 points), so a page laid out with this width fits in either.
 double ColumnPoints(double characters);
 
 // The paper: A4, in points, with margins a printer can take, in inches.
 constexpr double PaperShort = 595.3, PaperLong = 841.9;
-constexpr double SideMargin = 0.5, EndMargin = 0.6;
-// The width a page prints on, in points.
+constexpr double SideMargin = 0.3, EndMargin = 0.6;
+// The width and the height a page prints on, in points.
 constexpr double PrintableWidth(bool landscape) {
     return (landscape ? PaperLong : PaperShort) - 2 * SideMargin * 72.0;
+}
+constexpr double PrintableHeight(bool landscape) {
+    return (landscape ? PaperShort : PaperLong) - 2 * EndMargin * 72.0;
 }
 
 class Sheet;
@@ -150,7 +171,8 @@ class Sheet {
     // The height a row shows with: its set height, else what its largest font needs.
     double EffectiveRowHeight(int row) const;
     const Area& SelectedArea() const { return selection_; }
-    // Points the area takes on paper across and down. It prints best on a
+    // Points the area takes on paper across and down (a row without its own
+    // height at the workbook's default height). It prints best on a
     // landscape page when it is wider than high, or wider than a portrait
     // page (one page wide, it then prints larger).
     double WidthPoints(const Area& a) const;
@@ -159,6 +181,9 @@ class Sheet {
         const double w = WidthPoints(a);
         return w > HeightPoints(a) || w > PrintableWidth(false);
     }
+    // The smallest font of the text that prints: in the page set-up's area
+    // and label columns, its left-out columns excepted (0: no text).
+    double SmallestPrintedFont(const PageSetup& p) const;
 
     // Told after every change while the sheet is visible, and when it is shown or hidden.
     void SetListener(std::function<void()> f) { listener_ = std::move(f); }
@@ -174,11 +199,26 @@ class Sheet {
     std::map<int, double> heights_;
     std::map<int, double> widths_;
     std::vector<Area> merges_;
+    int mergesBottom_ = 0; // the lowest row of a merged range
     Area selection_;
     PageSetup page_;
     bool visible_ = true;
     std::function<void()> listener_;
 };
+
+// Lays the page set-up's area out across pages, its label columns at the
+// left of every page: sets the scale and the columns that begin a page. A
+// page may begin at any column, best where breakRank is lowest (a column
+// without a rank counts 2), and each page takes the columns that fit; of the
+// scales from 100 down to the one that prints the area's smallest text at
+// MinPrintedPoints, the one whose pages begin at the best ranks, then the
+// fewest pages (across and down), then the largest.
+void FitAcross(const Sheet& s, PageSetup& p, const std::map<int, int>& breakRank);
+
+// One block per page: the orientation and the scale (at most 100) at which
+// the widest and the tallest block of the area, a block running from one
+// page break to the next, fit on a page.
+void FitBlocks(const Sheet& s, PageSetup& p);
 
 // Spreadsheet column name of a 1-based column number: 1 -> A, 27 -> AA.
 QString ColumnName(int col);

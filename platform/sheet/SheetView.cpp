@@ -247,6 +247,11 @@ QString SheetView::ProposedFileName() const {
 }
 
 bool SheetView::Export() {
+    if (!sheet_.Visible() || sheet_.UsedRows() == 0) { // nothing shown: nothing to save
+        ui::MsgBox(QStringLiteral("表格中没有显示任何数据，没有可以输出的内容。"), ui::vbExclamation,
+                   kOutput);
+        return false;
+    }
     QString proposed = QDir(startFolder()).filePath(ProposedFileName());
     for (;;) {
         QString path = askPath(this, proposed);
@@ -254,7 +259,11 @@ bool SheetView::Export() {
         if (!path.endsWith(kXlsx, Qt::CaseInsensitive)) path += kXlsx;
         const QFileInfo target(path);
         const QString shown = QDir::toNativeSeparators(target.absoluteFilePath());
-        lastFolder() = target.absolutePath();
+        const sys::Status writable = MayReplace(path);
+        if (!writable.ok()) {
+            ui::MsgBox(writable.message(), ui::vbExclamation, ui::WarnTitle);
+            return false;
+        }
         if (target.exists() && !target.isDir() &&
             ui::MsgBox(QStringLiteral("“%1”已经存在。\n要替换它吗？").arg(shown),
                        ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2, kOutput) != ui::vbYes) {
@@ -266,6 +275,7 @@ bool SheetView::Export() {
             ui::MsgBox(r.message(), r.refused() ? ui::vbExclamation : ui::vbCritical, ui::WarnTitle);
             return false;
         }
+        lastFolder() = target.absolutePath(); // the next dialog opens where this one saved
         ui::MsgBox(QStringLiteral("已保存到：\n%1").arg(shown), ui::vbInformation, kOutput);
         return true;
     }

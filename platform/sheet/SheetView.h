@@ -27,9 +27,11 @@ class SheetView : public QTableView {
     Sheet& ActiveSheet() { return sheet_; }
     const Sheet& ActiveSheet() const { return sheet_; }
 
-    // The output command: a save dialog proposing the sheet's name as the
-    // file name, in the folder last saved to (else the user's documents
-    // folder, else home); replacing a file is confirmed; then the workbook is
+    // The output command: with nothing shown (the control hidden or the
+    // sheet empty) it says so and saves nothing; else a save dialog proposing
+    // the sheet's name as the file name, in the folder last saved to (else
+    // the user's documents folder, else home); a file the user may not write
+    // is not replaced, replacing any other is confirmed; then the workbook is
     // written and a message says where, or why not. True when a file was
     // written.
     bool Export();

@@ -76,7 +76,7 @@ void frmPrint::showCombined(bool classes) {
 void frmPrint::showStatistics(bool classes) {
     ui::ListView* list = classes ? LstBjTj : LstJsTj;
     const QStringList ids = CheckedIds(list);
-    TjWhere = printing::TjWhere(classes ? QStringLiteral("bj_id") : QStringLiteral("js_id"), ids);
+    TjWhere = printing::TjWhere(classes ? QStringLiteral("bj_id") : QStringLiteral("js_id"));
     JsSel = ids;
     if (ids.isEmpty()) {
         ui::MsgBox(classes ? kNoClass : kNoTeacher, ui::vbCritical, QStringLiteral("警告"));
@@ -86,9 +86,9 @@ void frmPrint::showStatistics(bool classes) {
     if (!model) return;
     const ModelInfo m{model.value().id, S_Xn, S_Xq};
     if (classes)
-        ViewBjTj(Cnn, SpdBjTj->ActiveSheet(), m, TjWhere, Bar);
+        ViewBjTj(Cnn, SpdBjTj->ActiveSheet(), m, JsSel, Bar);
     else
-        ViewJsTj(Cnn, SpdJsTj->ActiveSheet(), m, TjWhere, Bar);
+        ViewJsTj(Cnn, SpdJsTj->ActiveSheet(), m, JsSel, Bar);
 }
 
 void frmPrint::BtnBjShow_Click() {

@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -180,7 +182,7 @@ TEST(SheetXlsx, PageSetUpIsWritten) {
     };
     const Case cases[] = {
         {QStringLiteral("班级综合课表"), QStringLiteral("班级综合课表"), true, 2, 4, {}, "2:4", 100},
-        {QStringLiteral("班级/课程:表*?"), QStringLiteral("班级课程表"), false, 0, 0, {12, 23}, "", 39},
+        {QStringLiteral("班级/课程:表*?"), QStringLiteral("班级课程表"), false, 0, 0, {12, 23}, "", 31},
         {QString(), QStringLiteral("Sheet1"), false, 2, 2, {}, "2:2", 100},
     };
     QTemporaryDir tmp;
@@ -229,15 +231,248 @@ TEST(SheetXlsx, PageSetUpIsWritten) {
 TEST(Sheet, PaperSizeDecidesTheOrientation) {
     Sheet s;
     s.RangeOf(1, 1, 30, 12).SetRowHeight(35).SetColumnWidth(12);
-    EXPECT_DOUBLE_EQ(s.WidthPoints(Area{1, 1, 10, 8}), 8 * 66.75); // 89 pixels a column
+    EXPECT_DOUBLE_EQ(s.WidthPoints(Area{1, 1, 10, 8}), 8 * 89.0); // 89 pixels a column, a point each
     EXPECT_DOUBLE_EQ(s.HeightPoints(Area{1, 1, 10, 8}), 350);
+    EXPECT_DOUBLE_EQ(s.HeightPoints(Area{31, 1, 32, 1}), 30); // rows at the workbook's default height
     EXPECT_TRUE(s.Landscape(Area{1, 1, 10, 8}));
     EXPECT_FALSE(s.Landscape(Area{1, 1, 10, 2}));
-    EXPECT_FALSE(s.Landscape(Area{1, 1, 30, 7})); // 467 points wide, 1050 high
-    EXPECT_TRUE(s.Landscape(Area{1, 1, 30, 12})); // 801 points: wider than a portrait page
-    s.SetPageSetup(PageSetup{QStringLiteral("x"), Area{1, 1, 2, 2}, 0, 0, {}, true});
+    EXPECT_FALSE(s.Landscape(Area{1, 1, 30, 5})); // 445 points wide, 1050 high
+    EXPECT_TRUE(s.Landscape(Area{1, 1, 30, 7}));  // 623 points: wider than a portrait page
+    PageSetup p;
+    p.name = QStringLiteral("x");
+    p.area = Area{1, 1, 2, 2};
+    p.landscape = true;
+    s.SetPageSetup(p);
     s.Clear();
     EXPECT_EQ(s.Page(), PageSetup{});
+}
+
+} // namespace
+
+namespace {
+
+using namespace sheet;
+
+// A sheet of a label column and days of columns, every cell written in the
+// font size given, the days' columns as wide as given.
+struct Days {
+    double label, column; // characters
+    int days, perDay;
+    double size = 10;
+};
+void layOutDays(Sheet& s, const Days& d, PageSetup& p, std::map<int, int>& rank) {
+    const int last = 1 + d.days * d.perDay;
+    for (int c = 1; c <= last; ++c)
+        s.Cells(3, c).SetValue(QStringLiteral("课")).SetFontSize(d.size);
+    s.RangeOf(1, 1, 1, 1).SetColumnWidth(d.label);
+    s.RangeOf(1, 2, 1, last).SetColumnWidth(d.column);
+    p.area = Area{1, 1, 3, last};
+    p.labelFirst = p.labelLast = 1;
+    p.landscape = true;
+    for (int day = 0; day < d.days; ++day) {
+        rank[2 + day * d.perDay] = 0;
+        rank[2 + day * d.perDay + d.perDay / 2] = 1; // the afternoon
+    }
+}
+
+// A landscape page prints 798.7 points across; a column of 10 characters
+// takes 75, of 20 characters 145.
+TEST(Sheet, WideAreasPrintAcrossPagesAtAReadableScale) {
+    struct Case {
+        const char* what;
+        Days days;
+        std::vector<std::pair<int, int>> leftOut;
+        int scale;
+        std::vector<int> breaks;
+    };
+    const Case cases[] = {
+        {"everything fits", {10, 10, 3, 2}, {}, 100, {}},
+        {"one page once it is smaller", {10, 20, 3, 2}, {}, 84, {}},
+        {"a day wider than a page begins its afternoon on the next", {10, 20, 1, 8}, {}, 100, {6}},
+        {"pages begin with a day; 7 pt text allows 70 %", {10, 20, 5, 2}, {}, 84, {8}},
+        {"larger text allows a smaller scale", {10, 20, 5, 2, 14}, {}, 52, {}},
+        {"a left-out day begins the next run on a page of its own", {10, 20, 3, 2}, {{4, 5}}, 100, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sheet s;
+        PageSetup p;
+        std::map<int, int> rank;
+        layOutDays(s, c.days, p, rank);
+        p.leftOut = c.leftOut;
+        FitAcross(s, p, rank);
+        EXPECT_EQ(p.scale, c.scale);
+        EXPECT_EQ(p.columnBreaks, c.breaks);
+        EXPECT_GE(s.SmallestPrintedFont(p) * p.scale / 100.0, MinPrintedPoints);
+    }
+}
+
+// Blocks of rows 35 points high, columns of 12 characters (89 points).
+TEST(Sheet, EveryBlockFitsAPage) {
+    struct Case {
+        int columns, rows;
+        bool landscape;
+        int scale;
+    };
+    const Case cases[] = {
+        {8, 10, true, 100}, // 712 × 350 points
+        {8, 16, true, 90},  // 560 high: landscape at 90 % beats portrait at 77 %
+        {4, 30, false, 71}, // 356 × 1050: a portrait page (755.5 high) takes it at 71 %
+    };
+    for (const Case& c : cases) {
+        Sheet s;
+        PageSetup p;
+        s.RangeOf(1, 1, 2 * c.rows, c.columns).SetRowHeight(35).SetColumnWidth(12);
+        p.area = Area{1, 1, 2 * c.rows, c.columns};
+        p.breaks = {c.rows + 1};
+        FitBlocks(s, p);
+        EXPECT_EQ(p.landscape, c.landscape) << c.rows;
+        EXPECT_EQ(p.scale, c.scale) << c.rows;
+    }
+}
+
+// Printed across pages, without a left-out day: the print area in runs, the
+// label column on every page, a merged title once per page, showing its
+// value, and not in the label column beside it.
+TEST(SheetXlsx, AWideSheetPrintsInPiecesAcross) {
+    QTemporaryDir tmp;
+    Sheet s;
+    s.Cells(1, 1).SetValue(QStringLiteral("标题")).SetHorizontalAlignment(xlCenter).SetFontSize(22);
+    s.RangeOf(1, 1, 1, 21).Merge();
+    s.Cells(2, 1).SetValue(QStringLiteral("班级"));
+    s.RangeOf(2, 1, 4, 1).Merge();
+    s.Cells(2, 12).SetValue(QStringLiteral("星期三"));
+    s.RangeOf(2, 12, 2, 16).Merge();
+    s.RangeOf(2, 1, 5, 21).SetBorders();
+    PageSetup p;
+    p.name = QStringLiteral("综合");
+    p.area = Area{1, 1, 5, 21};
+    p.leftOut = {{7, 11}}; // the second day
+    p.labelFirst = p.labelLast = 1;
+    p.headingFirst = 2;
+    p.headingLast = 4;
+    p.columnBreaks = {17};
+    p.scale = 80;
+    p.landscape = true;
+    s.SetPageSetup(p);
+    const QString path = tmp.path() + "/w.xlsx";
+    ASSERT_TRUE(WriteXlsx(s, path).ok());
+    const xlsxread::Book b = xlsxread::Read(path);
+    EXPECT_EQ(b.page.area, "A1:F5,L1:U5");
+    EXPECT_EQ(b.page.titleCols, "A:A");
+    EXPECT_EQ(b.page.titleRows, "2:4");
+    EXPECT_EQ(b.page.columnStarts, QList<int>{17});
+    EXPECT_EQ(b.page.scale, 80);
+    EXPECT_FALSE(b.page.fitToPage);
+    EXPECT_EQ(b.text("A1"), QString());
+    for (const char* piece : {"B1:F1", "G1:K1", "L1:P1", "Q1:U1"}) {
+        const QString first = QString::fromLatin1(piece).section(':', 0, 0);
+        EXPECT_TRUE(b.merges.contains(piece)) << piece;
+        EXPECT_EQ(b.text(first), QStringLiteral("标题")) << piece;
+        EXPECT_EQ(b.size(first), 22) << piece;
+        EXPECT_EQ(b.halign(first), "center") << piece;
+    }
+    EXPECT_TRUE(b.merges.contains("A2:A4")); // within the label column: whole
+    EXPECT_EQ(b.text("A2"), QStringLiteral("班级"));
+    EXPECT_TRUE(b.merges.contains("L2:P2")); // within a page: whole
+    EXPECT_EQ(b.border("U5"), "LTRB");
+}
+
+// Blocks with heading rows of their own print on a worksheet each, from row
+// 1, named after their titles; blocks past the 1023 page breaks a worksheet
+// holds go on to further worksheets; none is lost.
+TEST(SheetXlsx, BlocksSpreadOverWorksheets) {
+    QTemporaryDir tmp;
+    auto blocks = [](Sheet& s, int n, int rows, QStringList titles) {
+        PageSetup p;
+        p.name = QStringLiteral("块");
+        for (int i = 0; i < n; ++i) {
+            const int b = i * (rows + 2);
+            s.Cells(b + 1, 2).SetValue(titles.isEmpty() ? QStringLiteral("第%1块").arg(i + 1) : titles[i]);
+            s.RangeOf(b + 1, 2, b + 1, 5).Merge();
+            s.RangeOf(b + 2, 2, b + rows, 5).SetBorders();
+            s.Cells(b + 2, 2).SetValue(QStringLiteral("级别"));
+            if (i > 0) p.breaks.push_back(b + 1);
+        }
+        p.area = Area{1, 2, (n - 1) * (rows + 2) + rows, 5};
+        return p;
+    };
+
+    Sheet lists;
+    PageSetup p = blocks(lists, 3, 4, {"甲组 语文", "乙组 数学", "甲组 语文"});
+    p.blockHeadingRows = 2;
+    lists.SetPageSetup(p);
+    const QString path = tmp.path() + "/lists.xlsx";
+    ASSERT_TRUE(WriteXlsx(lists, path).ok());
+    const xlsxread::Book second = xlsxread::Read(path, 1);
+    EXPECT_EQ(second.sheets, (QStringList{"甲组 语文", "乙组 数学", "甲组 语文 (2)"}));
+    EXPECT_EQ(second.text("B1"), QStringLiteral("乙组 数学"));
+    EXPECT_TRUE(second.merges.contains("B1:E1"));
+    EXPECT_EQ(second.text("B2"), QStringLiteral("级别"));
+    EXPECT_EQ(second.page.area, "B1:E4");
+    EXPECT_EQ(second.page.titleRows, "1:2");
+    EXPECT_TRUE(second.page.pageStarts.isEmpty());
+    EXPECT_TRUE(second.page.fitToPage);
+
+    Sheet weeks;
+    weeks.SetPageSetup(blocks(weeks, 1100, 3, {}));
+    const QString many = tmp.path() + "/weeks.xlsx";
+    ASSERT_TRUE(WriteXlsx(weeks, many).ok());
+    const QList<xlsxread::Printed> ws = xlsxread::ReadPrint(many);
+    ASSERT_EQ(ws.size(), 2);
+    EXPECT_EQ(ws[0].name, QStringLiteral("块"));
+    EXPECT_EQ(ws[1].name, QStringLiteral("块 (2)"));
+    EXPECT_EQ(ws[0].rowBreaks.size(), 1023);
+    EXPECT_EQ(ws[0].titles.size(), 1024);
+    EXPECT_EQ(ws[1].titles.size(), 76);
+    EXPECT_EQ(ws[1].titles.front(), 1);
+    EXPECT_EQ(ws[1].rowBreaks.size(), 75);
+    EXPECT_EQ(ws[1].rowBreaks.front(), 6);
+    EXPECT_EQ(ws[1].areas, (QList<QList<int>>{{2, 1, 5, 75 * 5 + 3}}));
+    EXPECT_EQ(xlsxread::Read(many, 1).text("B1"), QStringLiteral("第1025块"));
+}
+
+// A file the user may not write is not replaced, also by root, whom the
+// system would let replace it: judged by the mode bits of the class the
+// user is in (owner, group, others).
+TEST(SheetXlsx, AFileTheUserMayNotWriteIsLeftAsItWas) {
+    QTemporaryDir tmp;
+    Sheet s;
+    s.Cells(1, 1).SetValue("x");
+    struct Case {
+        mode_t mode;
+        bool otherOwner; // owned by another user and group (needs root to set up)
+        bool replaced;
+    };
+    const Case cases[] = {{0444, false, false},
+                          {0644, false, true},
+                          {0464, false, false},
+                          {0644, true, false},
+                          {0646, true, true}};
+    int i = 0;
+    for (const Case& c : cases) {
+        const QString path = tmp.path() + QStringLiteral("/f%1.xlsx").arg(i++);
+        const QByteArray name = QFile::encodeName(path);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+        f.close();
+        if (c.otherOwner && (::geteuid() != 0 || ::chown(name.constData(), 54321, 54321) != 0)) continue;
+        ASSERT_EQ(::chmod(name.constData(), c.mode), 0);
+        const sys::Status r = WriteXlsx(s, path);
+        EXPECT_EQ(r.ok(), c.replaced) << std::oct << c.mode;
+        EXPECT_EQ(MayReplace(path).ok(), c.replaced) << std::oct << c.mode;
+        struct stat st {};
+        ASSERT_EQ(::stat(name.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        if (c.replaced) continue;
+        EXPECT_TRUE(r.refused());
+        EXPECT_TRUE(r.message().contains(QStringLiteral("只读"))) << r.message().toStdString();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "old");
+        f.close();
+    }
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).size(), 5); // no part file left behind
 }
 
 } // namespace

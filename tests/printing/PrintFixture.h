@@ -72,11 +72,13 @@ class PrintTest : public testdb::DbTest {
     }
     QString yw, sx, zs, ls, c1, c2;
 
-    xlsxread::Book Written(const sheet::Sheet& s, const QString& name = QStringLiteral("out.xlsx")) {
+    // The sheet written to name, its worksheet number worksheet (from 0) read back.
+    xlsxread::Book Written(const sheet::Sheet& s, const QString& name = QStringLiteral("out.xlsx"),
+                           int worksheet = 0) {
         const QString path = dir() + '/' + name;
         const sys::Status r = sheet::WriteXlsx(s, path);
         EXPECT_TRUE(r.ok()) << r.message().toStdString();
-        return xlsxread::Read(path);
+        return xlsxread::Read(path, worksheet);
     }
 
     printing::Progress bar;

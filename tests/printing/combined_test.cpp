@@ -36,11 +36,26 @@ TEST_F(CombinedTest, ClassSheetHeadingsMergesAndLessons) {
     const xlsxread::Book b = Written(s);
 
     EXPECT_EQ(b.sheets, (QStringList{QStringLiteral("班级综合课表")}));
-    EXPECT_EQ(b.text("A1"), QStringLiteral("2005-2006学年 第1学期--班级综合课表"));
-    EXPECT_TRUE(b.merges.contains("A1:BE1"));
-    EXPECT_TRUE(b.bold("A1"));
-    EXPECT_EQ(b.size("A1"), 22);
-    EXPECT_EQ(b.halign("A1"), "center");
+    // the title spans the sheet; printed on two pages across, the second
+    // beginning with a day, it heads each page beside the label column (and
+    // the days after 星期五, which print on none)
+    const QString title = QStringLiteral("2005-2006学年 第1学期--班级综合课表");
+    EXPECT_EQ(s.Text(1, 1), title);
+    EXPECT_EQ(*s.MergeAt(1, 1), (sheet::Area{1, 1, 1, 57}));
+    ASSERT_EQ(b.page.columnStarts.size(), 1);
+    const int next = b.page.columnStarts[0];
+    EXPECT_EQ((next - 2) % 8, 0);
+    EXPECT_EQ(b.text("A1"), QString());
+    const QStringList pieces{"B1:" + sheet::ColumnName(next - 1) + "1", sheet::ColumnName(next) + "1:AO1",
+                             "AP1:BE1"};
+    for (const QString& piece : pieces) {
+        const QString first = piece.section(':', 0, 0);
+        EXPECT_TRUE(b.merges.contains(piece)) << piece.toStdString();
+        EXPECT_EQ(b.text(first), title) << piece.toStdString();
+        EXPECT_TRUE(b.bold(first));
+        EXPECT_EQ(b.size(first), 22);
+        EXPECT_EQ(b.halign(first), "center");
+    }
     EXPECT_EQ(b.text("A2"), QStringLiteral("班级"));
     EXPECT_TRUE(b.merges.contains("A2:A4"));
     EXPECT_EQ(b.text("B2"), QStringLiteral("星期一"));
@@ -81,7 +96,8 @@ TEST_F(CombinedTest, ClassSheetHeadingsMergesAndLessons) {
 TEST_F(CombinedTest, TeacherSheetShowsCourseAndClass) {
     ViewJsZhKb(Cnn, s, model(), GetKjs(StoredWeek()), {zs, ls}, bar);
     const xlsxread::Book b = Written(s);
-    EXPECT_EQ(b.text("A1"), QStringLiteral("2005-2006学年 第1学期--教师综合课表"));
+    EXPECT_EQ(s.Text(1, 1), QStringLiteral("2005-2006学年 第1学期--教师综合课表"));
+    EXPECT_EQ(b.text("B1"), QStringLiteral("2005-2006学年 第1学期--教师综合课表"));
     EXPECT_EQ(b.text("A2"), QStringLiteral("教师"));
     EXPECT_EQ(b.text("A5"), QStringLiteral("语文组 张三"));
     EXPECT_EQ(b.text("B5"), QStringLiteral("语文(1班)"));
@@ -121,6 +137,24 @@ TEST_F(CombinedTest, DayPartsNeverReachIntoTheNextDay) {
     for (int i = 0; i < merges.size(); ++i)
         for (int j = i + 1; j < merges.size(); ++j)
             EXPECT_FALSE(merges[i].intersects(merges[j]));
+}
+
+// Days the model does not teach on are laid out and not printed: the print
+// area holds the runs of days taught, the label column prints beside each.
+TEST_F(CombinedTest, DaysNotTaughtAreLeftOutOfThePrint) {
+    Cnn.Execute("delete from sz_xn_rq");
+    for (int day : {2, 3, 5})
+        Weekday(day, 4, 3, 1); // 星期二, 星期三 and 星期五
+    Weekday(4, 0, 0, 0);       // a row without periods: no teaching either
+    ViewBjZhKb(Cnn, s, model(), GetKjs(StoredWeek()), {c1, c2}, bar);
+    EXPECT_EQ(s.Text(2, 2), QStringLiteral("星期一")); // on screen all seven days
+    EXPECT_EQ(s.UsedColumns(), 57);
+    const xlsxread::Book b = Written(s);
+    EXPECT_EQ(b.page.area, "J1:Y6,AH1:AO6");
+    EXPECT_EQ(b.page.titleCols, "A:A");
+    EXPECT_EQ(b.page.titleRows, "2:4");
+    EXPECT_EQ(b.text("J1"), QStringLiteral("2005-2006学年 第1学期--班级综合课表"));
+    EXPECT_EQ(b.text("AH1"), QStringLiteral("2005-2006学年 第1学期--班级综合课表"));
 }
 
 TEST_F(CombinedTest, NoEveningHeadingWithoutEveningPeriods) {

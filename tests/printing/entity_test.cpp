@@ -186,17 +186,22 @@ TEST_F(CourseListTest, BlocksOfThreeAndNoLessons) {
     EXPECT_EQ(x.border("B6"), "");
     EXPECT_TRUE(x.text("B6").isEmpty());
     EXPECT_TRUE(x.text("B7").isEmpty());
-    // the second course has no lesson: title in row 8, bordered heading row 9 only
-    EXPECT_EQ(x.text("B8"), QStringLiteral("理化组 化学"));
-    EXPECT_TRUE(x.merges.contains("B8:G8"));
-    EXPECT_EQ(x.text("B9"), QStringLiteral("级别"));
-    EXPECT_EQ(x.border("B9"), "LTRB");
-    EXPECT_EQ(x.border("G9"), "LTRB");
-    EXPECT_EQ(x.border("B10"), "");
+    // the second course has no lesson: title in row 8, bordered heading row 9
+    // only; printed on a worksheet of its own, from row 1
+    EXPECT_EQ(s.Text(8, 2), QStringLiteral("理化组 化学"));
+    EXPECT_EQ(s.Text(9, 2), QStringLiteral("级别"));
+    const xlsxread::Book y = Written(s, QStringLiteral("out.xlsx"), 1);
+    EXPECT_EQ(y.sheets, (QStringList{QStringLiteral("语文组 语文"), QStringLiteral("理化组 化学")}));
+    EXPECT_EQ(y.text("B1"), QStringLiteral("理化组 化学"));
+    EXPECT_TRUE(y.merges.contains("B1:G1"));
+    EXPECT_EQ(y.text("B2"), QStringLiteral("级别"));
+    EXPECT_EQ(y.border("B2"), "LTRB");
+    EXPECT_EQ(y.border("G2"), "LTRB");
+    EXPECT_EQ(y.border("B3"), "");
     EXPECT_EQ(s.UsedRows(), 9);
     // heights and widths go to the blocks written, the title rows keep theirs
     EXPECT_GE(x.rowHeight(3), 15);
-    EXPECT_GE(x.rowHeight(9), 15);
+    EXPECT_GE(y.rowHeight(2), 15);
     EXPECT_GT(x.rowHeight(1), 20);
     EXPECT_EQ(s.RowHeight(3), 15);
     EXPECT_GE(s.RowHeight(9), 15); // the heading row: what its larger font needs

@@ -6,6 +6,7 @@
 #include "printing/EntitySheets.h"
 #include "tests/printing/PrintFixture.h"
 #include "printing/StatSheets.h"
+#include "tests/support/SchoolGen.h"
 
 #include <functional>
 
@@ -31,105 +32,143 @@ class PagesTest : public PrintTest {
 
 TEST_F(PagesTest, EverySheetIsSetUpForPrinting) {
     struct Case {
-        QString name;
+        QStringList sheets; // the worksheets' names
         std::function<void(sheet::Sheet&)> layOut;
-        QString area, titleRows;
-        QList<int> pageStarts;
+        QString area, titleRows, titleCols; // of the first worksheet
+        QList<int> pageStarts, columnStarts;
         QString orientation;
+        int scale;     // 0: one page wide
+        QString title; // the cell holding the title
     };
     const PeriodCounts p = GetKjs(StoredWeek());
     const QString hx = Course("化学", "理化组");
     const QString tall = Plan(c1, hx, ls, 30);
     const Case cases[] = {
-        {QStringLiteral("班级综合课表"),
+        // Monday to Friday on two pages across: the label column and the
+        // heading rows on every page, the title on each page's columns
+        {{QStringLiteral("班级综合课表")},
          [&](sheet::Sheet& s) {
              ViewBjZhKb(Cnn, s, model(), p, {c1, c2}, bar);
          },
-         "A1:BE6",
+         "A1:AO6",
          "2:4",
+         "A:A",
          {},
-         "landscape"},
-        {QStringLiteral("教师综合课表"),
+         {10}, // 星期一 with the lessons, then 星期二 to 星期五
+         "landscape",
+         86,
+         "B1"},
+        {{QStringLiteral("教师综合课表")},
          [&](sheet::Sheet& s) {
              ViewJsZhKb(Cnn, s, model(), p, {zs, ls}, bar);
          },
-         "A1:BE6",
+         "A1:AO6",
          "2:4",
+         "A:A",
          {},
-         "landscape"},
-        {QStringLiteral("班级课时统计"),
+         {18},
+         "landscape",
+         91,
+         "B1"},
+        {{QStringLiteral("班级课时统计")},
          [&](sheet::Sheet& s) {
-             ViewBjTj(Cnn, s, model(), TjWhere("bj_id", {c1, c2}), bar);
+             ViewBjTj(Cnn, s, model(), QStringList{c1, c2}, bar);
          },
          "B1:J4",
          "2:2",
+         "",
          {},
-         "landscape"},
-        {QStringLiteral("教师课时统计"),
+         {},
+         "landscape",
+         0,
+         "B1"},
+        {{QStringLiteral("教师课时统计")},
          [&](sheet::Sheet& s) {
-             ViewJsTj(Cnn, s, model(), TjWhere("js_id", {zs, ls}), bar);
+             ViewJsTj(Cnn, s, model(), QStringList{zs, ls}, bar);
          },
          "B1:G4",
          "2:2",
+         "",
          {},
-         "landscape"},
+         {},
+         "landscape",
+         0,
+         "B1"},
         // blocks of a title, a heading row and eight periods, two rows apart
-        {QStringLiteral("教师任课表"),
+        {{QStringLiteral("教师任课表")},
          [&](sheet::Sheet& s) { EXPECT_TRUE(ViewJs(Cnn, s, XnId, entries(zs, ls), bar).ok()); },
          "B1:I22",
          "",
+         "",
          {13},
-         "landscape"},
-        {QStringLiteral("班级课程表"),
+         {},
+         "landscape",
+         100,
+         "B1"},
+        {{QStringLiteral("班级课程表")},
          [&](sheet::Sheet& s) { EXPECT_TRUE(ViewBj(Cnn, s, XnId, entries(c1, c2), bar).ok()); },
          "B1:I22",
          "",
+         "",
          {13},
-         "landscape"},
-        // lists of 5 and 8 lessons
-        {QStringLiteral("课程课表"),
+         {},
+         "landscape",
+         100,
+         "B1"},
+        // lists of 5 and 8 lessons: a worksheet each, its name and headings on every page
+        {{QStringLiteral("语文组 语文"), QStringLiteral("数学组 数学")},
          [&](sheet::Sheet& s) {
              ViewKc(Cnn, s, XnId, {{"语文组 语文", "语文"}, {"数学组 数学", "数学"}}, bar);
          },
-         "B1:G19",
+         "B1:G7",
+         "1:2",
          "",
-         {10},
-         "landscape"},
+         {},
+         {},
+         "landscape",
+         0,
+         "B1"},
         // a list of 30 lessons is higher than wide
-        {QStringLiteral("课程课表"),
+        {{QStringLiteral("语文组 语文"), QStringLiteral("理化组 化学")},
          [&](sheet::Sheet& s) {
              Lessons(tall, 30);
              ViewKc(Cnn, s, XnId, {{"语文组 语文", "语文"}, {"理化组 化学", "化学"}}, bar);
          },
-         "B1:G41",
+         "B1:G7",
+         "1:2",
          "",
-         {10},
-         "portrait"},
+         {},
+         {},
+         "portrait",
+         0,
+         "B1"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name.toStdString());
+        SCOPED_TRACE(c.sheets.join(' ').toStdString());
         sheet::Sheet s;
         c.layOut(s);
         const xlsxread::Book b = Written(s);
         const xlsxread::Page& pg = b.page;
-        EXPECT_EQ(b.sheets, QStringList{c.name});
+        EXPECT_EQ(b.sheets, c.sheets);
         EXPECT_TRUE(b.emptySheets.isEmpty());
         EXPECT_EQ(pg.paper, 9);
         EXPECT_EQ(pg.orientation, c.orientation);
         EXPECT_EQ(pg.area, c.area);
         EXPECT_EQ(pg.titleRows, c.titleRows);
+        EXPECT_EQ(pg.titleCols, c.titleCols);
         EXPECT_EQ(pg.pageStarts, c.pageStarts);
-        if (c.pageStarts.isEmpty()) { // one page wide, as many down as it takes
+        EXPECT_EQ(pg.columnStarts, c.columnStarts);
+        if (c.scale == 0) { // one page wide, as many down as it takes
             EXPECT_TRUE(pg.fitToPage);
             EXPECT_EQ(pg.fitWidth, 1);
             EXPECT_EQ(pg.fitHeight, 0);
-        } else { // a block is narrower than the page: printed as it is
+        } else { // at a scale that keeps the page breaks
             EXPECT_FALSE(pg.fitToPage);
-            EXPECT_EQ(pg.scale, 100);
+            EXPECT_EQ(pg.scale, c.scale);
         }
         EXPECT_EQ(pg.active, "A1");
         EXPECT_EQ(pg.topLeft, "A1");
-        EXPECT_FALSE(b.text(c.area.left(2)).isEmpty()); // the title begins the area
+        EXPECT_FALSE(b.text(c.title).isEmpty());
     }
 }
 
@@ -143,5 +182,208 @@ TEST_F(PagesTest, AClearedSheetHasNoPageSetUp) {
     EXPECT_EQ(b.page.area, "");
     EXPECT_TRUE(b.page.pageStarts.isEmpty());
 }
+
+} // namespace
+
+namespace {
+
+// A generated school (tests/support/SchoolGen.h: 3 grades, 15 courses, five
+// days of 4 + 4 periods, every lesson placed) with every class, teacher and
+// course ticked: each sheet written and read back, how it prints worked out
+// from its column widths, row heights, scale and paper.
+class PrintedSchool : public PrintTest, public ::testing::WithParamInterface<int> {
+  protected:
+    void SetUp() override {
+        PrintTest::SetUp();
+        school = schoolgen::Make(Cnn, schoolgen::SchoolShape{GetParam()});
+        schoolgen::PlaceInPlanOrder(Cnn, school.xnId, kjs);
+    }
+    ModelInfo generated() const { return ModelInfo{school.xnId, "2026-2027", "1"}; }
+    std::vector<ListEntry> ticked(bool classes) const {
+        std::vector<ListEntry> items =
+            ReadList(Cnn, classes ? ClassListQuery() : TeacherListQuery(), school.xnId);
+        for (ListEntry& e : items)
+            e.checked = true;
+        return items;
+    }
+    static QStringList ids(const std::vector<ListEntry>& items) {
+        QStringList out;
+        for (const ListEntry& e : items)
+            out << e.id;
+        return out;
+    }
+    QList<xlsxread::Printed> written(const sheet::Sheet& s, const QString& name) {
+        const QString path = dir() + '/' + name + ".xlsx";
+        const sys::Status r = sheet::WriteXlsx(s, path);
+        EXPECT_TRUE(r.ok()) << r.message().toStdString();
+        return xlsxread::ReadPrint(path);
+    }
+
+    static constexpr int kjs = 8;
+    schoolgen::School school;
+};
+
+// The scale a worksheet prints at, as a fraction: its own, or what makes its
+// area one page wide.
+double printedScale(const xlsxread::Printed& w) {
+    if (!w.fitToPage) return w.scale / 100.0;
+    double wide = 0;
+    for (const QList<int>& a : w.areas)
+        for (int c = a[0]; c <= a[2]; ++c)
+            wide += w.width(c);
+    return std::min(1.0, w.pageWidth() / wide);
+}
+
+// The pages across: per run of the print area, the column runs between its
+// page breaks.
+QList<QPair<int, int>> pagesAcross(const xlsxread::Printed& w) {
+    QList<QPair<int, int>> pages;
+    for (const QList<int>& a : w.areas) {
+        int first = a[0];
+        for (int b : w.colBreaks)
+            if (b > first && b <= a[2]) {
+                pages << qMakePair(first, b - 1);
+                first = b;
+            }
+        pages << qMakePair(first, a[2]);
+    }
+    return pages;
+}
+
+double labelPoints(const xlsxread::Printed& w) {
+    double label = 0;
+    for (int c = w.labelFirst; w.labelFirst > 0 && c <= w.labelLast; ++c)
+        label += w.width(c);
+    return label;
+}
+
+// What every printed worksheet keeps to: A4; its text at least 7 points on
+// paper; every page across within the paper's width, so that no spreadsheet
+// breaks a page of its own; the label columns on every page where it is
+// more than a page wide, the heading rows on every page where it is more
+// than a page tall.
+void ExpectReadable(const xlsxread::Printed& w) {
+    SCOPED_TRACE(w.name.toStdString());
+    EXPECT_EQ(w.paper, 9);
+    ASSERT_FALSE(w.areas.isEmpty());
+    const double f = printedScale(w);
+    EXPECT_GE(w.smallest * f, sheet::MinPrintedPoints - 1e-9) << w.smallest << " pt at " << f;
+    const QList<QPair<int, int>> pages = pagesAcross(w);
+    for (const auto& [first, last] : pages) {
+        double wide = labelPoints(w);
+        for (int c = std::max(first, w.labelLast + 1); c <= last; ++c)
+            wide += w.width(c);
+        EXPECT_LE(wide * f, w.pageWidth() + 0.01) << "columns " << first << " to " << last;
+    }
+    if (pages.size() > 1) {
+        EXPECT_GT(w.labelFirst, 0);
+    }
+    double tall = 0;
+    for (int r = w.areas[0][1]; r <= w.areas[0][3]; ++r)
+        tall += w.height(r);
+    if (w.rowBreaks.isEmpty() && tall * f > w.pageHeight()) {
+        EXPECT_GT(w.titleFirst, 0);
+    }
+}
+
+// A worksheet of blocks prints one block per page: each page begins with a
+// block's title, holds no other, and the block fits the page.
+void ExpectOneBlockPerPage(const xlsxread::Printed& w) {
+    SCOPED_TRACE(w.name.toStdString());
+    QList<int> starts{w.areas[0][1]};
+    starts << w.rowBreaks;
+    EXPECT_EQ(w.titles, starts);
+    EXPECT_LE(w.rowBreaks.size(), 1023);
+    const double f = printedScale(w);
+    for (int i = 0; i < starts.size(); ++i) {
+        const int end = i + 1 < starts.size() ? starts[i + 1] - 1 : w.areas[0][3];
+        double tall = 0;
+        for (int r = starts[i]; r <= end; ++r)
+            tall += w.height(r);
+        EXPECT_LE(tall * f, w.pageHeight() + 0.01) << "rows " << starts[i] << " to " << end;
+    }
+}
+
+TEST_P(PrintedSchool, EverySheetPrintsReadably) {
+    const std::vector<ListEntry> classes = ticked(true), teachers = ticked(false);
+    const PeriodCounts p = GetKjs(school::ReadWeekShape(Cnn, school.xnId).value());
+    ASSERT_EQ(p.kjs, kjs);
+
+    // the combined timetables: Monday to Friday, each page beginning with a
+    // day, or with the afternoon of a day where a day is wider than a page
+    for (const bool byClass : {true, false}) {
+        sheet::Sheet s;
+        if (byClass)
+            ViewBjZhKb(Cnn, s, generated(), p, ids(classes), bar);
+        else
+            ViewJsZhKb(Cnn, s, generated(), p, ids(teachers), bar);
+        const QList<xlsxread::Printed> ws = written(s, byClass ? "classes" : "teachers");
+        ASSERT_EQ(ws.size(), 1);
+        const xlsxread::Printed& w = ws[0];
+        ExpectReadable(w);
+        const int n = int(byClass ? classes.size() : teachers.size());
+        EXPECT_EQ(w.areas, (QList<QList<int>>{{1, 1, 5 * kjs + 1, n + 4}})); // Saturday and Sunday left out
+        EXPECT_EQ(w.titleFirst, 2);
+        EXPECT_EQ(w.titleLast, 4);
+        EXPECT_EQ(w.labelFirst, 1);
+        EXPECT_EQ(w.labelLast, 1);
+        const double f = printedScale(w);
+        for (int b : w.colBreaks) {
+            const int day = (b - 2) / kjs, period = (b - 2) % kjs;
+            if (period == 0) continue;
+            EXPECT_EQ(period, 4) << b; // an afternoon: then the day does not fit a page
+            double wide = labelPoints(w);
+            for (int c = day * kjs + 2; c < (day + 1) * kjs + 2; ++c)
+                wide += w.width(c);
+            EXPECT_GT(wide * f, w.pageWidth()) << b;
+        }
+    }
+
+    // the statistics, every class and every teacher ticked: a row each
+    for (const bool byClass : {true, false}) {
+        sheet::Sheet s;
+        if (byClass)
+            ViewBjTj(Cnn, s, generated(), ids(classes), bar);
+        else
+            ViewJsTj(Cnn, s, generated(), ids(teachers), bar);
+        EXPECT_EQ(s.Page().area.r2, 2 + int(byClass ? classes.size() : teachers.size()));
+        const QList<xlsxread::Printed> ws = written(s, byClass ? "class counts" : "teacher counts");
+        ASSERT_EQ(ws.size(), 1);
+        ExpectReadable(ws[0]);
+        EXPECT_EQ(ws[0].titleFirst, 2);
+    }
+
+    // the week blocks: one per page; past the format's 1023 page breaks on
+    // further worksheets
+    for (const bool byClass : {true, false}) {
+        sheet::Sheet s;
+        const std::vector<ListEntry>& items = byClass ? classes : teachers;
+        ASSERT_TRUE((byClass ? ViewBj : ViewJs)(Cnn, s, school.xnId, items, bar).ok());
+        const QList<xlsxread::Printed> ws = written(s, byClass ? "class weeks" : "teacher weeks");
+        ASSERT_EQ(ws.size(), int(items.size() + 1023) / 1024);
+        int blocks = 0;
+        for (const xlsxread::Printed& w : ws) {
+            ExpectReadable(w);
+            ExpectOneBlockPerPage(w);
+            blocks += int(w.titles.size());
+        }
+        EXPECT_EQ(blocks, int(items.size()));
+    }
+
+    // the course lists: a worksheet per course, its name and headings on every page
+    sheet::Sheet s;
+    const std::vector<CourseItem> courses = CourseList(Cnn, {"2026-2027", "1", "生成课表1"}).value();
+    ViewKc(Cnn, s, school.xnId, courses, bar);
+    const QList<xlsxread::Printed> ws = written(s, "courses");
+    ASSERT_EQ(ws.size(), int(courses.size()));
+    for (int i = 0; i < ws.size(); ++i) {
+        ExpectReadable(ws[i]);
+        EXPECT_EQ(ws[i].name, courses[size_t(i)].text.trimmed());
+        EXPECT_EQ(ws[i].titleFirst, 1);
+        EXPECT_EQ(ws[i].titleLast, 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, PrintedSchool, ::testing::Values(60, 240));
 
 } // namespace

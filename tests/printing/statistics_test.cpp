@@ -2,6 +2,8 @@
 #include "tests/printing/PrintFixture.h"
 #include "printing/StatSheets.h"
 
+#include <QHash>
+
 using namespace printing;
 using printtest::PrintTest;
 
@@ -25,10 +27,9 @@ TEST(RateText, DecimalRoundingHalfToEven) {
             << c.placed.toString().toStdString() << "/" << c.planned.toString().toStdString();
 }
 
-TEST(TjWhere, OneBlankThenTheQuotedIds) {
-    EXPECT_EQ(TjWhere("js_id", {"a", "b"}), " js_id='a' or js_id='b'");
-    EXPECT_EQ(TjWhere("bj_id", {"x'y"}), " bj_id='x''y'");
-    EXPECT_EQ(TjWhere("bj_id", {}), "");
+TEST(TjWhere, OneBlankThenTheColumnAmongTheBoundIds) {
+    EXPECT_EQ(TjWhere("js_id"), " js_id in (select id from temp.tj_ids)");
+    EXPECT_EQ(TjWhere("bj_id"), " bj_id in (select id from temp.tj_ids)");
 }
 
 class StatisticsTest : public PrintTest {
@@ -50,7 +51,7 @@ class StatisticsTest : public PrintTest {
 };
 
 TEST_F(StatisticsTest, ClassSheetRowsTitlesAndBorders) {
-    ViewBjTj(Cnn, s, model(), TjWhere("bj_id", {c1, c2}), bar);
+    ViewBjTj(Cnn, s, model(), QStringList{c1, c2}, bar);
     const xlsxread::Book b = Written(s);
     EXPECT_EQ(b.text("B1"), QStringLiteral("2005-2006学年 第1学期--班级课时统计"));
     EXPECT_TRUE(b.merges.contains("B1:J1"));
@@ -87,7 +88,7 @@ TEST_F(StatisticsTest, ClassSheetRowsTitlesAndBorders) {
 }
 
 TEST_F(StatisticsTest, TeacherSheetTitleSpansFiveColumns) {
-    ViewJsTj(Cnn, s, model(), TjWhere("js_id", {zs, ls}), bar);
+    ViewJsTj(Cnn, s, model(), QStringList{zs, ls}, bar);
     const xlsxread::Book b = Written(s);
     EXPECT_EQ(b.text("B1"), QStringLiteral("2005-2006学年 第1学期--教师课时统计"));
     EXPECT_TRUE(b.merges.contains("B1:F1"));
@@ -115,7 +116,7 @@ TEST_F(StatisticsTest, DuplicateRestrictionRowsCountOnce) {
             "insert into sz_kc (id,kc_id,xn_id,不排课节,同时排班数,连上节数,优先级) values (?,?,?,?,?,?,?)",
             {CreateGUIDEx(), yw, XnId, "", 0, 0, 1});
     }
-    ViewBjTj(Cnn, s, model(), TjWhere("bj_id", {c1}), bar);
+    ViewBjTj(Cnn, s, model(), QStringList{c1}, bar);
     EXPECT_EQ(s.Value(3, 7).toInt(), 6);
     EXPECT_EQ(s.Value(3, 8).toInt(), 5);
     EXPECT_EQ(s.Text(3, 10), QStringLiteral("83.33%"));
@@ -127,7 +128,7 @@ TEST_F(StatisticsTest, NothingPlannedOrPlacedStillLaysOut) {
     Lesson(p, 5, 1);
     const QString c4 = Class("4班");
     Plan(c4, sx, ls, 3); // nothing placed
-    ViewBjTj(Cnn, s, model(), TjWhere("bj_id", {c3, c4}), bar);
+    ViewBjTj(Cnn, s, model(), QStringList{c3, c4}, bar);
     EXPECT_EQ(s.Text(3, 2), QStringLiteral("3班"));
     EXPECT_EQ(s.Value(3, 7).toInt(), 0);
     EXPECT_EQ(s.Value(3, 8).toInt(), 1);
@@ -140,9 +141,39 @@ TEST_F(StatisticsTest, NothingPlannedOrPlacedStillLaysOut) {
     EXPECT_EQ(s.Text(4, 10), QStringLiteral("0%"));
 }
 
+// Any number of ticked items: their ids are bound as values, so 1 500
+// teachers give 1 500 rows, and an id holding a quote is an id like any.
+TEST_F(StatisticsTest, AnyNumberOfTickedItemsAreCounted) {
+    QStringList ids{zs, ls};
+    Cnn.Transaction([&] {
+        for (int i = 0; i < 1497; ++i) {
+            const QString t =
+                Teacher(QStringLiteral("教师%1").arg(i, 4, 10, QChar('0')), QStringLiteral("组"));
+            Lesson(Plan(c1, yw, t, 2), 1 + i % 5, 1 + i % 8);
+            ids << t;
+        }
+        Cnn.Execute("insert into info_js (id, 姓名, 教研组) values ('x''y', '王五', '组')");
+        Lesson(Plan(c2, sx, "x'y", 1), 1, 1);
+        ids << "x'y";
+    });
+    ViewJsTj(Cnn, s, model(), ids, bar);
+    EXPECT_EQ(s.Page().area.r2, 2 + 1500);
+    QHash<QString, int> row; // teacher name: sheet row
+    for (int r = 3; r <= 1502; ++r)
+        row.insert(s.Text(r, 2), r);
+    ASSERT_EQ(row.size(), 1500);
+    EXPECT_EQ(s.Text(row.value("教师0000"), 7), QStringLiteral("50%")); // 1 of 2 placed
+    EXPECT_EQ(s.Text(row.value("王五"), 7), QStringLiteral("100%"));
+    EXPECT_TRUE(row.contains("李四"));
+    // a later run with fewer ticked items counts only those
+    ViewJsTj(Cnn, s, model(), QStringList{zs}, bar);
+    EXPECT_EQ(s.Page().area.r2, 3);
+    EXPECT_EQ(s.Text(3, 2), QStringLiteral("张三"));
+}
+
 TEST_F(StatisticsTest, ASecondRunLeavesNoEarlierRow) {
-    ViewBjTj(Cnn, s, model(), TjWhere("bj_id", {c1, c2}), bar);
-    ViewBjTj(Cnn, s, model(), TjWhere("bj_id", {c2}), bar);
+    ViewBjTj(Cnn, s, model(), QStringList{c1, c2}, bar);
+    ViewBjTj(Cnn, s, model(), QStringList{c2}, bar);
     EXPECT_EQ(s.Text(3, 2), QStringLiteral("2班"));
     EXPECT_EQ(s.Text(4, 2), QString());
     EXPECT_EQ(s.FormatAt(4, 2).borders, 0u);

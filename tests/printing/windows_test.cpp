@@ -166,7 +166,7 @@ TEST_F(PrintWindows, CheckAllAndPageRefresh) {
     EXPECT_EQ(p.LstBjTj->CheckedItems().size(), 2);
     p.NiceButton2->click();
     EXPECT_EQ(p.SpdBjTj->ActiveSheet().Text(3, 2), QStringLiteral("1班"));
-    EXPECT_EQ(p.TjWhere, " bj_id='" + c1 + "' or bj_id='" + c2 + "'");
+    EXPECT_EQ(p.TjWhere, " bj_id in (select id from temp.tj_ids)");
     EXPECT_EQ(p.JsSel.size(), 2);
     p.ChkBjTj->setChecked(false);
     EXPECT_TRUE(p.LstBjTj->CheckedItems().isEmpty());
@@ -203,7 +203,7 @@ TEST_F(PrintWindows, CombinedSheetShownAndWritten) {
     ASSERT_TRUE(QFile::exists(path));
     const xlsxread::Book b = xlsxread::Read(path);
     EXPECT_EQ(b.text("B5"), QStringLiteral("语文(张三)"));
-    EXPECT_TRUE(b.merges.contains("A1:BE1"));
+    EXPECT_EQ(b.text("B1"), QStringLiteral("2005-2006学年 第1学期--班级综合课表"));
 
     ui::msgtest::Clear();
     sheet::SetSavePathChooser([&](QWidget*, const QString&) { return dir() + "/no such folder/x.xlsx"; });
@@ -286,6 +286,99 @@ TEST_F(PrintWindows, OutputProposesConfirmsAndSaysWhere) {
     EXPECT_EQ(shown[0].title, QStringLiteral("警告"));
     EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("文件名太长"))) << shown[0].text.toStdString();
     QDir::setCurrent(cwd);
+}
+
+// 结果输出 with nothing shown, before 显示数据 or after it failed, says so
+// and neither asks for a name nor writes a file.
+TEST_F(PrintWindows, NothingShownIsNotOutput) {
+    int asked = 0;
+    sheet::SetSavePathChooser([&](QWidget*, const QString&) {
+        ++asked;
+        return dir() + "/x.xlsx";
+    });
+    const auto& shown = ui::msgtest::Shown();
+    auto expectRefused = [&](const char* when) {
+        ASSERT_EQ(shown.size(), 1u) << when;
+        EXPECT_EQ(shown[0].text, QStringLiteral("表格中没有显示任何数据，没有可以输出的内容。")) << when;
+        EXPECT_EQ(shown[0].title, QStringLiteral("结果输出"));
+        EXPECT_EQ(asked, 0) << when;
+        EXPECT_FALSE(QFile::exists(dir() + "/x.xlsx")) << when;
+    };
+    ASSERT_TRUE(RunCommand("M_PjsFl"));
+    ui::Instance<frmDocPrint>().BtnJsRes->click();
+    expectRefused("before 显示数据");
+
+    ui::msgtest::Clear();
+    ASSERT_TRUE(RunCommand("M_PzhBj"));
+    frmPrint& p = ui::Instance<frmPrint>();
+    checkAll(p.LstXzBj);
+    Cnn.Execute("drop table kcb");
+    p.BtnBjShow->click(); // fails: the sheet stays hidden
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, QStringLiteral("警告"));
+    ui::msgtest::Clear();
+    p.BtnBjRes->click();
+    expectRefused("after 显示数据 failed");
+}
+
+// A file the user may not write (mode 0444, whoever runs the program) is
+// not offered for replacing: the output says why and the file stays.
+TEST_F(PrintWindows, AReadOnlyFileIsNotReplaced) {
+    ASSERT_TRUE(RunCommand("M_PbjFl"));
+    frmDocPrint& d = ui::Instance<frmDocPrint>();
+    checkAll(d.LstXzBj);
+    d.BtnBjShow->click();
+    const QString path = dir() + QStringLiteral("/课表.xlsx");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    ASSERT_TRUE(old.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    sheet::SetSavePathChooser([&](QWidget*, const QString&) { return path; });
+    d.BtnBjRes->click(); // no answer queued: nothing asks whether to replace it
+    const auto& shown = ui::msgtest::Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, QStringLiteral("警告"));
+    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("只读"))) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[0].text.contains(path)) << shown[0].text.toStdString();
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old");
+    EXPECT_EQ(old.permissions() &
+                  (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+}
+
+// The dialog opens in a folder only after a save into it succeeded.
+TEST_F(PrintWindows, TheFolderOfAFailedSaveIsNotRemembered) {
+    ASSERT_TRUE(RunCommand("M_PbjFl"));
+    frmDocPrint& d = ui::Instance<frmDocPrint>();
+    checkAll(d.LstXzBj);
+    d.BtnBjShow->click();
+    sheet::ForgetSaveFolder();
+    QDir(dir()).mkdir("saved");
+    QDir(dir()).mkdir("failed");
+    const QString blocked = dir() + "/failed/课表.xlsx";
+    QFile f(blocked);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner));
+    QStringList proposed, answers;
+    sheet::SetSavePathChooser([&](QWidget*, const QString& start) {
+        proposed << start;
+        return answers.takeFirst();
+    });
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString home = QFileInfo(docs).isDir() ? docs : QDir::homePath();
+    const QString name = QStringLiteral("班级课程表.xlsx");
+
+    answers = {blocked, dir() + "/saved/a.xlsx", blocked, QString()};
+    d.BtnBjRes->click(); // fails in failed/
+    d.BtnBjRes->click(); // saves in saved/
+    d.BtnBjRes->click(); // fails in failed/ again
+    d.BtnBjRes->click(); // cancelled
+    EXPECT_EQ(proposed, (QStringList{QDir(home).filePath(name), QDir(home).filePath(name),
+                                     dir() + "/saved/" + name, dir() + "/saved/" + name}));
+    EXPECT_TRUE(QFile::exists(dir() + "/saved/a.xlsx"));
 }
 
 TEST_F(PrintWindows, PeriodCountsDecideWhetherASheetIsMade) {

@@ -2,7 +2,8 @@
 // Reads a written .xlsx back with an independent reader (openpyxl of the
 // system's Python): the worksheets' names and which of them hold nothing;
 // values, merged ranges, fonts, alignments, borders, row heights, column
-// widths and the page set-up of the first worksheet.
+// widths and the page set-up of one worksheet. And, for every
+// worksheet, what decides how it prints (ReadPrint).
 #include <QJsonArray>
 #include <cmath>
 #include <QJsonDocument>
@@ -19,7 +20,7 @@ namespace xlsxread {
 inline const char* kScript = R"PY(
 import json, sys, openpyxl
 wb = openpyxl.load_workbook(sys.argv[1])
-ws = wb.worksheets[0]
+ws = wb.worksheets[int(sys.argv[2])]
 out = {"sheets": wb.sheetnames, "cells": {}, "merges": [str(m) for m in ws.merged_cells.ranges],
        "rows": {}, "cols": {}}
 for c in ws._cells.values():  # the cells the file holds, not every row up to the last
@@ -49,14 +50,16 @@ out["page"] = {"orientation": ps.orientation or "portrait", "paper": int(ps.pape
                "fitHeight": 1 if ps.fitToHeight is None else int(ps.fitToHeight),
                "scale": 100 if ps.scale is None else int(ps.scale),
                "titleRows": plain(ws.print_title_rows), "area": plain(ws.print_area),
+               "titleCols": plain(ws.print_title_cols),
                "pageStarts": [b.id + 1 for b in ws.row_breaks.brk],
+               "columnStarts": [b.id + 1 for b in ws.col_breaks.brk],
                "margins": [m.left, m.right, m.top, m.bottom],
                "active": sel[0].activeCell if sel else "A1", "topLeft": ws.sheet_view.topLeftCell or "A1"}
 out["empty"] = [w.title for w in wb.worksheets if not w._cells]
 print(json.dumps(out))
 )PY";
 
-// How the first worksheet prints.
+// How the worksheet read prints.
 struct Page {
     QString orientation; // "portrait" or "landscape"
     int paper = 0;       // 9: A4
@@ -64,8 +67,10 @@ struct Page {
     int fitWidth = 0, fitHeight = 0; // pages across and down when fitToPage (0: as many as it takes)
     int scale = 100;
     QString titleRows;       // "2:4", "" for none
-    QString area;            // "A1:BE64", "" for none
+    QString titleCols;       // "A:A", "" for none
+    QString area;            // "A1:BE64" ("A1:I9,R1:Y9" for several ranges), "" for none
     QList<int> pageStarts;   // rows a page break puts at the top of a page
+    QList<int> columnStarts; // columns a page break puts at the left of a page
     QList<double> margins;   // left, right, top, bottom in inches
     QString active, topLeft; // the cell selected and the one in the view's corner
 };
@@ -98,9 +103,137 @@ struct Book {
     }
 };
 
-inline Book Read(const QString& path) {
+inline const char* kPrintScript = R"PY(
+import json, sys, openpyxl
+from openpyxl.utils import column_index_from_string, range_boundaries
+wb = openpyxl.load_workbook(sys.argv[1])
+out = []
+def ranges(ref):
+    if ref is None:
+        return []
+    if isinstance(ref, str):
+        ref = ref.split(",")
+    return [r.split("!")[-1].replace("$", "") for r in ref]
+def span(ref, rows):  # "2:4" or "A:A" -> [first, last]
+    if not ref:
+        return [0, 0]
+    a, b = ref.split("!")[-1].replace("$", "").split(":")
+    return [int(a), int(b)] if rows else [column_index_from_string(a), column_index_from_string(b)]
+for ws in wb.worksheets:
+    ps, pr, m = ws.page_setup, ws.sheet_properties.pageSetUpPr, ws.page_margins
+    areas = [list(range_boundaries(r)) for r in ranges(ws.print_area)]  # [c1, r1, c2, r2]
+    # a column's width in points as LibreOffice prints it without the
+    # workbook's font: a 7-point digit, so the file's characters (with the
+    # cell margin) times 7
+    points = {}
+    for k, d in ws.column_dimensions.items():
+        if d.width is not None and d.customWidth:
+            for c in range(d.min or column_index_from_string(k), (d.max or column_index_from_string(k)) + 1):
+                points[str(c)] = round(d.width * 7)
+    heights = {str(i): d.height for i, d in ws.row_dimensions.items() if d.height is not None}
+    smallest = 0
+    for c in ws._cells.values():
+        if c.value is None or c.value == "":
+            continue
+        if areas and not any(a[0] <= c.column <= a[2] and a[1] <= c.row <= a[3] for a in areas):
+            continue
+        sz = c.font.sz or 11
+        smallest = sz if smallest == 0 else min(smallest, sz)
+    titles = sorted(r.min_row for r in ws.merged_cells.ranges if r.min_col == (areas[0][0] if areas else 1)
+                    and r.max_col > r.min_col and r.min_row == r.max_row)
+    rt = ws.print_title_rows
+    ct = ws.print_title_cols
+    out.append({"name": ws.title, "orientation": ps.orientation or "portrait",
+                "paper": int(ps.paperSize or 1), "fitToPage": bool(pr is not None and pr.fitToPage),
+                "fitWidth": 1 if ps.fitToWidth is None else int(ps.fitToWidth),
+                "scale": 100 if ps.scale is None else int(ps.scale),
+                "margins": [m.left, m.right, m.top, m.bottom], "areas": areas,
+                "titleRows": span(rt, True), "titleCols": span(ct, False),
+                "rowBreaks": [b.id + 1 for b in ws.row_breaks.brk],
+                "colBreaks": [b.id + 1 for b in ws.col_breaks.brk],
+                "points": points, "heights": heights, "smallest": smallest, "titles": titles})
+print(json.dumps(out))
+)PY";
+
+// How a worksheet prints: its page set-up with the widths and heights that
+// decide how much a page holds.
+struct Printed {
+    QString name;
+    bool landscape = false;
+    int paper = 0;
+    bool fitToPage = false; // one page wide (fitWidth 1) when set
+    int fitWidth = 0;
+    int scale = 100;
+    QList<double> margins;   // left, right, top, bottom in inches
+    QList<QList<int>> areas; // the print area's ranges: first column, first row, last column, last row
+    int titleFirst = 0, titleLast = 0; // rows repeated at the top (0: none)
+    int labelFirst = 0, labelLast = 0; // columns repeated at the left (0: none)
+    QList<int> rowBreaks, colBreaks;   // rows and columns that begin a page
+    QJsonObject points, heights;       // set widths and heights, in points, by number
+    double smallest = 0;               // the smallest font of the text in the print area
+    QList<int> titles; // rows of the merged one-row ranges beginning at the area's first column
+
+    // Points of a column (a default column: 64) and of a row (15 unless set).
+    double width(int c) const { return points.value(QString::number(c)).toDouble(64); }
+    double height(int r) const { return heights.value(QString::number(r)).toDouble(15); }
+    // The printable width and height of the paper in points (A4).
+    double pageWidth() const {
+        return (landscape ? 841.9 : 595.3) - 72.0 * (margins.value(0) + margins.value(1));
+    }
+    double pageHeight() const {
+        return (landscape ? 595.3 : 841.9) - 72.0 * (margins.value(2) + margins.value(3));
+    }
+};
+
+inline QList<Printed> ReadPrint(const QString& path) {
     QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kScript), path});
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"), QString::fromUtf8(kPrintScript), path});
+    if (!p.waitForFinished(300000)) ADD_FAILURE() << "the reader did not finish";
+    const QByteArray err = p.readAllStandardError();
+    if (p.exitCode() != 0) ADD_FAILURE() << "reader failed: " << err.toStdString();
+    QList<Printed> out;
+    for (const QJsonValue& v : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) {
+        const QJsonObject o = v.toObject();
+        Printed w;
+        w.name = o.value("name").toString();
+        w.landscape = o.value("orientation").toString() == "landscape";
+        w.paper = o.value("paper").toInt();
+        w.fitToPage = o.value("fitToPage").toBool();
+        w.fitWidth = o.value("fitWidth").toInt();
+        w.scale = o.value("scale").toInt();
+        for (const QJsonValue& m : o.value("margins").toArray())
+            w.margins << m.toDouble();
+        for (const QJsonValue& a : o.value("areas").toArray()) {
+            QList<int> r;
+            for (const QJsonValue& x : a.toArray())
+                r << x.toInt();
+            w.areas << r;
+        }
+        const QJsonArray tr = o.value("titleRows").toArray(), tc = o.value("titleCols").toArray();
+        w.titleFirst = tr.at(0).toInt();
+        w.titleLast = tr.at(1).toInt();
+        w.labelFirst = tc.at(0).toInt();
+        w.labelLast = tc.at(1).toInt();
+        for (const QJsonValue& b : o.value("rowBreaks").toArray())
+            w.rowBreaks << b.toInt();
+        for (const QJsonValue& b : o.value("colBreaks").toArray())
+            w.colBreaks << b.toInt();
+        w.points = o.value("points").toObject();
+        w.heights = o.value("heights").toObject();
+        w.smallest = o.value("smallest").toDouble();
+        for (const QJsonValue& t : o.value("titles").toArray())
+            w.titles << t.toInt();
+        out << w;
+    }
+    return out;
+}
+
+// The workbook at path, its worksheet number worksheet (from 0) in detail.
+inline Book Read(const QString& path, int worksheet = 0) {
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"), QString::fromUtf8(kScript), path, QString::number(worksheet)});
     if (!p.waitForFinished(60000)) ADD_FAILURE() << "the reader did not finish";
     const QByteArray err = p.readAllStandardError();
     if (p.exitCode() != 0) ADD_FAILURE() << "reader failed: " << err.toStdString();
@@ -123,6 +256,9 @@ inline Book Read(const QString& path) {
     b.page.fitHeight = pg.value("fitHeight").toInt();
     b.page.scale = pg.value("scale").toInt();
     b.page.titleRows = pg.value("titleRows").toString();
+    b.page.titleCols = pg.value("titleCols").toString();
+    for (const QJsonValue& c : pg.value("columnStarts").toArray())
+        b.page.columnStarts << c.toInt();
     b.page.area = pg.value("area").toString();
     for (const QJsonValue& r : pg.value("pageStarts").toArray())
         b.page.pageStarts << r.toInt();
