@@ -37,22 +37,12 @@ void dayPart(sheet::Sheet& s, int first, int count, int dayLast, const QString& 
     s.Cells(3, first).SetHorizontalAlignment(xlCenter);
 }
 
-// The weekdays the model teaches on: those with a period (none when its
-// week cannot be read: then every day prints).
-std::array<bool, school::kDaysOfWeek> teachingDays(db::Connection& cnn, const QString& xnId) {
-    const sys::Result<school::WeekShape> week = school::ReadWeekShape(cnn, xnId);
-    std::array<bool, school::kDaysOfWeek> on{};
-    for (int d = 1; week && d <= school::kDaysOfWeek; ++d)
-        on[size_t(d - 1)] = week.value().Periods(d) > 0;
-    return on;
-}
-
 // How the sheet prints: the label column and the days the model teaches on,
 // at a scale that keeps the lesson text readable, as many pages across as
 // that takes, a page beginning with a day where it can (else with a part of
 // a day); the label column and the three heading rows on every page.
-sheet::PageSetup printedDays(const sheet::Sheet& s, const std::array<bool, school::kDaysOfWeek>& taught,
-                             const PeriodCounts& p, int n, const QString& name) {
+sheet::PageSetup printedDays(const sheet::Sheet& s, const PeriodCounts& p, int n, const QString& name) {
+    const std::array<bool, school::kDaysOfWeek>& taught = p.taught;
     const int kjs = p.kjs;
     const bool none = std::find(taught.begin(), taught.end(), true) == taught.end();
     auto first = [&](int d) { return d * kjs + 2; };
@@ -151,7 +141,7 @@ void viewZhKb(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const Pe
     if (!k.classes) bar.SetValue(0);
     s.AutoFitColumns();
     s.RangeOf(2, 1, n + 4, lastCol).SetBorders();
-    s.SetPageSetup(printedDays(s, teachingDays(cnn, m.xnId), p, n, k.titleWord));
+    s.SetPageSetup(printedDays(s, p, n, k.titleWord));
     bar.SetValue(0);
     s.SetVisible(true);
 }

@@ -99,6 +99,8 @@ PeriodCounts GetKjs(const school::WeekShape& week) {
     p.xwMax = week.MaxAfternoon();
     p.wsMax = week.MaxEvening();
     p.kjs = week.MaxPeriods();
+    for (int d = 1; d <= school::kDaysOfWeek; ++d)
+        p.taught[size_t(d - 1)] = week.Periods(d) > 0;
     return p;
 }
 

@@ -61,10 +61,11 @@ struct CourseItem {
 const std::array<QString, school::kDaysOfWeek>& WeekdayNames();
 
 // GetKjs: the largest 上午, 下午 and 晚上 taken each by itself, and Kjs, the
-// largest daily total, over the model's week.
+// largest daily total, over the model's week; and the weekdays with periods.
 struct PeriodCounts {
     bool hasWeekdays = false;
     int swMax = 0, xwMax = 0, wsMax = 0, kjs = 0;
+    std::array<bool, school::kDaysOfWeek> taught{}; // taught[d - 1]: weekday d has periods
 };
 PeriodCounts GetKjs(const school::WeekShape& week);
 

@@ -3,6 +3,7 @@
 #include "db/Statement.h"
 #include "sys/Guid.h"
 
+#include <QHash>
 #include <limits>
 
 namespace school {
@@ -21,11 +22,32 @@ QString LessonColumns() {
         "info_js.教研组, info_kc.课程名, info_kc.课程简称");
 }
 
-Lesson ReadLesson(const db::Statement& row) {
+namespace {
+// The texts of a read, each kept once: the names and ids that many lessons
+// share (a class's, a teacher's, a plan row's) are one shared string, not a
+// copy per lesson.
+class TextPool {
+  public:
+    QString Text(const db::Statement& row, int i) {
+        const QByteArrayView v = row.ColumnText(i);
+        if (v.isNull()) return row.Column(i).toString();
+        const auto it = texts_.constFind(QByteArray::fromRawData(v.data(), v.size()));
+        if (it != texts_.constEnd()) return *it;
+        const QString s = QString::fromUtf8(v);
+        texts_.insert(v.toByteArray(), s);
+        return s;
+    }
+
+  private:
+    QHash<QByteArray, QString> texts_;
+};
+
+// The lesson of the statement's current row (selected with LessonColumns()).
+Lesson ReadLesson(const db::Statement& row, TextPool& pool) {
     Lesson l;
     int i = 0;
-    const auto text = [&] { return row.Column(i++).toString(); };
-    l.kcbId = text();
+    l.kcbId = row.Column(i++).toString(); // every lesson its own
+    const auto text = [&] { return pool.Text(row, i++); };
     l.jxjhId = text();
     l.bjId = text();
     l.jsId = text();
@@ -47,6 +69,7 @@ Lesson ReadLesson(const db::Statement& row) {
     l.courseShort = text();
     return l;
 }
+} // namespace
 
 bool LessonFilter::IsEmpty() const {
     return bjId.isEmpty() && jsId.isEmpty() && className.isEmpty() && teacherName.isEmpty();
@@ -75,9 +98,10 @@ std::vector<Lesson> ReadLessons(db::Connection& cnn, const QString& xnId, const 
     }
     sql += QStringLiteral(" order by kcb.星期, kcb.课节, kcb.rowid");
     std::vector<Lesson> out;
+    TextPool pool;
     db::Statement st(cnn, sql, params);
     while (st.Step())
-        out.push_back(ReadLesson(st));
+        out.push_back(ReadLesson(st, pool));
     return out;
 }
 

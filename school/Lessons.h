@@ -35,10 +35,8 @@ struct Lesson {
     QString courseShort;  // info_kc.课程简称
 };
 
-// The select list of a Lesson, in the order ReadLesson reads a row.
+// The select list of a Lesson, in the order ReadLessons reads a row.
 QString LessonColumns();
-// The lesson of the statement's current row (selected with LessonColumns()).
-Lesson ReadLesson(const db::Statement& row);
 
 // Which of the model's lessons to read: all, or those of one class or one
 // teacher, given by id or by name (every class or teacher of that name).

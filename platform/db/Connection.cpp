@@ -447,6 +447,12 @@ Variant Statement::Column(int i) const {
     }
 }
 
+QByteArrayView Statement::ColumnText(int i) const {
+    if (sqlite3_column_type(st_, i) != SQLITE_TEXT) return QByteArrayView();
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+    return QByteArrayView(text, sqlite3_column_bytes(st_, i));
+}
+
 // ---- running ------------------------------------------------------------------------
 
 int64_t Connection::Execute(const QString& sql, const Params& params) {

@@ -5,6 +5,7 @@
 #include "db/Connection.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <vector>
 
 namespace db {
@@ -33,6 +34,9 @@ class Statement {
     QString ColumnDeclType(int i) const;
     Variant Column(int i) const;
     int64_t ColumnInt(int i) const;
+    // The UTF-8 of a text value, valid until the next step; a null view for
+    // a value that is no text.
+    QByteArrayView ColumnText(int i) const;
 
   private:
     void prepare(const QString& sql);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace sheet {
 
@@ -87,6 +88,24 @@ QString ColumnName(int col) {
     return s;
 }
 
+// ---- CellTable ---------------------------------------------------------------------
+
+const CellTable::Row* CellTable::Find(int r) const {
+    if (r < 1 || r > last_ || rows_[size_t(r)].empty()) return nullptr;
+    return &rows_[size_t(r)];
+}
+
+CellTable::Row& CellTable::Make(int r) {
+    if (size_t(r) >= rows_.size()) rows_.resize(std::max(size_t(r) + 1, rows_.size() * 2));
+    last_ = std::max(last_, r);
+    return rows_[size_t(r)];
+}
+
+void CellTable::Clear() {
+    rows_.clear();
+    last_ = 0;
+}
+
 // ---- Range -------------------------------------------------------------------------
 
 Range& Range::SetValue(const QVariant& v) {
@@ -110,12 +129,10 @@ Range& Range::Merge() {
     m.push_back(a_);
     s_->mergesBottom_ = std::max(s_->mergesBottom_, a_.r2);
     // Only the upper-left value stays; the merged rows are the only ones looked at.
-    auto& cells = s_->cells_;
-    for (auto it = cells.lower_bound(a_.r1); it != cells.end() && it->first <= a_.r2; ++it) {
-        auto& row = it->second;
-        for (auto jt = row.lower_bound(a_.c1); jt != row.end() && jt->first <= a_.c2; ++jt)
-            if (!(it->first == a_.r1 && jt->first == a_.c1)) jt->second.value = QVariant();
-    }
+    s_->cells_.ForRows(a_.r1, a_.r2, [&](int r, CellTable::Row& row) {
+        for (auto& [c, cl] : row)
+            if (c >= a_.c1 && c <= a_.c2 && !(r == a_.r1 && c == a_.c1)) cl.value = QVariant();
+    });
     s_->changed();
     return *this;
 }
@@ -123,8 +140,11 @@ Range& Range::Merge() {
 template <class T> Range& Range::setFormat(T Format::*member, T value) {
     s_->eachCell(*this, [&](Cell& c) { c.format.*member = value; });
     if (rows_)
-        for (int r = a_.r1; r <= a_.r2; ++r)
-            s_->rowFormats_[r].*member = value;
+        for (int r = a_.r1; r <= a_.r2; ++r) {
+            Sheet::RowFormatted& f = Sheet::grown(s_->rowFormats_, r);
+            f.set = true;
+            f.format.*member = value;
+        }
     s_->changed();
     return *this;
 }
@@ -147,7 +167,7 @@ Range& Range::SetBorders() {
 
 Range& Range::SetRowHeight(double points) {
     for (int r = a_.r1; r <= a_.r2; ++r)
-        s_->heights_[r] = points;
+        Sheet::grown(s_->heights_, r) = points;
     s_->changed();
     return *this;
 }
@@ -168,8 +188,20 @@ Range& Range::Select() {
 
 // ---- Sheet -------------------------------------------------------------------------
 
+template <class T> T& Sheet::grown(std::vector<T>& v, int row) {
+    static_assert(std::is_same_v<T, double> || std::is_same_v<T, RowFormatted>);
+    if (size_t(row) >= v.size()) {
+        const size_t n = std::max(size_t(row) + 1, v.size() * 2);
+        if constexpr (std::is_same_v<T, double>)
+            v.resize(n, -1.0);
+        else
+            v.resize(n);
+    }
+    return v[size_t(row)];
+}
+
 void Sheet::Clear() {
-    cells_.clear();
+    cells_.Clear();
     rowFormats_.clear();
     heights_.clear();
     widths_.clear();
@@ -198,24 +230,16 @@ Range Sheet::Selection() {
 }
 
 Cell& Sheet::cell(int r, int c) {
-    // Layouts write from the top down and from the left: a row or a cell at
-    // or past the last one is found or added at the end, without a search.
-    auto rit = cells_.end();
-    if (cells_.empty() || cells_.rbegin()->first < r)
-        rit = cells_.emplace_hint(cells_.end(), r, std::map<int, Cell>{});
-    else if (cells_.rbegin()->first == r)
-        rit = std::prev(cells_.end());
-    else
-        rit = cells_.try_emplace(r).first;
-    auto& row = rit->second;
+    // Layouts write from the left: a cell past the last one of its row is
+    // added at the end, without a search.
+    CellTable::Row& row = cells_.Make(r);
     auto it = row.end();
-    if (row.empty() || row.rbegin()->first < c) {
-        it = row.emplace_hint(row.end(), c, Cell{});
-    } else {
-        it = row.find(c);
-        if (it != row.end()) return it->second;
-        it = row.try_emplace(c).first;
+    if (!row.empty() && row.back().first >= c) {
+        it =
+            std::lower_bound(row.begin(), row.end(), c, [](const auto& x, int col) { return x.first < col; });
+        if (it != row.end() && it->first == c) return it->second;
     }
+    it = row.insert(it, {c, Cell{}});
     it->second.format = RowFormat(r); // a new cell takes its row's format
     return it->second;
 }
@@ -223,9 +247,10 @@ Cell& Sheet::cell(int r, int c) {
 template <class F> void Sheet::eachCell(const Range& rg, F f) {
     const Area& a = rg.area();
     if (rg.wholeRows()) {
-        for (auto it = cells_.lower_bound(a.r1); it != cells_.end() && it->first <= a.r2; ++it)
-            for (auto& [c, cl] : it->second)
+        cells_.ForRows(a.r1, a.r2, [&](int, CellTable::Row& row) {
+            for (auto& [c, cl] : row)
                 f(cl);
+        });
         return;
     }
     for (int r = a.r1; r <= a.r2; ++r)
@@ -235,7 +260,7 @@ template <class F> void Sheet::eachCell(const Range& rg, F f) {
 
 void Sheet::AutoFitColumns() {
     std::map<int, double> need;
-    for (const auto& [r, row] : cells_) {
+    cells_.ForEach([&](int r, const CellTable::Row& row) {
         for (const auto& [c, cl] : row) {
             const Area* m = MergeAt(r, c);
             if (m && m->c1 != m->c2) continue; // a cell spread over several columns does not size one
@@ -246,7 +271,7 @@ void Sheet::AutoFitColumns() {
             w += 1.5; // the cell's margins
             need[c] = std::max(need[c], std::round(w * 100) / 100);
         }
-    }
+    });
     for (const auto& [c, w] : need)
         widths_[c] = w;
     changed();
@@ -262,10 +287,10 @@ void Sheet::changed() {
 }
 
 const Cell* Sheet::At(int row, int col) const {
-    auto it = cells_.find(row);
-    if (it == cells_.end()) return nullptr;
-    auto jt = it->second.find(col);
-    return jt == it->second.end() ? nullptr : &jt->second;
+    const CellTable::Row* r = cells_.Find(row);
+    if (!r) return nullptr;
+    auto it = std::lower_bound(r->begin(), r->end(), col, [](const auto& x, int c) { return x.first < c; });
+    return it != r->end() && it->first == col ? &it->second : nullptr;
 }
 
 QVariant Sheet::Value(int row, int col) const {
@@ -279,8 +304,7 @@ Format Sheet::FormatAt(int row, int col) const {
 }
 
 Format Sheet::RowFormat(int row) const {
-    auto it = rowFormats_.find(row);
-    return it == rowFormats_.end() ? Format{} : it->second;
+    return HasRowFormat(row) ? rowFormats_[size_t(row)].format : Format{};
 }
 
 const Area* Sheet::MergeAt(int row, int col) const {
@@ -290,10 +314,11 @@ const Area* Sheet::MergeAt(int row, int col) const {
 }
 
 int Sheet::UsedRows() const {
-    int n = 0;
-    if (!cells_.empty()) n = cells_.rbegin()->first;
-    if (!heights_.empty()) n = std::max(n, heights_.rbegin()->first);
-    if (!rowFormats_.empty()) n = std::max(n, rowFormats_.rbegin()->first);
+    int n = cells_.Last();
+    for (int r = int(heights_.size()) - 1; r > n; --r)
+        if (heights_[size_t(r)] >= 0) n = r;
+    for (int r = int(rowFormats_.size()) - 1; r > n; --r)
+        if (rowFormats_[size_t(r)].set) n = r;
     for (const Area& a : merges_)
         n = std::max(n, a.r2);
     return n;
@@ -301,8 +326,7 @@ int Sheet::UsedRows() const {
 
 int Sheet::UsedColumns() const {
     int n = 0;
-    for (const auto& [r, row] : cells_)
-        if (!row.empty()) n = std::max(n, row.rbegin()->first);
+    cells_.ForEach([&](int, const CellTable::Row& row) { n = std::max(n, row.back().first); });
     if (!widths_.empty()) n = std::max(n, widths_.rbegin()->first);
     for (const Area& a : merges_)
         n = std::max(n, a.c2);
@@ -310,8 +334,7 @@ int Sheet::UsedColumns() const {
 }
 
 double Sheet::RowHeight(int row) const {
-    auto it = heights_.find(row);
-    return it == heights_.end() ? -1.0 : it->second;
+    return row >= 0 && size_t(row) < heights_.size() ? heights_[size_t(row)] : -1.0;
 }
 
 double Sheet::ColumnWidth(int col) const {
@@ -339,9 +362,8 @@ double Sheet::EffectiveRowHeight(int row) const {
     const double set = RowHeight(row);
     if (set >= 0) return set;
     double size = RowFormat(row).size;
-    auto it = cells_.find(row);
-    if (it != cells_.end())
-        for (const auto& [c, cl] : it->second)
+    if (const CellTable::Row* r = cells_.Find(row))
+        for (const auto& [c, cl] : *r)
             if (!DisplayText(cl.value).isEmpty()) size = std::max(size, cl.format.size);
     if (size <= DefaultFontSize) return DefaultRowHeight;
     return std::ceil(size * 1.3 / 0.75) * 0.75;
@@ -352,14 +374,13 @@ double Sheet::SmallestPrintedFont(const PageSetup& p) const {
     std::vector<std::pair<int, int>> columns = p.AreaColumns();
     if (p.labelFirst > 0) columns.emplace_back(p.labelFirst, std::max(p.labelFirst, p.labelLast));
     double smallest = 0;
-    for (auto it = cells_.lower_bound(p.area.r1); it != cells_.end() && it->first <= p.area.r2; ++it)
-        for (const auto& [first, last] : columns) {
-            const auto& row = it->second;
-            for (auto jt = row.lower_bound(first); jt != row.end() && jt->first <= last; ++jt)
-                if (!DisplayText(jt->second.value).isEmpty() &&
-                    (smallest == 0 || jt->second.format.size < smallest))
-                    smallest = jt->second.format.size;
-        }
+    cells_.ForRows(p.area.r1, p.area.r2, [&](int, const CellTable::Row& row) {
+        for (const auto& [c, cl] : row)
+            for (const auto& [first, last] : columns)
+                if (c >= first && c <= last && !DisplayText(cl.value).isEmpty() &&
+                    (smallest == 0 || cl.format.size < smallest))
+                    smallest = cl.format.size;
+    });
     return smallest;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -106,6 +107,35 @@ constexpr double PrintableHeight(bool landscape) {
 
 class Sheet;
 
+// The cells of a sheet by row number: a row is found at once, rows and the
+// cells of a row come in ascending order. Cells live in their row's vector,
+// so a cell reference holds only until the next cell is added.
+class CellTable {
+  public:
+    using Row = std::vector<std::pair<int, Cell>>; // by ascending column
+
+    // The row's cells; null when the row has none.
+    const Row* Find(int r) const;
+    Row& Make(int r);
+    int Last() const { return last_; } // the last row with a cell (0: none)
+    bool Empty() const { return last_ == 0; }
+    void Clear();
+    // Calls f(row number, cells) for every row from r1 to r2 that has cells, in order.
+    template <class F> void ForRows(int r1, int r2, F f) const {
+        for (int r = std::max(r1, 1); r <= std::min(r2, last_); ++r)
+            if (!rows_[size_t(r)].empty()) f(r, rows_[size_t(r)]);
+    }
+    template <class F> void ForRows(int r1, int r2, F f) {
+        for (int r = std::max(r1, 1); r <= std::min(r2, last_); ++r)
+            if (!rows_[size_t(r)].empty()) f(r, rows_[size_t(r)]);
+    }
+    template <class F> void ForEach(F f) const { ForRows(1, last_, f); }
+
+  private:
+    std::vector<Row> rows_; // index: the row number
+    int last_ = 0;
+};
+
 // A range of the active worksheet: cells, a block, or whole rows. Every
 // setter applies to each cell of the range (to whole rows: to the row's
 // cells and to cells written into it later).
@@ -158,12 +188,14 @@ class Sheet {
     QVariant Value(int row, int col) const;
     QString Text(int row, int col) const { return DisplayText(Value(row, col)); }
     Format FormatAt(int row, int col) const; // of an empty cell: its row's format
-    const std::map<int, std::map<int, Cell>>& CellRows() const { return cells_; }
+    const sheet::CellTable& Table() const { return cells_; }
     const std::vector<Area>& Merges() const { return merges_; }
     const Area* MergeAt(int row, int col) const;
     int UsedRows() const;    // last row with a cell, a height or a row format
     int UsedColumns() const; // last column with a cell or a width
-    bool HasRowFormat(int row) const { return rowFormats_.count(row) != 0; }
+    bool HasRowFormat(int row) const {
+        return row >= 0 && size_t(row) < rowFormats_.size() && rowFormats_[size_t(row)].set;
+    }
     Format RowFormat(int row) const;
     double RowHeight(int row) const;   // set height, or -1 when the row sizes itself
     double ColumnWidth(int col) const; // set width, or the default
@@ -194,9 +226,16 @@ class Sheet {
     template <class F> void eachCell(const Range& r, F f);
     void changed();
 
-    std::map<int, std::map<int, Cell>> cells_;
-    std::map<int, Format> rowFormats_;
-    std::map<int, double> heights_;
+    // A row's own format or height, when it has one (index: the row number).
+    struct RowFormatted {
+        bool set = false;
+        Format format;
+    };
+    template <class T> static T& grown(std::vector<T>& v, int row);
+
+    sheet::CellTable cells_;
+    std::vector<RowFormatted> rowFormats_;
+    std::vector<double> heights_; // -1: the row sizes itself
     std::map<int, double> widths_;
     std::vector<Area> merges_;
     int mergesBottom_ = 0; // the lowest row of a merged range

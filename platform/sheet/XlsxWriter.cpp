@@ -201,9 +201,7 @@ std::vector<Part> partsOf(const Sheet& s) {
     auto blockEnd = [&](size_t j) {
         if (j >= starts.size()) return p.area.r2;
         int end = starts[j - 1];
-        const auto& rows = s.CellRows();
-        for (auto it = rows.lower_bound(starts[j - 1]); it != rows.end() && it->first < starts[j]; ++it)
-            if (!it->second.empty()) end = it->first;
+        s.Table().ForRows(starts[j - 1], starts[j] - 1, [&](int r, const CellTable::Row&) { end = r; });
         return end;
     };
     std::vector<Part> parts;
@@ -381,10 +379,10 @@ void writePart(const Sheet& s, const Part& part, Formats& formats, lxw_workbook*
         }
     }
 
-    const auto& rows = s.CellRows();
-    for (auto it = rows.lower_bound(part.first); it != rows.end() && it->first <= part.last; ++it)
-        for (const auto& [c, cell] : it->second)
-            writeValue(ws, it->first - off, c, cell.value, formats.get(cell.format));
+    s.Table().ForRows(part.first, part.last, [&](int r, const CellTable::Row& row) {
+        for (const auto& [c, cell] : row)
+            writeValue(ws, r - off, c, cell.value, formats.get(cell.format));
+    });
 
     for (const Anchor& x : anchors) {
         const Area& a = *x.merge;

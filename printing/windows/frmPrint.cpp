@@ -45,7 +45,7 @@ bool frmPrint::GetKjs() {
     const sys::Result<school::Model> model = CurrentModelTold(true);
     if (!model) return false;
     shown_ = ModelInfo{model.value().id, S_Xn, S_Xq};
-    const PeriodCounts c = printing::GetKjs(model.value().week.value());
+    const PeriodCounts c = counts_ = printing::GetKjs(model.value().week.value());
     SwMax = c.swMax;
     XwMax = c.xwMax;
     WsMax = c.wsMax;
@@ -66,11 +66,10 @@ void frmPrint::showCombined(bool classes) {
         ui::MsgBox(classes ? kNoClass : kNoTeacher, ui::vbCritical, QStringLiteral("警告"));
         return;
     }
-    const PeriodCounts counts{true, SwMax, XwMax, WsMax, Kjs};
     if (classes)
-        ViewBjZhKb(Cnn, SpdBj->ActiveSheet(), shown_, counts, BjSel, Bar);
+        ViewBjZhKb(Cnn, SpdBj->ActiveSheet(), shown_, counts_, BjSel, Bar);
     else
-        ViewJsZhKb(Cnn, SpdJs->ActiveSheet(), shown_, counts, JsSel, Bar);
+        ViewJsZhKb(Cnn, SpdJs->ActiveSheet(), shown_, counts_, JsSel, Bar);
 }
 
 void frmPrint::showStatistics(bool classes) {

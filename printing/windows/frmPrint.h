@@ -44,5 +44,6 @@ class frmPrint : public printing::ClassTeacherWindow {
     bool GetKjs();
     void showCombined(bool classes);
     void showStatistics(bool classes);
-    printing::ModelInfo shown_; // the model GetKjs read
+    printing::ModelInfo shown_;     // the model GetKjs read
+    printing::PeriodCounts counts_; // and its week
 };
