@@ -10,11 +10,13 @@
 #include "shell/windows/frmLogin.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"
+#include "sys/System.h"
 
 #include <QApplication>
 #include <QWidget>
 
 int main(int argc, char** argv) {
+    sys::KeepFreedMemory();
     ui::Application app(argc, argv);
     ui::Application::setApplicationName(QStringLiteral("Tolvane"));
     ui::InstallChineseTranslation();

@@ -36,7 +36,9 @@ inline schoolgen::SchoolShape Shape(int classes) {
 }
 
 // The main program of a benchmark without windows.
+// Runs the benchmarks under the program's own memory settings.
 inline int RunBenchmarks(int argc, char** argv) {
+    sys::KeepFreedMemory();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -3,6 +3,7 @@
 // platform is asked for, and no message box ever waits for an answer.
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
+#include "sys/System.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@ namespace benchschool {
 // after runs once the benchmarks are done, while the application still exists.
 inline int RunWindowBenchmarks(int argc, char** argv, const std::function<void()>& after = {}) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    sys::KeepFreedMemory();
     QApplication app(argc, argv);
     ui::msgtest::Enable();
     benchmark::Initialize(&argc, argv);

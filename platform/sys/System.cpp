@@ -14,6 +14,7 @@
 #include <random>
 #include <cerrno>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -241,6 +242,14 @@ bool OpenPrivateForWriting(QFile& f) {
         return false;
     }
     return true;
+}
+
+void KeepFreedMemory() {
+    // blocks below 32 MB come from the heap, and up to 64 MB freed at its top
+    // stay there; glibc's own thresholds move with the largest block freed and
+    // would give a school's sheet back after every layout
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
 }
 
 } // namespace sys

@@ -80,4 +80,10 @@ QString UnmatchableHash(const QString& like = QString());
 // How many key derivations (hashes and verifications) the process has run.
 uint64_t PasswordDerivations();
 
+// Keeps the memory a large piece of work frees (a printed sheet, a timetable
+// grid) in the process for the next one instead of handing it back to the
+// system, which costs the next one a page fault for every page it touches.
+// Called once at start.
+void KeepFreedMemory();
+
 } // namespace sys
