@@ -24,10 +24,11 @@ QString TbKb() {
 }
 
 QString TbJh() {
-    return QStringLiteral("(select ") + PlanColumns() + QStringLiteral("kcb.con as con ") +
-           school::PlanJoin() +
-           QStringLiteral("left join (select jxjh_id,count(*) as con from kcb group by jxjh_id) as kcb on "
-                          "p.id=kcb.jxjh_id where p.xn_id=?) as tt");
+    // each plan row's lessons counted through the lesson table's plan index,
+    // NULL where none is placed
+    return QStringLiteral("(select ") + PlanColumns() +
+           QStringLiteral("(select nullif(count(*),0) from kcb where kcb.jxjh_id=p.id) as con ") +
+           school::PlanJoin() + QStringLiteral("where p.xn_id=?) as tt");
 }
 
 QHash<QString, std::vector<school::Lesson>> LessonsByEntity(db::Connection& cnn, const QString& xnId,

@@ -8,6 +8,7 @@
 #include "sys/NaturalOrder.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace db {
 
@@ -46,6 +47,8 @@ template <int64_t (*Convert)(double)> void fnWhole(sqlite3_context* ctx, int, sq
 }
 
 int collateNatural(void*, int an, const void* a, int bn, const void* b) {
+    // equal bytes are equal names; sorting and grouping meet many such ties
+    if (an == bn && std::memcmp(a, b, size_t(an)) == 0) return 0;
     return sys::CompareNatural(QString::fromUtf8(static_cast<const char*>(a), an),
                                QString::fromUtf8(static_cast<const char*>(b), bn));
 }

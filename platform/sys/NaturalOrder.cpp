@@ -98,6 +98,7 @@ int byPieces(const QString& a, const QString& b) {
 } // namespace
 
 int CompareNatural(const QString& a, const QString& b) {
+    if (a == b) return 0;
     int c = hasNumber(a) || hasNumber(b) ? byPieces(a, b) : pinyin().compare(a, b);
     if (c == 0) c = pinyin().compare(a, b);
     if (c == 0) c = QString::compare(a, b);
