@@ -3,7 +3,10 @@
 #include "db/Recordset.h"
 #include "school/NameOrder.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <array>
 
 namespace printing {
 
@@ -132,17 +135,24 @@ void ViewKc(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std
     static const QStringList headings{QStringLiteral("级别"), QStringLiteral("年级"),
                                       QStringLiteral("班级"), QStringLiteral("教师姓名"),
                                       QStringLiteral("星期"), QStringLiteral("课节")};
-    static const QStringList fields{QStringLiteral("级别"), QStringLiteral("年级"), QStringLiteral("班级"),
-                                    QStringLiteral("姓名"), QStringLiteral("星期"), QStringLiteral("课节")};
     s.SetVisible(false);
     s.Clear();
     bar.SetMax(int(courses.size()) + 10);
     bar.SetValue(0);
 
-    const QString sql = QStringLiteral("select 级别,年级,班级,姓名,星期,课节 from ") + TbKb() +
-                        QStringLiteral(" where 课程名=? and not (星期 is null)  order by ") +
-                        school::NameOrderBy(QStringLiteral("姓名")) + QStringLiteral(",星期,课节,") +
-                        school::ClassOrderBy();
+    // every course's lessons in one reading, each course's in the order its block lists them
+    const QString sql =
+        QStringLiteral("select 课程名,级别,年级,班级,姓名,星期,课节 from ") + TbKb() +
+        QStringLiteral(" where not (课程名 is null) and not (星期 is null)  order by 课程名,") +
+        school::NameOrderBy(QStringLiteral("姓名")) + QStringLiteral(",星期,课节,") + school::ClassOrderBy();
+    using Row = std::array<db::Variant, 6>; // the fields, in the order of the block's columns
+    QHash<QString, std::vector<Row>> byCourse;
+    for (db::Recordset rs = cnn.Query(sql, {xnId}); !rs.Eof(); rs.MoveNext()) {
+        Row row;
+        for (int c = 0; c < int(row.size()); ++c)
+            row[size_t(c)] = rs[c + 1];
+        byCourse[rs[0].toString()].push_back(std::move(row));
+    }
     int b = 0;
     std::vector<sheet::Area> blocks;
     for (const CourseItem& course : courses) {
@@ -160,23 +170,29 @@ void ViewKc(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std
             s.Cells(b + 2, c).SetHorizontalAlignment(xlCenter);
         }
 
-        db::Recordset rs = cnn.Query(sql, {xnId, course.name});
+        static const std::vector<Row> none;
+        const auto found = byCourse.constFind(course.name);
         int j = 0;
-        for (; !rs.Eof(); rs.MoveNext()) {
+        for (const Row& row : found == byCourse.constEnd() ? none : *found) {
             ++j;
-            if (rs["级别"].toString().isEmpty()) continue; // the row stays empty
-            for (int c = 0; c < fields.size(); ++c)
-                s.Cells(b + 2 + j, c + 2).SetValue(CellValue(rs[fields[c]])).SetHorizontalAlignment(xlCenter);
+            if (row[0].toString().isEmpty()) continue; // the row stays empty
+            for (int c = 0; c < int(row.size()); ++c)
+                s.Cells(b + 2 + j, c + 2)
+                    .SetValue(CellValue(row[size_t(c)]))
+                    .SetHorizontalAlignment(xlCenter);
         }
-        s.AutoFitColumns();
         s.RangeOf(b + 2, 2, b + 2 + j, 7).SetBorders();
-        // The block's rows are at least 15 high and its columns at least 8 wide.
+        // The block's rows are at least 15 high.
         for (int r = b + 2; r <= b + 2 + j; ++r)
             s.Rows(r).SetRowHeight(std::max(15.0, s.EffectiveRowHeight(r)));
-        for (int c = 2; c <= 7; ++c)
-            if (s.ColumnWidth(c) < 8) s.RangeOf(b + 2, c, b + 2, c).SetColumnWidth(8);
         blocks.push_back(sheet::Area{b + 1, 2, b + 2 + j, 7});
         b += j + 4;
+    }
+    // The columns fit the widest text of every course's block, and are at least 8 wide.
+    if (!blocks.empty()) {
+        s.AutoFitColumns();
+        for (int c = 2; c <= 7; ++c)
+            if (s.ColumnWidth(c) < 8) s.RangeOf(2, c, 2, c).SetColumnWidth(8);
     }
 
     blockPages(s, QStringLiteral("课程课表"), blocks, 2); // each course's name and headings on its every page

@@ -18,10 +18,14 @@ bool fullWidth(char32_t u) {
 }
 } // namespace
 
-double TextUnits(const QString& s) {
+double TextUnits(QStringView s) {
     double n = 0;
-    for (char32_t u : s.toUcs4())
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        char32_t u = s[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+            u = QChar::surrogateToUcs4(char16_t(u), s[++i].unicode());
         n += fullWidth(u) ? 2.0 : 1.0;
+    }
     return n;
 }
 
@@ -259,12 +263,28 @@ template <class F> void Sheet::eachCell(const Range& rg, F f) {
 }
 
 void Sheet::AutoFitColumns() {
+    // the rows of each merge spread over several columns, so that a cell finds
+    // whether one covers it without a look at every merge of the sheet
+    std::vector<std::vector<const Area*>> spread(size_t(cells_.Last()) + 1);
+    for (const Area& a : merges_)
+        if (a.c1 != a.c2)
+            for (int r = std::max(a.r1, 1); r <= std::min(a.r2, cells_.Last()); ++r)
+                spread[size_t(r)].push_back(&a);
     std::map<int, double> need;
+    QString shown;
     cells_.ForEach([&](int r, const CellTable::Row& row) {
+        const std::vector<const Area*>& merged = spread[size_t(r)];
         for (const auto& [c, cl] : row) {
-            const Area* m = MergeAt(r, c);
-            if (m && m->c1 != m->c2) continue; // a cell spread over several columns does not size one
-            const QString t = DisplayText(cl.value);
+            // a cell spread over several columns does not size one
+            if (std::any_of(merged.begin(), merged.end(), [&](const Area* a) { return a->contains(r, c); }))
+                continue;
+            QStringView t;
+            if (cl.value.typeId() == QMetaType::QString) {
+                t = *static_cast<const QString*>(cl.value.constData()); // read in place, not copied
+            } else {
+                shown = DisplayText(cl.value);
+                t = shown;
+            }
             if (t.isEmpty()) continue;
             double w = TextUnits(t) * cl.format.size / DefaultFontSize;
             if (cl.format.bold) w *= 1.1;

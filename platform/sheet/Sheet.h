@@ -56,7 +56,7 @@ struct Area {
 
 // Text width in character units: CJK and other full-width characters count
 // double, everything else single.
-double TextUnits(const QString& s);
+double TextUnits(QStringView s);
 // A cell value as the sheet shows it ("" for empty; whole numbers without ".0").
 QString DisplayText(const QVariant& v);
 

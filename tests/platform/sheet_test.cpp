@@ -54,7 +54,8 @@ TEST(Sheet, FittedWidthsCountCjkDouble) {
     s.RangeOf(3, 3, 3, 5).Merge(); // spread over columns: sizes none of them
     s.AutoFitColumns();
     EXPECT_DOUBLE_EQ(TextUnits(QStringLiteral("语文ab")), 6);
-    EXPECT_DOUBLE_EQ(s.ColumnWidth(1), 5.5); // four units and the margins
+    EXPECT_DOUBLE_EQ(TextUnits(QString::fromUcs4(U"\U00020000a")), 3); // one character of two UTF-16 units
+    EXPECT_DOUBLE_EQ(s.ColumnWidth(1), 5.5);                           // four units and the margins
     EXPECT_DOUBLE_EQ(s.ColumnWidth(2), 6.5);
     EXPECT_FALSE(s.ColumnWidthSet(3));
 }
