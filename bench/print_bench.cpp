@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -54,9 +55,8 @@ struct School {
 };
 
 // The school of state.range(0) classes.
-School& school(const benchmark::State& state) {
+School& school(int n) {
     static std::map<int, std::unique_ptr<School>> schools;
-    const int n = int(state.range(0));
     std::unique_ptr<School>& s = schools[n];
     if (!s) s = std::make_unique<School>(n);
     return *s;
@@ -100,7 +100,7 @@ const std::vector<std::pair<const char*, LayOut>>& Sheets() {
 }
 
 void Layout(benchmark::State& state, const LayOut& layOut) {
-    School& sc = school(state);
+    School& sc = school(int(state.range(0)));
     printing::Progress bar;
     for (auto _ : state) {
         sheet::Sheet s;
@@ -112,7 +112,7 @@ void Layout(benchmark::State& state, const LayOut& layOut) {
 }
 
 void LayoutAndWrite(benchmark::State& state, const LayOut& layOut) {
-    School& sc = school(state);
+    School& sc = school(int(state.range(0)));
     printing::Progress bar;
     const QString path = sc.tmp.path() + "/sheet.xlsx";
     for (auto _ : state) {
@@ -120,6 +120,29 @@ void LayoutAndWrite(benchmark::State& state, const LayOut& layOut) {
         layOut(sc, s, bar);
         benchmark::DoNotOptimize(sheet::WriteXlsx(s, path).ok());
     }
+}
+
+// The 240-class layout's time over the 60-class layout's, the two laid out in
+// turns so that a machine whose speed drifts during the run slows both alike.
+void Growth(benchmark::State& state, const LayOut& layOut) {
+    School& small = school(60);
+    School& large = school(240);
+    printing::Progress bar;
+    double smallTime = 0, largeTime = 0;
+    auto timed = [&](School& sc) {
+        const auto start = std::chrono::steady_clock::now();
+        sheet::Sheet s;
+        layOut(sc, s, bar);
+        benchmark::DoNotOptimize(s.UsedRows());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (auto _ : state) {
+        smallTime += timed(small);
+        largeTime += timed(large);
+    }
+    state.counters["ms60"] = 1000 * smallTime / double(state.iterations());
+    state.counters["ms240"] = 1000 * largeTime / double(state.iterations());
+    state.counters["ratio"] = largeTime / smallTime;
 }
 
 const int registered = [] {
@@ -133,6 +156,10 @@ const int registered = [] {
     for (const auto& [name, layOut] : Sheets()) {
         const std::string n = name;
         add("Layout/" + n, Layout, layOut);
+        benchmark::RegisterBenchmark(("Growth/" + n).c_str(),
+                                     [layOut](benchmark::State& st) { Growth(st, layOut); })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0);
         if (n == "CombinedClasses" || n == "TeacherWeeks" || n == "ClassWeeks")
             add("LayoutAndWrite/" + n, LayoutAndWrite, layOut);
     }
