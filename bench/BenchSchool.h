@@ -35,8 +35,8 @@ inline schoolgen::SchoolShape Shape(int classes) {
     return shape;
 }
 
-// The main program of a benchmark without windows.
-// Runs the benchmarks under the program's own memory settings.
+// The main program of a benchmark without windows, under the program's own
+// memory settings.
 inline int RunBenchmarks(int argc, char** argv) {
     sys::KeepFreedMemory();
     QCoreApplication app(argc, argv);

@@ -1,7 +1,8 @@
 // The print sheets on generated schools of 60 classes / 2 400 lessons and of
 // 240 classes / 9 600 lessons, every class, teacher and course ticked: each
-// sheet's layout, and the combined class timetable and the week blocks of
-// every class and every teacher laid out and written to .xlsx.
+// sheet's layout, each sheet laid out for both schools in turns (Growth: the
+// ratio of their times), and the combined class timetable and the week blocks
+// of every class and every teacher laid out and written to .xlsx.
 #include "bench/BenchSchool.h"
 #include "printing/CombinedSheets.h"
 #include "printing/EntitySheets.h"
@@ -54,7 +55,7 @@ struct School {
     printing::ModelInfo model() const { return printing::ModelInfo{s.xnId, "2026-2027", "1"}; }
 };
 
-// The school of state.range(0) classes.
+// The generated school of n classes, made once.
 School& school(int n) {
     static std::map<int, std::unique_ptr<School>> schools;
     std::unique_ptr<School>& s = schools[n];
