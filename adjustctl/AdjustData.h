@@ -57,8 +57,8 @@ QString PlanSummary(const db::Recordset& row);
 // Moves the lesson srcKcbId (of class srcClassId) from src to dst in one
 // transaction. When dstKcbId is given, that lesson takes the source slot (a
 // swap); otherwise the first lesson of the class in the target slot within
-// the model modelId, if any, takes it. Refused with nothing written when a lesson would
-// land outside its model's week (PlanMove) or a lesson is gone.
+// the model modelId, if any, takes it. Refused with nothing written when a
+// lesson would land outside its model's week (PlanMove) or a lesson is gone.
 [[nodiscard]] sys::Status MoveLessons(db::Connection& cnn, const QString& modelId, const QString& srcKcbId,
                                       const QString& srcClassId, const Slot& src, const QString& dstKcbId,
                                       const Slot& dst);

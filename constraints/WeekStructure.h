@@ -48,8 +48,9 @@ void ApplyStored(Week& w, const school::WeekShape& stored);
 // with "请先选中上课日期!" when no day is ticked; with kInvalidData and the
 // bad box as focus ("txtSw(i)", "txtXw(i)" or "txtWs(i)" for line i, 0..6)
 // when a count is no count; with the lookup's reason (ModelRefusal) unless
-// exactly one model carries the names given (nothing is written then). Done says "添加成功" or,
-// when the model had rows, "更新成功". Counts are stored as whole numbers.
+// exactly one model carries the names given (nothing is written then). Done
+// says "添加成功" or, when the model had rows, "更新成功". Counts are stored as
+// whole numbers.
 sys::Status SaveWeek(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name,
                      const Week& w);
 

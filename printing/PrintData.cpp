@@ -5,6 +5,7 @@
 #include "school/Model.h"
 #include "school/NameOrder.h"
 #include "school/Plan.h"
+#include "school/Week.h"
 
 namespace printing {
 
@@ -86,10 +87,12 @@ sys::Result<std::vector<CourseItem>> CourseList(db::Connection& cnn, const schoo
 }
 
 const std::array<QString, school::kDaysOfWeek>& WeekdayNames() {
-    static const std::array<QString, school::kDaysOfWeek> names{
-        QStringLiteral("星期一"), QStringLiteral("星期二"), QStringLiteral("星期三"),
-        QStringLiteral("星期四"), QStringLiteral("星期五"), QStringLiteral("星期六"),
-        QStringLiteral("星期日")};
+    static const std::array<QString, school::kDaysOfWeek> names = [] {
+        std::array<QString, school::kDaysOfWeek> n;
+        for (int d = 1; d <= school::kDaysOfWeek; ++d)
+            n[size_t(d - 1)] = school::WeekdayName(d);
+        return n;
+    }();
     return names;
 }
 

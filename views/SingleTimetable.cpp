@@ -128,9 +128,12 @@ std::vector<ZdKbCell> LoadWeek(db::Connection& cnn, WeekOf of, const QString& mo
 }
 
 const QStringList& ZdKbHeadings() {
-    static const QStringList h{QStringLiteral("节/周"),  QStringLiteral("星期一"), QStringLiteral("星期二"),
-                               QStringLiteral("星期三"), QStringLiteral("星期四"), QStringLiteral("星期五"),
-                               QStringLiteral("星期六"), QStringLiteral("星期日")};
+    static const QStringList h = [] {
+        QStringList l{QStringLiteral("节/周")};
+        for (int d = 1; d <= school::kDaysOfWeek; ++d)
+            l << school::WeekdayName(d);
+        return l;
+    }();
     return h;
 }
 

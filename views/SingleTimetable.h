@@ -54,11 +54,12 @@ struct ZdKbCell {
 };
 enum class WeekOf { Class, Teacher };
 // The lessons of the classes named name (or of the teachers named name) in
-// the model, by weekday and period, a cell's lessons in the order written (a later one replaces an
-// earlier one), read through their class's or teacher's plan rows; lessons
-// with a weekday outside 1..kDaysOfWeek or a period below 1 are left out. Class lessons read
-// 课程名(教师姓名), teacher lessons 课程名, a carriage return and 班级; both end with (文)/(理) for such
-// classes.
+// the model, by weekday and period, a cell's lessons in the order written (a
+// later one replaces an earlier one), read through their class's or
+// teacher's plan rows; lessons with a weekday outside 1..kDaysOfWeek or a
+// period below 1 are left out. Class lessons read 课程名(教师姓名), teacher
+// lessons 课程名, a carriage return and 班级; both end with (文)/(理) for
+// such classes.
 std::vector<ZdKbCell> LoadWeek(db::Connection& cnn, WeekOf of, const QString& modelId, const QString& name);
 
 // Row 0 of the grid: "节/周", "星期一" … "星期日".

@@ -4,6 +4,7 @@
 #include "school/Lessons.h"
 #include "school/Model.h"
 #include "school/NameOrder.h"
+#include "school/Week.h"
 #include "sys/Guid.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"
@@ -380,10 +381,9 @@ void Verdalis::buildSide(bool cls) {
     caption(corner, QStringLiteral("课节"), 30, 240, 375, 195, 0xFFFF00);
     for (int x : {1830, 2730, 3630, 4530, 5430, 6330})
         new LineItem(head, x, 420, x, 90, vcolor::WindowText);
-    const char* days[] = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
     const int dayX[] = {1170, 2040, 2955, 3825, 4725, 5640, 6570};
     for (int d = 0; d < school::kDaysOfWeek; ++d)
-        caption(head, QString::fromUtf8(days[d]), dayX[d], 240, 540, 180, 0x80FFFF);
+        caption(head, school::WeekdayName(d + 1), dayX[d], 240, 540, 180, 0x80FFFF);
 
     // element 0 of the cell arrays, the period labels and the lines
     const GridKind kind = cls ? GridKind::Class : GridKind::Teacher;

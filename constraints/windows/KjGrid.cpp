@@ -50,9 +50,8 @@ KjGrid::KjGrid(const KjNames& names, const kj::Geometry& geo, bool wholeWeekTick
             Sync();
         });
 
-    static const char* days[] = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
     for (int i = 0; i < school::kDaysOfWeek; ++i) {
-        auto* h = new QCheckBox(QString::fromUtf8(days[i]), this);
+        auto* h = new QCheckBox(school::WeekdayName(i + 1), this);
         h->setObjectName(names.headers);
         h->setProperty("Index", i);
         headers_[i] = h;

@@ -10,7 +10,6 @@
 using ui::Place;
 
 namespace {
-const char* kDays[] = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
 constexpr int kRowTop = 330, kRowStep = 420;
 } // namespace
 
@@ -60,7 +59,7 @@ void frmJbSz::buildDays(QWidget* page) {
     Frame6 = Place(new QGroupBox(QStringLiteral("晚上节数"), page), "Frame6", 7580, 90, 1300, 3600);
     for (int i = 0; i < school::kDaysOfWeek; ++i) {
         const int t = kRowTop + i * kRowStep;
-        chkRq[i] = Place(new QCheckBox(QString::fromUtf8(kDays[i]), Frame1), "chkRq", 240, t, 1140, 300);
+        chkRq[i] = Place(new QCheckBox(school::WeekdayName(i + 1), Frame1), "chkRq", 240, t, 1140, 300);
         chkRq[i]->setProperty("Index", i);
         chkRq[i]->setProperty("Tag", QString::number(i + 1));
         auto box = [&](QGroupBox* f, const char* name) {
