@@ -1,4 +1,5 @@
 #include "sheet/XlsxWriter.h"
+#include "sys/Errno.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,32 +78,11 @@ class Formats {
     std::map<std::tuple<bool, double, int, int, unsigned>, lxw_format*> cache_;
 };
 
-// What the system said, in the user's words.
+// What the system said, in the user's words; a folder that may not be
+// written is named as such.
 QString systemReason(int err) {
-    switch (err) {
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("没有写入这个文件夹的权限");
-    case ENOSPC:
-        return QStringLiteral("磁盘空间不足");
-    case EDQUOT:
-        return QStringLiteral("磁盘配额已用完");
-    case EROFS:
-        return QStringLiteral("磁盘是只读的");
-    case ENAMETOOLONG:
-        return QStringLiteral("文件名太长");
-    case EISDIR:
-        return QStringLiteral("已有同名的文件夹");
-    case ENOENT:
-        return QStringLiteral("文件夹不存在");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("打开的文件太多");
-    case EIO:
-        return QStringLiteral("磁盘读写出错");
-    default:
-        return QStringLiteral("系统错误 %1").arg(err);
-    }
+    if (err == EACCES || err == EPERM) return QStringLiteral("没有写入这个文件夹的权限");
+    return sys::ErrnoText(err);
 }
 
 QString libraryReason(lxw_error e, int err) {
