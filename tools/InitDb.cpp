@@ -105,7 +105,7 @@ sys::Status InitDb(const QString& dirIn, const QString& adminName, const QString
             InsertRightItems(c);
             c.Execute("INSERT INTO e_user (name, pwd, qx, admin) VALUES (?,?,?,0)",
                       {adminName.trimmed(), hash, QStringLiteral("排课管理")});
-            const db::Variant uid(c.LastInsertRowId());
+            const int64_t uid = c.LastInsertRowId();
             c.Execute("INSERT INTO e_userqxen (qxid, userid, enable) SELECT id, ?, 1 FROM e_userqx", {uid});
         });
         c.Close();
