@@ -39,17 +39,19 @@ SaveEffect SaveRow(db::Connection& cnn, const QString& jxjhId, const QString& xn
         {{QStringLiteral("lpjs"), int64_t(lpjs)}, {QStringLiteral("lpcs"), int64_t(lpcs)}});
 }
 
-sys::Status SaveRows(db::Connection& cnn, const QString& xnId, const RowsEntry& entry) {
+sys::Status SaveRows(db::Connection& cnn, const sys::Result<QString>& xnId, const RowsEntry& entry) {
     if (entry.listed == 0) return sys::Status::Refused(QStringLiteral("请先选择学科!"));
     const std::optional<int> lpjs = LpValue(entry.lpjs);
     if (!lpjs) return sys::Status::Refused(week::kInvalidData, QStringLiteral("txtLpJs"));
     const std::optional<int> lpcs = LpValue(entry.lpcs);
     if (!lpcs) return sys::Status::Refused(week::kInvalidData, QStringLiteral("txtlpcs"));
-    if (!entry.selected.isEmpty())
+    if (!entry.selected.isEmpty()) {
+        if (!xnId) return week::ModelRefusal(xnId.message());
         cnn.Transaction([&] {
             for (const QString& id : entry.selected)
-                SaveRow(cnn, id, xnId, entry.bpkj, *lpjs, *lpcs);
+                SaveRow(cnn, id, xnId.value(), entry.bpkj, *lpjs, *lpcs);
         });
+    }
     return sys::Status::Done({}, QStringLiteral("操作成功"));
 }
 

@@ -34,18 +34,20 @@ std::optional<Stored> ReadStored(db::Connection& cnn, const QString& jxjhId, con
 SaveEffect SaveRow(db::Connection& cnn, const QString& jxjhId, const QString& xnId, const QString& bpkj,
                    int lpjs, int lpcs);
 
-// 确定 of the plan-row restriction window: what it shows of the model xnId.
+// 确定 of the plan-row restriction window: what it shows.
 struct RowsEntry {
     int listed = 0;       // rows in the plan list
     QStringList selected; // ids (info_jxjh) of the selected rows
     QString bpkj;         // the period grid's text
     QString lpjs, lpcs;   // 每次连排节数, 每周连排次数 as typed
 };
-// Refused with "请先选择学科!" when the list is empty, with the invalid-data
-// text (focus on the bad box: txtLpJs, then txtlpcs) when a block value is
-// refused; otherwise every selected row gets the restriction, all in one
+// xnId is the model to save into, or why there is none. Refused with
+// "请先选择学科!" when the list is empty, with the invalid-data text (focus on
+// the bad box: txtLpJs, then txtlpcs) when a block value is refused, with the
+// model's refusal (week::ModelRefusal) when rows are selected and there is no
+// model; otherwise every selected row gets the restriction, all in one
 // transaction, and Done says "操作成功" (also when none is selected).
-sys::Status SaveRows(db::Connection& cnn, const QString& xnId, const RowsEntry& entry);
+sys::Status SaveRows(db::Connection& cnn, const sys::Result<QString>& xnId, const RowsEntry& entry);
 
 // Deletes the plan-row restrictions of every model.
 void ClearAll(db::Connection& cnn);

@@ -161,19 +161,18 @@ SaveEffect SaveEntity(db::Connection& cnn, Entity e, const QString& entityId, co
     return SaveRestriction(cnn, TableOf(e), entityId, xnId, bpkj, others);
 }
 
-sys::Status SaveSelected(db::Connection& cnn, Entity e, const school::ModelKey& model, const Entry& entry) {
+sys::Status SaveSelected(db::Connection& cnn, Entity e, const sys::Result<QString>& xnId,
+                         const Entry& entry) {
     if (entry.listed == 0) return sys::Status::Refused(SelectFirstText(e));
     if (!FieldsValid(e, entry.fields))
         return sys::Status::Refused(week::kInvalidData, week::IsCountOrEmpty(entry.fields.tongshi)
                                                             ? QStringLiteral("txtLsJs")
                                                             : QStringLiteral("txtBs"));
     if (!entry.selected.isEmpty()) {
-        const sys::Result<school::Model> found = school::FindModel(cnn, model);
-        if (!found) return week::ModelRefusal(found.message());
-        const QString& xnId = found.value().id;
+        if (!xnId) return week::ModelRefusal(xnId.message());
         cnn.Transaction([&] {
             for (const QString& id : entry.selected)
-                SaveEntity(cnn, e, id, xnId, entry.bpkj, entry.fields);
+                SaveEntity(cnn, e, id, xnId.value(), entry.bpkj, entry.fields);
         });
     }
     return sys::Status::Done({}, QStringLiteral("操作成功"));

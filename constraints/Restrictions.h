@@ -4,7 +4,6 @@
 // time, found by its id.
 #include "constraints/Bpkj.h"
 #include "db/Connection.h"
-#include "school/Model.h"
 #include "sys/Result.h"
 
 #include <QString>
@@ -65,13 +64,14 @@ struct Entry {
     QString bpkj;         // the period grid's text
     Fields fields;
 };
-// Refused with SelectFirstText(e) when the list is empty; with the
-// invalid-data text (focus txtBs, or txtLsJs when 同时排班数 is fine) when a
-// course limit is refused; with the model-missing text when rows are selected
-// and the model is not found exactly once. Otherwise every selected entity
-// gets the restriction, all in one transaction, and Done says "操作成功"
-// (also when none is selected).
-sys::Status SaveSelected(db::Connection& cnn, Entity e, const school::ModelKey& model, const Entry& entry);
+// xnId is the model to save into, or why there is none. Refused with
+// SelectFirstText(e) when the list is empty; with the invalid-data text
+// (focus txtBs, or txtLsJs when 同时排班数 is fine) when a course limit is
+// refused; with the model's refusal (week::ModelRefusal) when rows are
+// selected and there is no model. Otherwise every selected entity gets the
+// restriction, all in one transaction, and Done says "操作成功" (also when
+// none is selected).
+sys::Status SaveSelected(db::Connection& cnn, Entity e, const sys::Result<QString>& xnId, const Entry& entry);
 
 // Deletes every row of the entity's setting table, of every model.
 void ClearAll(db::Connection& cnn, Entity e);

@@ -2,7 +2,6 @@
 
 #include "shell/Helpers.h"
 #include "db/Recordset.h"
-#include "school/Model.h"
 #include "school/Week.h"
 
 namespace week {
@@ -47,8 +46,7 @@ void ApplyStored(Week& w, const school::WeekShape& stored) {
     }
 }
 
-sys::Status SaveWeek(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name,
-                     const Week& w) {
+sys::Status SaveWeek(db::Connection& cnn, const sys::Result<QString>& model, const Week& w) {
     bool any = false;
     for (const DayLine& l : w)
         any = any || l.taught;
@@ -62,9 +60,8 @@ sys::Status SaveWeek(db::Connection& cnn, const QString& xn, const QString& xq, 
                 return sys::Status::Refused(kInvalidData,
                                             QStringLiteral("%1(%2)").arg(QLatin1String(boxes[p])).arg(i));
     }
-    const sys::Result<school::Model> model = school::FindModel(cnn, {xn, xq, name});
     if (!model) return ModelRefusal(model.message());
-    const QString& xnId = model.value().id;
+    const QString& xnId = model.value();
     bool had = false;
     cnn.Transaction([&] {
         had = cnn.Scalar(QStringLiteral("select count(*) from sz_xn_rq where xn_id=?"), {xnId}).toInt() > 0;

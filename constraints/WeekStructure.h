@@ -43,16 +43,15 @@ bool IsCountOrEmpty(const QString& text);
 // (its count boxes keep what they show); without rows the grid stays as it is.
 void ApplyStored(Week& w, const school::WeekShape& stored);
 
-// Checks, then replaces the model's weekday rows by one row per ticked day,
-// in one transaction (a failure leaves the stored rows as they were). Refused
-// with "请先选中上课日期!" when no day is ticked; with kInvalidData and the
-// bad box as focus ("txtSw(i)", "txtXw(i)" or "txtWs(i)" for line i, 0..6)
-// when a count is no count; with the lookup's reason (ModelRefusal) unless
-// exactly one model carries the names given (nothing is written then). Done
+// Checks, then replaces the weekday rows of the model (its id, or why there
+// is none) by one row per ticked day, in one transaction (a failure leaves
+// the stored rows as they were). Refused with "请先选中上课日期!" when no day
+// is ticked; with kInvalidData and the bad box as focus ("txtSw(i)",
+// "txtXw(i)" or "txtWs(i)" for line i, 0..6) when a count is no count; with
+// the reason there is no model (ModelRefusal; nothing is written then). Done
 // says "添加成功" or, when the model had rows, "更新成功". Counts are stored as
 // whole numbers.
-sys::Status SaveWeek(db::Connection& cnn, const QString& xn, const QString& xq, const QString& name,
-                     const Week& w);
+sys::Status SaveWeek(db::Connection& cnn, const sys::Result<QString>& model, const Week& w);
 
 // ---- expectation conditions ---------------------------------------------------------------
 

@@ -24,4 +24,97 @@ void Tell(QWidget* window, const sys::Status& outcome, int icon) {
     }
 }
 
+ModelWindow::ModelCheck ModelWindow::followModel() {
+    if (asking_) return ModelCheck::Same; // activated again while the question is open
+    const sys::Result<school::Model> current = CurrentModel();
+    if (!current && !CurrentModelKey().IsEmpty()) return ModelCheck::Same;
+    const QString id = current ? current.value().id : QString();
+    if (id == shownId_) {
+        declined_.reset();
+        if (current) showNames(current.value());
+        return ModelCheck::Same;
+    }
+    if (declined_ == id) return ModelCheck::Kept;
+    if (!Unsaved()) {
+        loadModel();
+        return ModelCheck::Reloaded;
+    }
+    asking_ = true;
+    const int answer =
+        ui::MsgBox(kDiscardQuestion, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kCaution);
+    asking_ = false;
+    if (answer != ui::vbYes) {
+        declined_ = id;
+        return ModelCheck::Kept;
+    }
+    loadModel();
+    return ModelCheck::Discarded;
+}
+
+bool ModelWindow::Follow() {
+    const ModelCheck c = followModel();
+    return c == ModelCheck::Reloaded || c == ModelCheck::Discarded;
+}
+
+void ModelWindow::takeModel() {
+    const sys::Result<school::Model> current = CurrentModel();
+    shownId_ = current ? current.value().id : QString();
+    missing_ = current ? QString() : current.message();
+    declined_.reset();
+    markAllSaved();
+}
+
+void ModelWindow::loadModel() {
+    takeModel();
+    try {
+        reload();
+    } catch (...) {
+        markAllSaved(); // what was loaded before the error is what the window shows
+        throw;
+    }
+    markAllSaved();
+}
+
+bool ModelWindow::showsCurrentModel() {
+    switch (followModel()) {
+    case ModelCheck::Same:
+        return true;
+    case ModelCheck::Reloaded:
+        ui::MsgBox(kModelChanged, ui::vbInformation, kTip);
+        break;
+    case ModelCheck::Discarded:
+        break;
+    case ModelCheck::Kept:
+        ui::MsgBox(kModelKept, ui::vbInformation, kTip);
+        break;
+    }
+    return false;
+}
+
+sys::Result<QString> ModelWindow::modelToSave() const {
+    const sys::Result<school::Model> current = CurrentModel();
+    if (!current) return sys::Result<QString>::From(current);
+    return sys::Result<QString>::Done(current.value().id);
+}
+
+sys::Result<QString> ModelWindow::shownModel() const {
+    if (shownId_.isEmpty()) return sys::Result<QString>::Refused(missing_);
+    return sys::Result<QString>::Done(shownId_);
+}
+
+sys::Result<school::WeekShape> ModelWindow::modelWeek() const {
+    const sys::Result<QString> id = shownModel();
+    if (!id) return sys::Result<school::WeekShape>::From(id);
+    return school::ReadWeekShape(Cnn, id.value());
+}
+
+void ModelWindow::markSaved(int part) {
+    const QStringList now = editState();
+    if (part >= 0 && part < now.size() && part < saved_.size()) saved_[part] = now[part];
+}
+
+void ModelWindow::markAllSaved() {
+    saved_ = editState();
+}
+
 } // namespace kit

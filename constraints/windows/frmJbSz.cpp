@@ -11,6 +11,8 @@ using ui::Place;
 
 namespace {
 constexpr int kRowTop = 330, kRowStep = 420;
+// the parts of what the user changes (editState): the week, the expectations
+constexpr int kWeekPart = 0, kExpectPart = 1;
 } // namespace
 
 frmJbSz::frmJbSz() {
@@ -30,7 +32,7 @@ frmJbSz::frmJbSz() {
     connect(Cmdok, &QPushButton::clicked, this, [this] { Cmdok_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
     BindTabs(SSTab1);
-    ui::Guard([this] { load(); });
+    ui::Guard([this] { loadModel(); });
 }
 
 void frmJbSz::buildDays(QWidget* page) {
@@ -97,10 +99,7 @@ void frmJbSz::buildExpect(QWidget* page) {
     txtJs = Place(new QLineEdit(page), "txtJs", 3500, 3200, 700, 330);
     txtJs->setAlignment(Qt::AlignCenter);
     Label6 = Place(new QLabel(QStringLiteral("节"), page), "Label6", 4300, 3240, 400, 300);
-    // the proposed expectations
-    OptLk[2]->setChecked(true);
-    OptWk[2]->setChecked(true);
-    txtJs->setText(QStringLiteral("2"));
+    showExpect(week::Expect()); // the proposed expectations
 }
 
 week::Week frmJbSz::shownWeek() const {
@@ -119,14 +118,59 @@ void frmJbSz::showWeek(const week::Week& w) {
     }
 }
 
-void frmJbSz::load() {
-    shown_ = CurrentModelKey();
-    LblXn->setText(S_Xn);
-    LblXq->setText(S_Xq);
-    LblName->setText(S_PkName);
+week::Expect frmJbSz::shownExpect() const {
+    week::Expect e;
+    e.like.clear();
+    e.wenke.clear();
+    for (int i = 0; i < 3; ++i) {
+        if (OptLk[i]->isChecked()) e.like = OptLk[i]->text();
+        if (OptWk[i]->isChecked()) e.wenke = OptWk[i]->text();
+    }
+    e.getian = Chk[0]->isChecked();
+    e.lianpai = Chk[1]->isChecked();
+    e.jieshu = txtJs->text();
+    return e;
+}
+
+void frmJbSz::showExpect(const week::Expect& e) {
+    txtJs->setText(e.jieshu);
+    Chk[0]->setChecked(e.getian);
+    Chk[1]->setChecked(e.lianpai);
+    for (int i = 0; i < 3; ++i) {
+        if (OptLk[i]->text() == e.like) OptLk[i]->setChecked(true);
+        if (OptWk[i]->text() == e.wenke) OptWk[i]->setChecked(true);
+    }
+}
+
+QStringList frmJbSz::editState() const {
+    QStringList days;
+    for (const week::DayLine& l : shownWeek())
+        days << QStringList{l.taught ? QStringLiteral("1") : QStringLiteral("0"), l.sw, l.xw, l.ws}.join(
+            QLatin1Char('/'));
+    const week::Expect e = shownExpect();
+    const QString expect = QStringList{e.like, e.wenke, e.getian ? QStringLiteral("1") : QStringLiteral("0"),
+                                       e.lianpai ? QStringLiteral("1") : QStringLiteral("0"), e.jieshu}
+                               .join(QLatin1Char('\n'));
+    QStringList s(2);
+    s[kWeekPart] = days.join(QLatin1Char('\n'));
+    s[kExpectPart] = expect;
+    return s;
+}
+
+void frmJbSz::showNames(const school::Model& model) {
+    LblXn->setText(model.key.xn);
+    LblXq->setText(model.key.xq);
+    LblName->setText(model.key.name);
+    Labstart->setText(model.kxsj);
+    LabEnd->setText(model.fjsj);
+}
+
+void frmJbSz::reload() {
+    showWeek(week::ProposedWeek());
+    showExpect(week::Expect());
+    // the current names, also when they find no model
     const sys::Result<school::Model> model = CurrentModel();
-    Labstart->setText(model ? model.value().kxsj : QString());
-    LabEnd->setText(model ? model.value().fjsj : QString());
+    showNames(model ? model.value() : school::Model{{}, CurrentModelKey(), {}, {}, {}});
     LoadRq();
     loadExpect();
 }
@@ -134,12 +178,9 @@ void frmJbSz::load() {
 void frmJbSz::LoadRq() {
     // the stored week, or why it cannot be shown (then the grid keeps what it
     // shows, to be saved anew)
-    const sys::Result<school::Model> model =
-        school::FindModel(Cnn, {LblXn->text(), LblXq->text(), LblName->text()});
-    const sys::Result<school::WeekShape> stored =
-        model ? model.value().week : sys::Result<school::WeekShape>::From(model);
+    const sys::Result<school::WeekShape> stored = modelWeek();
     // (a model not found is told by the expectations' load)
-    if (model && !stored) ui::MsgBox(stored.message(), ui::vbInformation, kit::kWarn);
+    if (!ShownModelId().isEmpty() && !stored) ui::MsgBox(stored.message(), ui::vbInformation, kit::kWarn);
     QPalette p = Lab->palette();
     if (!stored || stored.value().TeachingDays() == 0) {
         Lab->setText(QStringLiteral("提取失败"));
@@ -152,48 +193,30 @@ void frmJbSz::LoadRq() {
     week::Week w = shownWeek();
     if (stored) week::ApplyStored(w, stored.value());
     showWeek(w);
+    markSaved(kWeekPart);
 }
 
 void frmJbSz::loadExpect() {
-    const sys::Result<school::Model> model = CurrentModel();
+    const sys::Result<QString> model = shownModel();
     if (!model) throw std::runtime_error(model.message().toStdString());
-    const std::optional<week::Expect> e = week::ReadExpect(Cnn, model.value().id);
+    const std::optional<week::Expect> e = week::ReadExpect(Cnn, model.value());
     if (!e) return; // the tab keeps what it shows
-    txtJs->setText(e->jieshu);
-    Chk[0]->setChecked(e->getian);
-    Chk[1]->setChecked(e->lianpai);
-    for (int i = 0; i < 3; ++i) {
-        if (OptLk[i]->text() == e->like) OptLk[i]->setChecked(true);
-        if (OptWk[i]->text() == e->wenke) OptWk[i]->setChecked(true);
-    }
-}
-
-bool frmJbSz::followModel() {
-    if (CurrentModelKey() == shown_) return false;
-    showWeek(week::ProposedWeek());
-    for (QRadioButton* o : {OptLk[2], OptWk[2]})
-        o->setChecked(true);
-    Chk[0]->setChecked(false);
-    Chk[1]->setChecked(false);
-    txtJs->setText(QStringLiteral("2"));
-    load();
-    return true;
+    showExpect(*e);
+    markSaved(kExpectPart);
 }
 
 void frmJbSz::SSTab1_Click(int PreviousTab) {
     Q_UNUSED(PreviousTab);
     ui::Guard([this] {
-        if (followModel()) return; // the new model is loaded whole
+        if (Follow()) return;       // the new model is loaded whole
+        if (keepsChanges()) return; // nothing of the old model is read over what was kept
         if (SSTab1->currentIndex() == 1) loadExpect();
     });
 }
 
 void frmJbSz::Cmdok_Click() {
     ui::Guard([this] {
-        if (followModel()) {
-            ui::MsgBox(kit::kModelChanged, ui::vbInformation, kit::kTip);
-            return;
-        }
+        if (!showsCurrentModel()) return;
         if (SSTab1->currentIndex() == 0)
             saveDays();
         else
@@ -202,26 +225,18 @@ void frmJbSz::Cmdok_Click() {
 }
 
 void frmJbSz::saveDays() {
-    const sys::Status saved = week::SaveWeek(Cnn, LblXn->text(), LblXq->text(), LblName->text(), shownWeek());
+    const sys::Status saved = week::SaveWeek(Cnn, modelToSave(), shownWeek());
     kit::Tell(this, saved, ui::vbInformation);
     if (saved.ok()) LoadRq();
 }
 
 void frmJbSz::saveExpect() {
-    week::Expect e;
-    e.like.clear();
-    e.wenke.clear();
-    for (int i = 0; i < 3; ++i) {
-        if (OptLk[i]->isChecked()) e.like = OptLk[i]->text();
-        if (OptWk[i]->isChecked()) e.wenke = OptWk[i]->text();
-    }
-    e.getian = Chk[0]->isChecked();
-    e.lianpai = Chk[1]->isChecked();
-    e.jieshu = txtJs->text();
-    const sys::Result<school::Model> model = CurrentModel();
+    const sys::Result<QString> model = modelToSave();
     if (!model) {
         kit::Tell(this, week::ModelRefusal(model.message()), ui::vbInformation);
         return;
     }
-    kit::Tell(this, week::SaveExpect(Cnn, model.value().id, e), ui::vbInformation);
+    const sys::Status saved = week::SaveExpect(Cnn, model.value(), shownExpect());
+    if (saved.ok()) markSaved(kExpectPart);
+    kit::Tell(this, saved, ui::vbInformation);
 }

@@ -45,13 +45,15 @@ class frmJbSz : public kit::ModelWindow, public TabbedWindow {
   private:
     void buildDays(QWidget* page);
     void buildExpect(QWidget* page);
-    void load();                 // labels, weekdays and expectations of the current model
-    void LoadRq();               // the weekday rows of the model shown
-    void loadExpect();           // step B
-    bool followModel() override; // reloads when the current model is another one; true then
+    void reload() override; // labels, weekdays and expectations of the model taken
+    void showNames(const school::Model& model) override;
+    QStringList editState() const override;
+    void LoadRq();     // the weekday rows of the model shown
+    void loadExpect(); // step B
     void saveDays();
     void saveExpect();
     week::Week shownWeek() const;
     void showWeek(const week::Week& w);
-    school::ModelKey shown_;
+    week::Expect shownExpect() const;
+    void showExpect(const week::Expect& e);
 };

@@ -18,6 +18,8 @@ namespace {
 constexpr int kScrollRoom = 270; // below the grid, for the sideways scroll bar of a widened grid
 const QStringList kLevels{QStringLiteral("分类"), QStringLiteral("级别"), QStringLiteral("年级"),
                           QStringLiteral("文理类型")};
+// the parts of what the user changes (editState): the grid, the two block boxes
+constexpr int kGridPart = 0;
 } // namespace
 
 frmJxjhSz::frmJxjhSz() {
@@ -80,21 +82,25 @@ frmJxjhSz::frmJxjhSz() {
     connect(Cmdok, &QPushButton::clicked, this, [this] { Cmdok_Click(); });
     connect(cmdClear, &QPushButton::clicked, this, [this] { cmdClear_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
-    setUp();
+    ui::Guard([this] { loadModel(); });
 }
 
-void frmJxjhSz::setUp() {
-    shown_ = CurrentModelKey();
-    xnId_.clear();
+void frmJxjhSz::reload() {
+    lstKc->ClearItems();
+    TrvKc->Clear();
+    kj->ClearBoxes();
+    txtLpJs->setText(QStringLiteral("0"));
+    txtlpcs->setText(QStringLiteral("0"));
     JxjhSql.clear();
-    ui::Guard([this] {
-        const sys::Result<school::Model> model = school::FindModel(Cnn, shown_);
-        if (!model) throw std::runtime_error(model.message().toStdString());
-        xnId_ = model.value().id;
-        JxjhSql = plan::JxjhSql(xnId_);
-        IniLstTitle();
-        loadTree();
-    });
+    const sys::Result<QString> model = shownModel();
+    if (!model) throw std::runtime_error(model.message().toStdString());
+    JxjhSql = plan::JxjhSql(model.value());
+    IniLstTitle();
+    loadTree();
+}
+
+QStringList frmJxjhSz::editState() const {
+    return {kj->Encode(), txtLpJs->text() + QLatin1Char('\n') + txtlpcs->text()};
 }
 
 void frmJxjhSz::loadTree() {
@@ -112,47 +118,41 @@ void frmJxjhSz::IniLstTitle() {
             lstKc->AddColumn(rs.FieldName(i));
         }
         cmbFil->setCurrentIndex(-1);
-        const sys::Result<school::Model> model = school::FindModelWithWeek(Cnn, shown_);
-        if (!model) throw std::runtime_error(model.message().toStdString());
-        kj->Build(model.value().week.value());
+        const sys::Result<school::WeekShape> week = modelWeek();
+        if (!week) throw std::runtime_error(week.message().toStdString());
+        kj->Build(week.value());
+        markSaved(kGridPart); // every period allowed, as newly built
     });
-}
-
-bool frmJxjhSz::followModel() {
-    if (CurrentModelKey() == shown_) return false;
-    lstKc->ClearItems();
-    TrvKc->Clear();
-    setUp();
-    return true;
 }
 
 void frmJxjhSz::lstKc_Click() {
     ui::Guard([this] {
-        if (followModel()) return; // the rows of the old model are gone
+        if (Follow()) return; // the rows of the old model are gone
         if (lstKc->Count() == 0) {
             ui::MsgBox(QStringLiteral("请先选择分类!"), ui::vbExclamation, kit::kTip);
             return;
         }
         ui::ListItem* it = lstKc->currentItem();
         if (!it) return;
-        const std::optional<plan::Stored> s = plan::ReadStored(Cnn, ui::ListView::TagText(it), xnId_);
+        const sys::Result<QString> model = shownModel();
+        if (!model) throw std::runtime_error(model.message().toStdString());
+        const std::optional<plan::Stored> s = plan::ReadStored(Cnn, ui::ListView::TagText(it), model.value());
         txtLpJs->setText(s ? s->lpjs : QStringLiteral("0"));
         txtlpcs->setText(s ? s->lpcs : QStringLiteral("0"));
         kj->Reset();
         if (s && !s->bpkj.isEmpty()) kj->Decode(s->bpkj);
+        markAllSaved();
     });
 }
 
 void frmJxjhSz::Cmdok_Click() {
     ui::Guard([this] {
-        if (followModel()) {
-            ui::MsgBox(kit::kModelChanged, ui::vbInformation, kit::kTip);
-            return;
-        }
+        if (!showsCurrentModel()) return;
         plan::RowsEntry entry{lstKc->Count(), {}, kj->Encode(), txtLpJs->text(), txtlpcs->text()};
         for (ui::ListItem* it : lstKc->SelectedItems())
             entry.selected << ui::ListView::TagText(it);
-        const sys::Status saved = plan::SaveRows(Cnn, xnId_, entry);
+        const sys::Status saved = plan::SaveRows(Cnn, modelToSave(), entry);
+        if (saved.ok() && !entry.selected.isEmpty()) markAllSaved();
         // nothing to choose from is a warning; the rest is information
         kit::Tell(this, saved,
                   saved.refused() && saved.focus().isEmpty() ? ui::vbExclamation : ui::vbInformation);
@@ -171,7 +171,7 @@ void frmJxjhSz::cmdClear_Click() {
 
 void frmJxjhSz::cmdRef_Click() {
     ui::Guard([this] {
-        if (followModel()) return;
+        if (Follow()) return;
         IniLstTitle();
         loadTree();
     });

@@ -45,10 +45,8 @@ class frmJxjhSz : public kit::ModelWindow {
     void cmdRef_Click();
 
   private:
-    void setUp();                // the window's set-up for the current model
-    bool followModel() override; // set up again when the current model is another one; true then
+    void reload() override; // the window's set-up for the model taken
+    QStringList editState() const override;
     void txtFil_Change();
     void loadTree();
-    school::ModelKey shown_;
-    QString xnId_;
 };

@@ -9,6 +9,8 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QSignalBlocker>
+#include <optional>
 
 using restriction::Entity;
 using ui::Place;
@@ -42,6 +44,18 @@ int gridTop(Entity e) {
     return e == Entity::Course ? 3030 : 3060;
 }
 
+// The parts of what the user changes (editState): the grid of each tab, then
+// the course's fields and the teacher's flag.
+int gridPart(Entity e) {
+    return static_cast<int>(e);
+}
+constexpr int kCourseFields = 3, kTeacherFields = 4;
+std::optional<int> fieldsPart(Entity e) {
+    if (e == Entity::Course) return kCourseFields;
+    if (e == Entity::Teacher) return kTeacherFields;
+    return std::nullopt;
+}
+
 } // namespace
 
 frmSZ::frmSZ() {
@@ -69,7 +83,7 @@ frmSZ::frmSZ() {
         if (v != t) txtYsj->setText(v); // raises the change once more; the rule keeps its own result
     });
     BindTabs(SSTab1);
-    shown_ = CurrentModelKey();
+    takeModel(); // each tab loads at its first visit
 }
 
 // The frame of a teacher or class page: the category tree of the table and,
@@ -149,9 +163,9 @@ KjGrid* frmSZ::GridOf(Entity e) const {
 
 void frmSZ::IniLstTitle(Entity e) {
     ::IniLstTitle(ListOf(e), restriction::MasterTable(e));
-    const sys::Result<school::Model> model = school::FindModelWithWeek(Cnn, shown_);
-    if (!model) throw std::runtime_error(model.message().toStdString());
-    GridOf(e)->Build(model.value().week.value());
+    const sys::Result<school::WeekShape> week = modelWeek();
+    if (!week) throw std::runtime_error(week.message().toStdString());
+    GridOf(e)->Build(week.value());
 }
 
 void frmSZ::loadTab(Entity e) {
@@ -170,20 +184,19 @@ void frmSZ::loadTab(Entity e) {
         break;
     }
     loaded_[i] = true;
+    markSaved(gridPart(e)); // every period allowed, as newly built
 }
 
 void frmSZ::SSTab1_Click(int PreviousTab) {
     Q_UNUSED(PreviousTab);
     setWindowTitle(restriction::TabCaption(current()));
     ui::Guard([this] {
-        followModel();
+        Follow(); // kept changes: a tab first shown now loads from the model shown
         loadTab(current());
     });
 }
 
-bool frmSZ::followModel() {
-    if (CurrentModelKey() == shown_) return false;
-    shown_ = CurrentModelKey();
+void frmSZ::reload() {
     for (Entity e : {Entity::Course, Entity::Teacher, Entity::Class}) {
         GridOf(e)->ClearBoxes();
         ListOf(e)->ClearItems();
@@ -191,8 +204,29 @@ bool frmSZ::followModel() {
     }
     TrvJs->Clear();
     TrvBj->Clear();
+    {
+        // the fields as the window opens (the priority rule is not run)
+        const QSignalBlocker block(txtYsj);
+        txtBs->setText(QStringLiteral("0"));
+        txtLsJs->setText(QStringLiteral("0"));
+        txtYsj->clear();
+    }
+    chkJsLp->setChecked(false);
     loadTab(current());
-    return true;
+}
+
+QStringList frmSZ::editState() const {
+    QStringList s;
+    for (Entity e : {Entity::Course, Entity::Teacher, Entity::Class})
+        s << GridOf(e)->Encode();
+    s << QStringList{txtBs->text(), txtLsJs->text(), txtYsj->text()}.join(QLatin1Char('\n'));
+    s << (chkJsLp->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    return s;
+}
+
+void frmSZ::markShown(Entity e) {
+    markSaved(gridPart(e));
+    if (const std::optional<int> f = fieldsPart(e)) markSaved(*f);
 }
 
 restriction::Fields frmSZ::shownFields(Entity e) const {
@@ -219,7 +253,7 @@ void frmSZ::showFields(Entity e, const restriction::Fields& f) {
 
 void frmSZ::List_Click(Entity e) {
     ui::Guard([this, e] {
-        if (followModel()) return; // the list of the old model is gone
+        if (Follow()) return; // the list of the old model is gone
         ui::ListView* list = ListOf(e);
         if (list->Count() == 0) {
             if (e != Entity::Course)
@@ -228,38 +262,33 @@ void frmSZ::List_Click(Entity e) {
         }
         ui::ListItem* it = list->SelectedItem();
         if (!it) return;
-        const sys::Result<school::Model> model = school::FindModel(Cnn, shown_);
+        const sys::Result<QString> model = shownModel();
         if (!model) throw std::runtime_error(model.message().toStdString());
         const std::optional<restriction::Stored> s =
-            restriction::ReadStored(Cnn, e, ui::ListView::TagText(it), model.value().id);
+            restriction::ReadStored(Cnn, e, ui::ListView::TagText(it), model.value());
         KjGrid* grid = GridOf(e);
         grid->Reset();
-        if (!s) {
-            showFields(e, restriction::EmptyFields(e));
-            return;
-        }
-        showFields(e, s->fields);
-        if (!s->bpkj.isEmpty()) grid->Decode(s->bpkj);
+        showFields(e, s ? s->fields : restriction::EmptyFields(e));
+        if (s && !s->bpkj.isEmpty()) grid->Decode(s->bpkj);
+        markShown(e);
     });
 }
 
 void frmSZ::Cmdok_Click() {
     ui::Guard([this] {
-        if (followModel()) {
-            ui::MsgBox(kit::kModelChanged, ui::vbInformation, kit::kTip);
-            return;
-        }
+        if (!showsCurrentModel()) return;
         const Entity e = current();
         ui::ListView* list = ListOf(e);
         restriction::Entry entry{list->Count(), {}, GridOf(e)->Encode(), shownFields(e)};
         for (ui::ListItem* it : list->SelectedItems())
             entry.selected << ui::ListView::TagText(it);
-        const sys::Status saved = restriction::SaveSelected(Cnn, e, shown_, entry);
+        const sys::Status saved = restriction::SaveSelected(Cnn, e, modelToSave(), entry);
         const bool nothingListed = saved.message() == restriction::SelectFirstText(e);
         // an empty priority box shows the no-limit value it is saved as
         if (e == Entity::Course && !nothingListed && saved.message() != week::kInvalidData &&
             txtYsj->text().isEmpty())
             txtYsj->setText(school::NoLimitText());
+        if (saved.ok() && !entry.selected.isEmpty()) markShown(e);
         kit::Tell(this, saved, nothingListed ? ui::vbExclamation : ui::vbInformation);
     });
 }
@@ -278,7 +307,8 @@ void frmSZ::cmdClear_Click() {
 void frmSZ::cmdRef_Click() {
     ui::Guard([this] {
         const Entity e = current();
-        GridOf(e)->ClearBoxes();
+        GridOf(e)->ClearBoxes(); // 刷新 builds the grid anew
+        markSaved(gridPart(e));
         loaded_[static_cast<int>(e)] = false;
         SSTab1_Click(SSTab1->currentIndex());
     });

@@ -70,12 +70,13 @@ class frmSZ : public kit::ModelWindow, public TabbedWindow {
                                                const QString& table, const QStringList& levels);
     void IniLstTitle(restriction::Entity e);
     void loadTab(restriction::Entity e);
-    bool followModel() override;
+    void reload() override;
+    QStringList editState() const override;
+    void markShown(restriction::Entity e); // the tab's grid and fields show what is stored
     restriction::Fields shownFields(restriction::Entity e) const;
     void showFields(restriction::Entity e, const restriction::Fields& f);
     restriction::Entity current() const { return restriction::EntityOfTab(SSTab1->currentIndex()); }
 
     std::array<bool, 3> loaded_{false, false, false};
     std::unique_ptr<CategoryTree> trvJs_, trvBj_;
-    school::ModelKey shown_;
 };

@@ -6,6 +6,7 @@
 #include "constraints/Restrictions.h"
 #include "tests/support/SchoolRows.h"
 #include "constraints/WeekStructure.h"
+#include "school/Model.h"
 
 #include "db/Recordset.h"
 
@@ -23,8 +24,14 @@ class Saves : public testdb::DbTest {
         xnId = Add(Model{"2026-2027", "1", "甲"});
     }
     int Count(const QString& sql, const db::Params& p = {}) { return Cnn.Scalar(sql, p).toInt(); }
+    // The model a window saves into, as the current model's names find it.
+    sys::Result<QString> Find(const school::ModelKey& k) {
+        const sys::Result<school::Model> m = school::FindModel(Cnn, k);
+        return m ? sys::Result<QString>::Done(m.value().id) : sys::Result<QString>::From(m);
+    }
 
     const school::ModelKey key{"2026-2027", "1", "甲"};
+    const school::ModelKey gone{"2026-2027", "1", "乙"};
     QString xnId;
 };
 
@@ -57,7 +64,6 @@ TEST_F(Saves, RestrictionsOfSelectedEntities) {
         Outcome out;
         int kcRows, jsRows;
     };
-    const school::ModelKey gone{"2026-2027", "1", "乙"};
     const Case cases[] = {
         {"empty list",
          Entity::Course,
@@ -121,7 +127,7 @@ TEST_F(Saves, RestrictionsOfSelectedEntities) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ExpectOutcome(restriction::SaveSelected(Cnn, c.e, c.model, c.entry), c.out);
+        ExpectOutcome(restriction::SaveSelected(Cnn, c.e, Find(c.model), c.entry), c.out);
         EXPECT_EQ(Count("select count(*) from sz_kc"), c.kcRows);
         EXPECT_EQ(Count("select count(*) from sz_js"), c.jsRows);
     }
@@ -136,26 +142,37 @@ TEST_F(Saves, RestrictionsOfPlanRows) {
     const QString p2 = Add(Plan{Variant(), Variant(), Variant(), xnId, 4});
     struct Case {
         const char* what;
+        school::ModelKey model;
         plan::RowsEntry entry;
         Outcome out;
         int rows;
     };
     const Case cases[] = {
-        {"empty list", {0, {}, "", "", ""}, {sys::ResultKind::Refused, "请先选择学科!", ""}, 0},
+        {"empty list", key, {0, {}, "", "", ""}, {sys::ResultKind::Refused, "请先选择学科!", ""}, 0},
         {"bad 每次连排节数",
+         key,
          {2, {p1}, "", "a", "x"},
          {sys::ResultKind::Refused, "请输入合法的数据!", "txtLpJs"},
          0},
         {"bad 每周连排次数",
+         key,
          {2, {p1}, "", "2", "100"},
          {sys::ResultKind::Refused, "请输入合法的数据!", "txtlpcs"},
          0},
-        {"none selected", {2, {}, "1:1/", "2", "1"}, {sys::ResultKind::Done, "操作成功", ""}, 0},
-        {"two rows", {2, {p1, p2}, "1:1/", "2", ""}, {sys::ResultKind::Done, "操作成功", ""}, 2},
+        {"none selected", gone, {2, {}, "1:1/", "2", "1"}, {sys::ResultKind::Done, "操作成功", ""}, 0},
+        {"model gone",
+         gone,
+         {2, {p1}, "1:1/", "2", "1"},
+         {sys::ResultKind::Refused,
+          "找不到排课模型“乙”（2026-2027学年 "
+          "第1学期），它可能已被删除或改名，请重新选择排课模型。未保存任何数据。",
+          "(model)"},
+         0},
+        {"two rows", key, {2, {p1, p2}, "1:1/", "2", ""}, {sys::ResultKind::Done, "操作成功", ""}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ExpectOutcome(plan::SaveRows(Cnn, xnId, c.entry), c.out);
+        ExpectOutcome(plan::SaveRows(Cnn, Find(c.model), c.entry), c.out);
         EXPECT_EQ(Count("select count(*) from sz_jxjh"), c.rows);
     }
     EXPECT_EQ(
@@ -167,7 +184,6 @@ TEST_F(Saves, Weekdays) {
     week::Week none;
     week::Week bad = week::ProposedWeek();
     bad[2].xw = "13";
-    const school::ModelKey gone{"2026-2027", "1", "乙"};
     struct Case {
         const char* what;
         school::ModelKey model;
@@ -191,7 +207,7 @@ TEST_F(Saves, Weekdays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ExpectOutcome(week::SaveWeek(Cnn, c.model.xn, c.model.xq, c.model.name, c.w), c.out);
+        ExpectOutcome(week::SaveWeek(Cnn, Find(c.model), c.w), c.out);
         EXPECT_EQ(Count("select count(*) from sz_xn_rq where xn_id=?", {xnId}), c.rows);
     }
 }

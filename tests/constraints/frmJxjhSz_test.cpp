@@ -281,8 +281,10 @@ TEST_F(JxjhSz, FollowsTheModelBeforeSaving) {
     select(f, {r1});
     f.kj->Box(1, 1)->click();
     Choose("2027-2028", "2", "新");
+    // the tick not saved: 确定 asks first, and 放弃 loads the new model
+    ui::msgtest::QueueAnswer(ui::vbYes);
     f.Cmdok->click();
-    EXPECT_EQ(ui::msgtest::LastText(), "当前排课模型已更改，窗口已重新载入新模型的数据，请核对后再保存。");
+    EXPECT_EQ(ui::msgtest::LastText(), kit::kDiscardQuestion);
     EXPECT_EQ(Count("select count(*) from sz_jxjh"), 0);
     EXPECT_EQ(f.lstKc->Count(), 0);
     EXPECT_EQ(f.kj->Count(1), 2);
