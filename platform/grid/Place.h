@@ -1,8 +1,9 @@
 #pragma once
+#include "ui/WindowsOnly.h"
 // Rows (or columns) found again after they were loaded anew: by their key,
 // what they show (a class, a teacher, a row of a query's answer), not by
 // their index, so that rows added or removed before them do not move the
-// user's place. Plain logic, used by the grid and by the list windows.
+// user's place in the grid or in a window's list.
 #include <QHash>
 #include <QString>
 #include <QStringList>
