@@ -120,12 +120,23 @@ int WeekdayOf(const QDate& date) {
     return date.dayOfWeek(); // Qt counts Monday 1 … Sunday 7
 }
 
+QString DayRefusal(const school::WeekShape& week, int weekday, int period) {
+    const QString day = school::WeekdayName(weekday);
+    const int periods = week.Periods(weekday);
+    if (periods == 0) return QStringLiteral("所选日期是%1，当前排课模型%1不上课，没有课可查询！").arg(day);
+    if (period > periods)
+        return QStringLiteral("%1只有%2节课，没有第%3节！").arg(day).arg(periods).arg(period);
+    return QString();
+}
+
 sys::Result<std::vector<QStringList>> QueryKb(db::Connection& cnn, const QueryRequest& r) {
     using R = sys::Result<std::vector<QStringList>>;
     if (r.kind < BusyTeachers || r.kind > FreeClasses) return R::Refused(QString());
 
     const sys::Result<school::Model> model = school::FindModel(cnn, {r.xn, r.xq, r.pkName});
     if (!model) return R::From(model);
+    const sys::Result<school::WeekShape>& week = model.value().week;
+    if (!week) return R::From(week); // every question: nothing can be asked of such a week
     const QDate kx = models::ParseDate(model.value().kxsj), fj = models::ParseDate(model.value().fjsj);
     if (!kx.isValid() || !fj.isValid())
         return R::Refused(QStringLiteral("当前排课模型的开学时间或放假时间不是有效的日期，无法查询！"
@@ -137,6 +148,7 @@ sys::Result<std::vector<QStringList>> QueryKb(db::Connection& cnn, const QueryRe
 
     const int p = PeriodOf(r.period);
     const bool period = p > 0;
+    if (const QString why = DayRefusal(week.value(), d, p); !why.isEmpty()) return R::Refused(why);
     db::Params params{xnId, d};
     if (period) params.emplace_back(p);
 

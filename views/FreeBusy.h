@@ -3,6 +3,7 @@
 // (listed by teacher or by class) and the teachers or classes without a
 // lesson, in one period or over the whole day. Only reads the database.
 #include "db/Connection.h"
+#include "school/Week.h"
 #include "sys/Result.h"
 
 #include <QDate>
@@ -45,6 +46,11 @@ bool PeriodTooLarge(const QString& text, int kjs);
 // The weekday stored in kcb for a date (Monday 1 … Sunday 7).
 int WeekdayOf(const QDate& date);
 
+// Why the week has nothing to ask about on weekday d in period p (0: the
+// whole day): the model does not teach that weekday, or that weekday has
+// fewer periods; empty when the question can be answered.
+QString DayRefusal(const school::WeekShape& week, int weekday, int period);
+
 struct QueryRequest {
     QString xn, xq, pkName; // the model, found by its names
     QDate date;
@@ -56,9 +62,11 @@ struct QueryRequest {
 // Runs the query: the rows (item text, then the sub-items) in the one order
 // of names, classes by 级别, 年级 and 班级, rows of a class without 级别 left
 // out of the lesson and free-class lists. Refused with what to tell the user
-// when not exactly one model has these names, a stored date of the model is
-// no date or the date is not within its 开学时间 … 放假时间; refused without a
-// word for a kind outside 1 to 4.
+// when not exactly one model has these names, its week cannot be used (the
+// week's own reason, whatever was asked), a stored date of the model is no
+// date, the date is not within its 开学时间 … 放假时间, or the date's weekday
+// has no such period or is not taught (DayRefusal); refused without a word
+// for a kind outside 1 to 4.
 [[nodiscard]] sys::Result<std::vector<QStringList>> QueryKb(db::Connection& cnn, const QueryRequest& r);
 
 inline const QString kDateMessage = QStringLiteral("日期必须在开学时间和放假时间之间!");

@@ -1,5 +1,6 @@
 #include "grid/FlexGrid.h"
 
+#include "grid/Place.h"
 #include "ui/Forms.h"
 
 #include <QAbstractTableModel>
@@ -169,6 +170,7 @@ void FlexGrid::SetRows(int n) {
     if (n == old) return;
     model_->setRows(n);
     rowHeights_.resize(n, DefaultRowHeight);
+    rowKeys_.resize(n);
     mergeRow_.resize(n, 0);
     for (int r = old; r < n; ++r)
         for (QTableView* v : views())
@@ -526,9 +528,117 @@ void FlexGrid::SetCurrentCell(int r, int c) {
     setCurrentIndex(model_->index(r, c));
 }
 
+void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (!current.isValid()) return;
+    curRow_ = current.row(); // a click too
+    curCol_ = current.column();
+}
+
 void FlexGrid::Clear() {
     model_->clearAll();
+    std::fill(rowKeys_.begin(), rowKeys_.end(), QString());
     scheduleSpans();
+}
+
+// ---- scrolling and the user's place -----------------------------------------------------------
+namespace {
+// The section that holds pixel position pos of the header's whole length,
+// and how far into it pos lies; count when pos lies beyond the last one.
+std::pair<int, int> sectionAt(const QHeaderView* h, int pos) {
+    const int n = h->count();
+    for (int i = 0, start = 0; i < n; ++i) {
+        const int size = h->sectionSize(i);
+        if (pos < start + size) return {i, pos - start};
+        start += size;
+    }
+    return {n, 0};
+}
+int sectionStart(const QHeaderView* h, int section) {
+    int start = 0;
+    for (int i = 0; i < std::min(section, h->count()); ++i)
+        start += h->sectionSize(i);
+    return start;
+}
+} // namespace
+
+int FlexGrid::TopRow() const {
+    const auto [r, into] = sectionAt(verticalHeader(), verticalScrollBar()->value() + fixedHeightPx());
+    return std::max(r, std::min(fixedRows_, Rows()));
+}
+
+int FlexGrid::LeftCol() const {
+    const auto [c, into] = sectionAt(horizontalHeader(), horizontalScrollBar()->value() + fixedWidthPx());
+    return std::max(c, std::min(fixedCols_, Cols()));
+}
+
+void FlexGrid::SetTopRow(int r, int offset) {
+    updateGeometries(); // the scroll range of the rows as they are now
+    verticalScrollBar()->setValue(sectionStart(verticalHeader(), r) - fixedHeightPx() + offset);
+}
+
+void FlexGrid::SetLeftCol(int c, int offset) {
+    updateGeometries();
+    horizontalScrollBar()->setValue(sectionStart(horizontalHeader(), c) - fixedWidthPx() + offset);
+}
+
+QString FlexGrid::RowKey(int r) const {
+    if (r < 0 || r >= Rows()) return QString();
+    if (!rowKeys_[r].isEmpty()) return rowKeys_[r];
+    QString key;
+    for (int c = 0; c < std::min(fixedCols_, Cols()); ++c)
+        key += model_->at(r, c).text + QChar(0x1F);
+    return key;
+}
+
+void FlexGrid::SetRowKey(int r, const QString& key) {
+    checkRow(r);
+    rowKeys_[r] = key;
+}
+
+QString FlexGrid::ColKey(int c) const {
+    if (c < 0 || c >= Cols()) return QString();
+    QString key;
+    for (int r = 0; r < std::min(fixedRows_, Rows()); ++r)
+        key += model_->at(r, c).text + QChar(0x1F);
+    return key;
+}
+
+Place FlexGrid::SavePlace() const {
+    Place p;
+    for (int r = 0; r < Rows(); ++r)
+        p.rowKeys << RowKey(r);
+    for (int c = 0; c < Cols(); ++c)
+        p.colKeys << ColKey(c);
+    const auto top = sectionAt(verticalHeader(), verticalScrollBar()->value() + fixedHeightPx());
+    const auto left = sectionAt(horizontalHeader(), horizontalScrollBar()->value() + fixedWidthPx());
+    p.topRow = TopRow();
+    p.topOffset = p.topRow == top.first ? top.second : 0;
+    p.leftCol = LeftCol();
+    p.leftOffset = p.leftCol == left.first ? left.second : 0;
+    if (curRow_ < Rows() && curCol_ < Cols()) {
+        p.row = curRow_;
+        p.col = curCol_;
+    }
+    return p;
+}
+
+void FlexGrid::RestorePlace(const Place& place) {
+    QStringList rows, cols;
+    for (int r = 0; r < Rows(); ++r)
+        rows << RowKey(r);
+    for (int c = 0; c < Cols(); ++c)
+        cols << ColKey(c);
+    const Relocation byRow(place.rowKeys, rows), byCol(place.colKeys, cols);
+    // the current cell first: making it current may scroll it into view
+    const int r = byRow.Find(place.row), c = byCol.Find(place.col);
+    if (r >= 0 && c >= 0) SetCurrentCell(r, c);
+    bool same = false;
+    const int top = byRow.Find(place.topRow, &same);
+    if (top >= 0) SetTopRow(top, same ? std::min(place.topOffset, std::max(0, rowHeight(top) - 1)) : 0);
+    const int left = byCol.Find(place.leftCol, &same);
+    if (left >= 0)
+        SetLeftCol(left, same ? std::min(place.leftOffset, std::max(0, columnWidth(left) - 1)) : 0);
 }
 
 // ---- fixed rows and columns stay in view ---------------------------------------------------
@@ -584,6 +694,26 @@ bool FlexGrid::eventFilter(QObject* o, QEvent* e) {
         return true;
     }
     return QTableView::eventFilter(o, e);
+}
+
+// Qt hands a turn to the scroll bar of its direction; a turn that goes
+// sideways here reaches the horizontal bar as a copy turned sideways, which
+// Qt delivers to that bar alone (a copy is not spontaneous, so it does not
+// climb back up to the grid when the bar is at its end).
+void FlexGrid::wheelEvent(QWheelEvent* e) {
+    const QPoint angle = e->angleDelta(), pixels = e->pixelDelta();
+    const bool upOrDown = angle.x() == 0 && angle.y() != 0;
+    const bool sideways =
+        upOrDown && ((e->modifiers() & Qt::ShiftModifier) || verticalScrollBar()->maximum() <= 0);
+    if (!sideways) {
+        QTableView::wheelEvent(e);
+        return;
+    }
+    QWheelEvent copy(e->position(), e->globalPosition(), QPoint(pixels.y(), 0), QPoint(angle.y(), 0),
+                     e->buttons(), e->modifiers() & ~Qt::ShiftModifier, e->phase(), e->inverted(),
+                     e->source(), e->pointingDevice());
+    QCoreApplication::sendEvent(horizontalScrollBar(), &copy);
+    e->setAccepted(copy.isAccepted());
 }
 
 } // namespace grid

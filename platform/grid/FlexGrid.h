@@ -7,6 +7,7 @@
 // by (row, column) from (0, 0), the fixed ones included.
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QTableView>
 #include <functional>
 #include <vector>
@@ -32,6 +33,16 @@ struct Span {
 };
 
 enum MergeMode { flexMergeNever = 0, flexMergeFree = 1 };
+
+// Where the user is in a grid: the first scrolling row and column in view
+// (and how many pixels of them are scrolled past) and the current cell, with
+// the keys of the rows and columns they are found again by.
+struct Place {
+    QStringList rowKeys, colKeys;
+    int topRow = -1, topOffset = 0;
+    int leftCol = -1, leftOffset = 0;
+    int row = -1, col = -1;
+};
 
 class FlexGrid : public QTableView {
     Q_OBJECT
@@ -114,9 +125,33 @@ class FlexGrid : public QTableView {
     QColor GridColor() const { return gridColor_; }
 
     // ---- current cell ------------------------------------------------------------------
+    // The cell set by code or last clicked by the user.
     int Row() const { return curRow_; }
     int Col() const { return curCol_; }
     void SetCurrentCell(int r, int c);
+
+    // ---- scrolling and the user's place -----------------------------------------------------
+    // The first scrolling row (column) in view, just below (right of) the
+    // fixed ones; Rows() (Cols()) when there is none.
+    int TopRow() const;
+    int LeftCol() const;
+    // Scrolls so that the row (column) stands first below (right of) the
+    // fixed ones, as far as the range allows, offset pixels into it.
+    void SetTopRow(int r, int offset = 0);
+    void SetLeftCol(int c, int offset = 0);
+
+    // What a row or column is found again by after the grid is filled anew:
+    // a key of its own where one was set, else the texts of its fixed cells
+    // (a row's name column, a column's headings). Clear drops the keys set.
+    QString RowKey(int r) const;
+    void SetRowKey(int r, const QString& key);
+    QString ColKey(int c) const;
+
+    // The place now, and the same place in the grid as it was filled since:
+    // each row and column found again by its key, or the one that now stands
+    // where it stood when it is gone.
+    Place SavePlace() const;
+    void RestorePlace(const Place& place);
 
     // Empties every cell and drops every cell format; keeps the shape and sizes.
     void Clear();
@@ -133,6 +168,10 @@ class FlexGrid : public QTableView {
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    // A wheel turned with Shift, or turned up or down when there is nothing to
+    // scroll up or down, scrolls sideways, as spreadsheet programs do.
+    void wheelEvent(QWheelEvent* e) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
   private:
     friend class FlexModel;
@@ -160,6 +199,7 @@ class FlexGrid : public QTableView {
     QTableView* corner_ = nullptr; // fixed rows × fixed columns
     int fixedRows_ = 1, fixedCols_ = 1;
     std::vector<int> rowHeights_, colWidths_; // twips
+    std::vector<QString> rowKeys_;            // empty: the row's fixed cells
     std::vector<char> mergeRow_, mergeCol_;
     std::vector<Qt::Alignment> colAlign_, fixedAlign_;
     MergeMode merge_ = flexMergeNever;

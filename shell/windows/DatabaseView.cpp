@@ -14,9 +14,10 @@ bool ShownMark::Moved() {
 
 bool DatabaseView::Follow() {
     if (!mark_.Moved()) return false;
-    // taken before the load too: a load that fails half-way is not repeated at every activation
+    // taken before reading: a write another program commits while the load
+    // reads moves the mark again, and a load that fails half-way is not
+    // repeated at every activation
     mark_.Take();
     Reload();
-    mark_.Take();
     return true;
 }

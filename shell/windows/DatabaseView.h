@@ -9,7 +9,7 @@
 #include "ui/WindowKit.h"
 
 // What a view loaded last: the database's change mark and the current
-// model's names when it finished loading.
+// model's names as they were when the load began to read.
 class ShownMark {
   public:
     // Marks the database and the current model as they are now.
@@ -26,11 +26,12 @@ class ShownMark {
 
 class DatabaseView : public ui::FollowingWindow {
   protected:
-    // Loads again what the window shows; the mark is taken after it.
+    // Loads again what the window shows; the mark is taken just before it.
     virtual void Reload() = 0;
-    // To be called when a load (the first one, or one the user asked for)
-    // has finished.
-    void Loaded() { mark_.Take(); }
+    // To be called just before a load (the first one, or one the user asked
+    // for) reads the database: a write that lands while it reads moves the
+    // mark again and is caught at the next activation.
+    void Loading() { mark_.Take(); }
     bool Follow() override;
 
   private:

@@ -2,9 +2,11 @@
 // breaks, sizes in twips and the fixed rows and columns that stay in view.
 #include "grid/FlexGrid.h"
 #include "tests/support/Wheel.h"
+#include "grid/Place.h"
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -291,3 +293,169 @@ TEST(FlexGrid, WheelScrollsFromEveryArea) {
         EXPECT_EQ(small.horizontalScrollBar()->value(), 0);
     }
 }
+
+namespace {
+
+// A sideways scroll from every area of the grid: Shift with the wheel turned
+// up or down, and a plain turn where there is nothing to scroll up or down.
+// A turn further at the right end leaves the bar there and comes back.
+TEST(FlexGrid, WheelGoesSidewaysWithShiftOrWhenNothingScrollsDown) {
+    FlexGrid tall, flat;
+    MakeScrolling(tall);
+    MakeScrolling(flat);
+    flat.SetRows(4); // every row in view: nothing to scroll up or down
+    const struct Grid {
+        const char* name;
+        FlexGrid* g;
+        Qt::KeyboardModifiers keys;
+    } grids[] = {{"Shift with rows to scroll", &tall, Qt::ShiftModifier},
+                 {"Shift with every row in view", &flat, Qt::ShiftModifier},
+                 {"plain turn with every row in view", &flat, Qt::NoModifier}};
+    for (const Grid& k : grids) {
+        k.g->show();
+        QApplication::processEvents();
+        QScrollBar* v = k.g->verticalScrollBar();
+        QScrollBar* h = k.g->horizontalScrollBar();
+        ASSERT_GT(h->maximum(), 0);
+        const QPoint vp = k.g->viewport()->pos();
+        const struct Area {
+            const char* name;
+            QPoint at;
+        } areas[] = {{"data cell", vp + QPoint(150, 50)},
+                     {"fixed column", vp + QPoint(10, 50)},
+                     {"fixed rows", vp + QPoint(150, 10)},
+                     {"corner", vp + QPoint(10, 10)}};
+        for (const Area& a : areas) {
+            SCOPED_TRACE(testing::Message() << k.name << ", " << a.name);
+            v->setValue(0);
+            h->setValue(0);
+            testwheel::Turn(k.g, a.at, -1, false, k.keys); // towards the user: to the right
+            EXPECT_GT(h->value(), 0);
+            EXPECT_EQ(v->value(), 0);
+            const int moved = h->value();
+            testwheel::Turn(k.g, a.at, 1, false, k.keys);
+            EXPECT_LT(h->value(), moved);
+            h->setValue(h->maximum());
+            testwheel::Turn(k.g, a.at, -3, false, k.keys);
+            EXPECT_EQ(h->value(), h->maximum());
+        }
+    }
+    // with rows to scroll a plain turn goes down, not sideways
+    tall.verticalScrollBar()->setValue(0);
+    tall.horizontalScrollBar()->setValue(0);
+    testwheel::Turn(&tall, tall.viewport()->pos() + QPoint(150, 50), -1);
+    EXPECT_GT(tall.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(tall.horizontalScrollBar()->value(), 0);
+}
+
+TEST(GridPlace, RowsAreFoundAgainByTheirKeys) {
+    const QStringList before{"a", "b", "c", "d", "b"};
+    const struct Case {
+        const char* what;
+        QStringList after;
+        std::vector<int> found; // where each old row stands now
+        std::vector<bool> exact;
+    } cases[] = {
+        {"the same rows", before, {0, 1, 2, 3, 4}, {true, true, true, true, true}},
+        {"a row added before",
+         {"x", "a", "b", "c", "d", "b"},
+         {1, 2, 3, 4, 5},
+         {true, true, true, true, true}},
+        {"a row removed before", {"b", "c", "d", "b"}, {0, 0, 1, 2, 3}, {false, true, true, true, true}},
+        {"rows removed: the one that now stands where it stood",
+         {"a", "d"},
+         {0, 1, 1, 1, 1},
+         {true, false, false, true, false}},
+        {"the last rows removed: the row after the last one left", {"a", "x"}, {0, 1, 1, 1, 1}, {true}},
+        {"all others gone: the same index within the rows", {"y", "z"}, {0, 1, 1, 1, 1}, {false}},
+        {"reordered", {"d", "c", "b", "a", "b"}, {3, 2, 1, 0, 4}, {true, true, true, true, true}},
+        {"no rows now", {}, {-1, -1, -1, -1, -1}, {false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const grid::Relocation moved(before, c.after);
+        for (int i = 0; i < int(before.size()); ++i) {
+            bool exact = true;
+            EXPECT_EQ(moved.Find(i, &exact), c.found[size_t(i)]) << "row " << i;
+            if (size_t(i) < c.exact.size()) {
+                EXPECT_EQ(exact, c.exact[size_t(i)]) << "row " << i;
+            }
+        }
+        EXPECT_EQ(moved.Find(-1), -1);
+    }
+}
+
+// The grid keeps the first row and column in view and the current cell
+// through a fill anew: rows by their own key or their name column, columns
+// by their headings.
+TEST(GridPlace, TheGridKeepsItsPlaceThroughAFillAnew) {
+    FlexGrid g;
+    g.resize(300, 200);
+    g.SetFixedRows(2);
+    g.SetFixedCols(1);
+    auto fill = [&g](const QStringList& names, int days) {
+        g.Clear();
+        g.SetRows(2 + int(names.size()));
+        g.SetCols(1 + 3 * days);
+        for (int c = 1; c < g.Cols(); ++c) {
+            g.SetTextMatrix(0, c, QStringLiteral("day %1").arg(1 + (c - 1) / days));
+            g.SetTextMatrix(1, c, QString::number(1 + (c - 1) % days));
+        }
+        for (int i = 0; i < names.size(); ++i) {
+            g.SetTextMatrix(2 + i, 0, names[i]);
+            if (names[i].startsWith('k')) g.SetRowKey(2 + i, "id" + names[i].mid(1));
+        }
+    };
+    QStringList names;
+    for (int i = 0; i < 30; ++i)
+        names << QStringLiteral("r%1").arg(i, 2, 10, QChar('0'));
+    names[20] = "k20"; // a row with a key of its own
+    fill(names, 8);
+    g.show();
+    QApplication::processEvents();
+    g.SetCurrentCell(18, 13); // r16, day 2 period 5
+    g.SetTopRow(14, 5);       // r12, 5 pixels into it
+    g.SetLeftCol(10);         // day 2 period 2
+    ASSERT_EQ(g.TopRow(), 14);
+    ASSERT_EQ(g.LeftCol(), 10);
+    const grid::Place place = g.SavePlace();
+    EXPECT_EQ(place.topOffset, 5);
+
+    QStringList changed = names;
+    changed.removeAt(3);       // a row before them gone
+    changed.insert(0, "r00a"); // two new ones before them
+    changed.insert(5, "r03a");
+    changed[22] = "k20"; // the keyed row renamed is the same row
+    fill(changed, 7);    // and a period fewer each day
+    g.RestorePlace(place);
+    EXPECT_EQ(g.TextMatrix(g.TopRow(), 0), "r12");
+    int above = 0; // the rows above the first in view, the fixed ones included
+    for (int r = 0; r < g.TopRow(); ++r)
+        above += g.rowHeight(r);
+    EXPECT_EQ(g.verticalScrollBar()->value(),
+              above - g.rowHeight(0) - g.rowHeight(1) + 5); // 5 pixels into it
+    EXPECT_EQ(g.TextMatrix(g.Row(), 0), "r16");
+    EXPECT_EQ(g.TextMatrix(0, g.Col()), "day 2");
+    EXPECT_EQ(g.TextMatrix(1, g.Col()), "5");
+    EXPECT_EQ(g.TextMatrix(0, g.LeftCol()), "day 2");
+    EXPECT_EQ(g.TextMatrix(1, g.LeftCol()), "2");
+
+    // the first row in view gone: the row that now stands where it stood
+    const grid::Place again = g.SavePlace();
+    changed.removeOne("r12");
+    changed.removeOne("r16");
+    fill(changed, 7);
+    g.RestorePlace(again);
+    EXPECT_EQ(g.TextMatrix(g.TopRow(), 0), "r13");
+    EXPECT_EQ(g.TextMatrix(g.Row(), 0), "r17");
+    // the clicked cell is the current one, kept as the cell set by code
+    const int col = g.LeftCol() + 1;
+    g.SetCurrentCell(g.TopRow() + 1, col);
+    QTest::mouseClick(
+        g.viewport(), Qt::LeftButton, {},
+        QPoint(g.columnViewportPosition(col + 1) + 3, g.rowViewportPosition(g.TopRow() + 2) + 3));
+    EXPECT_EQ(g.Row(), g.TopRow() + 2);
+    EXPECT_EQ(g.Col(), col + 1);
+}
+
+} // namespace

@@ -27,7 +27,7 @@ namespace {
 
 using QueryResult = sys::Result<std::vector<QStringList>>;
 
-const QDate kMonday(2026, 9, 7), kSunday(2026, 9, 13);
+const QDate kMonday(2026, 9, 7), kFriday(2026, 9, 11), kSunday(2026, 9, 13);
 
 class FreeBusyQuery : public QuerySchool {
   protected:
@@ -75,14 +75,7 @@ TEST_F(FreeBusyQuery, AnswersEachQuestion) {
          "8",
          0,
          {"李老师", "王老师", "张老师"}},
-        {"free teachers on a Sunday: everyone",
-         freebusy::FreeTeachers,
-         kSunday,
-         "",
-         0,
-         {"李老师", "王老师", "张老师"}},
         {"busy teachers in an empty period: nobody", freebusy::BusyTeachers, kMonday, "8", 0, {}},
-        {"busy teachers on a Sunday: nobody", freebusy::BusyTeachers, kSunday, "", 0, {}},
         {"busy teachers Monday: two rows for two lessons, by name",
          freebusy::BusyTeachers,
          kMonday,
@@ -102,9 +95,9 @@ TEST_F(FreeBusyQuery, AnswersEachQuestion) {
          "3",
          2,
          {"高一(1)班", "高一(3)班"}},
-        {"free classes on a Sunday",
+        {"free classes on a Friday",
          freebusy::FreeClasses,
-         kSunday,
+         kFriday,
          "",
          2,
          {"高一(1)班", "高一(2)班", "高一(3)班"}},
@@ -120,6 +113,55 @@ TEST_F(FreeBusyQuery, AnswersEachQuestion) {
     ASSERT_TRUE(r.ok()) << r.message().toStdString();
     ASSERT_EQ(r.value().size(), 1u);
     EXPECT_EQ(r.value()[0], (QStringList{"高中", "高一", "高一(2)班", "", "语文", "张老师", "3"}));
+}
+
+// Every question, free or busy, is answered only for what the date's weekday
+// has: a period beyond that day or a day the model does not teach is told,
+// not listed as everyone free or nobody busy; a week that cannot be used
+// gives its own reason whatever is asked.
+TEST_F(FreeBusyQuery, AnswersOnlyWhatTheDaysWeekdayHas) {
+    Cnn.Execute("update sz_xn_rq set 上午 = '3', 下午 = '2' where xn_id = ? and 上课日期 = '5'", {xn});
+    const QString beyond = "星期五只有5节课，没有第6节！";
+    const QString notTaught = "所选日期是星期日，当前排课模型星期日不上课，没有课可查询！";
+    const QString badWeek = "星期二上午的节数“50”";
+    struct DayCase {
+        const char* what;
+        QDate date;
+        const char* period;
+        bool weekBroken;
+        QString refusal; // a part of the message; empty: answered with a list
+    };
+    const std::vector<DayCase> cases{
+        {"a period the day has", kMonday, "1", false, ""},
+        {"the last period of a shorter day", kFriday, "5", false, ""},
+        {"a period beyond that day", kFriday, "6", false, beyond},
+        {"a day the model does not teach", kSunday, "", false, notTaught},
+        {"a period of a day the model does not teach", kSunday, "1", false, notTaught},
+        {"an unusable week, a period the day had", kMonday, "1", true, badWeek},
+        {"an unusable week, the whole day", kMonday, "", true, badWeek},
+        {"an unusable week, a day not taught", kSunday, "", true, badWeek},
+    };
+    for (const DayCase& c : cases) {
+        Cnn.Execute("update sz_xn_rq set 上午 = ? where xn_id = ? and 上课日期 = '2'",
+                    {c.weekBroken ? "50" : "4", xn});
+        for (const int kind :
+             {freebusy::BusyTeachers, freebusy::BusyClasses, freebusy::FreeTeachers, freebusy::FreeClasses}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", question " << kind);
+            const QueryResult r = Ask(kind, c.date, QString::fromUtf8(c.period));
+            if (c.refusal.isEmpty()) {
+                EXPECT_TRUE(r.ok()) << r.message().toStdString();
+                continue;
+            }
+            EXPECT_TRUE(r.refused());
+            EXPECT_TRUE(r.message().contains(c.refusal)) << r.message().toStdString();
+        }
+    }
+    // the answers that are lists: Monday 1 as in the example, Friday 5 everyone
+    Cnn.Execute("update sz_xn_rq set 上午 = '4' where xn_id = ?", {xn});
+    Cnn.Execute("update sz_xn_rq set 上午 = '3' where xn_id = ? and 上课日期 = '5'", {xn});
+    EXPECT_EQ(Col(Ask(freebusy::FreeTeachers, kMonday, "1")), QStringList{"王老师"});
+    EXPECT_EQ(Col(Ask(freebusy::FreeTeachers, kFriday, "5")), (QStringList{"李老师", "王老师", "张老师"}));
+    EXPECT_TRUE(Col(Ask(freebusy::BusyClasses, kFriday, "5")).isEmpty());
 }
 
 TEST_F(FreeBusyQuery, ALessonWithoutItsTeacherOrClassRowEmptiesNoFreeList) {
@@ -253,8 +295,38 @@ TEST_F(QueryWindowTest, AModelWithoutWeekdaysRefusesEveryPeriod) {
     f.cmdCx->click();
     EXPECT_EQ(ui::msgtest::LastText(), "输入的课节数必须小于实际课节数!");
     f.ComKj->setEditText("");
-    f.cmdCx->click(); // the whole day still can be asked
-    EXPECT_EQ(Texts(f.lstCx), QStringList{"王老师"});
+    f.cmdCx->click(); // the whole day is asked, and told that the model teaches no Monday
+    EXPECT_EQ(ui::msgtest::LastText(), "所选日期是星期一，当前排课模型星期一不上课，没有课可查询！");
+    EXPECT_EQ(f.lstCx->Count(), 0);
+}
+
+// The window tells what the date's weekday has, and with a week it cannot
+// use the week's reason, not the period box's message.
+TEST_F(QueryWindowTest, TellsWhatTheDaysWeekdayHas) {
+    Cnn.Execute("update sz_xn_rq set 上午 = '3', 下午 = '2' where xn_id = ? and 上课日期 = '5'", {xn});
+    frmCx& f = Open("M_KxJs");
+    f.Dtp->setDate(kFriday);
+    f.ComKj->setEditText("5");
+    f.cmdCx->click();
+    EXPECT_EQ(Texts(f.lstCx), (QStringList{"李老师", "王老师", "张老师"}));
+    f.ComKj->setEditText("6");
+    f.cmdCx->click();
+    EXPECT_EQ(ui::msgtest::LastText(), "星期五只有5节课，没有第6节！");
+    EXPECT_EQ(f.lstCx->Count(), 0);
+    EXPECT_EQ(f.NCCx->title(), "空闲教师列表");
+
+    Cnn.Execute("update sz_xn_rq set 上午 = '50' where xn_id = ? and 上课日期 = '2'", {xn});
+    Open("M_KxJs"); // brought forward: it reads the week again and tells why it cannot be used
+    EXPECT_TRUE(ui::msgtest::LastText().contains("星期二上午的节数“50”"))
+        << ui::msgtest::LastText().toStdString();
+    ui::msgtest::Clear();
+    f.Dtp->setDate(kMonday);
+    f.ComKj->setEditText("1");
+    f.cmdCx->click();
+    ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+    EXPECT_TRUE(ui::msgtest::LastText().contains("星期二上午的节数“50”"))
+        << ui::msgtest::LastText().toStdString();
+    EXPECT_EQ(f.lstCx->Count(), 0);
 }
 
 // Typed, set or pasted, the box keeps the period of the text's leading

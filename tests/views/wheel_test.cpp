@@ -1,6 +1,7 @@
 // The wheel over every grid window, as Qt hands a mouse's wheel turn on:
 // over the fixed name column, the heading rows and a data cell, at both ends
-// of the grid's range. The window lives and its grid scrolls.
+// of the grid's range, and sideways with Shift or when every row is in view.
+// The window lives and its grid scrolls.
 #include "tests/views/TimetableFixture.h"
 
 #include "tests/support/Wheel.h"
@@ -11,6 +12,7 @@
 
 #include <QScrollBar>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -65,7 +67,80 @@ class WheelTest : public TimetableTest {
         }
         EXPECT_TRUE(window->isVisible());
     }
+
+    // Sideways from the name column, the heading rows, a data cell and the
+    // corner: Shift with the wheel in a grid that scrolls down too, and a
+    // plain turn in a grid tall enough for every row.
+    void TurnSideways(QWidget* window, grid::FlexGrid* g) {
+        const struct Shape {
+            const char* name;
+            int height; // of the grid, pixels
+            Qt::KeyboardModifiers keys;
+        } shapes[] = {{"Shift, rows to scroll", 300, Qt::ShiftModifier},
+                      {"plain turn, every row in view", 900, Qt::NoModifier}};
+        for (const Shape& s : shapes) {
+            SCOPED_TRACE(s.name);
+            window->showNormal();
+            window->resize(520, s.height + 60);
+            g->resize(std::min(g->width(), 480), s.height);
+            QApplication::processEvents();
+            QScrollBar* v = g->verticalScrollBar();
+            QScrollBar* h = g->horizontalScrollBar();
+            ASSERT_GT(h->maximum(), 0);
+            if (s.keys == Qt::NoModifier) {
+                ASSERT_EQ(v->maximum(), 0);
+            }
+            const QPoint vp = g->viewport()->pos();
+            const int fixedH = g->rowHeight(0) + (g->FixedRows() > 1 ? g->rowHeight(1) : 0);
+            const struct {
+                const char* name;
+                QPoint at;
+            } areas[] = {
+                {"name column", vp + QPoint(g->columnWidth(0) / 2, fixedH + 10)},
+                {"heading rows", vp + QPoint(g->columnWidth(0) + 30, fixedH / 2)},
+                {"data cell", vp + QPoint(g->columnWidth(0) + 30, fixedH + 10)},
+                // below the 查询 button that lies over the corner of the combined views
+                {"corner", vp + QPoint(g->columnWidth(0) / 2, fixedH - 4)},
+            };
+            for (const auto& a : areas) {
+                SCOPED_TRACE(a.name);
+                v->setValue(0);
+                h->setValue(0);
+                testwheel::Turn(g, a.at, -2, false, s.keys); // towards the user: to the right
+                EXPECT_GT(h->value(), 0);
+                EXPECT_EQ(v->value(), 0);
+                const int right = h->value();
+                testwheel::Turn(g, a.at, 1, false, s.keys);
+                EXPECT_LT(h->value(), right);
+            }
+        }
+        EXPECT_TRUE(window->isVisible());
+    }
 };
+
+TEST_F(WheelTest, SidewaysInEveryGridWindow) {
+    Example();
+    const struct Window {
+        const char* name;
+        const char* menu;
+        std::function<QWidget*()> window;
+    } windows[] = {
+        {"班级综合课表", "M_bjZhkb", [] { return static_cast<QWidget*>(&ui::Instance<frmBjKb>()); }},
+        {"教师综合课表", "M_JsZhkb", [] { return static_cast<QWidget*>(&ui::Instance<frmJsKb>()); }},
+        {"指定课表", "M_ZDBjKb",
+         [] {
+             frmKB& w = ui::Instance<frmKB>();
+             w.TrvBj->ClickNode(ui::TreeView::FirstChild(w.TrvBj->Root(0)));
+             return static_cast<QWidget*>(&w);
+         }},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        ASSERT_TRUE(RunCommand(w.menu));
+        QWidget* window = w.window();
+        TurnSideways(window, window->findChild<grid::FlexGrid*>("MSF"));
+    }
+}
 
 TEST_F(WheelTest, CombinedClassTimetable) {
     ManyClasses();

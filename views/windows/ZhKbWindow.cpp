@@ -42,8 +42,8 @@ ZhKbWindow::ZhKbWindow(const views::ZhKbKind& kind, const Look& look) : kind_(ki
     ui::OnSignal(cmdFind, &QPushButton::clicked, this, [this] { cmdFind_Click(); });
 
     shown_ = cond::Where(" 1=1 ");
+    Loading();
     ui::Guard([this] { fill(); });
-    Loaded();
 }
 
 void ZhKbWindow::fill() {
@@ -53,7 +53,11 @@ void ZhKbWindow::fill() {
 }
 
 void ZhKbWindow::Reload() {
+    // the user stays where they were: the same first class or teacher in
+    // view, the same current cell, found by the class or teacher it is on
+    const grid::Place place = MSF->SavePlace();
     fill();
+    MSF->RestorePlace(place);
 }
 
 bool ZhKbWindow::MSFIni() {
@@ -119,6 +123,7 @@ void ZhKbWindow::Display(const cond::Where& condition) {
     for (const views::ZhKbBand& band : bands) {
         const int r = newRow();
         MSF->SetRowHeight(r, kRowHeight);
+        MSF->SetRowKey(r, QStringLiteral("band\x1f") + band.label);
         MSF->SetTextMatrix(r, 0, band.label);
         MSF->SetCellFontBold(CellRange::Cell(r, 0), true);
         MSF->SetCellAlignment(CellRange::Cell(r, 0), Qt::AlignCenter);
@@ -130,6 +135,7 @@ void ZhKbWindow::Display(const cond::Where& condition) {
         for (const views::ZhKbEntity& e : band.rows) {
             const int row = newRow();
             MSF->SetRowHeight(row, kRowHeight);
+            MSF->SetRowKey(row, QStringLiteral("id\x1f") + e.id); // found again when renamed too
             if (look_.lastRowHeight) MSF->SetRowHeight(row + 1, kRowHeight);
             MSF->SetTextMatrix(row, 0, e.name);
             MSF->SetCellAlignment(CellRange::Cell(row, 0), Qt::AlignRight | Qt::AlignVCenter);
@@ -156,9 +162,9 @@ void ZhKbWindow::cmdFind_Click() {
     ui::ShowModal(&f);
     if (DlgOk) {
         shown_ = FindWhere.IsEmpty() ? cond::Where(" 1=1 ") : FindWhere;
+        Loading();
         MSFIni();
         Display(shown_);
-        Loaded();
     }
     ColorColumn0();
 }

@@ -50,7 +50,8 @@ class ZhKbWindow : public DatabaseView {
     };
     ZhKbWindow(const views::ZhKbKind& kind, const Look& look);
     void resizeEvent(QResizeEvent* e) override;
-    // Fills the grid again for the condition shown, from the database as it is now.
+    // Fills the grid again for the condition shown, from the database as it
+    // is now, and keeps the user's place in it.
     void Reload() override;
 
   private:

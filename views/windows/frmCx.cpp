@@ -2,6 +2,7 @@
 
 #include "shell/Globals.h"
 #include "views/FreeBusy.h"
+#include "grid/Place.h"
 #include "masterdata/windows/LstSearch.h"
 #include "shell/Models.h"
 #include "sys/System.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace {
@@ -27,6 +29,52 @@ QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, int 
     return ui::Place(new QGroupBox(caption, parent), name, x, y, w, h);
 }
 const QString kHint = QStringLiteral("提示");
+
+// The user's place in the result list: its first row in view, the current
+// row and the selected rows, each found again by what it shows.
+struct ListPlace {
+    QStringList keys; // every row's texts
+    int top = -1, current = -1;
+    std::vector<int> selected;
+    int left = 0; // pixels scrolled sideways
+};
+
+QString rowKey(const ui::ListItem* it, int columns) {
+    QString key;
+    for (int c = 0; c < columns; ++c)
+        key += it->text(c) + QChar(0x1F);
+    return key;
+}
+
+QStringList rowKeys(const ui::ListView* l) {
+    QStringList keys;
+    for (int i = 0; i < l->Count(); ++i)
+        keys << rowKey(l->Item(i), l->ColumnCount());
+    return keys;
+}
+
+ListPlace savePlace(const ui::ListView* l) {
+    ListPlace p;
+    p.keys = rowKeys(l);
+    p.top = l->IndexOf(l->itemAt(QPoint(1, 1)));
+    p.current = l->IndexOf(l->currentItem());
+    for (const ui::ListItem* it : l->SelectedItems())
+        p.selected.push_back(l->IndexOf(it));
+    p.left = l->horizontalScrollBar()->value();
+    return p;
+}
+
+void restorePlace(ui::ListView* l, const ListPlace& p) {
+    const grid::Relocation moved(p.keys, rowKeys(l));
+    if (const int current = moved.Find(p.current); current >= 0)
+        l->setCurrentItem(l->Item(current), 0, QItemSelectionModel::NoUpdate);
+    l->clearSelection();
+    for (const int i : p.selected)
+        if (const int now = moved.Find(i); now >= 0) l->Item(now)->setSelected(true);
+    if (const int top = moved.Find(p.top); top >= 0)
+        l->scrollToItem(l->Item(top), QAbstractItemView::PositionAtTop);
+    l->horizontalScrollBar()->setValue(p.left);
+}
 } // namespace
 
 frmCx::frmCx() {
@@ -74,20 +122,22 @@ frmCx::frmCx() {
     connect(Dtp, &QDateEdit::dateChanged, this, [this] { questionChanged(); });
 
     // load
+    Loading();
     ui::Guard([this] { IniLstTitle(); });
     Dtp->setDate(sys::Today());
-    Loaded();
 }
 
 void frmCx::readModel() {
     setWindowTitle(QStringLiteral("课表查询(") + S_Xn + QStringLiteral("学年 第") + S_Xq +
                    QStringLiteral("学期--") + S_PkName + QStringLiteral(")"));
     Kjs = 0;
+    kjsRead_ = false;
     const QString period = ComKj->currentText();
     ComKj->blockSignals(true);
     ComKj->clear();
     if (const sys::Result<school::Model> model = CurrentModelTold(true, kHint); model) {
         Kjs = model.value().week.value().MaxPeriods();
+        kjsRead_ = true;
         if (model.value().week.value().TeachingDays() == 0)
             ui::MsgBox(freebusy::kNoDaysMessage, ui::vbInformation, kHint);
     }
@@ -99,7 +149,9 @@ void frmCx::readModel() {
 
 void frmCx::Reload() {
     readModel();
-    if (answered_) answer(shownQuestion(), false);
+    if (!answered_) return;
+    const ListPlace place = savePlace(lstCx);
+    if (answer(shownQuestion(), false)) restorePlace(lstCx, place);
 }
 
 freebusy::QueryRequest frmCx::shownQuestion() const {
@@ -186,7 +238,8 @@ void frmCx::SetOption(const QString& optionName, bool value) {
 }
 
 void frmCx::cmdCx_Click() {
-    if (freebusy::PeriodTooLarge(ComKj->currentText(), Kjs)) {
+    // without a model whose week can be used Kjs says nothing: the query tells why
+    if (kjsRead_ && freebusy::PeriodTooLarge(ComKj->currentText(), Kjs)) {
         answered_.reset();
         lstCx->ClearItems(); // a refused question answers nothing
         ui::MsgBox(freebusy::kPeriodMessage, ui::vbExclamation, kHint);

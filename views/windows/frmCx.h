@@ -57,7 +57,9 @@ class frmCx : public DatabaseView, public QueryWindow {
 
   protected:
     // The caption, Kjs and the period list for the current model, then the
-    // answer of the question answered last, asked again.
+    // answer of the question answered last, asked again, with the user's
+    // place in the list kept (its first row in view, the current and the
+    // selected rows, found again by what they show).
     void Reload() override;
 
   private:
@@ -78,5 +80,6 @@ class frmCx : public DatabaseView, public QueryWindow {
     // Fills the list; false (the rows removed, the headers kept) when refused.
     bool answer(const freebusy::QueryRequest& q, bool tell);
     bool normalising_ = false;
+    bool kjsRead_ = false; // Kjs is the current model's: it was found and its week can be used
     std::optional<freebusy::QueryRequest> answered_; // the question the rows answer
 };

@@ -55,8 +55,8 @@ frmKB::frmKB() {
     ui::OnSignal(TrvBj, &ui::TreeView::NodeClick, this, [this](ui::TreeNode* n) { TrvBj_NodeClick(n); });
     ui::OnSignal(TrvJs, &ui::TreeView::NodeClick, this, [this](ui::TreeNode* n) { TrvJs_NodeClick(n); });
 
+    Loading();
     ui::Guard([this] { load(); });
-    Loaded();
 }
 
 bool frmKB::readModel(bool tell) {
@@ -82,6 +82,7 @@ void frmKB::load() {
 }
 
 void frmKB::Reload() {
+    const grid::Place place = MSF->SavePlace(); // the user's place in the week, kept
     const QString caption = windowTitle();
     ui::TreeView* tree = SSTab1->currentIndex() == 0 ? TrvJs : TrvBj;
     QTreeWidgetItem* selected = tree->currentItem();
@@ -95,11 +96,13 @@ void frmKB::Reload() {
         if (node.isEmpty() || !n->parent() || ui::TreeView::Text(n->parent()) != parent) continue;
         tree->setCurrentItem(n);
         showWeek(tree == TrvJs, tree == TrvJs ? views::TeacherOfNode(node) : node);
+        MSF->RestorePlace(place);
         return;
     }
     MSF->Clear();
     MSFInit();
     MSF->SetCurrentCell(1, 1);
+    MSF->RestorePlace(place);
 }
 
 void frmKB::TrvJsView() {

@@ -39,7 +39,8 @@ class frmKB : public DatabaseView, public TabbedWindow {
     void TabClick(int previousTab) override { SSTab1_Click(previousTab); }
 
   protected:
-    // The trees again, then the week of the node selected, if it is still there.
+    // The trees again, then the week of the node selected, if it is still
+    // there, with the user's place in the grid kept.
     void Reload() override;
 
   private:

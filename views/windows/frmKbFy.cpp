@@ -45,8 +45,8 @@ frmKbFy::frmKbFy() {
     connect(BtnClose, &QPushButton::clicked, this, [this] { close(); });
 
     // load
+    Loading();
     FillLists();
-    Loaded();
 }
 
 void frmKbFy::FillLists() {
@@ -68,8 +68,8 @@ void frmKbFy::BtnFy_Click() {
     }
     if (const sys::Status found = GetXnId(); !found) {
         // the lists as the models are named now
+        Loading();
         FillLists();
-        Loaded();
         ui::MsgBox(found.message(), ui::vbInformation, QStringLiteral("提示"));
         return;
     }
@@ -101,7 +101,7 @@ void frmKbFy::copy() {
                                  [this](double v) { PBar->setValue(static_cast<int>(v)); });
     }
     // what just received a plan is a source now, never a destination again
+    Loading();
     FillLists();
-    Loaded();
     ui::MsgBox(r.message(), ui::vbInformation, r.failed() ? QStringLiteral("警告") : QStringLiteral("提示"));
 }
