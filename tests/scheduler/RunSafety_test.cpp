@@ -1,14 +1,16 @@
 // What a run keeps and what it leaves alone: one transaction per run (a stop,
 // a database error and a killed program), one run at a time per database
-// file, the teacher maximum and its note in the trace, and the bound on the
-// lessons a plan row asks for.
+// file, the teacher maximum and its note in the trace, the run log that
+// cannot be written, and the bound on the lessons a plan row asks for.
 #include "tests/scheduler/SchedFixture.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/FullDisk.h"
 
 #include "scheduler/RunLock.h"
 #include "sys/System.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -115,6 +117,74 @@ TEST_F(SafetyTest, TraceSaysWhenNoDailyMaximumIsSet) {
         }
     }
     EXPECT_TRUE(NoDailyMaximumLine().contains("期望条件设置"));
+}
+
+// The run log is written whole beside the previous one and put in its place
+// when complete: on a full disk or a read-only file system the previous
+// rz.txt stays byte for byte, nothing is left beside it, and the message
+// names the cause.
+TEST_F(SafetyTest, ALogThatCannotBeWrittenLeavesThePreviousOne) {
+    testdb::SmallDisk disk;
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    SetQw("无限制", "无限制", 8);
+    MakeSchool(); // a log of some hundred kilobytes, larger than the disk's room
+    sys::SetProgramDir(disk.Path());
+    const QString path = disk.Path() + "/rz.txt";
+    ASSERT_EQ(RunLogPath(), path);
+    // the previous log, cut where a character of three bytes crosses a page
+    const QByteArray before = "\"\r\n" + QByteArray(4094, 'a') + QStringLiteral("课").toUtf8() + "\"\r\n";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(before);
+        f.close();
+        ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+    struct Case {
+        const char* what;
+        std::function<void(const std::function<void()>&)> in;
+        const char* cause;
+    } cases[] = {
+        {"the disk is full",
+         [&](const std::function<void()>& run) {
+             disk.Fill();
+             run();
+             QFile::remove(disk.Path() + "/filler");
+         },
+         "磁盘空间已满"},
+        {"the file system is read-only",
+         [&](const std::function<void()>& run) {
+             disk.ReadOnly(true);
+             run();
+             disk.ReadOnly(false);
+         },
+         "文件系统是只读的"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunReport r;
+        c.in([&] { RunSchedule(Cnn, Inputs(), state, r, random); });
+        const QString message =
+            QStringLiteral("无法写入日志文件“%1”：%2").arg(path, QString::fromUtf8(c.cause));
+        ASSERT_EQ(r.Errors(), QStringList{message});
+        EXPECT_EQ(TraceTexts(r).last(), message);
+        EXPECT_EQ(TraceTexts(r).filter("本次排课记录共160条").size(), 1); // the run itself went well
+        EXPECT_TRUE(state.IsIdle);
+        EXPECT_TRUE(r.ControlsEnabled());
+        QFile log(path);
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_EQ(log.readAll(), before);
+        EXPECT_EQ(log.permissions() & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"rz.txt"});
+    }
+    // with room again the log is replaced whole
+    RunReport r;
+    RunSchedule(Cnn, Inputs(), state, r, random);
+    EXPECT_TRUE(r.Errors().isEmpty());
+    QFile log(path);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), RunLogBytes(r.TraceLines(), r.Failures()));
+    sys::SetProgramDir(dir());
 }
 
 TEST_F(SafetyTest, StoppedRunCommitsWhatItPlaced) {
