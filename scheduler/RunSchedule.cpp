@@ -495,6 +495,9 @@ void Report(Run& run) {
                          QStringLiteral("，排课的时间为:") + sys::GeneralDateTime(now));
     }
     run.report.Trace(RateLine(run.total, run.taken, static_cast<int>(run.report.Failures().size())));
+    // Without expectations every teacher got one lesson a day at most: the
+    // last line says so again, where the run's failures are read.
+    if (run.qw && !run.qw->stored) run.report.Trace(NoExpectationsClosingLine());
 }
 
 // Log: rz.txt in the program's folder, when asked for.

@@ -1,6 +1,6 @@
 // What a run keeps and what it leaves alone: one transaction per run (a stop,
 // a database error and a killed program), one run at a time per database
-// file, the teacher maximum and its note in the trace, the run log that
+// file, the teacher maximum and its notes in the trace, the run log that
 // cannot be written, and the bound on the lessons a plan row asks for.
 #include "tests/scheduler/SchedFixture.h"
 #include "tests/support/FileFaults.h"
@@ -115,8 +115,27 @@ TEST_F(SafetyTest, TraceSaysWhenNoDailyMaximumIsSet) {
             EXPECT_FALSE(t.contains(NoDailyMaximumLine()));
             EXPECT_TRUE(t[0].startsWith("正在删除:"));
         }
+        // Without a saved expectation row the run's last line says it again,
+        // after the rate line, in the window's trace and in the log.
+        QFile log(dir() + "/rz.txt");
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QByteArray logged = log.readAll();
+        if (!c.jieshu) {
+            EXPECT_EQ(t.last(), NoExpectationsClosingLine());
+            EXPECT_TRUE(
+                t[t.size() - 2].startsWith("本次排课记录共6条，当前完成了6条的编排工作，其中有1条编排失败"));
+            EXPECT_EQ(logged, RunLogBytes(r.TraceLines(), r.Failures()));
+            EXPECT_TRUE(logged.contains("\r\n" + NoExpectationsClosingLine().toUtf8() + "\r\n\r\n\r\n"));
+        } else {
+            EXPECT_TRUE(t.last().startsWith("本次排课记录共"));
+            EXPECT_FALSE(t.contains(NoExpectationsClosingLine()));
+            EXPECT_FALSE(logged.contains(NoExpectationsClosingLine().toUtf8()));
+        }
     }
     EXPECT_TRUE(NoDailyMaximumLine().contains("期望条件设置"));
+    // where to set it: the menu, its item and the field as the window shows it
+    for (const char* part : {"设置信息", "期望条件设置", "教师一天内不能安排超过", "每位教师每天最多"})
+        EXPECT_TRUE(NoExpectationsClosingLine().contains(QString::fromUtf8(part))) << part;
 }
 
 // The run log is written whole beside the previous one and put in its place
