@@ -42,6 +42,7 @@ Expectations Expectations::Read(db::Connection& cnn, const QString& xnId) {
         e.wenke = rs[0].toString();
         e.like = rs[1].toString();
         e.jieshu = rs[2].toString();
+        e.stored = true;
     }
     return e;
 }
@@ -81,6 +82,12 @@ void PlaceContext::InsertLesson(const QString& jxjhId, int64_t day, int64_t peri
 
 QString NoDailyMaximumLine() {
     return QStringLiteral("未设置教师每天最多节数，每位教师每天只排一节课；可在“期望条件设置”中设置");
+}
+
+QString NoExpectationsClosingLine() {
+    return QStringLiteral("本排课模型还没有保存期望条件，所以每位教师每天最多只排了一节课。"
+                          "要让教师一天上多节课，请在“设置信息 → 期望条件设置”中填写"
+                          "“教师一天内不能安排超过”的节数（每位教师每天最多节数），保存后重新排课。");
 }
 
 namespace {

@@ -14,9 +14,10 @@
 
 // The model's expectation conditions the placement uses (first sz_qw row).
 struct Expectations {
-    QString wenke;  // 文科
-    QString like;   // 理科
-    QString jieshu; // 节数
+    QString wenke;       // 文科
+    QString like;        // 理科
+    QString jieshu;      // 节数
+    bool stored = false; // the model has a sz_qw row
     static Expectations Read(db::Connection& cnn, const QString& xnId);
 };
 
@@ -25,6 +26,9 @@ struct Expectations {
 int TeacherMaximum(const QString& jieshu);
 // The trace line of a run whose model sets no teacher maximum.
 QString NoDailyMaximumLine();
+// The last line of a run whose model has no expectation conditions saved:
+// one lesson a day per teacher, and where the maximum is set.
+QString NoExpectationsClosingLine();
 
 // One teaching weekday of the day list, as the weekday ordering sees it.
 struct DayEntry {

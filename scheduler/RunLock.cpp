@@ -1,8 +1,9 @@
 #include "scheduler/RunLock.h"
 
+#include "sys/Errno.h"
+
 #include <QFile>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -20,7 +21,7 @@ RunLock::RunLock(const QString& dbPath) {
     fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd_ < 0) {
         refusal_ = QStringLiteral("无法建立排课锁文件“%1”：%2，本次排课没有进行。")
-                       .arg(LockPath(dbPath), QString::fromLocal8Bit(std::strerror(errno)));
+                       .arg(LockPath(dbPath), sys::ErrnoText(errno));
         return;
     }
     // flock belongs to this open file: a second run in this program is refused
@@ -37,7 +38,7 @@ RunLock::RunLock(const QString& dbPath) {
                    ? QStringLiteral(
                          "另一个自动排课正在使用这个数据库，本次排课没有进行。请等那次排课结束后再开始排课。")
                    : QStringLiteral("无法锁定排课锁文件“%1”：%2，本次排课没有进行。")
-                         .arg(LockPath(dbPath), QString::fromLocal8Bit(std::strerror(errno)));
+                         .arg(LockPath(dbPath), sys::ErrnoText(errno));
     ::close(fd_);
     fd_ = -1;
 }

@@ -5,12 +5,11 @@
 #include "db/Statement.h"
 #include "school/Plan.h"
 #include "school/Week.h"
+#include "sys/AtomicFile.h"
 #include "sys/System.h"
 
-#include <QFile>
 #include <QHash>
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -496,6 +495,9 @@ void Report(Run& run) {
                          QStringLiteral("，排课的时间为:") + sys::GeneralDateTime(now));
     }
     run.report.Trace(RateLine(run.total, run.taken, static_cast<int>(run.report.Failures().size())));
+    // Without expectations every teacher got one lesson a day at most: the
+    // last line says so again, where the run's failures are read.
+    if (run.qw && !run.qw->stored) run.report.Trace(NoExpectationsClosingLine());
 }
 
 // Log: rz.txt in the program's folder, when asked for.
@@ -506,14 +508,11 @@ void Log(Run& run) {
         const QByteArray bytes = RunLogBytes(report.TraceLines(), report.Failures(), [&](int i, int n) {
             report.SetLabel(QStringLiteral("正在保存日志:") + PercentText(i, n) + QStringLiteral("%"));
         });
-        QFile f(RunLogPath());
-        if (!sys::OpenPrivateForWriting(f) || f.write(bytes) != bytes.size() || !f.flush()) {
-            // the system's text of a full disk, which a run that met one shows next
-            const QString why =
-                f.errorString() == qt_error_string(ENOSPC) ? QStringLiteral("磁盘空间已满") : f.errorString();
-            throw std::runtime_error(
-                QStringLiteral("无法写入日志文件“%1”：%2").arg(RunLogPath(), why).toStdString());
-        }
+        // Written whole beside the previous log and put in its place only
+        // when complete: a log that cannot be written leaves the previous one.
+        const sys::Status written = sys::WriteFileAtomically(RunLogPath(), bytes, 0600);
+        if (!written)
+            run.fail(QStringLiteral("无法写入日志文件“%1”：%2").arg(RunLogPath(), written.message()));
     } catch (const std::exception& e) {
         run.fail(QString::fromUtf8(e.what()));
     }

@@ -109,22 +109,24 @@ sys::Status InitDb(const QString& dirIn, const QString& adminName, const QString
             c.Execute("INSERT INTO e_userqxen (qxid, userid, enable) SELECT id, ?, 1 FROM e_userqx", {uid});
         });
         c.Close();
-        bool ok = sys::WriteSetting("DatabasePassword", dbPassword, dir) &&
-                  sys::WriteSetting("RightsFilePassword", rightsPassword, dir);
-        const QString conf = sys::SettingsPath(dir);
+        // the first setting that cannot be written ends the creation, naming why
+        auto write = [&](const char* key, const QString& value) {
+            const sys::Status written = sys::WriteSetting(key, value, dir);
+            if (!written) throw db::DbError(db::DbError::Kind::Sql, written.message());
+        };
+        write("DatabasePassword", dbPassword);
+        write("RightsFilePassword", rightsPassword);
         auto keep = [&](const char* key, const QString& value) {
             // keep what an administrator already set
             QString saved = sys::ProgramDir();
             sys::SetProgramDir(dir);
             const bool has = !sys::Setting(key).isEmpty();
             sys::SetProgramDir(saved);
-            if (!has) ok = sys::WriteSetting(key, value, dir) && ok;
+            if (!has) write(key, value);
         };
         keep("HomePage", QStringLiteral("https://tolvane.example/"));
         keep("ContactText", QStringLiteral("如有问题，请与学校的信息中心联系。"));
         keep("SystemInfoProgram", QString());
-        if (!ok)
-            throw db::DbError(db::DbError::Kind::Sql, QStringLiteral("无法写入设置文件“%1”。").arg(conf));
         WriteRightsFile(dir + QStringLiteral("/rights.dat"), rightsPassword);
     } catch (const std::exception& e) {
         QFile::remove(dbPath);

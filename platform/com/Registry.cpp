@@ -1,5 +1,6 @@
 #include "com/Registry.h"
 
+#include "sys/AtomicFile.h"
 #include "sys/System.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QSaveFile>
 #include <dlfcn.h>
 
 namespace com {
@@ -71,9 +71,10 @@ sys::Status writeStore(const QString& path, const std::vector<ClassEntry>& entri
         text += QStringLiteral("Version=%1\n").arg(e.version);
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text) || f.write(text.toUtf8()) < 0 || !f.commit())
-        return sys::Status::Failed(QStringLiteral("无法写入控件注册文件 %1").arg(path));
+    const sys::Status written = sys::WriteFileAtomically(path, text.toUtf8());
+    if (!written)
+        return sys::Status::Failed(QStringLiteral("无法写入控件注册文件“%1”：%2。")
+                                       .arg(QDir::toNativeSeparators(path), written.message()));
     return sys::Status::Done();
 }
 

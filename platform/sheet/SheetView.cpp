@@ -1,6 +1,7 @@
 #include "sheet/SheetView.h"
 
 #include "sheet/XlsxWriter.h"
+#include "sys/System.h"
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
@@ -38,19 +39,26 @@ SavePathChooser& chooser() {
     return f;
 }
 
-QString& lastFolder() {
-    static QString f;
-    return f;
-}
+// The settings key of the folder a save last succeeded in, kept across starts.
+const QString kOutputFolder = QStringLiteral("OutputFolder");
 
 // Where the save dialog opens: the folder last saved to, else the user's
 // documents folder, else home; never the working folder, where the
 // database may live.
 QString startFolder() {
-    if (!lastFolder().isEmpty() && QFileInfo(lastFolder()).isDir()) return lastFolder();
+    const QString last = sys::Setting(kOutputFolder);
+    if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!docs.isEmpty() && QFileInfo(docs).isDir()) return docs;
     return QDir::homePath();
+}
+
+// The folder the next save dialog opens in. The file is saved whatever
+// becomes of this: a settings file that cannot be written is only reported
+// on standard error.
+void rememberFolder(const QString& folder) {
+    const sys::Status written = sys::WriteSetting(kOutputFolder, folder);
+    if (!written) sys::LogError(QStringLiteral("结果输出：记住保存的文件夹"), written.message());
 }
 
 const QString kXlsx = QStringLiteral(".xlsx");
@@ -275,7 +283,7 @@ bool SheetView::Export() {
             ui::MsgBox(r.message(), r.refused() ? ui::vbExclamation : ui::vbCritical, ui::WarnTitle);
             return false;
         }
-        lastFolder() = target.absolutePath(); // the next dialog opens where this one saved
+        rememberFolder(target.absolutePath()); // the next dialog opens where this one saved
         ui::MsgBox(QStringLiteral("已保存到：\n%1").arg(shown), ui::vbInformation, kOutput);
         return true;
     }
@@ -286,7 +294,7 @@ void SetSavePathChooser(SavePathChooser f) {
 }
 
 void ForgetSaveFolder() {
-    lastFolder().clear();
+    rememberFolder(QString());
 }
 
 } // namespace sheet

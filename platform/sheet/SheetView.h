@@ -29,11 +29,12 @@ class SheetView : public QTableView {
 
     // The output command: with nothing shown (the control hidden or the
     // sheet empty) it says so and saves nothing; else a save dialog proposing
-    // the sheet's name as the file name, in the folder last saved to (else
-    // the user's documents folder, else home); a file the user may not write
-    // is not replaced, replacing any other is confirmed; then the workbook is
-    // written and a message says where, or why not. True when a file was
-    // written.
+    // the sheet's name as the file name, in the folder a save last succeeded
+    // in, in this or an earlier start (the setting OutputFolder; when that
+    // folder is gone, the user's documents folder, else home); a file the
+    // user may not write is not replaced, replacing any other is confirmed;
+    // then the workbook is written and a message says where, or why not.
+    // True when a file was written.
     bool Export();
     // Writes the workbook without asking.
     sys::Status ExportTo(const QString& path) const;
@@ -58,7 +59,7 @@ class SheetView : public QTableView {
 // the path the dialog would open with.
 using SavePathChooser = std::function<QString(QWidget* parent, const QString& proposed)>;
 void SetSavePathChooser(SavePathChooser f);
-// Forgets the folder last saved to (tests).
+// Forgets the folder last saved to, kept in the settings (tests).
 void ForgetSaveFolder();
 
 } // namespace sheet

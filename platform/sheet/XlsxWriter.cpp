@@ -1,16 +1,14 @@
 #include "sheet/XlsxWriter.h"
+#include "sys/AtomicFile.h"
 #include "sys/Errno.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
-#include <cstdio>
-#include <fcntl.h>
 #include <map>
 #include <set>
 #include <sys/stat.h>
@@ -78,13 +76,6 @@ class Formats {
     std::map<std::tuple<bool, double, int, int, unsigned>, lxw_format*> cache_;
 };
 
-// What the system said, in the user's words; a folder that may not be
-// written is named as such.
-QString systemReason(int err) {
-    if (err == EACCES || err == EPERM) return QStringLiteral("没有写入这个文件夹的权限");
-    return sys::ErrnoText(err);
-}
-
 QString libraryReason(lxw_error e, int err) {
     switch (e) {
     case LXW_ERROR_MEMORY_MALLOC_FAILED:
@@ -95,7 +86,7 @@ QString libraryReason(lxw_error e, int err) {
     case LXW_ERROR_ZIP_FILE_OPERATION:
     case LXW_ERROR_ZIP_FILE_ADD:
     case LXW_ERROR_ZIP_CLOSE:
-        return systemReason(err);
+        return sys::FolderErrnoText(err);
     default:
         return QStringLiteral("错误代码 %1").arg(int(e));
     }
@@ -429,23 +420,14 @@ sys::Status WriteXlsx(const Sheet& s, const QString& path) {
         return sys::Status::Refused(
             QStringLiteral("表格太宽：横向超过了 Excel 工作表能分的 %1 页").arg(MaxBreaks + 1));
 
-    // The part file: created here, so that it has the mode a new file of
-    // the user gets.
-    QByteArray part;
-    int fd = -1;
-    for (int i = 0; fd < 0 && i < 100; ++i) {
-        part = dirName + "/.xlsx-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return sys::Status::Failed(cannotWrite(shown, systemReason(errno)));
-    }
-    if (fd < 0) return sys::Status::Failed(cannotWrite(shown, systemReason(EEXIST)));
-    ::close(fd);
-    auto fail = [&](const QString& reason) {
-        ::unlink(part.constData());
-        return sys::Status::Failed(cannotWrite(shown, reason));
-    };
+    // The workbook goes into a new file beside the target, put in its place
+    // when complete: a new file gets the user's usual mode, a replaced file
+    // keeps its own.
+    auto fail = [&](const QString& reason) { return sys::Status::Failed(cannotWrite(shown, reason)); };
+    sys::AtomicFile part(target.absoluteFilePath());
+    if (const sys::Status opened = part.Open(); !opened) return fail(opened.message());
 
-    lxw_workbook* wb = workbook_new(part.constData());
+    lxw_workbook* wb = workbook_new(part.Path().constData());
     if (!wb) return fail(QStringLiteral("内存不足"));
     try {
         Formats formats(wb);
@@ -462,11 +444,7 @@ sys::Status WriteXlsx(const Sheet& s, const QString& path) {
     errno = 0;
     const lxw_error e = workbook_close(wb);
     if (e != LXW_NO_ERROR) return fail(libraryReason(e, errno));
-
-    struct stat old {};
-    if (::stat(fullName.constData(), &old) == 0 && S_ISREG(old.st_mode))
-        ::chmod(part.constData(), old.st_mode & 07777); // a replaced file keeps its mode
-    if (std::rename(part.constData(), fullName.constData()) != 0) return fail(systemReason(errno));
+    if (const sys::Status committed = part.Commit(); !committed) return fail(committed.message());
     return sys::Status::Done();
 }
 

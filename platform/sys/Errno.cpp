@@ -51,6 +51,11 @@ QString ErrnoText(int err) {
     }
 }
 
+QString FolderErrnoText(int err) {
+    if (err == EACCES || err == EPERM) return QStringLiteral("没有写入这个文件夹的权限");
+    return ErrnoText(err);
+}
+
 bool IsDiskFull(int err) {
     return err == ENOSPC || err == EDQUOT;
 }

@@ -11,6 +11,11 @@ namespace sys {
 // errno the table does not know is named by its number and the system's text.
 QString ErrnoText(int err);
 
+// The cause behind errno err met while a file was made or renamed in a
+// folder: as ErrnoText, except that no permission is the folder's
+// ("没有写入这个文件夹的权限").
+QString FolderErrnoText(int err);
+
 // True for the errors that mean there is no room left: a full disk or an
 // exhausted quota.
 bool IsDiskFull(int err);

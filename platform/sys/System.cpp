@@ -1,12 +1,14 @@
 #include "sys/System.h"
 
+#include "sys/AtomicFile.h"
+#include "sys/Errno.h"
+
 #include <atomic>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -63,9 +65,27 @@ QString Setting(const QString& key, const QString& fallback) {
     return fallback;
 }
 
-bool WriteSetting(const QString& key, const QString& value, const QString& dir) {
+Status WriteSetting(const QString& key, const QString& value, const QString& dir) {
     const QString path = SettingsPath(dir);
-    QStringList lines = readLines(path);
+    const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    const auto breaks = [](const QString& t) { return t.contains('\n') || t.contains('\r'); };
+    if (breaks(key) || breaks(value))
+        return Status::Refused(
+            QStringLiteral("设置“%1”的内容不能换行，没有写入设置文件“%2”。").arg(key, shown));
+    // What the file holds stays: a file there that cannot be read is not
+    // replaced by one that holds this key alone.
+    QStringList lines;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno != ENOENT)
+        return Status::Failed(QStringLiteral("无法读取设置文件“%1”：%2。").arg(shown, ErrnoText(errno)));
+    if (fd >= 0) {
+        QFile in;
+        if (!in.open(fd, QIODevice::ReadOnly | QIODevice::Text, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            return Status::Failed(QStringLiteral("无法读取设置文件“%1”：%2。").arg(shown, ErrnoText(errno)));
+        }
+        lines = QString::fromUtf8(in.readAll()).split('\n');
+    }
     while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
         lines.removeLast();
     bool replaced = false;
@@ -77,13 +97,10 @@ bool WriteSetting(const QString& key, const QString& value, const QString& dir) 
         }
     }
     if (!replaced) lines << key + '=' + value;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.write((lines.join('\n') + '\n').toUtf8());
-    if (!f.commit()) return false;
-    ::chmod(QFile::encodeName(path).constData(), 0600);
-    return true;
+    const Status written = WriteFileAtomically(path, (lines.join('\n') + '\n').toUtf8(), 0600);
+    if (!written)
+        return Status::Failed(QStringLiteral("无法写入设置文件“%1”：%2。").arg(shown, written.message()));
+    return Status::Done();
 }
 
 SettingsState SettingsFileState(const QString& dir) {
@@ -229,19 +246,6 @@ QString ClockText(const QTime& t) {
                .arg(h, 2, 10, QLatin1Char('0'))
                .arg(t.minute(), 2, 10, QLatin1Char('0'))
                .arg(t.second(), 2, 10, QLatin1Char('0'));
-}
-
-bool OpenPrivateForWriting(QFile& f) {
-    // Created with mode 0600; an older file loses its wider rights before
-    // anything is written to it.
-    const QByteArray path = QFile::encodeName(f.fileName());
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    if (::fchmod(fd, 0600) != 0 || !f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
 }
 
 void KeepFreedMemory() {

@@ -1,8 +1,9 @@
 #pragma once
 // The program's surroundings: its folder, its settings file, the clock, a
 // random source and password hashing. Time and chance can be fixed by tests.
+#include "sys/Result.h"
+
 #include <QDateTime>
-#include <QFile>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -18,11 +19,15 @@ void SetProgramDir(const QString& dir); // tests and tools
 // ---- settings -------------------------------------------------------------------
 // The settings file "tolvane.conf" beside the program (mode 0600), key=value
 // lines. Keys used: DatabasePassword, RightsFilePassword, HomePage,
-// ContactText, SystemInfoProgram.
+// ContactText, SystemInfoProgram, ClassRegistry, OutputFolder (the folder
+// 结果输出 last saved in).
 QString SettingsPath(const QString& dir = QString());
 QString Setting(const QString& key, const QString& fallback = QString());
-// Writes/replaces one key; creates the file with mode 0600. False on failure.
-bool WriteSetting(const QString& key, const QString& value, const QString& dir = QString());
+// Writes/replaces one key, the file replaced whole (sys::WriteFileAtomically)
+// with mode 0600. Refused for a key or value that holds a line break;
+// Failed, naming the file and the cause, when the file present cannot be
+// read or the new one cannot be written.
+Status WriteSetting(const QString& key, const QString& value, const QString& dir = QString());
 
 // The state of the settings file, for messages that say what is wrong with it.
 enum class SettingsState { Ok, Missing, NoPermission, Unreadable };
@@ -35,10 +40,6 @@ SettingsState SettingsFileState(const QString& dir = QString());
 void LogError(const QString& context, const QString& text);
 const QStringList& LoggedErrors();
 void ClearLoggedErrors();
-
-// Opens f for writing from its start, readable and writable by the owner
-// only (mode 0600), also when the file was there before with wider rights.
-bool OpenPrivateForWriting(QFile& f);
 
 // ---- clock -----------------------------------------------------------------------
 QDateTime Now();

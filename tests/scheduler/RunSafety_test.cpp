@@ -1,14 +1,16 @@
 // What a run keeps and what it leaves alone: one transaction per run (a stop,
 // a database error and a killed program), one run at a time per database
-// file, the teacher maximum and its note in the trace, and the bound on the
-// lessons a plan row asks for.
+// file, the teacher maximum and its notes in the trace, the run log that
+// cannot be written, and the bound on the lessons a plan row asks for.
 #include "tests/scheduler/SchedFixture.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/FullDisk.h"
 
 #include "scheduler/RunLock.h"
 #include "sys/System.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -113,8 +115,95 @@ TEST_F(SafetyTest, TraceSaysWhenNoDailyMaximumIsSet) {
             EXPECT_FALSE(t.contains(NoDailyMaximumLine()));
             EXPECT_TRUE(t[0].startsWith("正在删除:"));
         }
+        // Without a saved expectation row the run's last line says it again,
+        // after the rate line, in the window's trace and in the log.
+        QFile log(dir() + "/rz.txt");
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QByteArray logged = log.readAll();
+        if (!c.jieshu) {
+            EXPECT_EQ(t.last(), NoExpectationsClosingLine());
+            EXPECT_TRUE(
+                t[t.size() - 2].startsWith("本次排课记录共6条，当前完成了6条的编排工作，其中有1条编排失败"));
+            EXPECT_EQ(logged, RunLogBytes(r.TraceLines(), r.Failures()));
+            EXPECT_TRUE(logged.contains("\r\n" + NoExpectationsClosingLine().toUtf8() + "\r\n\r\n\r\n"));
+        } else {
+            EXPECT_TRUE(t.last().startsWith("本次排课记录共"));
+            EXPECT_FALSE(t.contains(NoExpectationsClosingLine()));
+            EXPECT_FALSE(logged.contains(NoExpectationsClosingLine().toUtf8()));
+        }
     }
     EXPECT_TRUE(NoDailyMaximumLine().contains("期望条件设置"));
+    // where to set it: the menu, its item and the field as the window shows it
+    for (const char* part : {"设置信息", "期望条件设置", "教师一天内不能安排超过", "每位教师每天最多"})
+        EXPECT_TRUE(NoExpectationsClosingLine().contains(QString::fromUtf8(part))) << part;
+}
+
+// The run log is written whole beside the previous one and put in its place
+// when complete: on a full disk or a read-only file system the previous
+// rz.txt stays byte for byte, nothing is left beside it, and the message
+// names the cause.
+TEST_F(SafetyTest, ALogThatCannotBeWrittenLeavesThePreviousOne) {
+    testdb::SmallDisk disk;
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    SetQw("无限制", "无限制", 8);
+    MakeSchool(); // a log of some hundred kilobytes, larger than the disk's room
+    sys::SetProgramDir(disk.Path());
+    const QString path = disk.Path() + "/rz.txt";
+    ASSERT_EQ(RunLogPath(), path);
+    // the previous log, cut where a character of three bytes crosses a page
+    const QByteArray before = "\"\r\n" + QByteArray(4094, 'a') + QStringLiteral("课").toUtf8() + "\"\r\n";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(before);
+        f.close();
+        ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+    struct Case {
+        const char* what;
+        std::function<void(const std::function<void()>&)> in;
+        const char* cause;
+    } cases[] = {
+        {"the disk is full",
+         [&](const std::function<void()>& run) {
+             disk.Fill();
+             run();
+             QFile::remove(disk.Path() + "/filler");
+         },
+         "磁盘空间已满"},
+        {"the file system is read-only",
+         [&](const std::function<void()>& run) {
+             disk.ReadOnly(true);
+             run();
+             disk.ReadOnly(false);
+         },
+         "文件系统是只读的"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunReport r;
+        c.in([&] { RunSchedule(Cnn, Inputs(), state, r, random); });
+        const QString message =
+            QStringLiteral("无法写入日志文件“%1”：%2").arg(path, QString::fromUtf8(c.cause));
+        ASSERT_EQ(r.Errors(), QStringList{message});
+        EXPECT_EQ(TraceTexts(r).last(), message);
+        EXPECT_EQ(TraceTexts(r).filter("本次排课记录共160条").size(), 1); // the run itself went well
+        EXPECT_TRUE(state.IsIdle);
+        EXPECT_TRUE(r.ControlsEnabled());
+        QFile log(path);
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_EQ(log.readAll(), before);
+        EXPECT_EQ(log.permissions() & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"rz.txt"});
+    }
+    // with room again the log is replaced whole
+    RunReport r;
+    RunSchedule(Cnn, Inputs(), state, r, random);
+    EXPECT_TRUE(r.Errors().isEmpty());
+    QFile log(path);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), RunLogBytes(r.TraceLines(), r.Failures()));
+    sys::SetProgramDir(dir());
 }
 
 TEST_F(SafetyTest, StoppedRunCommitsWhatItPlaced) {

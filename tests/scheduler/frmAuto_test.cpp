@@ -211,6 +211,24 @@ TEST_F(AutoWindow, FailureListAndNoWeekdays) {
     });
 }
 
+// A newcomer who saved no expectation conditions reads at the end of the
+// trace, right above the failures, why each teacher got one lesson a day.
+TEST_F(AutoWindow, WithoutExpectationsTheLastLineSaysWhereToSetThem) {
+    Cnn.Execute("delete from sz_qw");
+    Open([&](frmAuto& f) {
+        QTest::mouseClick(f.Cmdok, Qt::LeftButton);
+        // eight lessons per teacher, one a day on five days: failures
+        EXPECT_GT(f.Lst->model()->rowCount(), 0);
+        const int rows = f.lstinfo->model()->rowCount();
+        EXPECT_EQ(f.TraceModel()->Text(0), NoDailyMaximumLine());
+        EXPECT_TRUE(f.TraceModel()->Text(rows - 2).startsWith("本次排课记录共"));
+        EXPECT_EQ(f.TraceModel()->Text(rows - 1), NoExpectationsClosingLine());
+        // shown: the list is scrolled to its end
+        const QModelIndex last = f.lstinfo->model()->index(rows - 1, 0);
+        EXPECT_TRUE(f.lstinfo->viewport()->rect().intersects(f.lstinfo->visualRect(last)));
+    });
+}
+
 TEST_F(AutoWindow, RangeThroughTheConditionDialogAndClear) {
     for (const QString& r : keyRows + plainRows)
         AddLesson(r, 1, 1);

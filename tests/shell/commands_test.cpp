@@ -301,7 +301,8 @@ TEST_F(CommandTest, HelpHomePageAboutAndExitCommands) {
          true, "不能被读取"},
         {"no address set", "M_Homepage", [] {}, true, "没有设置网站的网址"},
         {"address", "M_Homepage",
-         [&] { sys::WriteSetting("HomePage", "https://school.example/tolvane", dir()); }, true, ""},
+         [&] { EXPECT_TRUE(sys::WriteSetting("HomePage", "https://school.example/tolvane", dir()).ok()); },
+         true, ""},
         {"no browser", "M_Homepage", [] {}, false, "https://school.example/tolvane"},
     };
     for (const Case& c : cases) {
@@ -352,7 +353,7 @@ TEST_F(CommandTest, TheDesktopOpenersFailureIsToldWithThePathOrAddress) {
     const QString guide = dir() + "/help.html", log = dir() + "/rz.txt", asked = dir() + "/asked";
     writeFile(guide, "<html/>");
     writeFile(log, "log");
-    sys::WriteSetting("HomePage", "https://school.example/tolvane", dir());
+    EXPECT_TRUE(sys::WriteSetting("HomePage", "https://school.example/tolvane", dir()).ok());
     auto opener = [&](const char* body) {
         if (!*body) {
             QFile::remove(bin + "/xdg-open");

@@ -104,7 +104,7 @@ TEST_F(Foundation, MainOpensTheDatabaseAndLeavesModelEmpty) {
 
 TEST_F(Foundation, MainFailsWithTheErrorTextWhenThePasswordIsWrong) {
     Cnn.Close();
-    sys::WriteSetting("DatabasePassword", "another", dir());
+    EXPECT_TRUE(sys::WriteSetting("DatabasePassword", "another", dir()).ok());
     bool shown = false;
     SetStartupWindows([] {});
     EXPECT_NE(Main(), 0);
@@ -186,7 +186,7 @@ TEST_F(Foundation, StartRefusalsSayWhatIsWrongAndLeaveTheFileAsItWas) {
         {"no password in the settings", [&] { writeBytes(sys::SettingsPath(dir()), "HomePage=x\n"); },
          "没有数据库密码"},
         {"no database", [&] { QFile::remove(p); }, "找不到数据库文件"},
-        {"wrong password", [&] { sys::WriteSetting("DatabasePassword", "another", dir()); },
+        {"wrong password", [&] { EXPECT_TRUE(sys::WriteSetting("DatabasePassword", "another", dir()).ok()); },
          "数据库密码错误或数据库文件已损坏"},
         {"first page overwritten",
          [&] {
@@ -242,7 +242,7 @@ TEST_F(Foundation, StartRefusalsSayWhatIsWrongAndLeaveTheFileAsItWas) {
         QFile::remove(sys::SettingsPath(dir()));
         QDir(dir()).rmdir("tolvane.conf");
         ASSERT_TRUE(QFile::copy(good, p));
-        sys::WriteSetting("DatabasePassword", testdb::kPassword, dir());
+        EXPECT_TRUE(sys::WriteSetting("DatabasePassword", testdb::kPassword, dir()).ok());
         c.arrange();
         const bool existed = QFile::exists(p);
         const QByteArray before = bytesOf(p);

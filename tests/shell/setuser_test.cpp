@@ -231,7 +231,7 @@ class RightsImport : public RightsEditor {
     }
     void SetUp() override {
         RightsEditor::SetUp();
-        sys::WriteSetting("RightsFilePassword", "filekey", dir());
+        EXPECT_TRUE(sys::WriteSetting("RightsFilePassword", "filekey", dir()).ok());
         Cnn.Execute("update e_userqx set detail=NULL where id=?", {i1});
     }
     int files = 0;

@@ -88,7 +88,8 @@ TEST_F(Splash, ShownAgainItNeverClosesByItself) {
 }
 
 TEST_F(Splash, AboutBoxShowsTitleVersionAndContactText) {
-    sys::WriteSetting("ContactText", "电话：010-12345678\\n邮箱：help@school.example", dir());
+    EXPECT_TRUE(
+        sys::WriteSetting("ContactText", "电话：010-12345678\\n邮箱：help@school.example", dir()).ok());
     FrmAbout a;
     EXPECT_EQ(a.windowTitle(), "关于 Tolvane");
     EXPECT_EQ(a.lblTitle->text(), "Tolvane·全智能排课系统");
@@ -122,7 +123,7 @@ TEST_F(Splash, SystemInformationStartsTheProgramOfTheSettingsOrSaysItIsUnavailab
         ui::shelltest::Clear();
         QFile::setPermissions(prog, c.executable ? (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
                                                  : (QFile::ReadOwner | QFile::WriteOwner));
-        sys::WriteSetting("SystemInfoProgram", c.setting, dir());
+        EXPECT_TRUE(sys::WriteSetting("SystemInfoProgram", c.setting, dir()).ok());
         FrmAbout a;
         a.show();
         QTest::mouseClick(a.cmdSysInfo, Qt::LeftButton);

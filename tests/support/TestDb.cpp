@@ -30,7 +30,7 @@ QString CreateDatabase(const QString& dir, const QString& password) {
     } else {
         db::Connection::Create(path, password, SchemaSql());
     }
-    sys::WriteSetting("DatabasePassword", password, dir);
+    EXPECT_TRUE(sys::WriteSetting("DatabasePassword", password, dir).ok());
     return path;
 }
 

@@ -1,0 +1,100 @@
+#pragma once
+// The system's refusals of a file write, made real for a test: a small disk
+// of its own (a tmpfs the test mounts, where the system permits it) that is
+// full or read-only, and a folder the program may not write into.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace testdb {
+
+// A file system of a few pages at a new folder, gone with the object. A
+// system that does not let the test mount one leaves Mounted() false and
+// Why() telling why, for GTEST_SKIP.
+class SmallDisk {
+  public:
+    explicit SmallDisk(int kib = 256) : folder_(std::make_unique<QTemporaryDir>()) {
+        if (!folder_->isValid()) {
+            why_ = "no temporary folder";
+            return;
+        }
+        path_ = QFile::encodeName(folder_->path());
+        options_ = "size=" + QByteArray::number(kib) + "k,mode=0755";
+        if (::mount("tolvane-test", path_.constData(), "tmpfs", 0, options_.constData()) != 0)
+            why_ = std::string("cannot mount a small file system here: ") + std::strerror(errno);
+        else
+            mounted_ = true;
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(path_.constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    const std::string& Why() const { return why_; }
+    QString Path() const { return folder_->path(); }
+
+    // Fills what room is left with one file, until the system says the disk is full.
+    void Fill() {
+        const QByteArray name = path_ + "/filler";
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        const QByteArray block(4096, 'x');
+        int err = 0;
+        for (;;) {
+            const ssize_t n = ::write(fd, block.constData(), static_cast<size_t>(block.size()));
+            if (n < 0) {
+                err = errno;
+                break;
+            }
+        }
+        ::close(fd);
+        ASSERT_EQ(err, ENOSPC) << std::strerror(err);
+    }
+    // Mounts the disk read-only (true) or writable again (false).
+    void ReadOnly(bool ro) {
+        ASSERT_EQ(::mount("tolvane-test", path_.constData(), "tmpfs", MS_REMOUNT | (ro ? MS_RDONLY : 0),
+                          options_.constData()),
+                  0)
+            << std::strerror(errno);
+    }
+
+  private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    QByteArray path_, options_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
+// Runs f as a user without rights to the folder: an ordinary user (nobody)
+// for a test run as root, whom no folder refuses, else the user itself with
+// the folder's write rights taken away while f runs.
+inline void WithoutWriteRights(const QString& folder, const std::function<void()>& f) {
+    const QFileDevice::Permissions before = QFile::permissions(folder);
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                  QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::setegid(65534), 0);
+        ASSERT_EQ(::seteuid(65534), 0);
+    }
+    f();
+    if (root) {
+        ASSERT_EQ(::seteuid(0), 0);
+        ASSERT_EQ(::setegid(0), 0);
+    }
+    ASSERT_TRUE(QFile::setPermissions(folder, before));
+}
+
+} // namespace testdb
