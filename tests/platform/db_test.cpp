@@ -383,7 +383,8 @@ TEST_F(DbLayer, WritesAfterTheFileWasDeletedOrReplacedAreRefused) {
          [](const QString& folder, const QString& path) {
              ASSERT_TRUE(QDir().mkpath(folder + "/other"));
              const QString other = testdb::CreateDatabase(folder + "/other");
-             ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+             ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()),
+                       0);
          },
          0},
         {"restored from an older copy",
@@ -431,14 +432,17 @@ TEST_F(DbLayer, WritesAfterTheFileWasDeletedOrReplacedAreRefused) {
         };
         for (const auto& [kind, text] : refusals) {
             EXPECT_EQ(kind, DbError::Kind::Replaced);
-            EXPECT_EQ(text, QString("数据库文件“%1”已被删除或被另一个文件替换（例如从备份恢复），程序打开的已不是这个"
-                                    "文件。本次修改没有保存。请关闭程序后重新启动。")
-                                .arg(QDir::toNativeSeparators(path)));
+            EXPECT_EQ(
+                text,
+                QString("数据库文件“%1”已被删除或被另一个文件替换（例如从备份恢复），程序打开的已不是这个"
+                        "文件。本次修改没有保存。请关闭程序后重新启动。")
+                    .arg(QDir::toNativeSeparators(path)));
         }
         EXPECT_FALSE(ran);
         EXPECT_FALSE(cnn.InTransaction());
         EXPECT_EQ(cnn.Changes(), mark);
-        EXPECT_EQ(cnn.Scalar("SELECT count(*) FROM dm_zc").toInt(), 2); // what the windows show stays readable
+        EXPECT_EQ(cnn.Scalar("SELECT count(*) FROM dm_zc").toInt(),
+                  2); // what the windows show stays readable
         cnn.Close();
         EXPECT_EQ(ZcRows(path), c.rowsAtThePath);
     }
@@ -515,7 +519,8 @@ TEST_F(DbLayer, AMissingTableOrColumnIsNamedInChinese) {
         {"delete from main.kcbx", "数据库中缺少数据表“main.kcbx”，无法完成这项操作。"},
         {"select nope from kcb", "数据库中缺少字段“nope”，无法完成这项操作。"},
         {"update kcb set 课节 = 1 where k.nope = 1", "数据库中缺少字段“k.nope”，无法完成这项操作。"},
-        {"insert into kcb (id, nope) values ('{a}', 1)", "数据库的数据表“kcb”中缺少字段“nope”，无法完成这项操作。"},
+        {"insert into kcb (id, nope) values ('{a}', 1)",
+         "数据库的数据表“kcb”中缺少字段“nope”，无法完成这项操作。"},
     };
     for (const Case& c : cases) {
         try {
@@ -563,9 +568,10 @@ TEST_F(DbLayer, OpeningOnAFullDiskSaysSoAndChangesNothing) {
             ADD_FAILURE() << "opened";
         } catch (const DbError& e) {
             EXPECT_EQ(e.kind(), DbError::Kind::Full);
-            EXPECT_EQ(e.text(), QString("无法打开数据库文件“%1”：磁盘空间已满，数据库旁边的日志文件无法建立或写入。"
-                                        "数据库中的内容没有任何改动。请腾出磁盘空间后再启动程序。")
-                                    .arg(QDir::toNativeSeparators(c.path)));
+            EXPECT_EQ(e.text(),
+                      QString("无法打开数据库文件“%1”：磁盘空间已满，数据库旁边的日志文件无法建立或写入。"
+                              "数据库中的内容没有任何改动。请腾出磁盘空间后再启动程序。")
+                          .arg(QDir::toNativeSeparators(c.path)));
         }
         EXPECT_FALSE(cnn.IsOpen());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -595,9 +601,10 @@ TEST_F(DbLayer, AWriteOnAFullDiskSaysNothingWasSaved) {
     };
     for (const auto& [kind, text] : refusals) {
         EXPECT_EQ(kind, DbError::Kind::Full);
-        EXPECT_EQ(text, QString("磁盘空间已满：数据库文件“%1”无法写入。本次修改没有保存，数据库中的内容没有改变。"
-                                "请腾出磁盘空间后再试。")
-                            .arg(QDir::toNativeSeparators(dbPath())));
+        EXPECT_EQ(text,
+                  QString("磁盘空间已满：数据库文件“%1”无法写入。本次修改没有保存，数据库中的内容没有改变。"
+                          "请腾出磁盘空间后再试。")
+                      .arg(QDir::toNativeSeparators(dbPath())));
     }
     EXPECT_FALSE(Cnn.InTransaction());
     disk.Fill(false);

@@ -107,7 +107,8 @@ TEST_F(ProgramEnd, ExitLeavesTheWholeRunInTheFileAlone) {
 // committed and ends as the parent's environment tells it.
 TEST(ProgramEndChild, SchedulesAndEnds) {
     const QString path = qEnvironmentVariable("TOLVANE_END_CHILD_DB");
-    if (path.isEmpty()) GTEST_SKIP() << "runs only as the child of ProgramEnd.EveryEndOfAProgramClosesTheFile";
+    if (path.isEmpty())
+        GTEST_SKIP() << "runs only as the child of ProgramEnd.EveryEndOfAProgramClosesTheFile";
     const QString how = qEnvironmentVariable("TOLVANE_END_CHILD_HOW");
     const int sig = qEnvironmentVariableIntValue("TOLVANE_END_CHILD_SIGNAL");
     ExitOnSignals();
@@ -164,14 +165,15 @@ TEST_F(ProgramEnd, EveryEndOfAProgramClosesTheFile) {
         env.insert("TOLVANE_END_CHILD_SIGNAL", QString::number(c.signal));
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ProgramEndChild.SchedulesAndEnds"});
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=ProgramEndChild.SchedulesAndEnds"});
         ASSERT_TRUE(child.waitForStarted(10000));
         // the line that tells what the child committed
         QByteArray out;
         const auto line = [&out] {
             const qsizetype at = out.indexOf("committed ");
             return at >= 0 && out.indexOf('\n', at) > at ? out.mid(at + 10, out.indexOf('\n', at) - at - 10)
-                                                          : QByteArray();
+                                                         : QByteArray();
         };
         while (line().isEmpty() && child.state() == QProcess::Running) {
             child.waitForReadyRead(1000);
