@@ -7,6 +7,7 @@
 #include "scheduler/windows/SchedulerCommands.h"
 #include "shell/windows/ShellCommands.h"
 #include "views/windows/ViewsCommands.h"
+#include "shell/ProgramExit.h"
 #include "shell/windows/frmLogin.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     ui::Application app(argc, argv);
     ui::Application::setApplicationName(QStringLiteral("Tolvane"));
     ui::InstallChineseTranslation();
+    ExitOnSignals();
     RegisterShellCommands();
     RegisterMasterdataCommands();
     RegisterConstraintsCommands();
@@ -27,11 +29,14 @@ int main(int argc, char** argv) {
     RegisterViewsCommands();
     RegisterPrintingCommands();
     SetStartupWindows(ShowStartupWindows);
-    const int rc = Main();
-    if (rc != 0) return rc;
-    bool anyWindow = false;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible()) anyWindow = true;
-    if (!anyWindow) return 0;
-    return app.exec();
+    int rc = Main();
+    if (rc == 0) {
+        bool anyWindow = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) anyWindow = true;
+        if (anyWindow) rc = app.exec();
+    }
+    // however the event loop ended, the database is closed on the way out
+    ExitProgram(rc);
+    return rc;
 }

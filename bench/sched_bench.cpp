@@ -2,7 +2,8 @@
 // lesson with its kcb insert, commit, rate line, optionally the run log) on
 // generated schools of 60 and 240 classes of 40 lessons each, 5 days x 8
 // periods: on the encrypted database file, and the same run on a database
-// held in memory, which shows what the file's writes cost.
+// held in memory, which shows what the file's writes cost. And what the check
+// that the database's path still names the open file costs such a run.
 #include "bench/BenchSchool.h"
 #include "scheduler/RunSchedule.h"
 #include "tests/support/SchoolGen.h"
@@ -13,6 +14,7 @@
 #include <sqlcipher/sqlite3.h>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <random>
 
 namespace {
@@ -76,6 +78,51 @@ BENCHMARK(BM_SchedulingRun)
     ->Args({60, 0, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
+
+// The check before each write transaction that the path still names the
+// open file, beside the run it guards: a whole run at 240 classes on the
+// file, timed, and the checks it made, each timed over many repetitions in
+// the same process. check_share_pct is their part of the run's time.
+void BM_FileCheckShare(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    QTemporaryDir tmp;
+    db::Connection c;
+    schoolgen::SchoolShape shape = benchschool::Shape(static_cast<int>(state.range(0)));
+    shape.seed = 2026;
+    const schoolgen::School school = benchschool::Open(tmp, c, shape);
+    RunInputs in;
+    in.xnId = school.xnId;
+    in.xn = "2026-2027";
+    in.xq = "1";
+    in.options.saveLog = false;
+    double runSeconds = 0;
+    int64_t checks = 0, runs = 0;
+    uint64_t seed = 1;
+    for (auto _ : state) {
+        RunState rs;
+        RunReport report;
+        MtRandom rnd(seed++);
+        const int64_t before = c.FileChecks();
+        const auto t0 = Clock::now();
+        RunSchedule(c, in, rs, report, rnd);
+        runSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        checks += c.FileChecks() - before;
+        ++runs;
+        if (!report.Errors().isEmpty()) state.SkipWithError(report.Errors().front().toStdString().c_str());
+    }
+    constexpr int kRepeat = 100000;
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kRepeat; ++i)
+        c.CheckFile();
+    const double checkSeconds = std::chrono::duration<double>(Clock::now() - t0).count() / kRepeat;
+    const double perRun = runSeconds / static_cast<double>(runs);
+    const double checksPerRun = static_cast<double>(checks) / static_cast<double>(runs);
+    state.counters["run_ms"] = perRun * 1e3;
+    state.counters["checks_per_run"] = checksPerRun;
+    state.counters["check_us"] = checkSeconds * 1e6;
+    state.counters["check_share_pct"] = 100.0 * checksPerRun * checkSeconds / perRun;
+}
+BENCHMARK(BM_FileCheckShare)->ArgNames({"classes"})->Arg(240)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -6,13 +6,16 @@
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "db/Statement.h"
+#include "sys/Errno.h"
 #include "sys/System.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace db {
@@ -169,6 +172,18 @@ void checkFile(const QString& path) {
 // The reason a first read failed, as the user is told it.
 [[noreturn]] void refuseRead(int rc, bool keyAccepted, const QString& path, sqlite3* h) {
     const QString p = pathText(path);
+    // what the system said, when the engine failed reading or creating a file
+    const int err =
+        h && ((rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_CANTOPEN) ? sqlite3_system_errno(h) : 0;
+    if ((rc & 0xff) == SQLITE_FULL || sys::IsDiskFull(err))
+        refuse(DbError::Kind::Full,
+               QStringLiteral("无法打开数据库文件“%1”：%2，数据库旁边的日志文件无法建立或写入。"
+                              "数据库中的内容没有任何改动。请腾出磁盘空间后再启动程序。")
+                   .arg(p, sys::ErrnoText(err ? err : ENOSPC)));
+    if (err != 0)
+        refuse(DbError::Kind::Unreadable,
+               QStringLiteral("无法打开数据库文件“%1”：%2。数据库中的内容没有任何改动。")
+                   .arg(p, sys::ErrnoText(err)));
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -218,17 +233,93 @@ void setPragma(sqlite3* h, const char* sql, const QString& path) {
     const QString msg = err ? QString::fromUtf8(err) : sqliteText(h);
     if (err) sqlite3_free(err);
     if (rc != SQLITE_OK) {
-        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) refuseRead(rc, true, path, h);
+        switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+            refuseRead(rc, true, path, h);
+        default:
+            break;
+        }
         refuse(DbError::Kind::Unreadable,
                QStringLiteral("无法设置数据库文件“%1”：%2").arg(pathText(path), msg));
     }
 }
 
+// Tells, while a statement is prepared, what it writes: the engine names the
+// database of every row it may insert, change or delete ("temp" for the TEMP
+// tables), and a BEGIN. Allows everything.
+int noteWrites(void* writes, int action, const char* a1, const char*, const char* database, const char*) {
+    auto* w = static_cast<detail::Writes*>(writes);
+    switch (action) {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        if (database && std::strcmp(database, "temp") == 0)
+            w->temp = true;
+        else
+            w->file = true;
+        break;
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+        if (a1 && std::strcmp(a1, "BEGIN") == 0) w->begin = true;
+        break;
+    default:
+        break;
+    }
+    return SQLITE_OK;
+}
+
 } // namespace
 
+Connection::~Connection() {
+    Close();
+}
+
 void Connection::Close() {
-    db_.reset();
+    if (db_) {
+        // Statements still prepared would keep the handle from closing (and
+        // the log from being copied into the file); they are finalized here
+        // and know it through alive_.
+        sqlite3* h = db_.get();
+        while (sqlite3_stmt* st = sqlite3_next_stmt(h, nullptr))
+            sqlite3_finalize(st);
+    }
+    alive_.reset();
+    db_.reset(); // rolls back what is open; the last connection to the file copies its log into it
     txDepth_ = 0;
+}
+
+// The handle is opened: statements may be prepared on it from now on.
+void Connection::adopt(DbHandle h, const QString& path) {
+    sqlite3_set_authorizer(h.get(), noteWrites, &writes_);
+    db_ = std::move(h);
+    path_ = path;
+    alive_ = std::make_shared<const bool>(true);
+    fileChanges_ = 0;
+    fileChecks_ = 0;
+}
+
+void Connection::CheckFile() {
+    if (!db_ || filePath_.isEmpty()) return;
+    ++fileChecks_;
+    struct stat st {};
+    if (::stat(filePath_.constData(), &st) != 0) {
+        const int err = errno;
+        if (err != ENOENT && err != ENOTDIR)
+            throw DbError(DbError::Kind::Unreadable,
+                          QStringLiteral("无法确认数据库文件“%1”仍是打开的那个文件：%2。本次修改没有保存。")
+                              .arg(pathText(path_), sys::ErrnoText(err)));
+    } else if (static_cast<uint64_t>(st.st_dev) == fileDevice_ &&
+               static_cast<uint64_t>(st.st_ino) == fileInode_) {
+        return;
+    }
+    throw DbError(DbError::Kind::Replaced,
+                  QStringLiteral("数据库文件“%1”已被删除或被另一个文件替换（例如从备份恢复），"
+                                 "程序打开的已不是这个文件。本次修改没有保存。请关闭程序后重新启动。")
+                      .arg(pathText(path_)));
 }
 
 void Connection::Open(const QString& connectionString) {
@@ -243,8 +334,8 @@ void Connection::Open(const QString& connectionString) {
         if (rc != SQLITE_OK)
             refuse(DbError::Kind::Unreadable, QStringLiteral("无法建立内存数据库：%1").arg(sqliteText(raw)));
         RegisterSqlFunctions(raw);
-        db_ = std::move(h);
-        path_ = path;
+        filePath_.clear();
+        adopt(std::move(h), path);
         return;
     }
     checkFile(path);
@@ -296,8 +387,18 @@ void Connection::Open(const QString& connectionString) {
     // copied once instead of after every write. Each commit is still synced.
     setPragma(raw, "PRAGMA wal_autocheckpoint=2048", path);
     RegisterSqlFunctions(raw);
-    db_ = std::move(h);
-    path_ = path;
+    // The file as it is named now, to tell later whether the path still
+    // names it; the engine confirms that this is the file it has open.
+    filePath_ = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    struct stat st {};
+    int moved = 0;
+    if (::stat(filePath_.constData(), &st) != 0 ||
+        sqlite3_file_control(raw, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved)
+        refuse(DbError::Kind::Replaced,
+               QStringLiteral("数据库文件“%1”在打开时被删除或替换了，请重新启动程序。").arg(pathText(path)));
+    fileDevice_ = static_cast<uint64_t>(st.st_dev);
+    fileInode_ = static_cast<uint64_t>(st.st_ino);
+    adopt(std::move(h), path);
 }
 
 void Connection::SetDefaultBusyTimeout(int ms) {
@@ -311,16 +412,50 @@ void Connection::SetBusyTimeout(int ms) {
     if (db_ && sqlite3_busy_timeout(db_.get(), ms) != SQLITE_OK) fail(QStringLiteral("无法设置等待时间"));
 }
 
+namespace {
+
+// The name after prefix in the engine's message, or "" when it says something else.
+QString nameAfter(const QString& msg, const QString& prefix) {
+    return msg.startsWith(prefix) ? msg.mid(prefix.size()).trimmed() : QString();
+}
+
+// A table or column the statement names that the file does not have, in the
+// user's words; "" for any other message.
+QString missingObject(const QString& msg) {
+    QString name = nameAfter(msg, QStringLiteral("no such table:"));
+    if (!name.isEmpty()) return QStringLiteral("数据库中缺少数据表“%1”，无法完成这项操作。").arg(name);
+    name = nameAfter(msg, QStringLiteral("no such column:"));
+    if (!name.isEmpty()) return QStringLiteral("数据库中缺少字段“%1”，无法完成这项操作。").arg(name);
+    static const QString table = QStringLiteral("table "), column = QStringLiteral(" has no column named ");
+    const int at = msg.indexOf(column);
+    if (msg.startsWith(table) && at > table.size())
+        return QStringLiteral("数据库的数据表“%1”中缺少字段“%2”，无法完成这项操作。")
+            .arg(msg.mid(table.size(), at - table.size()), msg.mid(at + column.size()).trimmed());
+    return QString();
+}
+
+} // namespace
+
 void Connection::fail(const QString& what) const {
-    const int rc = db_ ? sqlite3_errcode(db_.get()) & 0xff : SQLITE_ERROR;
+    sqlite3* h = db_.get();
+    const int rc = h ? sqlite3_errcode(h) & 0xff : SQLITE_ERROR;
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-        throw DbError(DbError::Kind::Busy, QStringLiteral("数据库正被其他程序使用，请稍后再试（%1：%2）。")
-                                               .arg(what, sqliteText(db_.get())));
-    if (rc == SQLITE_FULL)
+        throw DbError(
+            DbError::Kind::Busy,
+            QStringLiteral("数据库正被其他程序使用，请稍后再试（%1：%2）。").arg(what, sqliteText(h)));
+    // what the system said, when the engine failed reading or writing a file
+    const int err = rc == SQLITE_IOERR || rc == SQLITE_CANTOPEN ? sqlite3_system_errno(h) : 0;
+    if (rc == SQLITE_FULL || sys::IsDiskFull(err))
         throw DbError(DbError::Kind::Full,
-                      QStringLiteral("磁盘空间已满：数据库文件“%1”无法写入。请腾出磁盘空间后再试。")
-                          .arg(pathText(path_)));
-    throw DbError(DbError::Kind::Sql, what + QStringLiteral("：") + sqliteText(db_.get()));
+                      QStringLiteral("%1：数据库文件“%2”无法写入。本次修改没有保存，数据库中的内容没有改变。"
+                                     "请腾出磁盘空间后再试。")
+                          .arg(sys::ErrnoText(err ? err : ENOSPC), pathText(path_)));
+    if (err != 0)
+        throw DbError(DbError::Kind::Sql, QStringLiteral("%1：读写数据库文件“%2”时出错：%3。")
+                                              .arg(what, pathText(path_), sys::ErrnoText(err)));
+    const QString missing = missingObject(sqliteText(h));
+    if (!missing.isEmpty()) throw DbError(DbError::Kind::Sql, missing);
+    throw DbError(DbError::Kind::Sql, what + QStringLiteral("：") + sqliteText(h));
 }
 
 // ---- statements ---------------------------------------------------------------------
@@ -346,9 +481,15 @@ void Statement::prepare(const QString& sql) {
     if (!db) throw DbError(DbError::Kind::NotOpen, QStringLiteral("数据库连接没有打开。"));
     const QByteArray u = sql.toUtf8();
     const char* tail = nullptr;
+    cnn.writes_ = detail::Writes{};
     if (sqlite3_prepare_v2(db, u.constData(), u.size(), &st_, &tail) != SQLITE_OK)
         cnn.fail(QStringLiteral("SQL 语句错误"));
     if (!st_) throw DbError(DbError::Kind::Sql, QStringLiteral("SQL 语句为空。"));
+    alive_ = cnn.alive_;
+    // Rows of TEMP tables alone are the connection's own, not the file's.
+    const detail::Writes w = cnn.writes_;
+    writesFile_ = !sqlite3_stmt_readonly(st_) && (w.file || !w.temp);
+    begins_ = w.begin;
     // One statement only: anything after it (but blanks and a ';') is refused.
     if (tail) {
         QByteArray rest = QByteArray(tail).trimmed();
@@ -397,6 +538,7 @@ void Statement::bind(const Params& params) {
 }
 
 void Statement::Rebind(const Params& params) {
+    if (alive_.expired()) throw DbError(DbError::Kind::NotOpen, QStringLiteral("数据库连接已经关闭。"));
     // reset only repeats the last step's error, which Step has already thrown;
     // bind sets every mark again, so nothing is left of the last values
     sqlite3_reset(st_);
@@ -404,11 +546,22 @@ void Statement::Rebind(const Params& params) {
 }
 
 Statement::~Statement() {
-    if (st_) sqlite3_finalize(st_);
+    if (st_ && !alive_.expired()) sqlite3_finalize(st_);
 }
 
 bool Statement::Step() {
-    const int rc = sqlite3_step(st_);
+    if (alive_.expired()) throw DbError(DbError::Kind::NotOpen, QStringLiteral("数据库连接已经关闭。"));
+    int rc;
+    if (writesFile_ || begins_) {
+        sqlite3* db = cnn_.db_.get();
+        // once per write transaction: at its BEGIN, or before a write outside one
+        if (!sqlite3_stmt_busy(st_) && sqlite3_get_autocommit(db)) cnn_.CheckFile();
+        const int before = sqlite3_total_changes(db);
+        rc = sqlite3_step(st_);
+        cnn_.fileChanges_ += sqlite3_total_changes(db) - before;
+    } else {
+        rc = sqlite3_step(st_);
+    }
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     cnn_.fail(QStringLiteral("执行 SQL 语句失败"));
@@ -497,7 +650,7 @@ Connection::ChangeMark Connection::Changes() {
         sqlite3_step(st) == SQLITE_ROW)
         others = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);
-    return ChangeMark{sqlite3_total_changes(db_.get()), others};
+    return ChangeMark{fileChanges_, others};
 }
 
 void Connection::Transaction(const std::function<void()>& work) {

@@ -4,6 +4,7 @@
 // its own unless a transaction is asked for.
 #include "db/Variant.h"
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -31,8 +32,9 @@ class DbError : public std::runtime_error {
         Unreadable, // any other reason the file could not be opened
         BadConnectionString,
         NotOpen,
-        Busy, // a statement waited for a lock in vain
-        Full, // the disk has no room left for a write (or the file reached its size limit)
+        Busy,     // a statement waited for a lock in vain
+        Full,     // the disk has no room left for a write (or the file reached its size limit)
+        Replaced, // the path no longer names the open file: deleted, replaced or restored from a copy
         Sql
     };
     DbError(Kind k, const QString& text) : std::runtime_error(text.toStdString()), kind_(k), text_(text) {}
@@ -70,13 +72,20 @@ namespace detail {
 struct CloseHandle {
     void operator()(sqlite3* h) const;
 };
+// What the statement being prepared writes, as the engine tells it while
+// preparing: rows of TEMP tables, rows elsewhere (the file), or a BEGIN.
+struct Writes {
+    bool temp = false;
+    bool file = false;
+    bool begin = false;
+};
 } // namespace detail
 using DbHandle = std::unique_ptr<sqlite3, detail::CloseHandle>;
 
 class Connection {
   public:
     Connection() = default;
-    ~Connection() = default;
+    ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
@@ -87,6 +96,11 @@ class Connection {
     // The data source ":memory:" opens an empty database held in memory (for
     // measurements).
     void Open(const QString& connectionString);
+    // Closes the file: an open transaction is rolled back, statements still
+    // prepared on it are finalized (using them later fails as not open), and
+    // when no other connection has the file open its write-ahead log is
+    // copied into it, so that the file alone holds every commit and no -wal
+    // or -shm file is left beside it.
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
     const QString& Path() const { return path_; }
@@ -102,16 +116,27 @@ class Connection {
     bool Probe(const QString& sql);
     int64_t LastInsertRowId() const;
 
-    // A mark of what the database holds: two equal marks mean that no row was
-    // inserted, changed or deleted in between, through this connection or by
-    // another one on the same file (a write rolled back still counts). Never
-    // throws.
+    // A mark of what the database holds: two equal marks mean that no row of
+    // the file was inserted, changed or deleted in between, through this
+    // connection or by another one on the same file (a write rolled back
+    // still counts). Rows of TEMP tables (the connection's own scratch lists)
+    // are not the file's and never move it. Never throws.
     struct ChangeMark {
         int64_t own = -1;    // rows written through this connection
         int64_t others = -1; // the file's version as others commit to it
         bool operator==(const ChangeMark&) const = default;
     };
     ChangeMark Changes();
+
+    // Before every write transaction (at its BEGIN, or before a statement
+    // outside a transaction that writes the file) the connection checks that
+    // its path still names the file it has open; when the file was deleted,
+    // replaced by another or restored from an older copy meanwhile, the write
+    // is refused with DbError(Replaced), for what it wrote would be lost.
+    // Throws that refusal; does nothing for a database held in memory.
+    void CheckFile();
+    // How many such checks were made since the connection was opened.
+    int64_t FileChecks() const { return fileChecks_; }
 
     // Runs work inside one transaction: committed when it returns, rolled
     // back when it throws (the exception goes on to the caller).
@@ -147,10 +172,20 @@ class Connection {
   private:
     friend class Statement;
     [[noreturn]] void fail(const QString& what) const;
+    void adopt(DbHandle h, const QString& path);
 
     DbHandle db_;
     QString path_;
     int txDepth_ = 0;
+    // Alive while the handle is open: a statement outliving it knows that it
+    // was finalized with the handle.
+    std::shared_ptr<const bool> alive_;
+    detail::Writes writes_;   // filled by the engine while a statement is prepared
+    int64_t fileChanges_ = 0; // rows of the file written through this connection
+    // The open file as the file system names it: absolute path, device, inode.
+    QByteArray filePath_;
+    uint64_t fileDevice_ = 0, fileInode_ = 0;
+    int64_t fileChecks_ = 0;
 };
 
 // Lowers the durability of one long run and restores it when it ends.

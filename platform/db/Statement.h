@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -44,6 +45,9 @@ class Statement {
 
     Connection& cnn_;
     sqlite3_stmt* st_ = nullptr;
+    std::weak_ptr<const bool> alive_; // expired once the connection has closed (and finalized st_)
+    bool writesFile_ = false;         // a statement that may write the file (not only TEMP tables)
+    bool begins_ = false;             // BEGIN (or a SAVEPOINT that opens a transaction)
     // The UTF-8 of the text values bound now: the statement reads them where
     // they are, so they live until they are bound again or it is finalized.
     std::vector<QByteArray> texts_;

@@ -1,10 +1,15 @@
 #include "tests/support/TestDb.h"
 
+#include "tests/support/FullDisk.h"
+
+#include "db/Statement.h"
 #include "shell/Globals.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
@@ -258,10 +263,11 @@ TEST_F(DbLayer, TransactionRollsBackOnError) {
     EXPECT_EQ(Cnn.Scalar("SELECT count(*) FROM kcb").toInt(), 1);
 }
 
-// The change mark moves with every row written (a delete of a whole table,
-// a write rolled back, a commit of another connection on the file) and with
-// nothing read.
-TEST_F(DbLayer, ChangeMarkFollowsEveryWriteAndNoRead) {
+// The change mark moves with every row of the file written (a delete of a
+// whole table, a write rolled back, a commit of another connection on the
+// file) and with nothing read; the program's own scratch tables (TEMP) are
+// not the file's, so writing them leaves it where it was.
+TEST_F(DbLayer, ChangeMarkFollowsEveryWriteOfTheFileAndNoRead) {
     Cnn.Execute("INSERT INTO kcb VALUES ('{a}','{p}',1,1)");
     Connection::ChangeMark m = Cnn.Changes();
     auto moved = [&] {
@@ -285,9 +291,28 @@ TEST_F(DbLayer, ChangeMarkFollowsEveryWriteAndNoRead) {
     }),
                  std::runtime_error);
     EXPECT_TRUE(moved());
+    // a list of ticked ids in a scratch table, written and rewritten
+    Cnn.Execute("create temp table if not exists tj_ids (id text)");
+    Cnn.Execute("insert into temp.tj_ids (id) values (?),(?)", {"{a}", "{b}"});
+    Cnn.Execute("delete from temp.tj_ids");
+    Cnn.Transaction([] {
+        Cnn.Execute("insert into tj_ids (id) values ('{c}')");
+        Cnn.Execute("update tj_ids set id = '{d}'");
+    });
+    Cnn.Execute("create temp table if not exists tj_ids (id text)");
+    EXPECT_EQ(Cnn.Scalar("select count(*) from temp.tj_ids").toInt(), 1);
+    EXPECT_FALSE(moved());
+    // the file's rows picked by the scratch list
+    Cnn.Execute("INSERT INTO kcb VALUES ('{d}','{p}',1,1)");
+    EXPECT_TRUE(moved());
+    Cnn.Execute("DELETE FROM kcb WHERE id IN (SELECT id FROM temp.tj_ids)");
+    EXPECT_TRUE(moved());
     {
         Connection other;
         other.Open(Connection::MakeConnectionString(dbPath(), testdb::kPassword));
+        EXPECT_FALSE(moved());
+        other.Execute("create temp table mine (id text)");
+        other.Execute("insert into mine values ('x')");
         EXPECT_FALSE(moved());
         other.Execute("INSERT INTO kcb VALUES ('{c}','{p}',1,1)");
     }
@@ -314,4 +339,275 @@ TEST_F(DbLayer, SchemaHasAllTablesInOrder) {
     EXPECT_EQ(rs.FieldNames(), QStringList({"id", "kc_id", "bj_id", "js_id", "xn_id", "每周课时"}));
     EXPECT_EQ(Cnn.Query("SELECT * FROM tem_jxjh").FieldCount(), 21);
     EXPECT_EQ(Cnn.Query("SELECT * FROM sz_jxjh").FieldNames().last(), "lpcs");
+}
+
+// ---- the file under the connection --------------------------------------------------
+
+namespace {
+
+// The 职称 rows of the database file at path, as another program opening it
+// reads them; -1 when there is no file.
+int ZcRows(const QString& path) {
+    if (!QFile::exists(path)) return -1;
+    Connection c;
+    c.Open(Connection::MakeConnectionString(path, testdb::kPassword));
+    return static_cast<int>(c.Scalar("SELECT count(*) FROM dm_zc").toInt());
+}
+
+// Runs a write that must be refused and returns the refusal's kind and text.
+std::pair<DbError::Kind, QString> Refusal(const std::function<void()>& write) {
+    try {
+        write();
+    } catch (const DbError& e) {
+        return {e.kind(), e.text()};
+    }
+    ADD_FAILURE() << "the write was done";
+    return {DbError::Kind::Sql, QString()};
+}
+
+} // namespace
+
+// A file deleted, replaced by another database (renamed over it) or restored
+// from an older copy while the connection is open: every later write, on its
+// own or in a transaction, is refused and says why in Chinese; nothing of it
+// reaches any file; reading goes on.
+TEST_F(DbLayer, WritesAfterTheFileWasDeletedOrReplacedAreRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString& folder, const QString& path)> replace;
+        int rowsAtThePath; // in the file that the path names afterwards
+    };
+    const Case cases[] = {
+        {"deleted", [](const QString&, const QString& path) { ASSERT_TRUE(QFile::remove(path)); }, -1},
+        {"replaced by another database",
+         [](const QString& folder, const QString& path) {
+             ASSERT_TRUE(QDir().mkpath(folder + "/other"));
+             const QString other = testdb::CreateDatabase(folder + "/other");
+             ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()),
+                       0);
+         },
+         0},
+        {"restored from an older copy",
+         [](const QString& folder, const QString& path) {
+             ASSERT_EQ(std::rename(QFile::encodeName(folder + "/backup").constData(),
+                                   QFile::encodeName(path).constData()),
+                       0);
+         },
+         1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = dir() + QString("/case%1").arg(++n);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = testdb::CreateDatabase(folder);
+        Connection cnn;
+        cnn.Open(Connection::MakeConnectionString(path, testdb::kPassword));
+        cnn.Execute("INSERT INTO dm_zc VALUES ('{a}', '讲师')");
+        cnn.Scalar("PRAGMA wal_checkpoint(TRUNCATE)");
+        ASSERT_TRUE(QFile::copy(path, folder + "/backup")); // the school's backup, taken now
+        cnn.Execute("INSERT INTO dm_zc VALUES ('{b}', '副教授')");
+        c.replace(folder, path);
+        if (HasFatalFailure()) return;
+        const Connection::ChangeMark mark = cnn.Changes();
+
+        bool ran = false;
+        const std::pair<DbError::Kind, QString> refusals[] = {
+            Refusal([&] { cnn.Execute("INSERT INTO dm_zc VALUES ('{c}', '教授')"); }),
+            Refusal([&] {
+                cnn.Transaction([&] {
+                    ran = true;
+                    cnn.Execute("INSERT INTO dm_zc VALUES ('{c}', '教授')");
+                });
+            }),
+            Refusal([&] { cnn.Begin(); }),
+            Refusal([&] {
+                Recordset rs;
+                rs.OpenTable(cnn, "dm_zc");
+                rs.AddNew();
+                rs.SetField("id", "{c}");
+                rs.SetField("职称", "教授");
+                rs.Update();
+            }),
+        };
+        for (const auto& [kind, text] : refusals) {
+            EXPECT_EQ(kind, DbError::Kind::Replaced);
+            EXPECT_EQ(
+                text,
+                QString("数据库文件“%1”已被删除或被另一个文件替换（例如从备份恢复），程序打开的已不是这个"
+                        "文件。本次修改没有保存。请关闭程序后重新启动。")
+                    .arg(QDir::toNativeSeparators(path)));
+        }
+        EXPECT_FALSE(ran);
+        EXPECT_FALSE(cnn.InTransaction());
+        EXPECT_EQ(cnn.Changes(), mark);
+        EXPECT_EQ(cnn.Scalar("SELECT count(*) FROM dm_zc").toInt(),
+                  2); // what the windows show stays readable
+        cnn.Close();
+        EXPECT_EQ(ZcRows(path), c.rowsAtThePath);
+    }
+}
+
+// The check is made once per write transaction: at its BEGIN, or before a
+// statement outside a transaction that writes the file; never for a read,
+// never again inside an open transaction, never for the program's own
+// scratch tables.
+TEST_F(DbLayer, TheFileIsCheckedOncePerWriteTransactionAndNeverForReads) {
+    Cnn.Execute("create temp table scratch (id text)");
+    int k = 0;
+    const auto insert = [&k] {
+        Cnn.Execute("INSERT INTO kcb VALUES (?,'{p}',1,1)", {QString("{%1}").arg(++k)});
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> work;
+        int checks;
+    };
+    const Case cases[] = {
+        {"queries", [] { Cnn.Query("SELECT * FROM kcb"), Cnn.Scalar("SELECT count(*) FROM kcb"); }, 0},
+        {"a statement on its own", insert, 1},
+        {"a transaction of three writes and a read",
+         [&] {
+             Cnn.Transaction([&] {
+                 insert();
+                 insert();
+                 Cnn.Scalar("SELECT count(*) FROM kcb");
+                 Cnn.Transaction(insert);
+             });
+         },
+         1},
+        {"a transaction the caller ends",
+         [&] {
+             Cnn.Begin();
+             insert();
+             insert();
+             Cnn.Commit();
+         },
+         1},
+        {"one prepared write run three times",
+         [] {
+             db::Statement st(Cnn, "UPDATE kcb SET 课节 = ?");
+             for (int i = 1; i <= 3; ++i) {
+                 st.Rebind({i});
+                 st.Run();
+             }
+         },
+         3},
+        {"the scratch table",
+         [] {
+             Cnn.Execute("insert into temp.scratch values ('x')");
+             Cnn.Execute("delete from scratch");
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        const int64_t before = Cnn.FileChecks();
+        c.work();
+        EXPECT_EQ(Cnn.FileChecks() - before, c.checks) << c.what;
+    }
+    EXPECT_EQ(Cnn.Scalar("SELECT count(*) FROM kcb").toInt(), 6);
+}
+
+// A table or column the file lacks is named in Chinese.
+TEST_F(DbLayer, AMissingTableOrColumnIsNamedInChinese) {
+    struct Case {
+        const char* sql;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"select * from kcbx", "数据库中缺少数据表“kcbx”，无法完成这项操作。"},
+        {"delete from main.kcbx", "数据库中缺少数据表“main.kcbx”，无法完成这项操作。"},
+        {"select nope from kcb", "数据库中缺少字段“nope”，无法完成这项操作。"},
+        {"update kcb set 课节 = 1 where k.nope = 1", "数据库中缺少字段“k.nope”，无法完成这项操作。"},
+        {"insert into kcb (id, nope) values ('{a}', 1)",
+         "数据库的数据表“kcb”中缺少字段“nope”，无法完成这项操作。"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Cnn.Execute(c.sql);
+            ADD_FAILURE() << c.sql;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::Sql) << c.sql;
+            EXPECT_EQ(e.text(), QString::fromUtf8(c.text)) << c.sql;
+        }
+    }
+}
+
+// Opening the file on a full disk, where the files the database keeps beside
+// it cannot be made or written: told as a full disk, with the sentence that
+// nothing was changed; the file is as it was.
+TEST_F(DbLayer, OpeningOnAFullDiskSaysSoAndChangesNothing) {
+    Cnn.Execute("INSERT INTO dm_zc VALUES ('{a}', '讲师')");
+    // a log left beside a copy of the file, as a program that ended without
+    // closing leaves it
+    const QString left = dir() + "/left";
+    ASSERT_TRUE(QDir().mkpath(left));
+    ASSERT_TRUE(QFile::copy(dbPath(), left + "/qv_nb"));
+    ASSERT_TRUE(QFile::copy(dbPath() + "-wal", left + "/qv_nb-wal"));
+    Cnn.Close();
+    ASSERT_FALSE(QFile::exists(dbPath() + "-wal"));
+    struct Case {
+        const char* what;
+        QString path;
+    };
+    const Case cases[] = {
+        {"the log cannot be made", dbPath()},
+        {"the index beside the left log cannot be written", left + "/qv_nb"},
+    };
+    testdb::FullDisk disk;
+    disk.Fill();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile f(c.path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        f.close();
+        Connection cnn;
+        try {
+            cnn.Open(Connection::MakeConnectionString(c.path, testdb::kPassword));
+            ADD_FAILURE() << "opened";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::Full);
+            EXPECT_EQ(e.text(),
+                      QString("无法打开数据库文件“%1”：磁盘空间已满，数据库旁边的日志文件无法建立或写入。"
+                              "数据库中的内容没有任何改动。请腾出磁盘空间后再启动程序。")
+                          .arg(QDir::toNativeSeparators(c.path)));
+        }
+        EXPECT_FALSE(cnn.IsOpen());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bytes);
+    }
+    disk.Fill(false);
+    EXPECT_EQ(ZcRows(left + "/qv_nb"), 1);
+    EXPECT_EQ(ZcRows(dbPath()), 1);
+}
+
+// A write that meets a full disk says that the disk is full and that nothing
+// was saved, on its own and in a transaction; and nothing was.
+TEST_F(DbLayer, AWriteOnAFullDiskSaysNothingWasSaved) {
+    Cnn.Close();
+    testdb::FullDisk disk;
+    Cnn.Open(Connection::MakeConnectionString(dbPath(), testdb::kPassword));
+    Cnn.Scalar("PRAGMA wal_checkpoint(TRUNCATE)"); // the next commit makes the log longer
+    disk.Fill();
+    const std::pair<DbError::Kind, QString> refusals[] = {
+        Refusal([] { Cnn.Execute("INSERT INTO dm_zc VALUES ('{a}', '讲师')"); }),
+        Refusal([] {
+            Cnn.Transaction([] {
+                Cnn.Execute("INSERT INTO dm_zc VALUES ('{a}', '讲师')");
+                Cnn.Execute("INSERT INTO dm_zc VALUES ('{b}', '教授')");
+            });
+        }),
+    };
+    for (const auto& [kind, text] : refusals) {
+        EXPECT_EQ(kind, DbError::Kind::Full);
+        EXPECT_EQ(text,
+                  QString("磁盘空间已满：数据库文件“%1”无法写入。本次修改没有保存，数据库中的内容没有改变。"
+                          "请腾出磁盘空间后再试。")
+                      .arg(QDir::toNativeSeparators(dbPath())));
+    }
+    EXPECT_FALSE(Cnn.InTransaction());
+    disk.Fill(false);
+    EXPECT_EQ(Cnn.Scalar("SELECT count(*) FROM dm_zc").toInt(), 0);
+    Cnn.Close();
 }

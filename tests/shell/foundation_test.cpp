@@ -1,3 +1,4 @@
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestDb.h"
 
 #include "shell/Globals.h"
@@ -122,6 +123,27 @@ TEST_F(Foundation, MainFailsWhenTheFileIsMissing) {
     EXPECT_NE(Main(), 0);
     ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
     EXPECT_TRUE(ui::msgtest::Shown()[0].text.contains("找不到"));
+}
+
+// Started on a full disk, where the files the database keeps beside itself
+// cannot be made: the box names the full disk and says that nothing was
+// changed; no window opens.
+TEST_F(Foundation, MainOnAFullDiskSaysTheDiskIsFullAndNothingChanged) {
+    Cnn.Close();
+    testdb::FullDisk disk;
+    disk.Fill();
+    static bool started;
+    started = false;
+    SetStartupWindows([] { started = true; });
+    EXPECT_NE(Main(), 0);
+    SetStartupWindows(nullptr);
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(Cnn.IsOpen());
+    ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+    const QString shown = ui::msgtest::Shown()[0].text;
+    EXPECT_TRUE(shown.contains("磁盘空间已满")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("数据库中的内容没有任何改动")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("disk I/O")) << shown.toStdString();
 }
 
 namespace {

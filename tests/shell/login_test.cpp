@@ -111,6 +111,7 @@ TEST_F(LoginTest, CancelOrClosingEndsTheProgram) {
     frmLogin& w = window();
     QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
     EXPECT_EQ(exittest::Count(), 1);
+    EXPECT_FALSE(Cnn.IsOpen()); // the way out closes the database
     w.close();
     EXPECT_EQ(exittest::Count(), 2);
 }

@@ -241,6 +241,7 @@ TEST_F(MainWindow, EveryWayOfClosingRunsExit) {
     w.show();
     w.close();
     EXPECT_EQ(exittest::Count(), 1);
+    EXPECT_FALSE(Cnn.IsOpen()); // the way out closes the database
     EXPECT_TRUE(w.isVisible()); // the close itself is cancelled
     w.MenuItem("M_Close")->trigger();
     EXPECT_EQ(exittest::Count(), 2);

@@ -2,8 +2,11 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <string>
+#include <sys/stat.h>
 
 namespace testdb {
 
@@ -18,7 +21,14 @@ sqlite3_io_methods g_methods;
 struct File {
     sqlite3_file base;
     sqlite3_file* below;
+    const char* name; // unchanged while the file is open
 };
+
+// The size of a file on the disk, -1 when there is none.
+long long sizeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
 
 sqlite3_file* below(sqlite3_file* f) {
     return reinterpret_cast<File*>(f)->below;
@@ -67,6 +77,12 @@ int xDeviceCharacteristics(sqlite3_file* f) {
     return below(f)->pMethods->xDeviceCharacteristics(below(f));
 }
 int xShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+    const char* name = reinterpret_cast<File*>(f)->name;
+    if (g_full && extend && name &&
+        sizeOf(std::string(name) + "-shm") < static_cast<long long>(region + 1) * size) {
+        errno = ENOSPC;
+        return SQLITE_IOERR_SHMSIZE;
+    }
     return below(f)->pMethods->xShmMap(below(f), region, size, extend, out);
 }
 int xShmLock(sqlite3_file* f, int offset, int n, int flags) {
@@ -89,6 +105,11 @@ int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFl
     File* file = reinterpret_cast<File*>(f);
     file->below = reinterpret_cast<sqlite3_file*>(file + 1);
     file->base.pMethods = nullptr;
+    file->name = name;
+    if (g_full && name && (flags & SQLITE_OPEN_CREATE) && sizeOf(name) < 0) {
+        errno = ENOSPC;
+        return SQLITE_CANTOPEN;
+    }
     const int rc = g_system->xOpen(g_system, name, file->below, flags, outFlags);
     if (file->below->pMethods) file->base.pMethods = &g_methods;
     return rc;
