@@ -194,7 +194,7 @@ TEST_F(PrintWindows, CombinedSheetShownAndWritten) {
     EXPECT_TRUE(p.SpdBj->isVisibleTo(&p));
     QApplication::processEvents();
     EXPECT_EQ(p.SpdBj->model()->data(p.SpdBj->model()->index(4, 1)).toString(), QStringLiteral("语文(张三)"));
-    EXPECT_EQ(p.SpdBj->columnSpan(0, 0), 57);
+    EXPECT_EQ(p.SpdBj->columnSpan(0, 0), 9); // two classes: a band a day, one below the other
 
     const QString path = dir() + "/班级综合课表.xlsx";
     sheet::SetSavePathChooser(
