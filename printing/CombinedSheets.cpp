@@ -154,6 +154,31 @@ std::map<int, int> dayRanks(const PeriodCounts& p, const std::vector<int>& first
     return rank;
 }
 
+// Fits the page set-up on pages (sheet::FitPages) on the orientation whose
+// pages across begin at the better ranks, then that needs fewer pages, on a
+// tie the one the area's shape suggests; returns the pages.
+int fitTurned(const sheet::Sheet& s, sheet::PageSetup& page, const std::map<int, int>& rank,
+              const std::vector<int>& starts = {}) {
+    auto worst = [&](const sheet::PageSetup& q) {
+        int w = 0;
+        for (int c : q.columnBreaks) {
+            const auto it = rank.find(c);
+            w = std::max(w, it == rank.end() ? 2 : it->second);
+        }
+        return w;
+    };
+    page.landscape = s.Landscape(page.area);
+    int pages = sheet::FitPages(s, page, rank, starts);
+    sheet::PageSetup turned = page;
+    turned.landscape = !page.landscape;
+    const int other = sheet::FitPages(s, turned, rank, starts);
+    if (std::pair(worst(turned), other) < std::pair(worst(page), pages)) {
+        page = std::move(turned);
+        pages = other;
+    }
+    return pages;
+}
+
 // The days the model teaches on (every day when it teaches on none).
 std::vector<int> taughtDays(const PeriodCounts& p) {
     std::vector<int> days;
@@ -191,8 +216,7 @@ sheet::PageSetup printedWeek(const sheet::Sheet& s, const PeriodCounts& p, int n
     page.headingFirst = 2;
     page.headingLast = 4;
     page.labelFirst = page.labelLast = 1;
-    page.landscape = s.Landscape(page.area);
-    pages = sheet::FitPages(s, page, dayRanks(p, firsts));
+    pages = fitTurned(s, page, dayRanks(p, firsts));
     return page;
 }
 
@@ -206,12 +230,11 @@ sheet::PageSetup printedBands(const sheet::Sheet& s, const PeriodCounts& p, size
     page.name = name;
     page.area = sheet::Area{1, 1, s.UsedRows(), int(widest) * p.kjs + 1};
     page.labelFirst = page.labelLast = 1;
-    page.landscape = s.Landscape(page.area);
     std::vector<int> firsts;
     for (size_t i = 0; i < widest; ++i)
         firsts.push_back(int(i) * p.kjs + 2);
     // the first band begins below the title, on the first page
-    pages = sheet::FitPages(s, page, dayRanks(p, firsts), std::vector<int>(starts.begin() + 1, starts.end()));
+    pages = fitTurned(s, page, dayRanks(p, firsts), std::vector<int>(starts.begin() + 1, starts.end()));
     return page;
 }
 
@@ -235,7 +258,7 @@ void viewZhKb(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const Pe
     // band that need the fewest pages, where that is fewer than before.
     const std::vector<int> taught = taughtDays(p);
     std::vector<Band> fewest;
-    const bool oneDown = page.breaks.empty();
+    const bool oneDown = n > 0 && page.breaks.empty();
     for (size_t per = 1; oneDown && pages > 1 && per < taught.size(); ++per) {
         std::vector<Band> bands;
         for (size_t i = 0; i < taught.size(); i += per)

@@ -482,16 +482,22 @@ int FitPages(const Sheet& s, PageSetup& p, const std::map<int, int>& breakRank,
                     used += width(x);
             }
         }
-        // as many whole runs of rows on a page as fit, at least one
+        // as many whole runs of rows on a page as fit, at least one; a run
+        // taller than a page goes on over as many as it takes
         double used = 0;
+        int over = 0;
         for (size_t i = 0; i < down.size(); ++i) {
             if (i > 0 && used + down[i].points > tall) {
                 pl.rowBreaks.push_back(down[i].first);
                 used = head;
             }
             used += down[i].points;
+            if (used > tall) {
+                over += int(std::ceil(used / tall - 1e-9)) - 1;
+                used = tall;
+            }
         }
-        pl.pages *= int(pl.rowBreaks.size()) + 1;
+        pl.pages *= int(pl.rowBreaks.size()) + 1 + over;
         return pl;
     };
     Plan best;

@@ -253,11 +253,11 @@ class Sheet {
 // and takes the columns that fit. Down, a page takes whole rows, as many as
 // fit, and begins at any row after the first one below the heading rows, or,
 // given rowStarts, only at one of those rows (so that the rows from one start
-// to the next print on one page); so every page holds rows below the
-// headings, and no page's rows would fit on the page before it. Of the
-// scales from 100 down to the one that prints the area's smallest text at
-// MinPrintedPoints, the one whose pages begin at the best ranks, then the
-// fewest pages (across times down), then the largest.
+// to the next print on one page, or count the pages they run over); so every
+// page holds rows below the headings, and no page's rows would fit on the
+// page before it. Of the scales from 100 down to the one that prints the
+// area's smallest text at MinPrintedPoints, the one whose pages begin at the
+// best ranks, then the fewest pages (across times down), then the largest.
 int FitPages(const Sheet& s, PageSetup& p, const std::map<int, int>& breakRank,
              const std::vector<int>& rowStarts = {});
 

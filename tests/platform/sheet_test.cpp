@@ -327,6 +327,8 @@ TEST(Sheet, PagesDownTakeWholeRowsAndAsFewPagesAsReadableTextAllows) {
         {"the largest scale of the fewest pages", 100, {}, 90, 3, {37, 71}},
         // blocks of 12 rows from row 2: two, then three on a page at 94 %
         {"blocks stay whole", 60, {2, 14, 26, 38, 50}, 94, 2, {26}},
+        // blocks of 40 rows (600 points): the first fits below the title at 79 %
+        {"a block taller than a page makes the scale smaller", 80, {2, 42}, 79, 2, {42}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
