@@ -255,11 +255,15 @@ void viewZhKb(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const Pe
     // When its rows take less than a page down and its days more than a
     // page across, the days the model teaches on may go in bands of a few
     // days one below the other, the bands sharing pages: the fewest days a
-    // band that need the fewest pages, where that is fewer than before.
+    // band that need the fewest pages, where that is fewer than before. Two
+    // bands under the title must fit the tallest page at the smallest scale.
     const std::vector<int> taught = taughtDays(p);
     std::vector<Band> fewest;
-    const bool oneDown = n > 0 && page.breaks.empty();
-    for (size_t per = 1; oneDown && pages > 1 && per < taught.size(); ++per) {
+    const double band = s.HeightPoints(sheet::Area{2, 1, n + 4, 1});
+    const double tallest = sheet::PrintableHeight(false) * 100.0 / sheet::SmallestScale(s, page);
+    const bool share =
+        n > 0 && page.breaks.empty() && s.HeightPoints(sheet::Area{1, 1, 1, 1}) + 2 * band <= tallest;
+    for (size_t per = 1; share && pages > 1 && per < taught.size(); ++per) {
         std::vector<Band> bands;
         for (size_t i = 0; i < taught.size(); i += per)
             bands.emplace_back(taught.begin() + long(i),

@@ -404,6 +404,12 @@ double Sheet::SmallestPrintedFont(const PageSetup& p) const {
     return smallest;
 }
 
+int SmallestScale(const Sheet& s, const PageSetup& p) {
+    const double smallest = s.SmallestPrintedFont(p);
+    return smallest > 0 ? std::clamp(int(std::ceil(100.0 * MinPrintedPoints / smallest - 1e-9)), 10, 100)
+                        : 100;
+}
+
 int FitPages(const Sheet& s, PageSetup& p, const std::map<int, int>& breakRank,
              const std::vector<int>& rowStarts) {
     p.columnBreaks.clear();
@@ -414,9 +420,7 @@ int FitPages(const Sheet& s, PageSetup& p, const std::map<int, int>& breakRank,
     if (p.labelFirst > 0)
         for (int c = p.labelFirst; c <= std::max(p.labelFirst, p.labelLast); ++c)
             label += ColumnPoints(s.ColumnWidth(c));
-    const double smallest = s.SmallestPrintedFont(p);
-    const int lowest =
-        smallest > 0 ? std::clamp(int(std::ceil(100.0 * MinPrintedPoints / smallest - 1e-9)), 10, 100) : 100;
+    const int lowest = SmallestScale(s, p);
     auto rank = [&](int c) {
         const auto it = breakRank.find(c);
         return it == breakRank.end() ? 2 : it->second;

@@ -245,6 +245,10 @@ class Sheet {
     std::function<void()> listener_;
 };
 
+// The smallest scale, in percent from 10 to 100, that prints the page
+// set-up's smallest text at MinPrintedPoints (100 without text).
+int SmallestScale(const Sheet& s, const PageSetup& p);
+
 // Lays the page set-up's area out on pages across and down, its label
 // columns at the left and its heading rows at the top of every page: sets
 // the scale, the columns that begin a page (columnBreaks) and the rows that
