@@ -2,6 +2,10 @@
 // The combined timetable sheets of the print window: one row per checked
 // class (班级综合课表) or teacher (教师综合课表), 7 × Kjs period columns after
 // the label column, under a title, weekday, part-of-day and period rows.
+// Where the rows take less than a page down and the days more than a page
+// across, the days taught go in bands of a few days one below the other,
+// each band with its own heading rows and a row per entity, when the bands
+// sharing pages need fewer pages.
 #include "printing/PrintData.h"
 #include "sheet/Sheet.h"
 

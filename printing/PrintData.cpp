@@ -42,6 +42,17 @@ QHash<QString, std::vector<school::Lesson>> LessonsByEntity(db::Connection& cnn,
     return by;
 }
 
+bool HasTimetable(db::Connection& cnn, const QString& xnId) {
+    db::Recordset rs = cnn.Query(QStringLiteral("select 1") + school::LessonJoin() +
+                                     QStringLiteral("where info_jxjh.xn_id=? limit 1"),
+                                 {xnId});
+    return !rs.Eof();
+}
+
+QString NoTimetableText() {
+    return QStringLiteral("当前排课模型还没有课表。请先用“开始排课”菜单中的“自动排课”排出课表，再来打印。");
+}
+
 QString ClassListQuery() {
     return QStringLiteral("select bj_id, a from (select distinct info_jxjh.bj_id as bj_id,"
                           "info_bj.级别||' '||info_bj.年级||'年级 '||info_bj.班级 as a,info_bj.级别 as "

@@ -34,6 +34,12 @@ QString TbJh();
 QHash<QString, std::vector<school::Lesson>> LessonsByEntity(db::Connection& cnn, const QString& xnId,
                                                             bool classes);
 
+// Whether model xnId has a lesson in its timetable.
+bool HasTimetable(db::Connection& cnn, const QString& xnId);
+// What the print windows say, in place of their empty lists and on 显示数据,
+// when the model has no timetable yet.
+QString NoTimetableText();
+
 // Check-list queries (first column the id, second the label a); one '?': the model id.
 QString ClassListQuery();   // classes with at least one lesson, 级别 年级年级 班级
 QString TeacherListQuery(); // teachers with at least one lesson, 教研组 姓名

@@ -404,37 +404,64 @@ double Sheet::SmallestPrintedFont(const PageSetup& p) const {
     return smallest;
 }
 
-void FitAcross(const Sheet& s, PageSetup& p, const std::map<int, int>& breakRank) {
+int SmallestScale(const Sheet& s, const PageSetup& p) {
+    const double smallest = s.SmallestPrintedFont(p);
+    return smallest > 0 ? std::clamp(int(std::ceil(100.0 * MinPrintedPoints / smallest - 1e-9)), 10, 100)
+                        : 100;
+}
+
+int FitPages(const Sheet& s, PageSetup& p, const std::map<int, int>& breakRank,
+             const std::vector<int>& rowStarts) {
     p.columnBreaks.clear();
-    if (!p.hasArea()) return;
+    p.breaks.clear();
+    if (!p.hasArea()) return 0;
     const std::vector<std::pair<int, int>> runs = p.PrintedColumns();
     double label = 0;
     if (p.labelFirst > 0)
         for (int c = p.labelFirst; c <= std::max(p.labelFirst, p.labelLast); ++c)
             label += ColumnPoints(s.ColumnWidth(c));
-    const double smallest = s.SmallestPrintedFont(p);
-    const int lowest =
-        smallest > 0 ? std::clamp(int(std::ceil(100.0 * MinPrintedPoints / smallest - 1e-9)), 10, 100) : 100;
+    const int lowest = SmallestScale(s, p);
     auto rank = [&](int c) {
         const auto it = breakRank.find(c);
         return it == breakRank.end() ? 2 : it->second;
     };
     auto width = [&](int c) { return ColumnPoints(s.ColumnWidth(c)); };
 
-    // pages down: the area's rows below the heading rows, which every page repeats
+    // Down: the heading rows repeat on every page after the first, which
+    // holds the rows above them too. The rows between two rows that may
+    // begin a page stay on one page: the first such run ends before the
+    // second row below the heading rows (or before the second start given),
+    // so that the first page holds a row below the headings as well.
+    const int headLast = p.headingFirst > 0 ? std::max(p.headingFirst, p.headingLast) : 0;
     double head = 0;
-    if (p.headingFirst > 0)
-        head = s.HeightPoints(Area{p.headingFirst, 1, std::max(p.headingFirst, p.headingLast), 1});
-    const double body = s.HeightPoints(Area{p.area.r1, 1, p.area.r2, 1}) - head;
+    if (p.headingFirst > 0) head = s.HeightPoints(Area{p.headingFirst, 1, headLast, 1});
+    std::vector<int> starts;
+    if (rowStarts.empty()) {
+        for (int r = std::max(p.area.r1, headLast + 1) + 1; r <= p.area.r2; ++r)
+            starts.push_back(r);
+    } else {
+        for (int r : rowStarts)
+            if (r > p.area.r1 && r <= p.area.r2 && (starts.empty() || r > starts.back())) starts.push_back(r);
+    }
+    struct Run {
+        int first;
+        double points;
+    };
+    std::vector<Run> down;
+    for (size_t i = 0; i <= starts.size(); ++i) {
+        const int first = i == 0 ? p.area.r1 : starts[i - 1];
+        const int last = i < starts.size() ? starts[i] - 1 : p.area.r2;
+        down.push_back(Run{first, s.HeightPoints(Area{first, 1, last, 1})});
+    }
 
     struct Plan {
         int worst = 0, pages = 0;
-        std::vector<int> breaks;
+        std::vector<int> breaks, rowBreaks;
         bool better(const Plan& o) const { return worst != o.worst ? worst < o.worst : pages < o.pages; }
     };
     auto plan = [&](int scale) {
         const double room = PrintableWidth(p.landscape) * 100.0 / scale - label;
-        const double down = PrintableHeight(p.landscape) * 100.0 / scale - head;
+        const double tall = PrintableHeight(p.landscape) * 100.0 / scale;
         Plan pl;
         for (const auto& [first, last] : runs) {
             ++pl.pages; // every run of the print area begins a page
@@ -459,7 +486,22 @@ void FitAcross(const Sheet& s, PageSetup& p, const std::map<int, int>& breakRank
                     used += width(x);
             }
         }
-        pl.pages *= std::max(1, int(std::ceil(body / std::max(down, 1.0) - 1e-9)));
+        // as many whole runs of rows on a page as fit, at least one; a run
+        // taller than a page goes on over as many as it takes
+        double used = 0;
+        int over = 0;
+        for (size_t i = 0; i < down.size(); ++i) {
+            if (i > 0 && used + down[i].points > tall) {
+                pl.rowBreaks.push_back(down[i].first);
+                used = head;
+            }
+            used += down[i].points;
+            if (used > tall) {
+                over += int(std::ceil(used / tall - 1e-9)) - 1;
+                used = tall;
+            }
+        }
+        pl.pages *= int(pl.rowBreaks.size()) + 1 + over;
         return pl;
     };
     Plan best;
@@ -472,7 +514,9 @@ void FitAcross(const Sheet& s, PageSetup& p, const std::map<int, int>& breakRank
         }
     }
     p.scale = bestScale;
-    p.columnBreaks = best.breaks;
+    p.columnBreaks = std::move(best.breaks);
+    p.breaks = std::move(best.rowBreaks);
+    return best.pages;
 }
 
 void FitBlocks(const Sheet& s, PageSetup& p) {

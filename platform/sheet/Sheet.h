@@ -68,7 +68,7 @@ struct PageSetup {
     Area area{0, 0, 0, 0}; // the print area, the laid-out block; r1 = 0: none laid out
     int headingFirst = 0;  // rows printed again at the top of every page (0: none)
     int headingLast = 0;
-    std::vector<int> breaks; // rows that begin a new page (one block per page)
+    std::vector<int> breaks; // rows that begin a new page
     bool landscape = false;
     int labelFirst = 0; // columns printed again at the left of every page (0: none)
     int labelLast = 0;
@@ -245,14 +245,25 @@ class Sheet {
     std::function<void()> listener_;
 };
 
-// Lays the page set-up's area out across pages, its label columns at the
-// left of every page: sets the scale and the columns that begin a page. A
-// page may begin at any column, best where breakRank is lowest (a column
-// without a rank counts 2), and each page takes the columns that fit; of the
-// scales from 100 down to the one that prints the area's smallest text at
-// MinPrintedPoints, the one whose pages begin at the best ranks, then the
-// fewest pages (across and down), then the largest.
-void FitAcross(const Sheet& s, PageSetup& p, const std::map<int, int>& breakRank);
+// The smallest scale, in percent from 10 to 100, that prints the page
+// set-up's smallest text at MinPrintedPoints (100 without text).
+int SmallestScale(const Sheet& s, const PageSetup& p);
+
+// Lays the page set-up's area out on pages across and down, its label
+// columns at the left and its heading rows at the top of every page: sets
+// the scale, the columns that begin a page (columnBreaks) and the rows that
+// do (breaks); returns the number of pages. Across, a page may begin at any
+// column, best where breakRank is lowest (a column without a rank counts 2),
+// and takes the columns that fit. Down, a page takes whole rows, as many as
+// fit, and begins at any row after the first one below the heading rows, or,
+// given rowStarts, only at one of those rows (so that the rows from one start
+// to the next print on one page, or count the pages they run over); so every
+// page holds rows below the headings, and no page's rows would fit on the
+// page before it. Of the scales from 100 down to the one that prints the
+// area's smallest text at MinPrintedPoints, the one whose pages begin at the
+// best ranks, then the fewest pages (across times down), then the largest.
+int FitPages(const Sheet& s, PageSetup& p, const std::map<int, int>& breakRank,
+             const std::vector<int>& rowStarts = {});
 
 // One block per page: the orientation and the scale (at most 100) at which
 // the widest and the tallest block of the area, a block running from one

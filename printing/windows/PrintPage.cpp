@@ -4,6 +4,7 @@
 #include "shell/windows/WindowCommands.h"
 #include "shell/windows/ListFill.h"
 #include "ui/Guard.h"
+#include "ui/MsgBox.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -29,6 +30,14 @@ PrintPage AddPrintPage(QTabWidget* tabs, const QString& caption, const QString& 
     p.list->SetCheckboxes(true);
     p.list->AddColumn(listHeading, 200);
     p.list->header()->setStretchLastSection(true);
+    p.note = new QLabel(NoTimetableText(), p.list->viewport());
+    p.note->setWordWrap(true);
+    p.note->setAlignment(Qt::AlignCenter);
+    p.note->setMargin(8);
+    auto* over = new QVBoxLayout(p.list->viewport());
+    over->setContentsMargins(0, 0, 0, 0);
+    over->addWidget(p.note);
+    p.note->hide();
     p.checkAll = new QCheckBox(QStringLiteral("全部选中"), page);
     p.show = new QPushButton(QStringLiteral("显示数据"), page);
     p.output = new QPushButton(QStringLiteral("结果输出"), page);
@@ -130,8 +139,21 @@ void PrintWindow::refillPage(int i, bool classes) {
     const sys::Result<school::Model> model = CurrentModelTold(false);
     FillList(p.list, model ? ReadList(Cnn, classes ? ClassListQuery() : TeacherListQuery(), model.value().id)
                            : std::vector<ListEntry>{});
+    noteNoTimetable(i, model ? model.value().id : QString());
     p.sheet->ActiveSheet().Clear();
     p.checkAll->setChecked(false);
+}
+
+void PrintWindow::noteNoTimetable(int i, const QString& xnId) {
+    page(i).note->setVisible(!xnId.isEmpty() && !HasTimetable(Cnn, xnId));
+}
+
+void PrintWindow::tellNothingChecked(const QString& warning) {
+    const sys::Result<school::Model> model = CurrentModel();
+    if (model && !HasTimetable(Cnn, model.value().id))
+        ui::MsgBox(NoTimetableText(), ui::vbInformation, QStringLiteral("提示"));
+    else
+        ui::MsgBox(warning, ui::vbCritical, QStringLiteral("警告"));
 }
 
 void PrintWindow::closeEvent(QCloseEvent* e) {

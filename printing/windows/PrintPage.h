@@ -21,6 +21,7 @@ namespace printing {
 struct PrintPage {
     QLabel* label = nullptr;
     ui::ListView* list = nullptr;
+    QLabel* note = nullptr; // over the empty list: the model has no timetable yet
     QCheckBox* checkAll = nullptr;
     QPushButton* show = nullptr;   // 显示数据
     QPushButton* output = nullptr; // 结果输出
@@ -69,12 +70,21 @@ class PrintWindow : public QWidget, public TabbedWindow {
     virtual void SSTab1_Click(int PreviousTab) = 0;
     void TabClick(int previousTab) override { SSTab1_Click(previousTab); }
 
+    // The note over page i's list that the model has no timetable yet.
+    const QLabel* NoTimetableNote(int i) const { return pages_[size_t(i)].note; }
+
   protected:
     void closeEvent(QCloseEvent* e) override;
     const PrintPage& page(int i) const { return pages_[size_t(i)]; }
     // Refills page i's list with the classes (or teachers) of the current
     // model, all unchecked, unticks 全部选中 and clears the sheet.
     void refillPage(int i, bool classes);
+    // Shows the note over page i's list when the model of id xnId (none
+    // when empty) has no timetable; hides it otherwise.
+    void noteNoTimetable(int i, const QString& xnId);
+    // 显示数据 with nothing checked: says that the current model has no
+    // timetable yet, when so, else shows the page's warning.
+    void tellNothingChecked(const QString& warning);
 
   private:
     std::vector<PrintPage> pages_;

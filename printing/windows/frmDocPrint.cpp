@@ -40,11 +40,18 @@ void frmDocPrint::ShowKc() {
     LstXzKc->ClearItems();
     const sys::Result<std::vector<CourseItem>> courses = CourseList(Cnn, {S_Xn, S_Xq, S_PkName});
     if (!courses) {
+        noteNoTimetable(0, QString());
         ui::MsgBox(courses.message(), ui::vbInformation, QStringLiteral("提示"));
         return;
     }
     for (const CourseItem& c : courses.value())
         LstXzKc->AddItem(c.text, c.name);
+    if (courses.value().empty()) {
+        const sys::Result<school::Model> model = CurrentModel();
+        noteNoTimetable(0, model ? model.value().id : QString());
+    } else {
+        noteNoTimetable(0, QString());
+    }
 }
 
 void frmDocPrint::GetKcName(ui::ListView* list) {
@@ -60,7 +67,7 @@ void frmDocPrint::BtnKcShow_Click() {
     for (const ListEntry& e : ListEntries(LstXzKc))
         if (e.checked && !e.text.isEmpty()) courses.push_back(CourseItem{e.text, e.id});
     if (courses.empty()) {
-        ui::MsgBox(QStringLiteral("至少选择一个课程"), ui::vbCritical, QStringLiteral("警告"));
+        tellNothingChecked(QStringLiteral("至少选择一个课程"));
         return;
     }
     const sys::Result<school::Model> model = CurrentModelTold(false);
@@ -71,8 +78,7 @@ void frmDocPrint::BtnKcShow_Click() {
 void frmDocPrint::showBlocks(bool classes) {
     ui::ListView* list = classes ? LstXzBj : LstXzJs;
     if (list->CheckedItems().isEmpty()) {
-        ui::MsgBox(classes ? QStringLiteral("至少选择一个班级") : QStringLiteral("至少选择一个教师"),
-                   ui::vbCritical, QStringLiteral("警告"));
+        tellNothingChecked(classes ? QStringLiteral("至少选择一个班级") : QStringLiteral("至少选择一个教师"));
         return;
     }
     const sys::Result<school::Model> model = CurrentModelTold(false);

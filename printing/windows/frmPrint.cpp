@@ -63,7 +63,7 @@ void frmPrint::showCombined(bool classes) {
     QStringList& sel = classes ? BjSel : JsSel;
     sel = CheckedIds(classes ? LstXzBj : LstXzJs);
     if (sel.isEmpty()) {
-        ui::MsgBox(classes ? kNoClass : kNoTeacher, ui::vbCritical, QStringLiteral("警告"));
+        tellNothingChecked(classes ? kNoClass : kNoTeacher);
         return;
     }
     if (classes)
@@ -78,7 +78,7 @@ void frmPrint::showStatistics(bool classes) {
     TjWhere = printing::TjWhere(classes ? QStringLiteral("bj_id") : QStringLiteral("js_id"));
     JsSel = ids;
     if (ids.isEmpty()) {
-        ui::MsgBox(classes ? kNoClass : kNoTeacher, ui::vbCritical, QStringLiteral("警告"));
+        tellNothingChecked(classes ? kNoClass : kNoTeacher);
         return;
     }
     const sys::Result<school::Model> model = CurrentModelTold(false);

@@ -301,10 +301,56 @@ TEST(Sheet, WideAreasPrintAcrossPagesAtAReadableScale) {
         std::map<int, int> rank;
         layOutDays(s, c.days, p, rank);
         p.leftOut = c.leftOut;
-        FitAcross(s, p, rank);
+        FitPages(s, p, rank);
         EXPECT_EQ(p.scale, c.scale);
         EXPECT_EQ(p.columnBreaks, c.breaks);
         EXPECT_GE(s.SmallestPrintedFont(p) * p.scale / 100.0, MinPrintedPoints);
+    }
+}
+
+// Down, a page takes whole rows: on a landscape page (508.9 points high) a
+// title of 38.25 points, three heading rows and rows of 15 points, 10 pt
+// text (so 70 % at the least); the heading rows on every page.
+TEST(Sheet, PagesDownTakeWholeRowsAndAsFewPagesAsReadableTextAllows) {
+    struct Case {
+        const char* what;
+        int rows;                // below the heading rows
+        std::vector<int> starts; // rows a page may begin with (empty: any)
+        int scale, pages;
+        std::vector<int> breaks;
+    };
+    const Case cases[] = {
+        {"28 rows fit below the title at 100 %", 28, {}, 100, 1, {}},
+        // 28 and a remnant of 3 at 100 %: smaller, all 31 share a page
+        {"no remnant page where a smaller scale takes it", 31, {}, 92, 1, {}},
+        // 32 + 34 + 34 rows at 90 %; at 91 % a fourth page would hold one
+        {"the largest scale of the fewest pages", 100, {}, 90, 3, {37, 71}},
+        // blocks of 12 rows from row 2: two, then three on a page at 94 %
+        {"blocks stay whole", 60, {2, 14, 26, 38, 50}, 94, 2, {26}},
+        // blocks of 40 rows (600 points): the first fits below the title at 79 %
+        {"a block taller than a page makes the scale smaller", 80, {2, 42}, 79, 2, {42}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sheet s;
+        PageSetup p;
+        const bool blocks = !c.starts.empty();
+        const int last = blocks ? 1 + c.rows : 4 + c.rows;
+        s.Cells(1, 1).SetValue(QStringLiteral("标题"));
+        s.Rows(1).SetRowHeight(38.25);
+        for (int r = 2; r <= last; ++r)
+            s.Cells(r, 1).SetValue(QStringLiteral("课")).SetFontSize(10);
+        s.RangeOf(1, 1, 1, 4).SetColumnWidth(10);
+        p.area = Area{1, 1, last, 4};
+        p.landscape = true;
+        if (!blocks) {
+            p.headingFirst = 2;
+            p.headingLast = 4;
+        }
+        EXPECT_EQ(FitPages(s, p, {}, c.starts), c.pages);
+        EXPECT_EQ(p.scale, c.scale);
+        EXPECT_EQ(p.breaks, c.breaks);
+        EXPECT_TRUE(p.columnBreaks.empty());
     }
 }
 

@@ -23,6 +23,13 @@ class CombinedTest : public PrintTest {
         Lesson(p3, 2, 8);
     }
     ModelInfo model() const { return ModelInfo{XnId, S_Xn, S_Xq}; }
+    // The ids, then 40 of entities without lessons: rows enough to take more
+    // than a page down, so that the week stays in one band.
+    static QStringList tall(QStringList ids) {
+        for (int i = 0; i < 40; ++i)
+            ids << QStringLiteral("none%1").arg(i);
+        return ids;
+    }
 
     QString p1, p2, p3;
     sheet::Sheet s;
@@ -32,7 +39,7 @@ TEST_F(CombinedTest, ClassSheetHeadingsMergesAndLessons) {
     const PeriodCounts p = GetKjs(StoredWeek());
     ASSERT_EQ(p.kjs, 8);
     ASSERT_EQ(p.swMax, 4);
-    ViewBjZhKb(Cnn, s, model(), p, {c1, c2}, bar);
+    ViewBjZhKb(Cnn, s, model(), p, tall({c1, c2}), bar);
     const xlsxread::Book b = Written(s);
 
     EXPECT_EQ(b.sheets, (QStringList{QStringLiteral("班级综合课表")}));
@@ -82,10 +89,10 @@ TEST_F(CombinedTest, ClassSheetHeadingsMergesAndLessons) {
     EXPECT_EQ(b.text("A6"), QStringLiteral("初中 1年级 2班"));
     EXPECT_EQ(b.text("Q6"), QStringLiteral("语文(张三)")); // 星期二 第8节: 8 + 8 + 1 = 17
 
-    // the block from A2 to BE6 is bordered, nothing below it
-    for (const char* ref : {"A2", "B3", "I3", "BE4", "A6", "BE6", "AB5"})
+    // the block from A2 to BE46 is bordered, nothing below it
+    for (const char* ref : {"A2", "B3", "I3", "BE4", "A6", "BE6", "AB5", "A46", "BE46"})
         EXPECT_EQ(b.border(ref), "LTRB") << ref;
-    EXPECT_EQ(b.border("A7"), "");
+    EXPECT_EQ(b.border("A47"), "");
     EXPECT_EQ(b.border("A1"), "");
     EXPECT_GT(b.colWidth("A"), b.colWidth("C")); // widths fitted: the labels are the widest
     EXPECT_EQ(bar.Value(), 0);
@@ -94,7 +101,7 @@ TEST_F(CombinedTest, ClassSheetHeadingsMergesAndLessons) {
 }
 
 TEST_F(CombinedTest, TeacherSheetShowsCourseAndClass) {
-    ViewJsZhKb(Cnn, s, model(), GetKjs(StoredWeek()), {zs, ls}, bar);
+    ViewJsZhKb(Cnn, s, model(), GetKjs(StoredWeek()), tall({zs, ls}), bar);
     const xlsxread::Book b = Written(s);
     EXPECT_EQ(s.Text(1, 1), QStringLiteral("2005-2006学年 第1学期--教师综合课表"));
     EXPECT_EQ(b.text("B1"), QStringLiteral("2005-2006学年 第1学期--教师综合课表"));
@@ -104,7 +111,48 @@ TEST_F(CombinedTest, TeacherSheetShowsCourseAndClass) {
     EXPECT_EQ(b.text("Q5"), QStringLiteral("语文(2班)"));
     EXPECT_EQ(b.text("A6"), QStringLiteral("数学组 李四"));
     EXPECT_EQ(b.text("S6"), QStringLiteral("数学(1班)"));
-    EXPECT_EQ(bar.Max(), 2 + 12);
+    EXPECT_EQ(bar.Max(), 42 + 12);
+}
+
+// Two classes take a few rows of a page and their week two pages across:
+// the days the model teaches on go one below the other, each with its
+// headings and the classes' rows, and share one page.
+TEST_F(CombinedTest, AFewRowsPrintTheirDaysInBandsThatSharePages) {
+    ViewBjZhKb(Cnn, s, model(), GetKjs(StoredWeek()), {c1, c2}, bar);
+    const xlsxread::Book b = Written(s);
+    // the title over the bands, beside the label column
+    EXPECT_EQ(s.Text(1, 1), QStringLiteral("2005-2006学年 第1学期--班级综合课表"));
+    EXPECT_EQ(*s.MergeAt(1, 1), (sheet::Area{1, 1, 1, 9}));
+    EXPECT_EQ(b.text("B1"), QStringLiteral("2005-2006学年 第1学期--班级综合课表"));
+    const QStringList days{"星期一", "星期二", "星期三", "星期四", "星期五"};
+    for (int d = 0; d < 5; ++d) {
+        const int top = 2 + 6 * d; // a band: three heading rows, two class rows, an empty row
+        auto at = [&](const char* col, int r) { return QString::fromLatin1(col) + QString::number(r); };
+        EXPECT_EQ(b.text(at("A", top)), QStringLiteral("班级"));
+        EXPECT_TRUE(b.merges.contains(at("A", top) + ':' + at("A", top + 2)));
+        EXPECT_EQ(b.text(at("B", top)), days[d]);
+        EXPECT_TRUE(b.merges.contains(at("B", top) + ':' + at("I", top)));
+        EXPECT_EQ(b.text(at("B", top + 1)), QStringLiteral("上午"));
+        EXPECT_EQ(b.text(at("I", top + 1)), QStringLiteral("晚上"));
+        EXPECT_EQ(b.value(at("I", top + 2)).toDouble(), 8);
+        EXPECT_EQ(b.text(at("A", top + 3)), QStringLiteral("初中 1年级 1班"));
+        EXPECT_EQ(b.text(at("A", top + 4)), QStringLiteral("初中 1年级 2班"));
+        EXPECT_EQ(b.border(at("I", top + 4)), "LTRB");
+        EXPECT_EQ(b.border(at("A", top + 5)), "");
+    }
+    EXPECT_EQ(b.text("B5"), QStringLiteral("语文(张三)"));  // 星期一 第1节
+    EXPECT_EQ(b.text("I12"), QStringLiteral("语文(张三)")); // 星期二 第8节, 2班
+    EXPECT_EQ(b.text("C17"), QStringLiteral("数学(李四)")); // 星期三 第2节
+    EXPECT_EQ(s.UsedRows(), 30);                            // no 星期六 or 星期日: not taught
+    EXPECT_EQ(s.UsedColumns(), 9);
+    // one page, each band whole on it
+    EXPECT_EQ(b.page.area, "A1:I30");
+    EXPECT_TRUE(b.page.pageStarts.isEmpty());
+    EXPECT_TRUE(b.page.columnStarts.isEmpty());
+    EXPECT_EQ(b.page.titleRows, "");
+    EXPECT_EQ(b.page.titleCols, "A:A");
+    EXPECT_EQ(bar.Value(), 0);
+    EXPECT_EQ(bar.Max(), 19);
 }
 
 TEST_F(CombinedTest, LessonsOutsideTheSheetsSlotsAreSkipped) {
@@ -113,7 +161,7 @@ TEST_F(CombinedTest, LessonsOutsideTheSheetsSlotsAreSkipped) {
     Lesson(p1, 1, 9); // past Kjs: would land in 星期二's first column
     Lesson(p1, 1, 0); // would land in the label column
     Lesson(p1, 7, 8); // the last slot of the sheet
-    ViewBjZhKb(Cnn, s, model(), GetKjs(StoredWeek()), {c1}, bar);
+    ViewBjZhKb(Cnn, s, model(), GetKjs(StoredWeek()), tall({c1}), bar);
     EXPECT_EQ(s.Text(5, 1), QStringLiteral("初中 1年级 1班"));
     EXPECT_EQ(s.Text(5, 10), QString());
     EXPECT_EQ(s.Text(5, 57), QStringLiteral("语文(张三)"));
@@ -146,11 +194,11 @@ TEST_F(CombinedTest, DaysNotTaughtAreLeftOutOfThePrint) {
     for (int day : {2, 3, 5})
         Weekday(day, 4, 3, 1); // 星期二, 星期三 and 星期五
     Weekday(4, 0, 0, 0);       // a row without periods: no teaching either
-    ViewBjZhKb(Cnn, s, model(), GetKjs(StoredWeek()), {c1, c2}, bar);
+    ViewBjZhKb(Cnn, s, model(), GetKjs(StoredWeek()), tall({c1, c2}), bar);
     EXPECT_EQ(s.Text(2, 2), QStringLiteral("星期一")); // on screen all seven days
     EXPECT_EQ(s.UsedColumns(), 57);
     const xlsxread::Book b = Written(s);
-    EXPECT_EQ(b.page.area, "J1:Y6,AH1:AO6");
+    EXPECT_EQ(b.page.area, "J1:Y46,AH1:AO46");
     EXPECT_EQ(b.page.titleCols, "A:A");
     EXPECT_EQ(b.page.titleRows, "2:4");
     EXPECT_EQ(b.text("J1"), QStringLiteral("2005-2006学年 第1学期--班级综合课表"));
@@ -171,7 +219,7 @@ TEST_F(CombinedTest, EntityWithoutTeacherOrLessonsKeepsItsRowPlain) {
     const QString p = Plan(c3, yw, QString(), 2); // no teacher row
     Lesson(p, 1, 1);
     const QString c4 = Class("4班"); // no lesson at all
-    ViewBjZhKb(Cnn, s, model(), GetKjs(StoredWeek()), {c3, c4}, bar);
+    ViewBjZhKb(Cnn, s, model(), GetKjs(StoredWeek()), tall({c3, c4}), bar);
     EXPECT_EQ(s.Text(5, 1), QStringLiteral("初中 1年级 3班"));
     EXPECT_EQ(s.Text(5, 2), QString());
     EXPECT_EQ(s.FormatAt(5, 1).size, sheet::DefaultFontSize);

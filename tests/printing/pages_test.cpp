@@ -44,31 +44,31 @@ TEST_F(PagesTest, EverySheetIsSetUpForPrinting) {
     const QString hx = Course("化学", "理化组");
     const QString tall = Plan(c1, hx, ls, 30);
     const Case cases[] = {
-        // Monday to Friday on two pages across: the label column and the
-        // heading rows on every page, the title on each page's columns
+        // Monday to Friday one below the other on one page, each day with
+        // its headings, the title beside the label column
         {{QStringLiteral("班级综合课表")},
          [&](sheet::Sheet& s) {
              ViewBjZhKb(Cnn, s, model(), p, {c1, c2}, bar);
          },
-         "A1:AO6",
-         "2:4",
+         "A1:I30",
+         "",
          "A:A",
          {},
-         {10}, // 星期一 with the lessons, then 星期二 to 星期五
+         {},
          "landscape",
-         86,
+         100,
          "B1"},
         {{QStringLiteral("教师综合课表")},
          [&](sheet::Sheet& s) {
              ViewJsZhKb(Cnn, s, model(), p, {zs, ls}, bar);
          },
-         "A1:AO6",
-         "2:4",
+         "A1:I30",
+         "",
          "A:A",
          {},
-         {18},
+         {},
          "landscape",
-         91,
+         100,
          "B1"},
         {{QStringLiteral("班级课时统计")},
          [&](sheet::Sheet& s) {
@@ -304,40 +304,37 @@ void ExpectOneBlockPerPage(const xlsxread::Printed& w) {
     }
 }
 
+// A worksheet printed down in whole rows: each page holds a row below the
+// heading rows (dataFirst: the first such row) and fits the paper with the
+// heading rows it repeats, and no page's rows would fit on the page before
+// it. Returns the rows that begin a page.
+QList<int> ExpectWholeRowPages(const xlsxread::Printed& w, int dataFirst) {
+    SCOPED_TRACE(w.name.toStdString());
+    const double room = w.pageHeight() / printedScale(w);
+    double head = 0;
+    for (int r = w.titleFirst; w.titleFirst > 0 && r <= w.titleLast; ++r)
+        head += w.height(r);
+    QList<int> starts{w.areas[0][1]};
+    starts << w.rowBreaks;
+    double before = 0; // what the page before holds
+    for (int i = 0; i < starts.size(); ++i) {
+        const int end = i + 1 < starts.size() ? starts[i + 1] - 1 : w.areas[0][3];
+        EXPECT_GE(end, std::max(starts[i], dataFirst)) << "a page of headings only, from row " << starts[i];
+        double rows = 0;
+        for (int r = starts[i]; r <= end; ++r)
+            rows += w.height(r);
+        const double page = (i > 0 ? head : 0) + rows;
+        EXPECT_LE(page, room + 0.01) << "rows " << starts[i] << " to " << end;
+        if (i > 0) {
+            EXPECT_GT(before + rows, room + 0.01) << "rows " << starts[i] << " to " << end << " fit before";
+        }
+        before = page;
+    }
+    return starts;
+}
+
 TEST_P(PrintedSchool, EverySheetPrintsReadably) {
     const std::vector<ListEntry> classes = ticked(true), teachers = ticked(false);
-    const PeriodCounts p = GetKjs(school::ReadWeekShape(Cnn, school.xnId).value());
-    ASSERT_EQ(p.kjs, kjs);
-
-    // the combined timetables: Monday to Friday, each page beginning with a
-    // day, or with the afternoon of a day where a day is wider than a page
-    for (const bool byClass : {true, false}) {
-        sheet::Sheet s;
-        if (byClass)
-            ViewBjZhKb(Cnn, s, generated(), p, ids(classes), bar);
-        else
-            ViewJsZhKb(Cnn, s, generated(), p, ids(teachers), bar);
-        const QList<xlsxread::Printed> ws = written(s, byClass ? "classes" : "teachers");
-        ASSERT_EQ(ws.size(), 1);
-        const xlsxread::Printed& w = ws[0];
-        ExpectReadable(w);
-        const int n = int(byClass ? classes.size() : teachers.size());
-        EXPECT_EQ(w.areas, (QList<QList<int>>{{1, 1, 5 * kjs + 1, n + 4}})); // Saturday and Sunday left out
-        EXPECT_EQ(w.titleFirst, 2);
-        EXPECT_EQ(w.titleLast, 4);
-        EXPECT_EQ(w.labelFirst, 1);
-        EXPECT_EQ(w.labelLast, 1);
-        const double f = printedScale(w);
-        for (int b : w.colBreaks) {
-            const int day = (b - 2) / kjs, period = (b - 2) % kjs;
-            if (period == 0) continue;
-            EXPECT_EQ(period, 4) << b; // an afternoon: then the day does not fit a page
-            double wide = labelPoints(w);
-            for (int c = day * kjs + 2; c < (day + 1) * kjs + 2; ++c)
-                wide += w.width(c);
-            EXPECT_GT(wide * f, w.pageWidth()) << b;
-        }
-    }
 
     // the statistics, every class and every teacher ticked: a row each
     for (const bool byClass : {true, false}) {
@@ -385,5 +382,76 @@ TEST_P(PrintedSchool, EverySheetPrintsReadably) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, PrintedSchool, ::testing::Values(60, 240));
+
+// The combined timetables of generated schools of 3, 60 and 240 classes,
+// every class or teacher ticked: whole rows on each page at the scale that
+// needs the fewest pages with the text at 7 pt or more. Where the rows take
+// less than a page down and the days more than a page across (the three
+// classes), the days go in bands one below the other that share pages.
+class PrintedCombined : public PrintedSchool {};
+
+TEST_P(PrintedCombined, PagesHoldWholeRowsAndFewDaysSharePages) {
+    const PeriodCounts p = GetKjs(school::ReadWeekShape(Cnn, school.xnId).value());
+    ASSERT_EQ(p.kjs, kjs);
+    for (const bool byClass : {true, false}) {
+        SCOPED_TRACE(byClass ? "classes" : "teachers");
+        const QStringList entities = ids(ticked(byClass));
+        const int n = int(entities.size());
+        sheet::Sheet s;
+        if (byClass)
+            ViewBjZhKb(Cnn, s, generated(), p, entities, bar);
+        else
+            ViewJsZhKb(Cnn, s, generated(), p, entities, bar);
+        const QList<xlsxread::Printed> ws = written(s, byClass ? "classes" : "teachers");
+        ASSERT_EQ(ws.size(), 1);
+        const xlsxread::Printed& w = ws[0];
+        ExpectReadable(w);
+        EXPECT_EQ(w.labelFirst, 1);
+        EXPECT_EQ(w.labelLast, 1);
+        const int pages = int(w.colBreaks.size() + 1) * int(w.rowBreaks.size() + 1);
+        const QString corner = byClass ? QStringLiteral("班级") : QStringLiteral("教师");
+        QList<int> bands; // the rows the bands of days begin with
+        for (int r = 1; r <= s.UsedRows(); ++r)
+            if (s.Text(r, 1) == corner) bands << r;
+
+        if (bands.size() > 1) {
+            // a band a day, Monday to Friday, each whole on a page, the days
+            // sharing pages
+            EXPECT_EQ(n, 3);
+            EXPECT_TRUE(byClass);
+            EXPECT_EQ(bands.size(), 5);
+            EXPECT_EQ(w.titleFirst, 0);
+            const QList<int> starts = ExpectWholeRowPages(w, 5);
+            for (int b : w.rowBreaks)
+                EXPECT_TRUE(bands.contains(b)) << b;
+            EXPECT_LT(starts.size(), bands.size());
+            EXPECT_LT(pages, 5);
+            continue;
+        }
+        // one band: a row per entity across the week, Saturday and Sunday
+        // left out; the heading rows and the label column on every page,
+        // each page beginning with a day, or with the afternoon of a day
+        // where a day does not fit a page
+        EXPECT_EQ(w.areas, (QList<QList<int>>{{1, 1, 5 * kjs + 1, n + 4}}));
+        EXPECT_EQ(w.titleFirst, 2);
+        EXPECT_EQ(w.titleLast, 4);
+        ExpectWholeRowPages(w, 5);
+        if (GetParam() == 240) { // the rows take several pages down
+            EXPECT_FALSE(w.rowBreaks.isEmpty());
+        }
+        const double f = printedScale(w);
+        for (int b : w.colBreaks) {
+            const int day = (b - 2) / kjs, period = (b - 2) % kjs;
+            if (period == 0) continue;
+            EXPECT_EQ(period, 4) << b; // an afternoon: then the day does not fit a page
+            double wide = labelPoints(w);
+            for (int c = day * kjs + 2; c < (day + 1) * kjs + 2; ++c)
+                wide += w.width(c);
+            EXPECT_GT(wide * f, w.pageWidth()) << b;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, PrintedCombined, ::testing::Values(3, 60, 240));
 
 } // namespace

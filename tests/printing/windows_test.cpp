@@ -159,6 +159,55 @@ TEST_F(PrintWindows, WarningsWhenNothingIsChecked) {
     }
 }
 
+// A model without a timetable: every page says so over its empty list and
+// on 显示数据, instead of the warning that nothing is checked; once lessons
+// are placed, a page refresh lists them and the note goes.
+TEST_F(PrintWindows, AModelWithoutATimetableSaysSo) {
+    Cnn.Execute("delete from kcb");
+    struct Case {
+        const char* menu;
+        bool doc;
+        int page;
+        std::function<void()> press;
+    };
+    const Case cases[] = {
+        {"M_PzhBj", false, 0, [] { ui::Instance<frmPrint>().BtnBjShow->click(); }},
+        {"M_PzhJs", false, 1, [] { ui::Instance<frmPrint>().BtnJsShow->click(); }},
+        {"M_Sjs", false, 2, [] { ui::Instance<frmPrint>().NiceButton1->click(); }},
+        {"M_SBj", false, 3, [] { ui::Instance<frmPrint>().NiceButton2->click(); }},
+        {"M_Pkc", true, 0, [] { ui::Instance<frmDocPrint>().BtnKcShow->click(); }},
+        {"M_PjsFl", true, 1, [] { ui::Instance<frmDocPrint>().BtnJsShow->click(); }},
+        {"M_PbjFl", true, 2, [] { ui::Instance<frmDocPrint>().BtnBjShow->click(); }},
+    };
+    const QString said =
+        QStringLiteral("当前排课模型还没有课表。请先用“开始排课”菜单中的“自动排课”排出课表，再来打印。");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        ui::msgtest::Clear();
+        ASSERT_TRUE(RunCommand(c.menu));
+        printing::PrintWindow& w = c.doc ? static_cast<printing::PrintWindow&>(ui::Instance<frmDocPrint>())
+                                         : static_cast<printing::PrintWindow&>(ui::Instance<frmPrint>());
+        const QLabel* note = w.NoTimetableNote(c.page);
+        EXPECT_TRUE(note->isVisibleTo(&w));
+        EXPECT_EQ(note->text(), said);
+        c.press();
+        ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+        EXPECT_EQ(ui::msgtest::Shown()[0].text, said);
+        EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbInformation);
+        EXPECT_EQ(ui::msgtest::Shown()[0].title, QStringLiteral("提示"));
+    }
+
+    // scheduled: the lists fill again and no page says it any more
+    Lessons(Plan(c1, yw, zs, 2), 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        ASSERT_TRUE(RunCommand(c.menu));
+        printing::PrintWindow& w = c.doc ? static_cast<printing::PrintWindow&>(ui::Instance<frmDocPrint>())
+                                         : static_cast<printing::PrintWindow&>(ui::Instance<frmPrint>());
+        EXPECT_FALSE(w.NoTimetableNote(c.page)->isVisibleTo(&w));
+    }
+}
+
 TEST_F(PrintWindows, CheckAllAndPageRefresh) {
     ASSERT_TRUE(RunCommand("M_SBj"));
     frmPrint& p = ui::Instance<frmPrint>();
@@ -194,7 +243,7 @@ TEST_F(PrintWindows, CombinedSheetShownAndWritten) {
     EXPECT_TRUE(p.SpdBj->isVisibleTo(&p));
     QApplication::processEvents();
     EXPECT_EQ(p.SpdBj->model()->data(p.SpdBj->model()->index(4, 1)).toString(), QStringLiteral("语文(张三)"));
-    EXPECT_EQ(p.SpdBj->columnSpan(0, 0), 57);
+    EXPECT_EQ(p.SpdBj->columnSpan(0, 0), 9); // two classes: a band a day, one below the other
 
     const QString path = dir() + "/班级综合课表.xlsx";
     sheet::SetSavePathChooser(
