@@ -1,3 +1,4 @@
+#include "tests/support/FileFaults.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/TestDb.h"
 
@@ -147,21 +148,6 @@ TEST_F(Foundation, MainOnAFullDiskSaysTheDiskIsFullAndNothingChanged) {
 }
 
 namespace {
-// Runs f as an ordinary user when the tests run as root, so that file
-// permissions count.
-void AsOrdinaryUser(const std::function<void()>& f) {
-    const bool root = ::geteuid() == 0;
-    if (root) {
-        ASSERT_EQ(::setegid(65534), 0);
-        ASSERT_EQ(::seteuid(65534), 0);
-    }
-    f();
-    if (root) {
-        ASSERT_EQ(::seteuid(0), 0);
-        ASSERT_EQ(::setegid(0), 0);
-    }
-}
-
 QByteArray bytesOf(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -275,7 +261,7 @@ TEST_F(Foundation, StartRefusalsSayWhatIsWrongAndLeaveTheFileAsItWas) {
         SetStartupWindows([] { *startedFlag = true; });
         int rc = 0;
         if (c.unprivileged)
-            AsOrdinaryUser([&] { rc = Main(); });
+            testdb::AsOrdinaryUser([&] { rc = Main(); });
         else
             rc = Main();
         SetStartupWindows(nullptr);

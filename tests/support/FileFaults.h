@@ -77,13 +77,9 @@ class SmallDisk {
     std::string why_;
 };
 
-// Runs f as a user without rights to the folder: an ordinary user (nobody)
-// for a test run as root, whom no folder refuses, else the user itself with
-// the folder's write rights taken away while f runs.
-inline void WithoutWriteRights(const QString& folder, const std::function<void()>& f) {
-    const QFileDevice::Permissions before = QFile::permissions(folder);
-    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
-                                                  QFileDevice::ReadOther | QFileDevice::ExeOther));
+// Runs f as an ordinary user (nobody) when the tests run as root, so that
+// file permissions count; as the user itself otherwise.
+inline void AsOrdinaryUser(const std::function<void()>& f) {
     const bool root = ::geteuid() == 0;
     if (root) {
         ASSERT_EQ(::setegid(65534), 0);
@@ -94,6 +90,16 @@ inline void WithoutWriteRights(const QString& folder, const std::function<void()
         ASSERT_EQ(::seteuid(0), 0);
         ASSERT_EQ(::setegid(0), 0);
     }
+}
+
+// Runs f as a user without rights to the folder: an ordinary user (nobody)
+// for a test run as root, whom no folder refuses, else the user itself with
+// the folder's write rights taken away while f runs.
+inline void WithoutWriteRights(const QString& folder, const std::function<void()>& f) {
+    const QFileDevice::Permissions before = QFile::permissions(folder);
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                  QFileDevice::ReadOther | QFileDevice::ExeOther));
+    AsOrdinaryUser(f);
     ASSERT_TRUE(QFile::setPermissions(folder, before));
 }
 

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -27,6 +28,25 @@ class WheelTest : public TimetableTest {
         }
     }
 
+    struct Area {
+        const char* name;
+        QPoint at;
+    };
+    // Points over the name column, the heading rows and a data cell, rowGap
+    // pixels below the heading rows; with the corner (below the 查询 button
+    // that lies over the corner of the combined views) when asked for.
+    static std::vector<Area> Areas(grid::FlexGrid* g, int rowGap, bool corner) {
+        const QPoint vp = g->viewport()->pos();
+        const int fixedH = g->rowHeight(0) + (g->FixedRows() > 1 ? g->rowHeight(1) : 0);
+        std::vector<Area> areas = {
+            {"name column", vp + QPoint(g->columnWidth(0) / 2, fixedH + rowGap)},
+            {"heading rows", vp + QPoint(g->columnWidth(0) + 30, fixedH / 2)},
+            {"data cell", vp + QPoint(g->columnWidth(0) + 30, fixedH + rowGap)},
+        };
+        if (corner) areas.push_back({"corner", vp + QPoint(g->columnWidth(0) / 2, fixedH - 4)});
+        return areas;
+    }
+
     // Turns over the three areas of the grid at both ends of its range.
     void TurnEverywhere(QWidget* window, grid::FlexGrid* g) {
         window->showNormal();
@@ -37,17 +57,7 @@ class WheelTest : public TimetableTest {
         QScrollBar* h = g->horizontalScrollBar();
         ASSERT_GT(v->maximum(), 0);
         ASSERT_GT(h->maximum(), 0);
-        const QPoint vp = g->viewport()->pos();
-        const int fixedH = g->rowHeight(0) + (g->FixedRows() > 1 ? g->rowHeight(1) : 0);
-        const struct {
-            const char* name;
-            QPoint at;
-        } areas[] = {
-            {"name column", vp + QPoint(g->columnWidth(0) / 2, fixedH + 20)},
-            {"heading rows", vp + QPoint(g->columnWidth(0) + 30, fixedH / 2)},
-            {"data cell", vp + QPoint(g->columnWidth(0) + 30, fixedH + 20)},
-        };
-        for (const auto& a : areas) {
+        for (const Area& a : Areas(g, 20, false)) {
             SCOPED_TRACE(a.name);
             v->setValue(0);
             testwheel::Turn(g, a.at, 3); // up at the top
@@ -90,19 +100,7 @@ class WheelTest : public TimetableTest {
             if (s.keys == Qt::NoModifier) {
                 ASSERT_EQ(v->maximum(), 0);
             }
-            const QPoint vp = g->viewport()->pos();
-            const int fixedH = g->rowHeight(0) + (g->FixedRows() > 1 ? g->rowHeight(1) : 0);
-            const struct {
-                const char* name;
-                QPoint at;
-            } areas[] = {
-                {"name column", vp + QPoint(g->columnWidth(0) / 2, fixedH + 10)},
-                {"heading rows", vp + QPoint(g->columnWidth(0) + 30, fixedH / 2)},
-                {"data cell", vp + QPoint(g->columnWidth(0) + 30, fixedH + 10)},
-                // below the 查询 button that lies over the corner of the combined views
-                {"corner", vp + QPoint(g->columnWidth(0) / 2, fixedH - 4)},
-            };
-            for (const auto& a : areas) {
+            for (const Area& a : Areas(g, 10, true)) {
                 SCOPED_TRACE(a.name);
                 v->setValue(0);
                 h->setValue(0);
