@@ -143,14 +143,14 @@ void BM_MoveLessons(benchmark::State& state) {
         Cnn.Query("select kcb.id, bj_id, 星期, 课节 from kcb join info_jxjh on kcb.jxjh_id=info_jxjh.id "
                   "where xn_id=? and 星期=1 and 课节 in (1, 2) order by bj_id, 课节 limit 2",
                   {s.xnId});
-    const QString a = rs["id"].toString(), cls = rs["bj_id"].toString();
+    const QString a = rs["id"].toString();
     rs.MoveNext();
     const QString b = rs["id"].toString();
-    adjust::Slot one{1, 1}, two{1, 2};
+    adjust::ShownCell one{{1, 1}, a}, two{{1, 2}, b};
     for (auto _ : state) {
-        const auto done = adjust::MoveLessons(Cnn, s.xnId, a, cls, one, b, two);
+        const auto done = adjust::MoveLessons(Cnn, adjust::GridKind::Class, one, two);
         if (!done.ok()) state.SkipWithError("the move was refused");
-        std::swap(one, two);
+        std::swap(one.slot, two.slot);
     }
     state.counters["lessons"] = s.lessons;
 }
