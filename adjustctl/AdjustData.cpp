@@ -1,5 +1,6 @@
 #include "adjustctl/AdjustData.h"
 
+#include "db/Statement.h"
 #include "school/Forbidden.h"
 #include "school/Lessons.h"
 #include "school/Plan.h"
@@ -123,52 +124,72 @@ QString ChangedElsewhereText() {
 namespace {
 // A lesson as stored: its slot and its plan row's class, teacher and model.
 struct Stored {
+    QString id;
     Slot slot;
     QString classId, teacherId, modelId;
 };
 
-std::optional<Stored> ReadStored(db::Connection& cnn, const QString& kcbId) {
-    db::Recordset rs =
-        cnn.Query(QStringLiteral("select kcb.星期, kcb.课节, info_jxjh.bj_id, info_jxjh.js_id, "
-                                 "info_jxjh.xn_id from kcb join info_jxjh on info_jxjh.id = "
-                                 "kcb.jxjh_id where kcb.id = ?"),
-                  {kcbId});
-    if (rs.Eof()) return std::nullopt;
-    return Stored{{SlotNumber(rs.Fields(0).toInt()), SlotNumber(rs.Fields(1).toInt())},
-                  rs.Fields(2).toString(),
-                  rs.Fields(3).toString(),
-                  rs.Fields(4).toString()};
+// The lessons of these ids as stored (a gone one is missing).
+std::vector<Stored> ReadStored(db::Connection& cnn, const QString& kcbId, const QString& otherId) {
+    db::Statement st(
+        cnn,
+        QStringLiteral("select kcb.id, kcb.星期, kcb.课节, info_jxjh.bj_id, info_jxjh.js_id, "
+                       "info_jxjh.xn_id from kcb join info_jxjh on info_jxjh.id = kcb.jxjh_id where "
+                       "kcb.id in (?, ?)"),
+        {kcbId, otherId});
+    std::vector<Stored> out;
+    while (st.Step())
+        out.push_back({st.Column(0).toString(),
+                       {SlotNumber(st.ColumnInt(1)), SlotNumber(st.ColumnInt(2))},
+                       st.Column(3).toString(),
+                       st.Column(4).toString(),
+                       st.Column(5).toString()});
+    return out;
+}
+const Stored* Find(const std::vector<Stored>& lessons, const QString& id) {
+    for (const Stored& l : lessons)
+        if (l.id == id) return &l;
+    return nullptr;
 }
 
-// The first lesson (in the order written) of the class (kind Class) or the
-// teacher in the slot of the model; "" for none. The plan rows of that class
-// or teacher lead (their index), then their lessons.
-QString LessonAt(db::Connection& cnn, GridKind kind, const QString& id, const QString& modelId,
-                 const Slot& slot) {
-    if (id.isEmpty()) return QString();
-    const QString who = kind == GridKind::Class ? QStringLiteral("bj_id") : QStringLiteral("js_id");
-    return cnn
-        .Scalar(
-            QStringLiteral("select kcb.id from info_jxjh join kcb on kcb.jxjh_id = info_jxjh.id where "
-                           "info_jxjh.%1 = ? and +info_jxjh.xn_id = ? and +kcb.星期 = ? and +kcb.课节 = ? "
-                           "order by kcb.rowid limit 1")
-                .arg(who),
-            {id, modelId, slot.day, slot.period})
-        .toString();
-}
+// The lessons of one class (kind Class) or one teacher in one slot of a
+// model, counted on one statement for repeated use. The class's or
+// teacher's plan rows lead (their index), then their lessons.
+class SlotCount {
+  public:
+    SlotCount(db::Connection& cnn, GridKind kind)
+        : st_(cnn,
+              QStringLiteral("select count(*) from info_jxjh join kcb on kcb.jxjh_id = info_jxjh.id where "
+                             "info_jxjh.%1 = ? and +info_jxjh.xn_id = ? and +kcb.星期 = ? and +kcb.课节 = ?")
+                  .arg(kind == GridKind::Class ? QStringLiteral("bj_id") : QStringLiteral("js_id"))) {}
+    // 0 for no class or teacher (an empty id)
+    int64_t operator()(const QString& id, const QString& modelId, const Slot& slot) {
+        if (id.isEmpty()) return 0;
+        st_.Rebind({id, modelId, slot.day, slot.period});
+        return st_.Step() ? st_.ColumnInt(0) : 0;
+    }
 
-// True when the lesson's class or its teacher has another lesson in its slot
-// of its model.
-bool DoubleBooked(db::Connection& cnn, const QString& kcbId) {
-    const QString others = QStringLiteral(
-        "(select count(*) from info_jxjh as op join kcb as o on o.jxjh_id = op.id where op.%1 = mp.%1 and "
-        "+op.xn_id = mp.xn_id and +o.星期 = me.星期 and +o.课节 = me.课节 and o.id <> me.id)");
-    return cnn.Scalar(QStringLiteral("select ") + others.arg(QStringLiteral("bj_id")) +
-                          QStringLiteral(" + ") + others.arg(QStringLiteral("js_id")) +
-                          QStringLiteral(" from kcb as me join info_jxjh as mp on mp.id = me.jxjh_id "
-                                         "where me.id = ?"),
-                      {kcbId})
-               .toInt() > 0;
+  private:
+    db::Statement st_;
+};
+
+// The first lesson (in the order written) of the class in the slot of the
+// model and its teacher; an empty id for none. The class's plan rows lead
+// (their index), then their lessons.
+struct ClassLesson {
+    QString id, teacherId;
+};
+ClassLesson ClassLessonAt(db::Connection& cnn, const QString& classId, const QString& modelId,
+                          const Slot& slot) {
+    if (classId.isEmpty()) return {};
+    db::Statement st(
+        cnn,
+        QStringLiteral("select kcb.id, info_jxjh.js_id from info_jxjh join kcb on kcb.jxjh_id = "
+                       "info_jxjh.id where info_jxjh.bj_id = ? and +info_jxjh.xn_id = ? and +kcb.星期 "
+                       "= ? and +kcb.课节 = ? order by kcb.rowid limit 1"),
+        {classId, modelId, slot.day, slot.period});
+    if (!st.Step()) return {};
+    return {st.Column(0).toString(), st.Column(1).toString()};
 }
 } // namespace
 
@@ -185,55 +206,79 @@ sys::Result<QString> InsertLesson(db::Connection& cnn, const QString& planId, co
         if (school::RemainingLessons(cnn, planId) <= 0)
             throw Refused{QStringLiteral("这门课的课时已全部排入课表，不能再排。")};
         // the analysis showed the class and the teacher free there
-        if (!LessonAt(cnn, GridKind::Class, plan.Fields(1).toString(), model, slot).isEmpty() ||
-            !LessonAt(cnn, GridKind::Teacher, plan.Fields(2).toString(), model, slot).isEmpty())
+        if (SlotCount(cnn, GridKind::Class)(plan.Fields(1).toString(), model, slot) > 0 ||
+            SlotCount(cnn, GridKind::Teacher)(plan.Fields(2).toString(), model, slot) > 0)
             throw Refused{ChangedElsewhereText()};
         return school::InsertLesson(cnn, planId, slot.day, slot.period);
     });
 }
 
+// Who may be booked twice after a move. A lesson that takes a slot takes it
+// from the lesson of its class that was there (the target's lesson in the
+// class grid, or the class's lesson the teacher grid found there), or finds
+// the class free there, so no class gets a second lesson in a slot; the
+// teachers, and the classes of two lessons of two classes, are counted once
+// the lessons stand in their new slots.
 sys::Status MoveLessons(db::Connection& cnn, GridKind kind, const ShownCell& source,
                         const ShownCell& target) {
     return InTransaction<sys::None>(cnn, [&] {
-        // the source lesson, still where it was shown
-        const std::optional<Stored> moved = ReadStored(cnn, source.kcbId);
+        // the moved lesson and the target's, still where they were shown
+        const std::vector<Stored> stored = ReadStored(cnn, source.kcbId, target.kcbId);
+        const Stored* moved = Find(stored, source.kcbId);
         if (!moved || !(moved->slot == source.slot)) throw Refused{ChangedElsewhereText()};
-        QString other = target.kcbId;
-        if (!other.isEmpty()) {
-            // the target's lesson, still there
-            const std::optional<Stored> there = ReadStored(cnn, other);
-            if (!there || !(there->slot == target.slot) || there->modelId != moved->modelId)
-                throw Refused{ChangedElsewhereText()};
+        Stored other;
+        if (!target.kcbId.isEmpty()) {
+            const Stored* there = Find(stored, target.kcbId);
+            if (!there || !(there->slot == target.slot)) throw Refused{ChangedElsewhereText()};
+            other = *there;
         } else {
-            // an empty cell: still no lesson of the grid's class or teacher there
-            const QString& whose = kind == GridKind::Class ? moved->classId : moved->teacherId;
-            if (!LessonAt(cnn, kind, whose, moved->modelId, target.slot).isEmpty())
+            // the class's own lesson there, which must still be none in the
+            // class grid and none of the teacher's in the teacher grid
+            const ClassLesson there = ClassLessonAt(cnn, moved->classId, moved->modelId, target.slot);
+            if (!there.id.isEmpty() && (kind == GridKind::Class || there.teacherId == moved->teacherId))
                 throw Refused{ChangedElsewhereText()};
-            // in the teacher grid the class's own lesson there gives way
-            if (kind == GridKind::Teacher)
-                other = LessonAt(cnn, GridKind::Class, moved->classId, moved->modelId, target.slot);
+            other = {there.id, target.slot, moved->classId, there.teacherId, moved->modelId};
         }
         const sys::Result<school::WeekShape> week = school::ReadWeekShape(cnn, moved->modelId);
         if (!week) throw Refused{week.message()};
         const sys::Result<std::vector<LessonMove>> moves =
-            PlanMove(week.value(), source.kcbId, source.slot, target.slot, other);
+            PlanMove(week.value(), source.kcbId, source.slot, target.slot, other.id);
         if (!moves.ok()) throw Refused{moves.message()};
-        for (const LessonMove& mv : moves.value())
-            if (school::MoveLesson(cnn, mv.kcbId, mv.to.day, mv.to.period) == 0)
+        // each lesson leaves the slot it was shown in, or nothing is written
+        for (const LessonMove& mv : moves.value()) {
+            const Slot& from = mv.to == source.slot ? target.slot : source.slot;
+            if (school::MoveLesson(cnn, mv.kcbId, from.day, from.period, mv.to.day, mv.to.period) == 0)
                 throw Refused{ChangedElsewhereText()};
-        for (const LessonMove& mv : moves.value())
-            if (DoubleBooked(cnn, mv.kcbId)) throw Refused{ChangedElsewhereText()};
+        }
+        // each lesson alone in its new slot: its teacher's only lesson there,
+        // and its class's when the two lessons are of two classes (a swap in
+        // the teacher grid, which no analysis allows)
+        struct Written {
+            const Stored& lesson;
+            const Slot& to;
+        };
+        std::vector<Written> written{{*moved, target.slot}};
+        if (!other.id.isEmpty()) written.push_back({other, source.slot});
+        SlotCount teacherLessons(cnn, GridKind::Teacher);
+        for (const Written& w : written)
+            if (teacherLessons(w.lesson.teacherId, moved->modelId, w.to) > 1)
+                throw Refused{ChangedElsewhereText()};
+        if (!other.id.isEmpty() && other.classId != moved->classId) {
+            SlotCount classLessons(cnn, GridKind::Class);
+            for (const Written& w : written)
+                if (classLessons(w.lesson.classId, moved->modelId, w.to) > 1)
+                    throw Refused{ChangedElsewhereText()};
+        }
         return sys::None{};
     });
 }
 
 sys::Status DeleteLesson(db::Connection& cnn, const ShownCell& shown) {
-    return InTransaction<sys::None>(cnn, [&] {
-        const std::optional<Stored> stored = ReadStored(cnn, shown.kcbId);
-        if (!stored || !(stored->slot == shown.slot)) throw Refused{ChangedElsewhereText()};
-        cnn.Execute(QStringLiteral("delete from kcb where id=?"), {shown.kcbId});
-        return sys::None{};
-    });
+    // one statement: the lesson goes only from the slot it was shown in
+    if (cnn.Execute(QStringLiteral("delete from kcb where id=? and 星期=? and 课节=?"),
+                    {shown.kcbId, shown.slot.day, shown.slot.period}) == 0)
+        return sys::Status::Refused(ChangedElsewhereText());
+    return sys::Status::Done();
 }
 
 } // namespace adjust
