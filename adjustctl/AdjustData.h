@@ -2,8 +2,9 @@
 // The queries and statements of the adjustment control: the selection lists,
 // the remaining plan rows, the lessons that block a position, the restriction
 // texts, and the writes (insert, move or swap, delete) on the timetable table
-// kcb, which keep every lesson inside its model's week. The model, its week,
-// a week's lessons and the single-row writes are the school core's.
+// kcb, which keep every lesson inside its model's week and write only over
+// what the control showed. The model, its week, a week's lessons and the
+// single-row writes are the school core's.
 // Every id and value goes in as a bound parameter or a quoted literal.
 #include "adjustctl/Placement.h"
 #include "db/Connection.h"
@@ -38,32 +39,58 @@ std::vector<Slot> BlockingLessons(db::Connection& cnn, const QString& modelId, c
                                   const QString& teacherId, const std::optional<Slot>& slot);
 
 enum class Restriction { Teacher, Class, Course };
-// The 不排课节 text of the first restriction row of the teacher, class or
-// course id in the model modelId; none when there is no row ("" for a row
-// whose text is empty or NULL).
-std::optional<QString> RestrictionText(db::Connection& cnn, Restriction which, const QString& id,
-                                       const QString& modelId);
+// The first restriction row of the teacher, class or course id in the model
+// modelId: its 不排课节 text ("" when empty or NULL) and the teacher's, class's
+// or course's name ("" when its row is gone); none when there is no row.
+struct RestrictionRow {
+    QString text;
+    QString owner;
+};
+std::optional<RestrictionRow> ReadRestriction(db::Connection& cnn, Restriction which, const QString& id,
+                                              const QString& modelId);
 
 // The restriction summary of a remaining plan row (the tool tip of a plan
 // item), built from the row's fields.
 QString PlanSummary(const db::Recordset& row);
 
 // ---- writes ---------------------------------------------------------------------
+// Every write checks, in its transaction, that the lessons it touches are
+// still where the control showed them, since another program may have changed
+// the timetable on the same file meanwhile; if not, nothing is written and the
+// refusal says so (ChangedElsewhereText). No write leaves a class or a teacher
+// with two lessons in one slot of the model.
+
+// A cell as the control showed it: its slot and the lesson it held (its kcb
+// id; "" for an empty cell).
+struct ShownCell {
+    Slot slot;
+    QString kcbId;
+};
+
+// The refusal of a write that finds the timetable no longer as the control
+// showed it: a cell no longer holds what it showed, or the write would book
+// a class or a teacher twice in one slot, which the analysis had ruled out.
+QString ChangedElsewhereText();
+
 // Places one lesson of the plan row in the slot, when the slot is a teaching
-// period of the plan row's model and the row still has lessons left; Done
-// with the new kcb id, else Refused with the reason and nothing written.
+// period of the plan row's model, the row still has lessons left and its
+// class and its teacher are still free there; Done with the new kcb id, else
+// Refused with the reason and nothing written.
 [[nodiscard]] sys::Result<QString> InsertLesson(db::Connection& cnn, const QString& planId, const Slot& slot);
 
-// Moves the lesson srcKcbId (of class srcClassId) from src to dst in one
-// transaction. When dstKcbId is given, that lesson takes the source slot (a
-// swap); otherwise the first lesson of the class in the target slot within
-// the model modelId, if any, takes it. Refused with nothing written when a
-// lesson would land outside its model's week (PlanMove) or a lesson is gone.
-[[nodiscard]] sys::Status MoveLessons(db::Connection& cnn, const QString& modelId, const QString& srcKcbId,
-                                      const QString& srcClassId, const Slot& src, const QString& dstKcbId,
-                                      const Slot& dst);
+// Moves the lesson of the source cell to the target's slot in one
+// transaction, as a drop in the grid of kind does. The lesson in its way takes
+// the source slot: the target's lesson when the target showed one (a swap),
+// otherwise, in the teacher grid, the first lesson of the moved lesson's class
+// in the target slot within its model. Refused with nothing written when the
+// source lesson is no longer at its slot, the target no longer holds what it
+// showed (its lesson, or for an empty cell no lesson of the class in the class
+// grid, of the teacher in the teacher grid), a lesson would land outside its
+// model's week (PlanMove) or a class or a teacher would be booked twice.
+[[nodiscard]] sys::Status MoveLessons(db::Connection& cnn, GridKind kind, const ShownCell& source,
+                                      const ShownCell& target);
 
-// Deletes one lesson; returns the rows deleted (0 when it was gone already).
-int64_t DeleteLesson(db::Connection& cnn, const QString& kcbId);
+// Deletes the lesson the cell showed, when it is still in the cell's slot.
+[[nodiscard]] sys::Status DeleteLesson(db::Connection& cnn, const ShownCell& shown);
 
 } // namespace adjust

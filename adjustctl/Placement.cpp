@@ -106,21 +106,25 @@ SlotVerdict Painted(const school::WeekShape& week, const Slot& slot, CellMark pa
     return SlotVerdict{painted, QString()};
 }
 
-QStringList MalformedRuleWarnings(const AnalysisFacts& f) {
+QStringList MalformedRuleWarnings(const AnalysisFacts& f, const RuleOwners& owners) {
     const struct {
         const std::optional<QString>& text;
         const char* whose;
+        const QString& name;
         const char* window;
-    } rules[] = {{f.teacherRule, "教师", "教师设置"},
-                 {f.classRule, "班级", "班级设置"},
-                 {f.courseRule, "课程", "学科设置"}};
+    } rules[] = {{f.teacherRule, "教师", owners.teacher, "教师设置"},
+                 {f.classRule, "班级", owners.cls, "班级设置"},
+                 {f.courseRule, "课程", owners.course, "学科设置"}};
     QStringList out;
     for (const auto& r : rules)
-        if (r.text && !school::BpkjWellFormed(*r.text))
+        if (r.text && !school::BpkjWellFormed(*r.text)) {
+            QString whose = QString::fromUtf8(r.whose);
+            if (!r.name.isEmpty()) whose += QStringLiteral("“%1”").arg(r.name);
             out << QStringLiteral(
                        "%1的不排课节设置“%2”格式不正确（每段应为“星期:课节/”），已按能读出的课节分析。"
                        "请在“%3”中重新设置。")
-                       .arg(QString::fromUtf8(r.whose), *r.text, QString::fromUtf8(r.window));
+                       .arg(whose, *r.text, QString::fromUtf8(r.window));
+        }
     return out;
 }
 

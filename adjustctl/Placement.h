@@ -113,9 +113,12 @@ SlotVerdict Painted(const school::WeekShape& week, const Slot& slot, CellMark pa
 
 // The warnings about the analysed restriction texts that are not in the
 // stored form ("<weekday>:<periods>/" segments), one per text, naming whose
-// restriction it is and the text; the slots such a text forbids are still
-// read as the scheduler reads them.
-QStringList MalformedRuleWarnings(const AnalysisFacts& facts);
+// restriction it is (the teacher, class or course by name) and the text; the
+// slots such a text forbids are still read as the scheduler reads them.
+struct RuleOwners {
+    QString teacher, cls, course; // the names ("" when unknown)
+};
+QStringList MalformedRuleWarnings(const AnalysisFacts& facts, const RuleOwners& owners = {});
 
 // What a drop on a cell does.
 enum class DropCase {

@@ -115,9 +115,11 @@ QString InsertLesson(db::Connection& cnn, const QString& jxjhId, int weekday, in
     return id;
 }
 
-int64_t MoveLesson(db::Connection& cnn, const QString& kcbId, int weekday, int period) {
-    return cnn.Execute(QStringLiteral("update kcb set 星期 = ?, 课节 = ? where id = ?"),
-                       {weekday, period, kcbId});
+int64_t MoveLesson(db::Connection& cnn, const QString& kcbId, int fromWeekday, int fromPeriod, int weekday,
+                   int period) {
+    return cnn.Execute(
+        QStringLiteral("update kcb set 星期 = ?, 课节 = ? where id = ? and 星期 = ? and 课节 = ?"),
+        {weekday, period, kcbId, fromWeekday, fromPeriod});
 }
 
 } // namespace school

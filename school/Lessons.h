@@ -71,7 +71,10 @@ QString InsertLessonSql();
 // Stores a lesson of plan row jxjhId at the slot; returns its new id.
 QString InsertLesson(db::Connection& cnn, const QString& jxjhId, int weekday, int period);
 
-// Moves the lesson to the slot; returns the rows changed (0: the lesson is gone).
-int64_t MoveLesson(db::Connection& cnn, const QString& kcbId, int weekday, int period);
+// Moves the lesson from the slot it stands in (fromWeekday, fromPeriod) to
+// the slot (weekday, period); returns the rows changed (0: the lesson is gone
+// or no longer in that slot, and nothing was changed).
+int64_t MoveLesson(db::Connection& cnn, const QString& kcbId, int fromWeekday, int fromPeriod, int weekday,
+                   int period);
 
 } // namespace school

@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QThread>
 #include <atomic>
 #include <stdexcept>
@@ -523,6 +524,8 @@ QVariant Verdalis::QvIni(db::Connection* conn, const QString& xn, const QString&
     S_Xq = xq;
     S_PkName = pkName;
     if (!DB_Conn || !DB_Conn->IsOpen()) throw std::runtime_error("没有打开的数据库连接");
+    seen_ = DB_Conn->Changes(); // before anything is read
+    toldRules_.clear();
     // the model and its week as they are now. A model not found binds with
     // empty lists and grids (the host has told why before it opened); a week
     // that cannot be used is an error of the binding.
@@ -784,12 +787,22 @@ void Verdalis::AnalyseLesson(const adjust::LessonKey& key, const std::optional<a
             facts.gridPeriods = Kjs;
             facts.analysed = slot;
             facts.blocking = adjust::BlockingLessons(*DB_Conn, S_XnId, key.classId, key.teacherId, slot);
-            facts.teacherRule =
-                adjust::RestrictionText(*DB_Conn, adjust::Restriction::Teacher, key.teacherId, S_XnId);
-            facts.classRule =
-                adjust::RestrictionText(*DB_Conn, adjust::Restriction::Class, key.classId, S_XnId);
-            facts.courseRule =
-                adjust::RestrictionText(*DB_Conn, adjust::Restriction::Course, key.courseId, S_XnId);
+            adjust::RuleOwners owners;
+            const struct {
+                adjust::Restriction which;
+                const QString& id;
+                std::optional<QString>& text;
+                QString& name;
+            } rules[] = {
+                {adjust::Restriction::Teacher, key.teacherId, facts.teacherRule, owners.teacher},
+                {adjust::Restriction::Class, key.classId, facts.classRule, owners.cls},
+                {adjust::Restriction::Course, key.courseId, facts.courseRule, owners.course},
+            };
+            for (const auto& r : rules)
+                if (const auto row = adjust::ReadRestriction(*DB_Conn, r.which, r.id, S_XnId)) {
+                    r.text = row->text;
+                    r.name = row->owner;
+                }
             const adjust::WeekVerdicts verdicts = adjust::Analyse(facts);
 
             PaintGrid(kind, CellMark::Usable, key.MarkedId(kind), Colour::Red);
@@ -803,12 +816,16 @@ void Verdalis::AnalyseLesson(const adjust::LessonKey& key, const std::optional<a
             }
             const GridKind other = adjust::OtherGrid(kind);
             PaintGrid(other, CellMark::Blocked, key.MarkedId(other), Colour::Purple);
-            warnings = adjust::MalformedRuleWarnings(facts);
+            warnings = adjust::MalformedRuleWarnings(facts, owners);
         },
         ui::WarnTitle, ui::vbInformation);
     unlockHost();
-    for (const QString& w : warnings)
+    // each text is told once while the control lives
+    for (const QString& w : warnings) {
+        if (toldRules_.contains(w)) continue;
+        toldRules_.insert(w);
         ui::MsgBox(w, ui::vbInformation, ui::WarnTitle);
+    }
 }
 
 // ---- cell clicks and counterparts ----------------------------------------------------------------
@@ -856,6 +873,7 @@ void Verdalis::CellDragDrop(GridCell* cell) {
 void Verdalis::HandleDrop(GridCell* target, GridKind kind) {
     QPointer<Verdalis> self(this);
     lockHost();
+    dropping_ = true;
     bool moving = false;
     try {
         adjust::DropFacts facts;
@@ -885,14 +903,17 @@ void Verdalis::HandleDrop(GridCell* target, GridKind kind) {
     } catch (...) {
         const QString text = ui::ExceptionText(std::current_exception());
         if (!self) return;
+        dropping_ = false;
         for (QPushButton* g : {cBj, eBj, CJs, eJs})
             g->hide();
         unlockHost();
-        if (moving) reloadAfterFailure();
+        if (moving) trap([&] { Reload(); });
         ui::MsgBox(text, ui::vbInformation, QStringLiteral("警告"));
         return;
     }
-    if (self) unlockHost();
+    if (!self) return;
+    dropping_ = false;
+    unlockHost();
 }
 
 bool Verdalis::pause(int ms) {
@@ -917,12 +938,15 @@ void Verdalis::insertLesson(GridCell* target, GridKind kind) {
                                      : ui::ListView::Text(it) + kCrLf + ui::ListView::SubItem(it, 1);
     const adjust::LessonKey plan = planKey(it);
     if (plan.id.isEmpty()) throw std::runtime_error("教学计划的标识不完整");
+    const bool current = upToDate();
     const sys::Result<QString> inserted = adjust::InsertLesson(*DB_Conn, plan.id, target->Slot());
     if (!inserted.ok()) {
-        unlockHost();
-        ui::MsgBox(inserted.message(), ui::vbInformation, QStringLiteral("提示"));
+        DragArmed = true; // a refused drop
+        DragSrc = nullptr;
+        refusedWrite(inserted.message());
         return;
     }
+    ownWriteDone(current);
     target->SetKey({inserted.value(), plan.classId, plan.teacherId, plan.courseId});
     // the item's lessons left, lowered once the lesson is written
     list->SetSubItem(it, 3, db::NumberText(db::Val(ui::ListView::SubItem(it, 3)) - 1));
@@ -974,14 +998,16 @@ void Verdalis::moveLesson(GridCell* target, GridKind kind) {
     }
     g1->hide();
     g2->hide();
-    const sys::Status moved = adjust::MoveLessons(*DB_Conn, S_XnId, src->Key().id, src->Key().classId,
-                                                  src->Slot(), target->Key().id, target->Slot());
+    const bool current = upToDate();
+    const sys::Status moved =
+        adjust::MoveLessons(*DB_Conn, kind, {src->Slot(), src->Key().id}, {target->Slot(), target->Key().id});
     if (!moved.ok()) {
-        unlockHost();
-        reloadAfterFailure();
-        ui::MsgBox(moved.message(), ui::vbInformation, QStringLiteral("提示"));
+        DragArmed = true; // a refused drop
+        DragSrc = nullptr;
+        refusedWrite(moved.message());
         return;
     }
+    ownWriteDone(current);
     const QString cap = src->Caption();
     const adjust::LessonKey key = src->Key();
     src->SetCaption(target->Caption());
@@ -999,13 +1025,45 @@ void Verdalis::moveLesson(GridCell* target, GridKind kind) {
     DragSrc = nullptr;
 }
 
-// After a failed move the grids show the database again.
-void Verdalis::reloadAfterFailure() {
+// ---- catching up with the database ---------------------------------------------------------
+void Verdalis::Reload() {
+    seen_ = DB_Conn->Changes(); // before anything is read
     for (GridKind kind : {GridKind::Class, GridKind::Teacher}) {
-        if ((kind == GridKind::Class ? cmbBj : cmbJs)->currentIndex() < 0) continue;
         PaintGrid(kind, CellMark::Plain, QString(), Colour::Black);
-        LoadTimetable(kind);
+        if ((kind == GridKind::Class ? cmbBj : cmbJs)->currentIndex() >= 0) LoadTimetable(kind);
     }
+    if (cmbBj->currentIndex() >= 0) LoadPlanList(lstBj, selectedId(GridKind::Class));
+    if (cmbJs->currentIndex() >= 0) LoadPlanList(lstJs, selectedId(GridKind::Teacher));
+}
+
+void Verdalis::CatchUp() {
+    if (!DB_Conn || !DB_Conn->IsOpen() || dropping_ || upToDate()) return;
+    trap([&] { Reload(); });
+}
+
+bool Verdalis::upToDate() {
+    return DB_Conn->Changes() == seen_;
+}
+
+void Verdalis::ownWriteDone(bool wasUpToDate) {
+    if (wasUpToDate) seen_ = DB_Conn->Changes();
+}
+
+void Verdalis::refusedWrite(const QString& why) {
+    unlockHost();
+    trap([&] { Reload(); });
+    ui::MsgBox(why, ui::vbInformation, QStringLiteral("提示"));
+}
+
+bool Verdalis::event(QEvent* e) {
+    // the host window brought forward: show what another program wrote meanwhile
+    if (e->type() == QEvent::WindowActivate) CatchUp();
+    return QWidget::event(e);
+}
+
+void Verdalis::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!e->spontaneous()) CatchUp();
 }
 
 // ---- deletion ---------------------------------------------------------------------------------
@@ -1018,15 +1076,18 @@ void Verdalis::deleteAnalysed(GridKind kind) {
                 break;
             }
     if (found) {
-        const int64_t n = adjust::DeleteLesson(*DB_Conn, found->Key().id);
+        const bool current = upToDate();
+        const sys::Status deleted = adjust::DeleteLesson(*DB_Conn, {found->Slot(), found->Key().id});
+        if (!deleted.ok()) {
+            refusedWrite(deleted.message());
+            return;
+        }
+        ownWriteDone(current);
         found->SetKey({});
         found->SetCaption(QString());
         ClearGrid(adjust::OtherGrid(kind));
         if (cmbJs->currentIndex() >= 0) LoadPlanList(lstJs, selectedId(GridKind::Teacher));
         if (cmbBj->currentIndex() >= 0) LoadPlanList(lstBj, selectedId(GridKind::Class));
-        if (n == 0)
-            ui::MsgBox(QStringLiteral("这节课已不在课表中，没有删除任何记录。"), ui::vbInformation,
-                       QStringLiteral("提示"));
     }
     PaintGrid(kind, CellMark::Plain, QString(), Colour::Black);
 }

@@ -4,7 +4,10 @@
 // teacher (right) with their remaining plan rows; a right click on a lesson
 // shows where it may go, a left-button drag moves or swaps it, a click on a
 // plan item and then on a usable cell places one of its lessons, and the 删除
-// buttons remove the analysed lesson. Every change is written to kcb at once.
+// buttons remove the analysed lesson. Every change is written to kcb at once,
+// over what the control shows only: when another program changed those
+// lessons meanwhile, nothing is written and the control reads the timetable
+// again. Brought forward or shown, it catches up with what others wrote.
 // Where a lesson may go is decided by the rules of Placement.h; the control
 // gathers their facts and paints their verdicts.
 #include "adjustctl/AdjustData.h"
@@ -185,7 +188,20 @@ class Verdalis : public QWidget, public _Verdalis {
     void moveLesson(GridCell* target, GridKind kind);
     void deleteAnalysed(GridKind kind);
     bool pause(int ms);
-    void reloadAfterFailure();
+
+    // catching up with the database
+    // Loads both grids and both plan lists again for the selected class and
+    // teacher, painted white (no analysis in force).
+    void Reload();
+    // Reloads when the database changed since the control last read it all
+    // (by another program, or outside the control's own writes).
+    void CatchUp();
+    // True when nothing was written since the control last read it all: the
+    // mark is taken again after an own write that finds it so.
+    bool upToDate();
+    void ownWriteDone(bool wasUpToDate);
+    // A refused write: the grids and lists are read again, then the reason is told.
+    void refusedWrite(const QString& why);
 
     // host locking and error reporting
     void lockHost();
@@ -193,6 +209,8 @@ class Verdalis : public QWidget, public _Verdalis {
     void trap(const std::function<void()>& f);
 
     bool eventFilter(QObject* watched, QEvent* e) override;
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
     // members shared by the routines (names as the control's design has them)
     db::Connection* DB_Conn = nullptr;
@@ -229,4 +247,10 @@ class Verdalis : public QWidget, public _Verdalis {
     int locks_ = 0;
     // the classes and teachers whose lessons outside the week were reported
     QSet<QString> toldOutside_;
+    // the restriction texts whose form was warned about
+    QSet<QString> toldRules_;
+    // the database's change mark when the control last read it all
+    db::Connection::ChangeMark seen_;
+    // a drop in progress (its animation lets events through)
+    bool dropping_ = false;
 };

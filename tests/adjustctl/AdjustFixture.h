@@ -82,6 +82,19 @@ inline School MakeSchool(int morning = 4, int afternoon = 4, int evening = 0) {
     return s;
 }
 
+// The slots of the model in which a class or a teacher has more than one lesson.
+inline int64_t DoubleBookings(db::Connection& cnn, const QString& xn) {
+    int64_t n = 0;
+    for (const char* who : {"bj_id", "js_id"})
+        n += cnn.Scalar(QStringLiteral("select count(*) from (select %1, 星期, 课节 from kcb join info_jxjh "
+                                       "on kcb.jxjh_id=info_jxjh.id where xn_id=? and %1 is not null "
+                                       "group by %1, 星期, 课节 having count(*)>1)")
+                            .arg(QString::fromLatin1(who)),
+                        {xn})
+                 .toInt();
+    return n;
+}
+
 inline void Register() {
     sys::SetProgramDir(ProgramFolder());
     com::SetRegistryPath(ProgramFolder() + "/classes.reg");
@@ -173,6 +186,45 @@ class ControlTest : public testdb::DbTest {
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(it).center());
     }
     int64_t KcbCount() { return Cnn.Scalar("select count(*) from kcb").toInt(); }
+
+    struct Place {
+        int day, period;
+    };
+    Place Where(const QString& kcbId) {
+        db::Recordset rs = Cnn.Query("select 星期, 课节 from kcb where id=?", {kcbId});
+        if (rs.Eof()) return {0, 0};
+        return {static_cast<int>(rs.Fields(0).toInt()), static_cast<int>(rs.Fields(1).toInt())};
+    }
+    void ExpectAt(const QString& kcbId, int day, int period) {
+        const Place p = Where(kcbId);
+        EXPECT_EQ(p.day, day);
+        EXPECT_EQ(p.period, period);
+    }
+    // Back colours of a grid other than the listed cells: white within the
+    // week (Monday to Friday), the light grey of outside the week elsewhere.
+    void ExpectWhiteExcept(bool cls, const std::vector<Place>& except) {
+        for (int d = 1; d <= 7; ++d)
+            for (int p = 1; p <= 8; ++p) {
+                bool listed = false;
+                for (const Place& e : except)
+                    listed = listed || (e.day == d && e.period == p);
+                if (!listed) {
+                    EXPECT_EQ(Back(Cell(cls, d, p)), d <= 5 ? 0xFFFFFF : 0xD8D8D8) << d << "," << p;
+                }
+            }
+    }
+    // No class and no teacher has two lessons in one slot of the model.
+    void ExpectNoDoubleBooking() { EXPECT_EQ(DoubleBookings(Cnn, school.xn), 0); }
+    void ExpectNoWarning() {
+        for (const auto& m : ui::msgtest::Shown())
+            EXPECT_NE(m.title, QStringLiteral("警告")) << m.text.toStdString();
+    }
+    void ExpectHostFree() {
+        EXPECT_TRUE(host->isEnabled());
+        EXPECT_EQ(host->cursor().shape(), Qt::ArrowCursor);
+        for (const char* g : {"cBj", "eBj", "CJs", "eJs"})
+            EXPECT_FALSE(Child<QWidget>(g)->isVisible()) << g;
+    }
 
     School school;
     std::unique_ptr<QWidget> host;

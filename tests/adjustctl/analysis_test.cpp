@@ -132,8 +132,9 @@ TEST_F(AnalysisTest, TeacherInAnotherSlotBlocksTheSwap) {
 
 // A teacher's restriction text that is not in the stored form: the slots it
 // forbids are read as the scheduler reads them, and the text is told under
-// "警告" once the analysis is done.
-TEST_F(AnalysisTest, AMalformedRestrictionTextIsToldWithItsText) {
+// "警告" once the analysis is done, naming the teacher, and only the first
+// time while the control lives.
+TEST_F(AnalysisTest, AMalformedRestrictionTextIsToldOnceWithItsTextAndWhose) {
     Cnn.Execute("update sz_js set 不排课节 = ? where js_id = ?", {"14/2:4/", school.t1});
     Bind();
     PickClass1();
@@ -146,6 +147,24 @@ TEST_F(AnalysisTest, AMalformedRestrictionTextIsToldWithItsText) {
     EXPECT_EQ(Back(Cell(true, 1, 4)), 0xFAE8DC); // "14" names no weekday
     EXPECT_EQ(Back(Cell(true, 1, 1)), 0xBDF00F);
     EXPECT_TRUE(host->isEnabled());
+    // it names the teacher, and is told once while the control lives
+    EXPECT_TRUE(ui::msgtest::LastText().startsWith(QStringLiteral("教师“张老师”的不排课节设置")))
+        << ui::msgtest::LastText().toStdString();
+    RightClick(Cell(true, 1, 1));
+    RightClick(Cell(true, 2, 3));
+    PickTeacher1();
+    RightClick(Cell(false, 1, 3));
+    ClickPlanItem(false, QStringLiteral("语文"));
+    EXPECT_EQ(ui::msgtest::Shown().size(), 1u);
+    // another text is told in its turn, naming its class
+    Cnn.Execute("update sz_bj set 不排课节 = ? where bj_id = ?", {"周三", school.c1});
+    PickClass1();
+    RightClick(Cell(true, 1, 1));
+    ASSERT_EQ(ui::msgtest::Shown().size(), 2u);
+    EXPECT_TRUE(ui::msgtest::LastText().startsWith(QStringLiteral("班级“高一(1)班”的不排课节设置“周三”")))
+        << ui::msgtest::LastText().toStdString();
+    RightClick(Cell(true, 1, 2));
+    EXPECT_EQ(ui::msgtest::Shown().size(), 2u);
 }
 
 TEST_F(AnalysisTest, PlanItemMarksEverySlotTheClassOrTeacherUses) {

@@ -1,5 +1,6 @@
 // Placing, moving, swapping and deleting lessons with real mouse events on
 // the control created by class id; the database holds what the screen shows.
+#include "adjustctl/AdjustData.h"
 #include "tests/adjustctl/AdjustFixture.h"
 
 #include <QRegularExpression>
@@ -8,57 +9,7 @@ using namespace adjtest;
 
 namespace {
 
-class DropTest : public ControlTest {
-  protected:
-    struct Place {
-        int day, period;
-    };
-    Place Where(const QString& kcbId) {
-        db::Recordset rs = Cnn.Query("select 星期, 课节 from kcb where id=?", {kcbId});
-        if (rs.Eof()) return {0, 0};
-        return {static_cast<int>(rs.Fields(0).toInt()), static_cast<int>(rs.Fields(1).toInt())};
-    }
-    void ExpectAt(const QString& kcbId, int day, int period) {
-        const Place p = Where(kcbId);
-        EXPECT_EQ(p.day, day);
-        EXPECT_EQ(p.period, period);
-    }
-    // Back colours of a grid other than the listed cells: white within the
-    // week (Monday to Friday), the light grey of outside the week elsewhere.
-    void ExpectWhiteExcept(bool cls, const std::vector<Place>& except) {
-        for (int d = 1; d <= 7; ++d)
-            for (int p = 1; p <= 8; ++p) {
-                bool listed = false;
-                for (const Place& e : except)
-                    listed = listed || (e.day == d && e.period == p);
-                if (!listed) {
-                    EXPECT_EQ(Back(Cell(cls, d, p)), d <= 5 ? 0xFFFFFF : 0xD8D8D8) << d << "," << p;
-                }
-            }
-    }
-    // No class and no teacher has two lessons in one slot of the model.
-    void ExpectNoDoubleBooking() {
-        for (const char* who : {"bj_id", "js_id"}) {
-            const auto n = Cnn.Scalar(
-                QStringLiteral("select count(*) from (select %1, 星期, 课节 from kcb join info_jxjh "
-                               "on kcb.jxjh_id=info_jxjh.id where xn_id=? and %1 is not null "
-                               "group by %1, 星期, 课节 having count(*)>1)")
-                    .arg(who),
-                {school.xn});
-            EXPECT_EQ(n.toInt(), 0) << who;
-        }
-    }
-    void ExpectNoWarning() {
-        for (const auto& m : ui::msgtest::Shown())
-            EXPECT_NE(m.title, QStringLiteral("警告")) << m.text.toStdString();
-    }
-    void ExpectHostFree() {
-        EXPECT_TRUE(host->isEnabled());
-        EXPECT_EQ(host->cursor().shape(), Qt::ArrowCursor);
-        for (const char* g : {"cBj", "eBj", "CJs", "eJs"})
-            EXPECT_FALSE(Child<QWidget>(g)->isVisible()) << g;
-    }
-};
+using DropTest = ControlTest;
 
 TEST_F(DropTest, LeftClickAfterAPlanItemPlacesOneLesson) {
     Bind();
@@ -107,8 +58,10 @@ TEST_F(DropTest, InsertChecksTheLessonsLeftInTheDatabase) {
     EXPECT_EQ(KcbCount(), before);
     ASSERT_FALSE(ui::msgtest::Shown().empty());
     EXPECT_EQ(ui::msgtest::Shown().back().title, QStringLiteral("提示"));
-    EXPECT_EQ(PlanItem(true, QStringLiteral("语文"))->text(3), "1");
+    // read again: the plan row has no lessons left, the lesson placed meanwhile shows
+    EXPECT_EQ(PlanItem(true, QStringLiteral("语文")), nullptr);
     EXPECT_TRUE(Tag(Cell(true, 4, 1)).isEmpty());
+    EXPECT_EQ(Caption(Cell(true, 5, 5)), QStringLiteral("张老师\r\n语"));
     ExpectHostFree();
 }
 
@@ -252,6 +205,7 @@ TEST_F(DropTest, DeletingALessonThatIsGoneSaysSo) {
     QTest::mouseClick(Child<QPushButton>("cmdDelBj"), Qt::LeftButton);
     ASSERT_FALSE(ui::msgtest::Shown().empty());
     EXPECT_EQ(ui::msgtest::Shown().back().title, QStringLiteral("提示"));
+    EXPECT_EQ(ui::msgtest::LastText(), adjust::ChangedElsewhereText());
     EXPECT_TRUE(Tag(Cell(true, 1, 1)).isEmpty());
 }
 

@@ -151,11 +151,22 @@ TEST(PlacementTest, MalformedRestrictionTextsAreWarnedAbout) {
 
     AnalysisFacts f{
         MondayToFriday(), 8, QStringLiteral("14/2:3/"), QStringLiteral("1:1/"), std::nullopt, {}, {}};
-    const QStringList warnings = MalformedRuleWarnings(f);
+    const QStringList warnings =
+        MalformedRuleWarnings(f, {QStringLiteral("张老师"), QStringLiteral("高一(1)班"), {}});
     ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("教师的不排课节设置“14/2:3/”格式不正确")))
+    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("教师“张老师”的不排课节设置“14/2:3/”格式不正确")))
         << warnings[0].toStdString();
     EXPECT_TRUE(warnings[0].contains(QStringLiteral("教师设置")));
+    // whose name is unknown (its row is gone): the kind alone
+    EXPECT_TRUE(MalformedRuleWarnings(f)[0].startsWith(QStringLiteral("教师的不排课节设置")));
+    // the class's and the course's by their names
+    AnalysisFacts g{MondayToFriday(), 8, {}, QStringLiteral("x"), QStringLiteral("1-2"), {}, {}};
+    const QStringList two =
+        MalformedRuleWarnings(g, {{}, QStringLiteral("高一(1)班"), QStringLiteral("语文")});
+    ASSERT_EQ(two.size(), 2);
+    EXPECT_TRUE(two[0].startsWith(QStringLiteral("班级“高一(1)班”的不排课节设置“x”")))
+        << two[0].toStdString();
+    EXPECT_TRUE(two[1].startsWith(QStringLiteral("课程“语文”的不排课节设置“1-2”"))) << two[1].toStdString();
     const WeekVerdicts v = Analyse(f);
     EXPECT_EQ(v[1][2].mark, CellMark::Restricted); // Tuesday 3, read as the scheduler reads it
     EXPECT_EQ(v[0][3].mark, CellMark::Usable);     // "14" names no weekday

@@ -95,20 +95,24 @@ TEST_F(WeekTest, TheDataLayerRefusesEveryWriteOutsideTheWeek) {
         const auto inserted = adjust::InsertLesson(Cnn, school.p1, {s.day, s.period});
         EXPECT_TRUE(inserted.refused());
         EXPECT_FALSE(inserted.message().isEmpty());
-        const auto moved =
-            adjust::MoveLessons(Cnn, school.xn, school.l11, school.c1, {1, 1}, QString(), {s.day, s.period});
+        const auto moved = adjust::MoveLessons(Cnn, adjust::GridKind::Class, {{1, 1}, school.l11},
+                                               {{s.day, s.period}, QString()});
         EXPECT_TRUE(moved.refused());
         EXPECT_FALSE(moved.message().isEmpty());
     }
     // a lesson stored outside the week may come back into a free slot, but
     // may not send the class's lesson there into its place
     const QString stray = AddLesson(school.p2, 6, 2);
-    EXPECT_TRUE(adjust::MoveLessons(Cnn, school.xn, stray, school.c1, {6, 2}, QString(), {1, 2}).refused());
-    EXPECT_TRUE(adjust::MoveLessons(Cnn, school.xn, stray, school.c1, {6, 2}, school.l12, {1, 2}).refused());
+    EXPECT_TRUE(
+        adjust::MoveLessons(Cnn, adjust::GridKind::Teacher, {{6, 2}, stray}, {{1, 1}, QString()}).refused());
+    EXPECT_TRUE(
+        adjust::MoveLessons(Cnn, adjust::GridKind::Class, {{6, 2}, stray}, {{1, 2}, school.l12}).refused());
+    EXPECT_EQ(Where(school.l11).day, 1);
+    EXPECT_EQ(Where(school.l11).period, 1);
     EXPECT_EQ(Where(school.l12).day, 1);
     EXPECT_EQ(Where(school.l12).period, 2);
     EXPECT_EQ(Where(stray).day, 6);
-    EXPECT_TRUE(adjust::MoveLessons(Cnn, school.xn, stray, school.c1, {6, 2}, QString(), {4, 7}).ok());
+    EXPECT_TRUE(adjust::MoveLessons(Cnn, adjust::GridKind::Class, {{6, 2}, stray}, {{4, 7}, QString()}).ok());
     EXPECT_EQ(Where(stray).day, 4);
 
     EXPECT_EQ(KcbCount(), before + 1);

@@ -196,8 +196,9 @@ TEST_F(School, ReadsWritesAndCountsLessonsThroughTheOneJoin) {
     AddLesson(other, 1, 1);
     AddLesson("{no plan}", 1, 2);
 
-    EXPECT_EQ(school::MoveLesson(Cnn, moved, 1, 2), 1);
-    EXPECT_EQ(school::MoveLesson(Cnn, "{none}", 1, 2), 0);
+    EXPECT_EQ(school::MoveLesson(Cnn, moved, 1, 2, 1, 2), 0); // not in that slot: nothing moves
+    EXPECT_EQ(school::MoveLesson(Cnn, moved, 1, 3, 1, 2), 1);
+    EXPECT_EQ(school::MoveLesson(Cnn, "{none}", 1, 2, 1, 3), 0);
 
     const std::vector<school::Lesson> all = school::ReadLessons(Cnn, xn);
     ASSERT_EQ(all.size(), 3u);
