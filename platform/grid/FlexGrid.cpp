@@ -145,6 +145,12 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent) {
             [this] { top_->horizontalScrollBar()->setValue(horizontalScrollBar()->value()); });
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this,
             [this] { left_->verticalScrollBar()->setValue(verticalScrollBar()->value()); });
+    // An overlay lays itself out after the grid: a value set before its range
+    // grew (a grid filled anew and scrolled at once) is set again then.
+    connect(top_->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] { top_->horizontalScrollBar()->setValue(horizontalScrollBar()->value()); });
+    connect(left_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] { left_->verticalScrollBar()->setValue(verticalScrollBar()->value()); });
     SetGridColor(gridColor_);
     SetRows(2);
     SetCols(2);

@@ -18,6 +18,7 @@
 #include <QDateEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableView>
 #include <functional>
 
 namespace {
@@ -81,6 +82,24 @@ class PlaceTest : public TimetableTest {
                 g.TextMatrix(1, c) == QString::number(period))
                 return c;
         return -1;
+    }
+    // The fixed name column and heading rows show the rows and columns the
+    // data area shows: each overlay is scrolled as the grid is.
+    static void ExpectFixedPartsFollow(const grid::FlexGrid& g) {
+        QApplication::processEvents();
+        const QRect vp = g.viewport()->geometry();
+        int overlays = 0;
+        for (const QTableView* o : g.findChildren<QTableView*>(Qt::FindDirectChildrenOnly)) {
+            if (!o->isVisible()) continue;
+            ++overlays;
+            if (o->height() == vp.height()) { // the name column
+                EXPECT_EQ(o->verticalScrollBar()->value(), g.verticalScrollBar()->value());
+            }
+            if (o->width() == vp.width()) { // the heading rows
+                EXPECT_EQ(o->horizontalScrollBar()->value(), g.horizontalScrollBar()->value());
+            }
+        }
+        EXPECT_EQ(overlays, 3);
     }
     static void SmallWindow(QWidget* window, grid::FlexGrid* g) {
         window->showNormal();
@@ -178,6 +197,7 @@ TEST_P(CombinedPlace, KeepsTheUsersPlaceThroughAReload) {
     EXPECT_EQ(g.TextMatrix(g.Row(), 0), v.label(ch.current));
     EXPECT_EQ(g.Col(), ColOf(g, 3, 2));
     EXPECT_EQ(g.LeftCol(), ColOf(g, 2, 3));
+    ExpectFixedPartsFollow(g);
     EXPECT_TRUE(ui::msgtest::Shown().empty());
 }
 
@@ -207,6 +227,7 @@ TEST_F(PlaceTest, TheSingleWeekKeepsTheUsersPlaceThroughAReload) {
     EXPECT_EQ(g.Row(), 7);
     EXPECT_EQ(g.Col(), 4);
     EXPECT_EQ(g.LeftCol(), 3);
+    ExpectFixedPartsFollow(g);
 }
 
 struct ListChange {
