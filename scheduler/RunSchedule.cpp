@@ -545,7 +545,7 @@ void RunSchedule(db::Connection& cnn, const RunInputs& in, RunState& state, RunR
     } catch (const std::exception& e) {
         run.fail(e);
     } catch (...) {
-        run.fail(QStringLiteral("未知错误"));
+        run.fail(QStringLiteral("排课时程序内部出错：出错的地方没有给出说明"));
     }
     if (!run.began) {
         // An error before the run's transaction: nothing was written.

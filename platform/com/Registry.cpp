@@ -187,7 +187,7 @@ sys::Result<void*> LibrarySymbol(const QString& path, const char* symbol) {
                 const char* why = dlerror();
                 return R::Failed(
                     QStringLiteral("无法加载控件库 %1：%2")
-                        .arg(path, why ? QString::fromLocal8Bit(why) : QStringLiteral("未知错误")));
+                        .arg(path, why ? QString::fromLocal8Bit(why) : QStringLiteral("系统没有说明原因")));
             }
             loaded().insert(canon, handle);
         }

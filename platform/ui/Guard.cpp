@@ -14,7 +14,7 @@ QString ExceptionText(std::exception_ptr e) {
         return QString::fromUtf8(ex.what());
     } catch (...) {
     }
-    return QStringLiteral("未知错误");
+    return QStringLiteral("程序内部出错：出错的地方没有给出说明");
 }
 
 bool Guard(const std::function<void()>& f, const QString& title, int icon) {

@@ -26,7 +26,8 @@ namespace ui {
 // "警告", the title of error texts.
 extern const QString WarnTitle;
 
-// The text of an error: what() of a std::exception, "未知错误" otherwise.
+// The text of an error: what() of a std::exception; for any other error a
+// text saying it came without a description.
 QString ExceptionText(std::exception_ptr e);
 
 // Runs f. An error it throws is shown under title, with the critical icon
