@@ -2,6 +2,14 @@
 
 #include "shell/Globals.h"
 
+namespace {
+int64_t g_followReloads = 0;
+} // namespace
+
+int64_t DatabaseView::FollowReloads() {
+    return g_followReloads;
+}
+
 void ShownMark::Take() {
     changes_ = Cnn.Changes();
     model_ = CurrentModelKey();
@@ -18,6 +26,7 @@ bool DatabaseView::Follow() {
     // reads moves the mark again, and a load that fails half-way is not
     // repeated at every activation
     mark_.Take();
+    ++g_followReloads;
     Reload();
     return true;
 }

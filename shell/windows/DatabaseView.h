@@ -25,6 +25,12 @@ class ShownMark {
 };
 
 class DatabaseView : public ui::FollowingWindow {
+  public:
+    // How many times the views have loaded again because the database or the
+    // current model changed, since the program started (for tests and
+    // measurements: a load costs a large school up to a second).
+    static int64_t FollowReloads();
+
   protected:
     // Loads again what the window shows; the mark is taken just before it.
     virtual void Reload() = 0;

@@ -4,10 +4,13 @@
 // 课表调整 moved a lesson and after a scheduling run placed the plan anew.
 #include "tests/adjustctl/AdjustFixture.h"
 
+#include "printing/windows/PrintingCommands.h"
+#include "printing/windows/frmPrint.h"
 #include "scheduler/windows/SchedulerCommands.h"
 #include "scheduler/windows/frmAuto.h"
 #include "school/Lessons.h"
 #include "shell/Commands.h"
+#include "shell/windows/DatabaseView.h"
 #include "shell/windows/frmMain.h"
 #include "views/windows/ViewsCommands.h"
 #include "views/windows/frmBjKb.h"
@@ -36,6 +39,7 @@ class FollowTest : public ControlTest {
         ClearCommands();
         RegisterViewsCommands();
         RegisterSchedulerCommands();
+        RegisterPrintingCommands();
     }
 
     void Menu(const char* item) { ui::Instance<frmMain>().MenuClick(QString::fromLatin1(item)); }
@@ -173,6 +177,45 @@ TEST_F(FollowTest, AfterAMoveInTheAdjustmentWindow) {
             w->close();
             QApplication::processEvents();
         }
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+}
+
+// 显示数据 of the two statistics sheets writes the ticked ids into the
+// connection's temporary table only: four open views brought forward after
+// it load nothing again. A lesson moved afterwards reloads each of them once.
+TEST_F(FollowTest, TheStatisticsSheetsReloadNoView) {
+    std::vector<QWidget*> open;
+    for (const View& v : Views()) {
+        if (QString::fromLatin1(v.menu) == QLatin1String("M_ZdJsKb")) continue; // one single week
+        Menu(v.menu);
+        open.push_back(v.window());
+        v.ask(open.back());
+    }
+    ASSERT_EQ(open.size(), 4u);
+    auto bringForward = [&] {
+        for (QWidget* w : open)
+            static_cast<ui::FollowingWindow*>(w)->CatchUp(); // as its activation does
+    };
+    bringForward();
+    const int64_t before = DatabaseView::FollowReloads();
+
+    frmPrint& p = ui::Instance<frmPrint>();
+    Menu("M_Sjs");
+    for (int i = 0; i < p.LstJsTj->Count(); ++i)
+        ui::ListView::SetChecked(p.LstJsTj->Item(i), true);
+    p.NiceButton1->click();
+    EXPECT_GT(p.SpdJsTj->ActiveSheet().UsedRows(), 0);
+    Menu("M_SBj");
+    for (int i = 0; i < p.LstBjTj->Count(); ++i)
+        ui::ListView::SetChecked(p.LstBjTj->Item(i), true);
+    p.NiceButton2->click();
+    EXPECT_GT(p.SpdBjTj->ActiveSheet().UsedRows(), 0);
+    bringForward();
+    EXPECT_EQ(DatabaseView::FollowReloads() - before, 0);
+
+    Cnn.Execute("update kcb set 星期 = 4, 课节 = 4 where id = ?", {school.l11});
+    bringForward();
+    EXPECT_EQ(DatabaseView::FollowReloads() - before, 4);
     EXPECT_TRUE(ui::msgtest::Shown().empty());
 }
 
