@@ -178,7 +178,7 @@ void ViewKc(db::Connection& cnn, sheet::Sheet& s, const QString& xnId, const std
             if (row[0].toString().isEmpty()) continue; // the row stays empty
             for (int c = 0; c < int(row.size()); ++c)
                 s.Cells(b + 2 + j, c + 2)
-                    .SetValue(CellValue(row[size_t(c)]))
+                    .SetValue(row[size_t(c)].toQVariant())
                     .SetHorizontalAlignment(xlCenter);
         }
         s.RangeOf(b + 2, 2, b + 2 + j, 7).SetBorders();

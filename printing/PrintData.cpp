@@ -139,18 +139,4 @@ void BindTjIds(db::Connection& cnn, const QStringList& ids) {
     }
 }
 
-QVariant CellValue(const db::Variant& v) {
-    switch (v.type()) {
-    case db::Variant::Type::Null:
-        return QVariant();
-    case db::Variant::Type::Integer:
-        return QVariant(qlonglong(std::get<int64_t>(v.raw())));
-    case db::Variant::Type::Double:
-        return QVariant(std::get<double>(v.raw()));
-    case db::Variant::Type::Text:
-        return QVariant(std::get<QString>(v.raw()));
-    }
-    return QVariant();
-}
-
 } // namespace printing

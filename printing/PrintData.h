@@ -108,7 +108,4 @@ class Progress {
     std::function<void(int, int)> listener_;
 };
 
-// A database value as a sheet cell holds it: Null empty, numbers as numbers.
-QVariant CellValue(const db::Variant& v);
-
 } // namespace printing

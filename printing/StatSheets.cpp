@@ -105,7 +105,7 @@ void viewTj(db::Connection& cnn, sheet::Sheet& s, const ModelInfo& m, const QStr
             if (f.compare(QStringLiteral("bj_id"), Qt::CaseInsensitive) == 0 ||
                 f.compare(QStringLiteral("js_id"), Qt::CaseInsensitive) == 0)
                 continue;
-            s.Cells(row, c++).SetValue(CellValue(rs[f]));
+            s.Cells(row, c++).SetValue(rs[f].toQVariant());
         }
         const double planned = number(rs["mzks"]), placed = number(rs["ypks"]);
         s.Cells(row, firstNumber).SetValue(numberCell(planned));

@@ -20,11 +20,11 @@ QString planRangeRows() {
 // matches no weekday or period number).
 bool whole(const db::Variant& v, int64_t& out) {
     if (v.type() == db::Variant::Type::Integer) {
-        out = std::get<int64_t>(v.raw());
+        out = v.Integer();
         return true;
     }
     if (v.type() == db::Variant::Type::Double) {
-        const double d = std::get<double>(v.raw());
+        const double d = v.Double();
         if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9e15) {
             out = static_cast<int64_t>(d);
             return true;

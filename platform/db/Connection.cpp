@@ -519,15 +519,15 @@ void Statement::bind(const Params& params) {
             rc = sqlite3_bind_null(st_, idx);
             break;
         case Variant::Type::Integer:
-            rc = sqlite3_bind_int64(st_, idx, std::get<int64_t>(p.raw()));
+            rc = sqlite3_bind_int64(st_, idx, p.Integer());
             break;
         case Variant::Type::Double:
-            rc = sqlite3_bind_double(st_, idx, std::get<double>(p.raw()));
+            rc = sqlite3_bind_double(st_, idx, p.Double());
             break;
         case Variant::Type::Text: {
             // replaced only now: until this bind the mark still points at the old bytes
             QByteArray& t = texts_[i];
-            t = std::get<QString>(p.raw()).toUtf8();
+            t = p.Text().toUtf8();
             rc = sqlite3_bind_text64(st_, idx, t.constData(), static_cast<sqlite3_uint64>(t.size()),
                                      SQLITE_STATIC, SQLITE_UTF8);
             break;

@@ -75,16 +75,31 @@ QString NumberText(double v) {
     return QString::number(v, 'g', 15);
 }
 
+bool Variant::operator==(const Variant& o) const {
+    if (type_ != o.type_) return false;
+    switch (type_) {
+    case Type::Null:
+        return true;
+    case Type::Integer:
+        return i_ == o.i_;
+    case Type::Double:
+        return d_ == o.d_;
+    case Type::Text:
+        return s_ == o.s_;
+    }
+    return false;
+}
+
 QString Variant::toString() const {
     switch (type()) {
     case Type::Null:
         return QString();
     case Type::Integer:
-        return QString::number(std::get<int64_t>(v_));
+        return QString::number(i_);
     case Type::Double:
-        return NumberText(std::get<double>(v_));
+        return NumberText(d_);
     case Type::Text:
-        return std::get<QString>(v_);
+        return s_;
     }
     return QString();
 }
@@ -94,17 +109,17 @@ double Variant::toDouble() const {
     case Type::Null:
         return 0.0;
     case Type::Integer:
-        return static_cast<double>(std::get<int64_t>(v_));
+        return static_cast<double>(i_);
     case Type::Double:
-        return std::get<double>(v_);
+        return d_;
     case Type::Text:
-        return Val(std::get<QString>(v_));
+        return Val(s_);
     }
     return 0.0;
 }
 
 int64_t Variant::toInt() const {
-    if (type() == Type::Integer) return std::get<int64_t>(v_);
+    if (type() == Type::Integer) return i_;
     return CInt(toDouble());
 }
 
@@ -113,11 +128,11 @@ QVariant Variant::toQVariant() const {
     case Type::Null:
         return QVariant();
     case Type::Integer:
-        return QVariant::fromValue<qlonglong>(std::get<int64_t>(v_));
+        return QVariant::fromValue<qlonglong>(i_);
     case Type::Double:
-        return QVariant(std::get<double>(v_));
+        return QVariant(d_);
     case Type::Text:
-        return QVariant(std::get<QString>(v_));
+        return QVariant(s_);
     }
     return QVariant();
 }

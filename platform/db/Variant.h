@@ -4,7 +4,6 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
-#include <variant>
 
 namespace db {
 
@@ -14,17 +13,17 @@ class Variant {
 
     Variant() = default;
     Variant(std::nullptr_t) {}
-    Variant(int v) : v_(static_cast<int64_t>(v)) {}
-    Variant(int64_t v) : v_(v) {}
-    Variant(long long v) : v_(static_cast<int64_t>(v)) {}
-    Variant(unsigned v) : v_(static_cast<int64_t>(v)) {}
-    Variant(bool v) : v_(static_cast<int64_t>(v ? 1 : 0)) {}
-    Variant(double v) : v_(v) {}
-    Variant(const QString& v) : v_(v) {}
-    Variant(const char* v) : v_(QString::fromUtf8(v)) {}
-    Variant(const char16_t* v) : v_(QString::fromUtf16(v)) {}
+    Variant(int v) : type_(Type::Integer), i_(v) {}
+    Variant(int64_t v) : type_(Type::Integer), i_(v) {}
+    Variant(long long v) : type_(Type::Integer), i_(static_cast<int64_t>(v)) {}
+    Variant(unsigned v) : type_(Type::Integer), i_(static_cast<int64_t>(v)) {}
+    Variant(bool v) : type_(Type::Integer), i_(v ? 1 : 0) {}
+    Variant(double v) : type_(Type::Double), d_(v) {}
+    Variant(const QString& v) : type_(Type::Text), s_(v) {}
+    Variant(const char* v) : type_(Type::Text), s_(QString::fromUtf8(v)) {}
+    Variant(const char16_t* v) : type_(Type::Text), s_(QString::fromUtf16(v)) {}
 
-    Type type() const { return static_cast<Type>(v_.index()); }
+    Type type() const { return type_; }
     bool isNull() const { return type() == Type::Null; }
     bool isNumber() const { return type() == Type::Integer || type() == Type::Double; }
 
@@ -36,15 +35,25 @@ class Variant {
     double toDouble() const;
     bool toBool() const { return toDouble() != 0.0; }
 
-    bool operator==(const Variant& o) const { return v_ == o.v_; }
+    bool operator==(const Variant& o) const;
 
     QVariant toQVariant() const;
     static Variant fromQVariant(const QVariant& q);
 
-    const std::variant<std::monostate, int64_t, double, QString>& raw() const { return v_; }
+    // The value as held, for the type held only: the whole number of an
+    // Integer, the number of a Double, the text of a Text.
+    int64_t Integer() const { return i_; }
+    double Double() const { return d_; }
+    const QString& Text() const { return s_; }
 
   private:
-    std::variant<std::monostate, int64_t, double, QString> v_;
+    // Every member always holds a value, so a copy never reads one unset.
+    Type type_ = Type::Null;
+    union {
+        int64_t i_ = 0;
+        double d_;
+    };
+    QString s_;
 };
 
 // Val: the number at the start of a text (blanks are skipped, a sign, digits,
