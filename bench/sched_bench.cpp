@@ -7,6 +7,7 @@
 #include "bench/BenchSchool.h"
 #include "scheduler/RunSchedule.h"
 #include "tests/support/SchoolGen.h"
+#include "tests/support/SeededRandom.h"
 #include "tools/InitDb.h"
 #include "sys/System.h"
 
@@ -18,12 +19,6 @@
 #include <random>
 
 namespace {
-
-struct MtRandom : RandomSource {
-    explicit MtRandom(uint64_t seed) : g(seed) {}
-    std::mt19937_64 g;
-    int Draw(int lo, int hi) override { return std::uniform_int_distribution<int>(lo, hi)(g); }
-};
 
 void BM_SchedulingRun(benchmark::State& state) {
     QTemporaryDir tmp;

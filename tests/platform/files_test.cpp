@@ -90,30 +90,12 @@ TEST(AtomicFile, AFailedWriteKeepsThePreviousFileAndNamesTheCause) {
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray bigger(64 * 1024, 'b');
 
-    struct Case {
-        const char* what;
-        std::function<void(const std::function<void()>&)> in; // runs the write in the fault
-        const char* cause;
-    } cases[] = {
-        {"the disk is full",
-         [&](const std::function<void()>& write) {
-             disk.Fill();
-             write();
-             QFile::remove(disk.Path() + "/filler");
-         },
-         "磁盘空间已满"},
-        {"the file system is read-only",
-         [&](const std::function<void()>& write) {
-             disk.ReadOnly(true);
-             write();
-             disk.ReadOnly(false);
-         },
-         "文件系统是只读的"},
+    std::vector<testdb::DiskFault> cases = testdb::DiskFaults(disk);
+    cases.push_back(
         {"the folder may not be written",
          [&](const std::function<void()>& write) { testdb::WithoutWriteRights(disk.Path(), write); },
-         "没有写入这个文件夹的权限"},
-    };
-    for (const Case& c : cases) {
+         "没有写入这个文件夹的权限"});
+    for (const testdb::DiskFault& c : cases) {
         SCOPED_TRACE(c.what);
         for (int mode : {0600, sys::UsualMode}) {
             sys::Status r;

@@ -1,6 +1,7 @@
 // Properties that hold whatever the draws, on generated schools, and the
 // same answers from the timetable index as from the queries.
 #include "tests/support/SchoolGen.h"
+#include "tests/support/SeededRandom.h"
 #include "tests/scheduler/SchedFixture.h"
 
 #include "sys/System.h"
@@ -23,12 +24,6 @@ std::set<std::pair<int, int>> ForbiddenSlots(const QString& text) {
     }
     return cells;
 }
-
-struct MtRandom : RandomSource {
-    explicit MtRandom(uint64_t seed) : g(seed) {}
-    std::mt19937_64 g;
-    int Draw(int lo, int hi) override { return std::uniform_int_distribution<int>(lo, hi)(g); }
-};
 
 class PropertyTest : public SchedTest {
   protected:

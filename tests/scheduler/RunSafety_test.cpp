@@ -159,27 +159,7 @@ TEST_F(SafetyTest, ALogThatCannotBeWrittenLeavesThePreviousOne) {
         f.close();
         ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     }
-    struct Case {
-        const char* what;
-        std::function<void(const std::function<void()>&)> in;
-        const char* cause;
-    } cases[] = {
-        {"the disk is full",
-         [&](const std::function<void()>& run) {
-             disk.Fill();
-             run();
-             QFile::remove(disk.Path() + "/filler");
-         },
-         "磁盘空间已满"},
-        {"the file system is read-only",
-         [&](const std::function<void()>& run) {
-             disk.ReadOnly(true);
-             run();
-             disk.ReadOnly(false);
-         },
-         "文件系统是只读的"},
-    };
-    for (const Case& c : cases) {
+    for (const testdb::DiskFault& c : testdb::DiskFaults(disk)) {
         SCOPED_TRACE(c.what);
         RunReport r;
         c.in([&] { RunSchedule(Cnn, Inputs(), state, r, random); });

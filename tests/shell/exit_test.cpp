@@ -5,6 +5,7 @@
 // that really ends, by the exit function or by a signal (a desktop logout, a
 // closed terminal, Ctrl+C), idle or in the middle of a run.
 #include "tests/support/SchoolGen.h"
+#include "tests/support/SeededRandom.h"
 #include "tests/support/TestDb.h"
 
 #include "scheduler/RunSchedule.h"
@@ -23,12 +24,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct MtRandom : RandomSource {
-    explicit MtRandom(uint64_t seed) : g(seed) {}
-    std::mt19937_64 g;
-    int Draw(int lo, int hi) override { return std::uniform_int_distribution<int>(lo, hi)(g); }
-};
 
 // The timetable as one line: its number of lessons and a digest of every
 // lesson's plan row, weekday and period.

@@ -15,6 +15,7 @@
 #include <memory>
 #include <sys/mount.h>
 #include <unistd.h>
+#include <vector>
 
 namespace testdb {
 
@@ -76,6 +77,34 @@ class SmallDisk {
     bool mounted_ = false;
     std::string why_;
 };
+
+// A refusal of the system, made real around a write: `in` runs the write
+// inside the fault and lifts it afterwards; `cause` is how the program names it.
+struct DiskFault {
+    const char* what;
+    std::function<void(const std::function<void()>&)> in;
+    const char* cause;
+};
+
+// The refusals of the disk itself: full, and mounted read-only.
+inline std::vector<DiskFault> DiskFaults(SmallDisk& disk) {
+    return {
+        {"the disk is full",
+         [&disk](const std::function<void()>& write) {
+             disk.Fill();
+             write();
+             QFile::remove(disk.Path() + "/filler");
+         },
+         "磁盘空间已满"},
+        {"the file system is read-only",
+         [&disk](const std::function<void()>& write) {
+             disk.ReadOnly(true);
+             write();
+             disk.ReadOnly(false);
+         },
+         "文件系统是只读的"},
+    };
+}
 
 // Runs f as an ordinary user (nobody) when the tests run as root, so that
 // file permissions count; as the user itself otherwise.
