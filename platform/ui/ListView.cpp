@@ -1,7 +1,10 @@
 #include "ui/ListView.h"
 
+#include "grid/Place.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace ui {
@@ -131,6 +134,47 @@ QList<ListItem*> ListView::SelectedItems() const {
     for (int i = 0; i < Count(); ++i)
         if (Item(i)->isSelected()) r << Item(i);
     return r;
+}
+
+namespace {
+QStringList rowKeys(const ListView* l) {
+    QStringList keys;
+    for (int i = 0; i < l->Count(); ++i) {
+        const ListItem* it = l->Item(i);
+        QString key = ListView::TagText(it);
+        for (int c = 0; c < l->ColumnCount(); ++c)
+            key += QChar(0x1F) + it->text(c);
+        keys << key;
+    }
+    return keys;
+}
+} // namespace
+
+ListPlace ListView::SavePlace() const {
+    ListPlace p;
+    p.keys = rowKeys(this);
+    p.top = IndexOf(itemAt(QPoint(1, 1)));
+    p.current = IndexOf(currentItem());
+    for (const ListItem* it : SelectedItems())
+        p.selected.push_back(IndexOf(it));
+    p.left = horizontalScrollBar()->value();
+    return p;
+}
+
+void ListView::RestorePlace(const ListPlace& place, GoneRows gone) {
+    const grid::Relocation moved(place.keys, rowKeys(this));
+    const auto find = [&](int i) {
+        bool exact = false;
+        const int now = moved.Find(i, &exact);
+        return gone == GoneRows::Drop && !exact ? -1 : now;
+    };
+    const int current = find(place.current);
+    setCurrentItem(current >= 0 ? Item(current) : nullptr, 0, QItemSelectionModel::NoUpdate);
+    clearSelection();
+    for (const int i : place.selected)
+        if (const int now = find(i); now >= 0) Item(now)->setSelected(true);
+    if (const int top = moved.Find(place.top); top >= 0) scrollToItem(Item(top), PositionAtTop);
+    horizontalScrollBar()->setValue(place.left);
 }
 
 void ListView::keyPressEvent(QKeyEvent* e) {

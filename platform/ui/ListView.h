@@ -5,12 +5,24 @@
 // boxes, one or several selected rows, and the column-click event.
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QTreeWidget>
 #include <QVariant>
+#include <vector>
 
 namespace ui {
 
 using ListItem = QTreeWidgetItem;
+
+// Where the user is in a list: the first row in view, the current row, the
+// selected rows and how far it is scrolled sideways, with the keys of the
+// rows they are found again by after the list is filled anew.
+struct ListPlace {
+    QStringList keys; // every row's tag and texts
+    int top = -1, current = -1;
+    std::vector<int> selected;
+    int left = 0; // pixels scrolled sideways
+};
 
 class ListView : public QTreeWidget {
     Q_OBJECT
@@ -57,6 +69,17 @@ class ListView : public QTreeWidget {
     QList<ListItem*> SelectedItems() const; // every selected row, in list order
     void SelectFirst() { SetSelectedItem(Item(0)); }
     int IndexOf(const ListItem* it) const { return indexOfTopLevelItem(const_cast<ListItem*>(it)); }
+
+    // ---- the user's place ----------------------------------------------------------------
+    // The place now, and the same place in the list as it was filled since:
+    // each row found again by what it shows (its tag and texts). A row that
+    // is gone gives way to the row that now stands where it stood
+    // (grid::Relocation); with GoneRows::Drop a gone current or selected row
+    // is left out instead, for a list whose selection must never fall on
+    // another row than the user chose.
+    enum class GoneRows { TakeNext, Drop };
+    ListPlace SavePlace() const;
+    void RestorePlace(const ListPlace& place, GoneRows gone = GoneRows::TakeNext);
 
     // ---- test and code helpers --------------------------------------------------------
     // Simulates the user's click on a row: selects it and raises ItemClick.

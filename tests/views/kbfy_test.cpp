@@ -369,4 +369,36 @@ TEST_F(ReuseWindow, AFailedCopyIsShownUnderWarningAndUndone) {
     EXPECT_EQ(Names(f.LstMdJxjh), QStringList{"下学期"});
 }
 
+// Brought forward after the database changed (by another program, or
+// another window), the window reads both lists again and keeps the models
+// the user selected, found by their id and names. A selected model that left
+// its list is selected no more, so 复用 never copies into a model the user
+// did not choose.
+TEST_F(ReuseWindow, CatchingUpKeepsTheSelectedModels) {
+    const QString third = AddModel("2027-2028", "1", "新学年");
+    AddPlan(yw, c1, zhang, 2, third); // a second source
+    const QString fourth = AddModel("2027-2028", "2", "第四个");
+    frmKbFy& f = Open();
+    Select(f.LstYJxjh, "新学年");
+    Select(f.LstMdJxjh, "第四个");
+    const auto selected = [](const ui::ListView* l) { return ui::ListView::SubItem(l->SelectedItem(), 2); };
+
+    AddModel("2025-2026", "1", "更早的"); // a model added before them
+    f.CatchUp();
+    EXPECT_EQ(Names(f.LstMdJxjh), (QStringList{"下学期", "更早的", "第四个"}));
+    EXPECT_EQ(selected(f.LstYJxjh), "新学年");
+    EXPECT_EQ(selected(f.LstMdJxjh), "第四个");
+    EXPECT_EQ(f.LstYJxjh->SelectedItems().size(), 1);
+    EXPECT_EQ(f.LstMdJxjh->SelectedItems().size(), 1);
+
+    AddPlan(yw, c2, zhang, 2, fourth); // the chosen destination is a source now
+    f.CatchUp();
+    EXPECT_EQ(selected(f.LstYJxjh), "新学年");
+    EXPECT_EQ(f.LstMdJxjh->SelectedItem(), nullptr);
+    f.BtnFy->click();
+    EXPECT_EQ(ui::msgtest::LastText(), modelcopy::kNoDestination);
+    EXPECT_EQ(AllRows(dest), 0);
+    EXPECT_TRUE(ui::msgtest::Shown().size() == 1u);
+}
+
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "shell/Globals.h"
 #include "views/FreeBusy.h"
-#include "grid/Place.h"
 #include "masterdata/windows/LstSearch.h"
 #include "shell/Models.h"
 #include "sys/System.h"
@@ -18,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <algorithm>
 
 namespace {
@@ -30,51 +28,6 @@ QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, int 
 }
 const QString kHint = QStringLiteral("提示");
 
-// The user's place in the result list: its first row in view, the current
-// row and the selected rows, each found again by what it shows.
-struct ListPlace {
-    QStringList keys; // every row's texts
-    int top = -1, current = -1;
-    std::vector<int> selected;
-    int left = 0; // pixels scrolled sideways
-};
-
-QString rowKey(const ui::ListItem* it, int columns) {
-    QString key;
-    for (int c = 0; c < columns; ++c)
-        key += it->text(c) + QChar(0x1F);
-    return key;
-}
-
-QStringList rowKeys(const ui::ListView* l) {
-    QStringList keys;
-    for (int i = 0; i < l->Count(); ++i)
-        keys << rowKey(l->Item(i), l->ColumnCount());
-    return keys;
-}
-
-ListPlace savePlace(const ui::ListView* l) {
-    ListPlace p;
-    p.keys = rowKeys(l);
-    p.top = l->IndexOf(l->itemAt(QPoint(1, 1)));
-    p.current = l->IndexOf(l->currentItem());
-    for (const ui::ListItem* it : l->SelectedItems())
-        p.selected.push_back(l->IndexOf(it));
-    p.left = l->horizontalScrollBar()->value();
-    return p;
-}
-
-void restorePlace(ui::ListView* l, const ListPlace& p) {
-    const grid::Relocation moved(p.keys, rowKeys(l));
-    if (const int current = moved.Find(p.current); current >= 0)
-        l->setCurrentItem(l->Item(current), 0, QItemSelectionModel::NoUpdate);
-    l->clearSelection();
-    for (const int i : p.selected)
-        if (const int now = moved.Find(i); now >= 0) l->Item(now)->setSelected(true);
-    if (const int top = moved.Find(p.top); top >= 0)
-        l->scrollToItem(l->Item(top), QAbstractItemView::PositionAtTop);
-    l->horizontalScrollBar()->setValue(p.left);
-}
 } // namespace
 
 frmCx::frmCx() {
@@ -150,8 +103,8 @@ void frmCx::readModel() {
 void frmCx::Reload() {
     readModel();
     if (!answered_) return;
-    const ListPlace place = savePlace(lstCx);
-    if (answer(shownQuestion(), false)) restorePlace(lstCx, place);
+    const ui::ListPlace place = lstCx->SavePlace();
+    if (answer(shownQuestion(), false)) lstCx->RestorePlace(place);
 }
 
 freebusy::QueryRequest frmCx::shownQuestion() const {

@@ -57,6 +57,13 @@ void frmKbFy::FillLists() {
             LstMdJxjh, ViewlstOption::HeadersFirst);
 }
 
+void frmKbFy::Reload() {
+    const ui::ListPlace sources = LstYJxjh->SavePlace(), destinations = LstMdJxjh->SavePlace();
+    FillLists();
+    LstYJxjh->RestorePlace(sources, ui::ListView::GoneRows::Drop);
+    LstMdJxjh->RestorePlace(destinations, ui::ListView::GoneRows::Drop);
+}
+
 void frmKbFy::BtnFy_Click() {
     if (!HasNamedRow(LstYJxjh)) {
         ui::MsgBox(modelcopy::kNoSource, ui::vbInformation, QStringLiteral("提示"));

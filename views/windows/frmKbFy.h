@@ -37,5 +37,8 @@ class frmKbFy : public DatabaseView {
     void FillLists();
 
   protected:
-    void Reload() override { FillLists(); }
+    // Both lists afresh, each model the user selected still selected (found
+    // by its id and names); a selected model that is gone, or renamed, or
+    // moved to the other list, is selected no more, never taken for another.
+    void Reload() override;
 };
