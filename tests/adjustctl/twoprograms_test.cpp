@@ -136,96 +136,57 @@ void PrintTo(const StaleCase& c, std::ostream* os) {
 
 class StaleAdjustment : public TwoPrograms, public testing::WithParamInterface<StaleCase> {};
 
+// The user's analysis before the other program acts: the class (or the
+// teacher) picked and its lesson at (day, period) right-clicked.
+std::function<void(TwoPrograms&, School&)> Analysed(bool classGrid, int day, int period) {
+    return [=](TwoPrograms& t, School&) {
+        t.Pick(classGrid);
+        t.Analyse(classGrid, day, period);
+    };
+}
+
+// Or the class (or the teacher) picked and its plan row of the course clicked.
+std::function<void(TwoPrograms&, School&)> Chosen(bool classGrid, const char* course) {
+    return [=](TwoPrograms& t, School&) {
+        t.Pick(classGrid);
+        t.Choose(classGrid, QString::fromUtf8(course));
+    };
+}
+
 // The small school: 高一(1)班 has 张老师's 语文 at (1,1) and (2,3) and 李老师's
 // 数学 at (1,2); 张老师 teaches 初一(2)班 英语 at (1,3).
 const StaleCase kStaleCases[] = {
-    {"SwapOntoALessonMovedAway",
-     [](auto& t, auto&) {
-         t.Pick(true);
-         t.Analyse(true, 1, 1);
-     },
-     [](auto& t, auto& s) { t.MoveElsewhere(s.l12, 4, 4); }, [](auto& t) { t.DragIn(true, 1, 1, 1, 2); }},
-    {"SwapOfALessonMovedAway",
-     [](auto& t, auto&) {
-         t.Pick(true);
-         t.Analyse(true, 1, 1);
-     },
-     [](auto& t, auto& s) { t.MoveElsewhere(s.l11, 4, 5); }, [](auto& t) { t.DragIn(true, 1, 1, 1, 2); }},
-    {"MoveOfALessonMovedAway",
-     [](auto& t, auto&) {
-         t.Pick(true);
-         t.Analyse(true, 1, 1);
-     },
-     [](auto& t, auto& s) { t.MoveElsewhere(s.l11, 4, 5); }, [](auto& t) { t.DragIn(true, 1, 1, 4, 4); }},
-    {"MoveOntoACellTheClassFilled",
-     [](auto& t, auto&) {
-         t.Pick(true);
-         t.Analyse(true, 1, 1);
-     },
+    {"SwapOntoALessonMovedAway", Analysed(true, 1, 1), [](auto& t, auto& s) { t.MoveElsewhere(s.l12, 4, 4); },
+     [](auto& t) { t.DragIn(true, 1, 1, 1, 2); }},
+    {"SwapOfALessonMovedAway", Analysed(true, 1, 1), [](auto& t, auto& s) { t.MoveElsewhere(s.l11, 4, 5); },
+     [](auto& t) { t.DragIn(true, 1, 1, 1, 2); }},
+    {"MoveOfALessonMovedAway", Analysed(true, 1, 1), [](auto& t, auto& s) { t.MoveElsewhere(s.l11, 4, 5); },
+     [](auto& t) { t.DragIn(true, 1, 1, 4, 4); }},
+    {"MoveOntoACellTheClassFilled", Analysed(true, 1, 1),
      [](auto& t, auto& s) { t.MoveElsewhere(s.l12, 4, 4); }, [](auto& t) { t.DragIn(true, 1, 1, 4, 4); }},
-    {"MoveWhereTheTeacherGotBusy",
-     [](auto& t, auto&) {
-         t.Pick(true);
-         t.Analyse(true, 1, 1);
-     },
+    {"MoveWhereTheTeacherGotBusy", Analysed(true, 1, 1),
      [](auto& t, auto& s) { t.MoveElsewhere(s.l13, 4, 4); }, [](auto& t) { t.DragIn(true, 1, 1, 4, 4); }},
-    {"SwapOfADeletedLesson",
-     [](auto& t, auto&) {
-         t.Pick(true);
-         t.Analyse(true, 1, 1);
-     },
-     [](auto& t, auto& s) { t.DeleteElsewhere(s.l12); }, [](auto& t) { t.DragIn(true, 1, 1, 1, 2); }},
-    {"TeacherGridMoveOntoACellTheTeacherFilled",
-     [](auto& t, auto&) {
-         t.Pick(false);
-         t.Analyse(false, 1, 1);
-     },
+    {"SwapOfADeletedLesson", Analysed(true, 1, 1), [](auto& t, auto& s) { t.DeleteElsewhere(s.l12); },
+     [](auto& t) { t.DragIn(true, 1, 1, 1, 2); }},
+    {"TeacherGridMoveOntoACellTheTeacherFilled", Analysed(false, 1, 1),
      [](auto& t, auto& s) { t.MoveElsewhere(s.l13, 4, 4); }, [](auto& t) { t.DragIn(false, 1, 1, 4, 4); }},
-    {"TeacherGridMoveWhereTheClassLessonInTheWayMoved",
-     [](auto& t, auto&) {
-         t.Pick(false);
-         t.Analyse(false, 1, 1);
-     },
+    {"TeacherGridMoveWhereTheClassLessonInTheWayMoved", Analysed(false, 1, 1),
      [](auto& t, auto& s) {
          t.MoveElsewhere(s.l23, 1, 2);
          t.MoveElsewhere(s.l12, 2, 3);
      },
      [](auto& t) { t.DragIn(false, 1, 1, 1, 2); }},
-    {"InsertWhereTheClassGotALesson",
-     [](auto& t, auto&) {
-         t.Pick(true);
-         t.Choose(true, QStringLiteral("语文"));
-     },
+    {"InsertWhereTheClassGotALesson", Chosen(true, "语文"),
      [](auto& t, auto& s) { t.MoveElsewhere(s.l12, 4, 1); }, [](auto& t) { t.ClickIn(true, 4, 1); }},
-    {"InsertWhereTheTeacherGotALesson",
-     [](auto& t, auto&) {
-         t.Pick(true);
-         t.Choose(true, QStringLiteral("语文"));
-     },
+    {"InsertWhereTheTeacherGotALesson", Chosen(true, "语文"),
      [](auto& t, auto& s) { t.MoveElsewhere(s.l13, 4, 1); }, [](auto& t) { t.ClickIn(true, 4, 1); }},
-    {"TeacherListInsertWhereTheTeacherGotALesson",
-     [](auto& t, auto&) {
-         t.Pick(false);
-         t.Choose(false, QStringLiteral("语文"));
-     },
+    {"TeacherListInsertWhereTheTeacherGotALesson", Chosen(false, "语文"),
      [](auto& t, auto& s) { t.MoveElsewhere(s.l13, 4, 1); }, [](auto& t) { t.ClickIn(false, 4, 1); }},
-    {"DeleteOfALessonMovedAway",
-     [](auto& t, auto&) {
-         t.Pick(true);
-         t.Analyse(true, 1, 1);
-     },
-     [](auto& t, auto& s) { t.MoveElsewhere(s.l11, 4, 4); }, [](auto& t) { t.Delete(true); }},
-    {"DeleteOfALessonDeletedMeanwhile",
-     [](auto& t, auto&) {
-         t.Pick(true);
-         t.Analyse(true, 1, 1);
-     },
+    {"DeleteOfALessonMovedAway", Analysed(true, 1, 1), [](auto& t, auto& s) { t.MoveElsewhere(s.l11, 4, 4); },
+     [](auto& t) { t.Delete(true); }},
+    {"DeleteOfALessonDeletedMeanwhile", Analysed(true, 1, 1),
      [](auto& t, auto& s) { t.DeleteElsewhere(s.l11); }, [](auto& t) { t.Delete(true); }},
-    {"TeacherGridDeleteOfALessonMovedAway",
-     [](auto& t, auto&) {
-         t.Pick(false);
-         t.Analyse(false, 1, 3);
-     },
+    {"TeacherGridDeleteOfALessonMovedAway", Analysed(false, 1, 3),
      [](auto& t, auto& s) { t.MoveElsewhere(s.l13, 4, 4); }, [](auto& t) { t.Delete(false); }},
 };
 
