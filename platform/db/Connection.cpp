@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -250,7 +251,7 @@ void setPragma(sqlite3* h, const char* sql, const QString& path) {
 
 // Tells, while a statement is prepared, what it writes: the engine names the
 // database of every row it may insert, change or delete ("temp" for the TEMP
-// tables), and a BEGIN. Allows everything.
+// tables), a BEGIN, a COMMIT and a PRAGMA. Allows everything.
 int noteWrites(void* writes, int action, const char* a1, const char*, const char* database, const char*) {
     auto* w = static_cast<detail::Writes*>(writes);
     switch (action) {
@@ -264,7 +265,12 @@ int noteWrites(void* writes, int action, const char* a1, const char*, const char
         break;
     case SQLITE_TRANSACTION:
     case SQLITE_SAVEPOINT:
+        w->control = true;
         if (a1 && std::strcmp(a1, "BEGIN") == 0) w->begin = true;
+        if (action == SQLITE_TRANSACTION && a1 && std::strcmp(a1, "COMMIT") == 0) w->commit = true;
+        break;
+    case SQLITE_PRAGMA:
+        w->pragma = true;
         break;
     default:
         break;
@@ -300,6 +306,7 @@ void Connection::adopt(DbHandle h, const QString& path) {
     alive_ = std::make_shared<const bool>(true);
     fileChanges_ = 0;
     fileChecks_ = 0;
+    writeHeld_ = false;
 }
 
 void Connection::CheckFile() {
@@ -320,6 +327,44 @@ void Connection::CheckFile() {
                   QStringLiteral("数据库文件“%1”已被删除或被另一个文件替换（例如从备份恢复），"
                                  "程序打开的已不是这个文件。本次修改没有保存。请关闭程序后重新启动。")
                       .arg(pathText(path_)));
+}
+
+void Connection::rollbackQuietly() {
+    writeHeld_ = false;
+    if (!db_ || sqlite3_get_autocommit(db_.get())) return; // nothing open
+    char* err = nullptr;
+    if (sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, &err) != SQLITE_OK)
+        sys::LogError(QStringLiteral("撤销事务"), err ? QString::fromUtf8(err) : sqliteText(db_.get()));
+    if (err) sqlite3_free(err);
+}
+
+void Connection::checkHeld() {
+    try {
+        CheckFile();
+    } catch (...) {
+        rollbackQuietly();
+        throw;
+    }
+    writeHeld_ = true;
+}
+
+void Connection::beginOwn() {
+    if (sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(QStringLiteral("执行 SQL 语句失败"));
+    checkHeld();
+}
+
+void Connection::commitOwn() {
+    checkHeld();
+    if (sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        try {
+            fail(QStringLiteral("执行 SQL 语句失败"));
+        } catch (...) {
+            rollbackQuietly();
+            throw;
+        }
+    }
+    writeHeld_ = false;
 }
 
 void Connection::Open(const QString& connectionString) {
@@ -486,10 +531,16 @@ void Statement::prepare(const QString& sql) {
         cnn.fail(QStringLiteral("SQL 语句错误"));
     if (!st_) throw DbError(DbError::Kind::Sql, QStringLiteral("SQL 语句为空。"));
     alive_ = cnn.alive_;
-    // Rows of TEMP tables alone are the connection's own, not the file's.
+    // Rows of TEMP tables alone are the connection's own, not the file's; a
+    // PRAGMA changes settings, no rows; BEGIN, COMMIT and the like write
+    // nothing themselves.
     const detail::Writes w = cnn.writes_;
-    writesFile_ = !sqlite3_stmt_readonly(st_) && (w.file || !w.temp);
+    writesFile_ = !sqlite3_stmt_readonly(st_) && !w.pragma && !w.control && (w.file || !w.temp);
     begins_ = w.begin;
+    commits_ = w.commit;
+    static const QRegularExpression locking(QStringLiteral("^\\s*BEGIN\\s+(IMMEDIATE|EXCLUSIVE)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    locks_ = begins_ && locking.match(sql).hasMatch();
     // One statement only: anything after it (but blanks and a ';') is refused.
     if (tail) {
         QByteArray rest = QByteArray(tail).trimmed();
@@ -542,29 +593,72 @@ void Statement::Rebind(const Params& params) {
     // reset only repeats the last step's error, which Step has already thrown;
     // bind sets every mark again, so nothing is left of the last values
     sqlite3_reset(st_);
+    finishOwn();
     bind(params);
 }
 
 Statement::~Statement() {
-    if (st_ && !alive_.expired()) sqlite3_finalize(st_);
+    if (!st_ || alive_.expired()) return;
+    sqlite3_reset(st_);
+    try {
+        finishOwn();
+    } catch (const std::exception& e) {
+        sys::LogError(QStringLiteral("结束语句"), QString::fromUtf8(e.what()));
+    }
+    sqlite3_finalize(st_);
+}
+
+// A write left before its end is kept, as the engine keeps the rows a
+// statement outside a transaction wrote before it was reset.
+void Statement::finishOwn() {
+    if (!ownTx_) return;
+    ownTx_ = false;
+    cnn_.commitOwn();
 }
 
 bool Statement::Step() {
     if (alive_.expired()) throw DbError(DbError::Kind::NotOpen, QStringLiteral("数据库连接已经关闭。"));
-    int rc;
-    if (writesFile_ || begins_) {
-        sqlite3* db = cnn_.db_.get();
-        // once per write transaction: at its BEGIN, or before a write outside one
-        if (!sqlite3_stmt_busy(st_) && sqlite3_get_autocommit(db)) cnn_.CheckFile();
-        const int before = sqlite3_total_changes(db);
-        rc = sqlite3_step(st_);
-        cnn_.fileChanges_ += sqlite3_total_changes(db) - before;
-    } else {
-        rc = sqlite3_step(st_);
+    if (!writesFile_ && !begins_ && !commits_) {
+        const int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        cnn_.fail(QStringLiteral("执行 SQL 语句失败"));
     }
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
-    cnn_.fail(QStringLiteral("执行 SQL 语句失败"));
+    Connection& cnn = cnn_;
+    sqlite3* db = cnn.db_.get();
+    if (sqlite3_get_autocommit(db)) cnn.writeHeld_ = false; // whatever was open has ended
+    if (!sqlite3_stmt_busy(st_)) {
+        // the last check of a write transaction, just before its COMMIT
+        if (commits_ && cnn.writeHeld_) cnn.checkHeld();
+        if (writesFile_ && sqlite3_get_autocommit(db)) {
+            cnn.beginOwn();
+            ownTx_ = true;
+        }
+    }
+    const int before = sqlite3_total_changes(db);
+    const int rc = sqlite3_step(st_);
+    if (writesFile_) cnn.fileChanges_ += sqlite3_total_changes(db) - before;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        const bool own = ownTx_;
+        ownTx_ = false;
+        try {
+            cnn.fail(QStringLiteral("执行 SQL 语句失败"));
+        } catch (...) {
+            if (own) cnn.rollbackQuietly();
+            throw;
+        }
+    }
+    if (sqlite3_get_autocommit(db)) {
+        cnn.writeHeld_ = false; // a COMMIT or ROLLBACK ended the transaction
+    } else if (!cnn.writeHeld_ && (locks_ || writesFile_)) {
+        // the first check of a write transaction, once it holds the write lock
+        cnn.checkHeld();
+    }
+    if (ownTx_ && rc == SQLITE_DONE) {
+        ownTx_ = false;
+        cnn.commitOwn();
+    }
+    return rc == SQLITE_ROW;
 }
 
 void Statement::Run() {
@@ -659,13 +753,7 @@ void Connection::Transaction(const std::function<void()>& work) {
         work();
         return;
     }
-    auto rollback = [this] {
-        char* err = nullptr;
-        if (sqlite3_get_autocommit(db_.get())) return; // nothing open any more
-        if (sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, &err) != SQLITE_OK)
-            sys::LogError(QStringLiteral("撤销事务"), err ? QString::fromUtf8(err) : sqliteText(db_.get()));
-        if (err) sqlite3_free(err);
-    };
+    auto rollback = [this] { rollbackQuietly(); };
     Execute(QStringLiteral("BEGIN IMMEDIATE"));
     ++txDepth_;
     try {
@@ -706,11 +794,7 @@ bool Connection::Commit() {
 
 void Connection::Rollback() {
     txDepth_ = 0;
-    if (!db_ || sqlite3_get_autocommit(db_.get())) return; // nothing open
-    char* err = nullptr;
-    if (sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, &err) != SQLITE_OK)
-        sys::LogError(QStringLiteral("撤销事务"), err ? QString::fromUtf8(err) : sqliteText(db_.get()));
-    if (err) sqlite3_free(err);
+    rollbackQuietly();
 }
 
 void Connection::SetSynchronousFull(bool full) {

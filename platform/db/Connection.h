@@ -78,6 +78,9 @@ struct Writes {
     bool temp = false;
     bool file = false;
     bool begin = false;
+    bool commit = false;
+    bool control = false; // a statement that begins or ends a transaction or savepoint
+    bool pragma = false;
 };
 } // namespace detail
 using DbHandle = std::unique_ptr<sqlite3, detail::CloseHandle>;
@@ -128,12 +131,17 @@ class Connection {
     };
     ChangeMark Changes();
 
-    // Before every write transaction (at its BEGIN, or before a statement
-    // outside a transaction that writes the file) the connection checks that
-    // its path still names the file it has open; when the file was deleted,
-    // replaced by another or restored from an older copy meanwhile, the write
-    // is refused with DbError(Replaced), for what it wrote would be lost.
-    // Throws that refusal; does nothing for a database held in memory.
+    // Every write transaction checks that the path still names the file the
+    // connection has open: once it holds the write lock (after BEGIN
+    // IMMEDIATE returns, or after the first write of a transaction begun
+    // without it) and again just before its COMMIT. A statement outside a
+    // transaction that writes the file runs in a transaction of its own for
+    // that. When the file was deleted, or another file was moved or renamed
+    // into its place meanwhile (also while the write waited for another
+    // program's lock), the transaction is rolled back and the write refused
+    // with DbError(Replaced), for what it wrote would be lost.
+    // CheckFile throws that refusal; it does nothing for a database held in
+    // memory.
     void CheckFile();
     // How many such checks were made since the connection was opened.
     int64_t FileChecks() const { return fileChecks_; }
@@ -173,6 +181,15 @@ class Connection {
     friend class Statement;
     [[noreturn]] void fail(const QString& what) const;
     void adopt(DbHandle h, const QString& path);
+    // The file check of a write transaction that holds the write lock: on a
+    // refusal the transaction is rolled back before the refusal is thrown.
+    void checkHeld();
+    // A statement outside a transaction that writes the file: its own
+    // transaction, begun with the write lock and checked, and committed after
+    // a check (rolled back when the check refuses or the commit fails).
+    void beginOwn();
+    void commitOwn();
+    void rollbackQuietly();
 
     DbHandle db_;
     QString path_;
@@ -186,6 +203,8 @@ class Connection {
     QByteArray filePath_;
     uint64_t fileDevice_ = 0, fileInode_ = 0;
     int64_t fileChecks_ = 0;
+    // The open transaction holds the write lock and has passed its file check.
+    bool writeHeld_ = false;
 };
 
 // Lowers the durability of one long run and restores it when it ends.

@@ -42,12 +42,17 @@ class Statement {
   private:
     void prepare(const QString& sql);
     void bind(const Params& params);
+    // Commits the statement's own transaction when it was left before its end.
+    void finishOwn();
 
     Connection& cnn_;
     sqlite3_stmt* st_ = nullptr;
     std::weak_ptr<const bool> alive_; // expired once the connection has closed (and finalized st_)
     bool writesFile_ = false;         // a statement that may write the file (not only TEMP tables)
     bool begins_ = false;             // BEGIN (or a SAVEPOINT that opens a transaction)
+    bool locks_ = false;              // BEGIN IMMEDIATE or EXCLUSIVE: takes the write lock at once
+    bool commits_ = false;            // COMMIT (END)
+    bool ownTx_ = false;              // runs in a transaction of its own, not yet committed
     // The UTF-8 of the text values bound now: the statement reads them where
     // they are, so they live until they are bound again or it is finalized.
     std::vector<QByteArray> texts_;

@@ -1,5 +1,6 @@
 #include "tests/support/TestDb.h"
 
+#include "tests/support/FileFaults.h"
 #include "tests/support/FullDisk.h"
 
 #include "db/Statement.h"
@@ -8,9 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
@@ -365,6 +370,38 @@ std::pair<DbError::Kind, QString> Refusal(const std::function<void()>& write) {
     return {DbError::Kind::Sql, QString()};
 }
 
+// The 职称 rows in the file the path names after a replacement.
+int RowsLeft(const testdb::FileReplacement& r) {
+    switch (r.left) {
+    case testdb::FileReplacement::Left::Nothing:
+        return -1;
+    case testdb::FileReplacement::Left::AnotherDatabase:
+        return 0;
+    case testdb::FileReplacement::Left::TheBackup:
+        return 1;
+    }
+    return -2;
+}
+
+// A database file in a folder of its own, open on cnn, holding one 职称 row
+// in the backup beside it and two in the file. Returns the file's path.
+QString OpenWithBackup(const QString& folder, Connection& cnn) {
+    EXPECT_TRUE(QDir().mkpath(folder));
+    const QString path = testdb::CreateDatabase(folder);
+    cnn.Open(Connection::MakeConnectionString(path, testdb::kPassword));
+    cnn.Execute("INSERT INTO dm_zc VALUES ('{a}', '讲师')");
+    cnn.Scalar("PRAGMA wal_checkpoint(TRUNCATE)");
+    EXPECT_TRUE(QFile::copy(path, folder + "/backup")); // the school's backup, taken now
+    cnn.Execute("INSERT INTO dm_zc VALUES ('{b}', '副教授')");
+    return path;
+}
+
+QString ReplacedText(const QString& path) {
+    return QString("数据库文件“%1”已被删除或被另一个文件替换（例如从备份恢复），程序打开的已不是这个"
+                   "文件。本次修改没有保存。请关闭程序后重新启动。")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 } // namespace
 
 // A file deleted, replaced by another database (renamed over it) or restored
@@ -372,41 +409,12 @@ std::pair<DbError::Kind, QString> Refusal(const std::function<void()>& write) {
 // own or in a transaction, is refused and says why in Chinese; nothing of it
 // reaches any file; reading goes on.
 TEST_F(DbLayer, WritesAfterTheFileWasDeletedOrReplacedAreRefused) {
-    struct Case {
-        const char* what;
-        std::function<void(const QString& folder, const QString& path)> replace;
-        int rowsAtThePath; // in the file that the path names afterwards
-    };
-    const Case cases[] = {
-        {"deleted", [](const QString&, const QString& path) { ASSERT_TRUE(QFile::remove(path)); }, -1},
-        {"replaced by another database",
-         [](const QString& folder, const QString& path) {
-             ASSERT_TRUE(QDir().mkpath(folder + "/other"));
-             const QString other = testdb::CreateDatabase(folder + "/other");
-             ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()),
-                       0);
-         },
-         0},
-        {"restored from an older copy",
-         [](const QString& folder, const QString& path) {
-             ASSERT_EQ(std::rename(QFile::encodeName(folder + "/backup").constData(),
-                                   QFile::encodeName(path).constData()),
-                       0);
-         },
-         1},
-    };
     int n = 0;
-    for (const Case& c : cases) {
+    for (const testdb::FileReplacement& c : testdb::FileReplacements()) {
         SCOPED_TRACE(c.what);
         const QString folder = dir() + QString("/case%1").arg(++n);
-        ASSERT_TRUE(QDir().mkpath(folder));
-        const QString path = testdb::CreateDatabase(folder);
         Connection cnn;
-        cnn.Open(Connection::MakeConnectionString(path, testdb::kPassword));
-        cnn.Execute("INSERT INTO dm_zc VALUES ('{a}', '讲师')");
-        cnn.Scalar("PRAGMA wal_checkpoint(TRUNCATE)");
-        ASSERT_TRUE(QFile::copy(path, folder + "/backup")); // the school's backup, taken now
-        cnn.Execute("INSERT INTO dm_zc VALUES ('{b}', '副教授')");
+        const QString path = OpenWithBackup(folder, cnn);
         c.replace(folder, path);
         if (HasFatalFailure()) return;
         const Connection::ChangeMark mark = cnn.Changes();
@@ -432,11 +440,7 @@ TEST_F(DbLayer, WritesAfterTheFileWasDeletedOrReplacedAreRefused) {
         };
         for (const auto& [kind, text] : refusals) {
             EXPECT_EQ(kind, DbError::Kind::Replaced);
-            EXPECT_EQ(
-                text,
-                QString("数据库文件“%1”已被删除或被另一个文件替换（例如从备份恢复），程序打开的已不是这个"
-                        "文件。本次修改没有保存。请关闭程序后重新启动。")
-                    .arg(QDir::toNativeSeparators(path)));
+            EXPECT_EQ(text, ReplacedText(path));
         }
         EXPECT_FALSE(ran);
         EXPECT_FALSE(cnn.InTransaction());
@@ -444,15 +448,118 @@ TEST_F(DbLayer, WritesAfterTheFileWasDeletedOrReplacedAreRefused) {
         EXPECT_EQ(cnn.Scalar("SELECT count(*) FROM dm_zc").toInt(),
                   2); // what the windows show stays readable
         cnn.Close();
-        EXPECT_EQ(ZcRows(path), c.rowsAtThePath);
+        EXPECT_EQ(ZcRows(path), RowsLeft(c));
     }
 }
 
-// The check is made once per write transaction: at its BEGIN, or before a
-// statement outside a transaction that writes the file; never for a read,
+// The file replaced after a transaction's writes and before its COMMIT: the
+// COMMIT is refused and the transaction rolled back, whoever ends it (a
+// Transaction, the caller's Begin and Commit, a COMMIT statement); nothing of
+// it is in the file the connection has open, nor in the one the path names.
+TEST_F(DbLayer, AFileReplacedBeforeTheCommitRefusesTheWholeTransaction) {
+    struct Ending {
+        const char* what;
+        std::function<void(Connection&, const std::function<void()>& writes)> run;
+    };
+    const Ending endings[] = {
+        {"Transaction", [](Connection& cnn, const auto& writes) { cnn.Transaction(writes); }},
+        {"Begin and Commit",
+         [](Connection& cnn, const auto& writes) {
+             cnn.Begin();
+             writes();
+             cnn.Commit();
+         }},
+        {"a COMMIT statement",
+         [](Connection& cnn, const auto& writes) {
+             cnn.Execute("BEGIN");
+             writes();
+             cnn.Execute("COMMIT");
+         }},
+    };
+    int n = 0;
+    for (const Ending& e : endings) {
+        for (const testdb::FileReplacement& c : testdb::FileReplacements()) {
+            SCOPED_TRACE(std::string(e.what) + ", " + c.what);
+            const QString folder = dir() + QString("/commit%1").arg(++n);
+            Connection cnn;
+            const QString path = OpenWithBackup(folder, cnn);
+            const auto [kind, text] = Refusal([&] {
+                e.run(cnn, [&] {
+                    cnn.Execute("INSERT INTO dm_zc VALUES ('{c}', '教授')");
+                    Recordset rs;
+                    rs.OpenTable(cnn, "dm_zc");
+                    rs.AddNew();
+                    rs.SetField("id", "{d}");
+                    rs.SetField("职称", "助教");
+                    rs.Update();
+                    c.replace(folder, path);
+                });
+            });
+            if (HasFatalFailure()) return;
+            EXPECT_EQ(kind, DbError::Kind::Replaced);
+            EXPECT_EQ(text, ReplacedText(path));
+            EXPECT_FALSE(cnn.InTransaction());
+            EXPECT_EQ(cnn.Scalar("SELECT count(*) FROM dm_zc").toInt(), 2); // the open file
+            cnn.Close();
+            EXPECT_EQ(ZcRows(path), RowsLeft(c));
+        }
+    }
+}
+
+// A write that waits for another connection's lock while the file is
+// replaced: once it holds the lock it finds the file replaced and is
+// refused, on its own and in a transaction; the waiting started before.
+TEST_F(DbLayer, AWriteWaitingForTheLockWhileTheFileIsReplacedIsRefused) {
+    struct Write {
+        const char* what;
+        std::function<void(Connection&)> run;
+    };
+    const Write writes[] = {
+        {"on its own", [](Connection& cnn) { cnn.Execute("INSERT INTO dm_zc VALUES ('{c}', '教授')"); }},
+        {"in a transaction",
+         [](Connection& cnn) {
+             cnn.Transaction([&] { cnn.Execute("INSERT INTO dm_zc VALUES ('{c}', '教授')"); });
+         }},
+    };
+    int n = 0;
+    for (const Write& w : writes) {
+        for (const testdb::FileReplacement& c : testdb::FileReplacements()) {
+            SCOPED_TRACE(std::string(w.what) + ", " + c.what);
+            const QString folder = dir() + QString("/wait%1").arg(++n);
+            Connection cnn;
+            const QString path = OpenWithBackup(folder, cnn);
+            Connection holder; // another program, in the middle of its write
+            holder.Open(Connection::MakeConnectionString(path, testdb::kPassword));
+            holder.Begin();
+            std::pair<DbError::Kind, QString> refusal;
+            std::atomic<bool> done = false;
+            std::thread waiting([&] {
+                refusal = Refusal([&] { w.run(cnn); });
+                done = true;
+            });
+            QThread::msleep(300);
+            EXPECT_FALSE(done); // it waits for the holder
+            c.replace(folder, path);
+            holder.Rollback();
+            waiting.join();
+            if (HasFatalFailure()) return;
+            EXPECT_EQ(refusal.first, DbError::Kind::Replaced);
+            EXPECT_EQ(refusal.second, ReplacedText(path));
+            EXPECT_FALSE(cnn.InTransaction());
+            EXPECT_EQ(cnn.Scalar("SELECT count(*) FROM dm_zc").toInt(), 2);
+            holder.Close();
+            cnn.Close();
+            EXPECT_EQ(ZcRows(path), RowsLeft(c));
+        }
+    }
+}
+
+// The check is made twice per write transaction: once it holds the write
+// lock, and just before its COMMIT; a statement outside a transaction that
+// writes the file has a transaction of its own for that. Never for a read,
 // never again inside an open transaction, never for the program's own
 // scratch tables.
-TEST_F(DbLayer, TheFileIsCheckedOncePerWriteTransactionAndNeverForReads) {
+TEST_F(DbLayer, TheFileIsCheckedTwicePerWriteTransactionAndNeverForReads) {
     Cnn.Execute("create temp table scratch (id text)");
     int k = 0;
     const auto insert = [&k] {
@@ -465,7 +572,7 @@ TEST_F(DbLayer, TheFileIsCheckedOncePerWriteTransactionAndNeverForReads) {
     };
     const Case cases[] = {
         {"queries", [] { Cnn.Query("SELECT * FROM kcb"), Cnn.Scalar("SELECT count(*) FROM kcb"); }, 0},
-        {"a statement on its own", insert, 1},
+        {"a statement on its own", insert, 2},
         {"a transaction of three writes and a read",
          [&] {
              Cnn.Transaction([&] {
@@ -475,7 +582,7 @@ TEST_F(DbLayer, TheFileIsCheckedOncePerWriteTransactionAndNeverForReads) {
                  Cnn.Transaction(insert);
              });
          },
-         1},
+         2},
         {"a transaction the caller ends",
          [&] {
              Cnn.Begin();
@@ -483,7 +590,17 @@ TEST_F(DbLayer, TheFileIsCheckedOncePerWriteTransactionAndNeverForReads) {
              insert();
              Cnn.Commit();
          },
-         1},
+         2},
+        {"a transaction begun without the lock: checked at its first write",
+         [&] {
+             Cnn.Execute("BEGIN");
+             Cnn.Scalar("SELECT count(*) FROM kcb");
+             insert();
+             insert();
+             Cnn.Execute("COMMIT");
+         },
+         2},
+        {"a transaction rolled back", [&] { Cnn.Begin(), insert(), Cnn.Rollback(); }, 1},
         {"one prepared write run three times",
          [] {
              db::Statement st(Cnn, "UPDATE kcb SET 课节 = ?");
@@ -492,7 +609,7 @@ TEST_F(DbLayer, TheFileIsCheckedOncePerWriteTransactionAndNeverForReads) {
                  st.Run();
              }
          },
-         3},
+         6},
         {"the scratch table",
          [] {
              Cnn.Execute("insert into temp.scratch values ('x')");
@@ -505,7 +622,7 @@ TEST_F(DbLayer, TheFileIsCheckedOncePerWriteTransactionAndNeverForReads) {
         c.work();
         EXPECT_EQ(Cnn.FileChecks() - before, c.checks) << c.what;
     }
-    EXPECT_EQ(Cnn.Scalar("SELECT count(*) FROM kcb").toInt(), 6);
+    EXPECT_EQ(Cnn.Scalar("SELECT count(*) FROM kcb").toInt(), 8);
 }
 
 // A table or column the file lacks is named in Chinese.

@@ -1,13 +1,17 @@
 #pragma once
 // The system's refusals of a file write, made real for a test: a small disk
 // of its own (a tmpfs the test mounts, where the system permits it) that is
-// full or read-only, and a folder the program may not write into.
+// full or read-only, and a folder the program may not write into. And the
+// ways the database file the program has open is taken from under it.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include "tests/support/TestDb.h"
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -130,6 +134,35 @@ inline void WithoutWriteRights(const QString& folder, const std::function<void()
                                                   QFileDevice::ReadOther | QFileDevice::ExeOther));
     AsOrdinaryUser(f);
     ASSERT_TRUE(QFile::setPermissions(folder, before));
+}
+
+// The ways the path of an open database file comes to name another file:
+// the file deleted, another database renamed over it, or the school's
+// backup (an older copy, at folder + "/backup") renamed over it.
+struct FileReplacement {
+    const char* what;
+    std::function<void(const QString& folder, const QString& path)> replace;
+    enum class Left { Nothing, AnotherDatabase, TheBackup } left; // what the path names afterwards
+};
+inline const std::vector<FileReplacement>& FileReplacements() {
+    auto renameOver = [](const QString& from, const QString& to) {
+        ASSERT_EQ(std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0)
+            << std::strerror(errno);
+    };
+    static const std::vector<FileReplacement> all = {
+        {"deleted", [](const QString&, const QString& path) { ASSERT_TRUE(QFile::remove(path)); },
+         FileReplacement::Left::Nothing},
+        {"replaced by another database",
+         [renameOver](const QString& folder, const QString& path) {
+             ASSERT_TRUE(QDir().mkpath(folder + "/other"));
+             renameOver(CreateDatabase(folder + "/other"), path);
+         },
+         FileReplacement::Left::AnotherDatabase},
+        {"restored from an older copy",
+         [renameOver](const QString& folder, const QString& path) { renameOver(folder + "/backup", path); },
+         FileReplacement::Left::TheBackup},
+    };
+    return all;
 }
 
 } // namespace testdb
