@@ -4,8 +4,12 @@
 // its target, synced, renamed over the target, and the folder synced. Until
 // the rename the target is untouched, so a failure (a full disk, a folder
 // that may not be written, a read-only file system) leaves the previous file
-// byte for byte; the new file is then removed. A failure names its cause in
-// the user's words (sys::ErrnoText), for the caller's own sentence.
+// byte for byte; the new file is then removed. A target that is a symbolic
+// link is written through it: the new file is made beside the link's target
+// and replaces that, and the link stays a link. The new file of a write that
+// was ended before its rename (a killed program) is removed by the next
+// write of the same target. A failure names its cause in the user's words
+// (sys::ErrnoText), for the caller's own sentence.
 #include "sys/Result.h"
 
 #include <QByteArray>
@@ -42,6 +46,7 @@ class AtomicFile {
   private:
     QByteArray target_, folder_, part_;
     int mode_;
+    bool loop_ = false; // the target's links go round in a loop
     int fd_ = -1;
     bool committed_ = false;
 };

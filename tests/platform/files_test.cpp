@@ -15,8 +15,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <QFileInfo>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -120,6 +124,119 @@ TEST(AtomicFile, AFolderInTheWayOrNoFolderIsNamed) {
     const sys::Status missing = sys::WriteFileAtomically(tmp.path() + "/none/rz.txt", "x", 0600);
     EXPECT_EQ(missing.message(), QStringLiteral("文件或文件夹不存在"));
     EXPECT_TRUE(filesIn(tmp.path()).isEmpty());
+}
+
+// A target that is a symbolic link is written through it, as the user set
+// it up: the link's target gets the new content and keeps its mode, the link
+// stays the same link, and nothing is left in either folder. The settings
+// file and a sheet write the same way; links that go round are refused.
+TEST(AtomicFile, ALinkIsWrittenThroughAndStaysALink) {
+    QTemporaryDir tmp;
+    const QString program = tmp.path() + "/program", kept = tmp.path() + "/kept";
+    ASSERT_TRUE(QDir().mkpath(program));
+    ASSERT_TRUE(QDir().mkpath(kept));
+    auto link = [](const QString& to, const QString& at) {
+        ASSERT_EQ(::symlink(QFile::encodeName(to).constData(), QFile::encodeName(at).constData()), 0);
+    };
+    auto linkText = [](const QString& at) {
+        QByteArray to(4096, '\0');
+        const ssize_t n = ::readlink(QFile::encodeName(at).constData(), to.data(), size_t(to.size()));
+        return n < 0 ? QString() : QFile::decodeName(to.left(n));
+    };
+    struct Case {
+        const char* what;
+        QString link, linkTo, target; // the link, what it says, the file it names in the end
+        int oldMode;                  // the target's mode before (0: no target yet)
+        std::function<sys::Status()> write;
+        std::function<bool(const QByteArray&)> written; // the target holds the write
+        int mode;                                       // the target's mode after
+    };
+    const QByteArray text = QStringLiteral("第一行\r\n").toUtf8();
+    sheet::Sheet s;
+    s.Cells(1, 1).SetValue(QStringLiteral("高一(1)班"));
+    const Case cases[] = {
+        {"the settings file", sys::SettingsPath(program), kept + "/tolvane.conf", kept + "/tolvane.conf",
+         0600, [&] { return sys::WriteSetting("OutputFolder", QStringLiteral("/home/教务"), program); },
+         [](const QByteArray& b) { return b.contains(QStringLiteral("OutputFolder=/home/教务").toUtf8()); },
+         0600},
+        {"a sheet", kept + "/课表.xlsx", "../program/课表-真.xlsx", program + QStringLiteral("/课表-真.xlsx"),
+         0640, [&] { return sheet::WriteXlsx(s, kept + QStringLiteral("/课表.xlsx")); },
+         [](const QByteArray& b) { return b.startsWith("PK"); }, 0640},
+        {"a link to a link", program + "/rz.txt", "rz-link.txt", kept + "/rz-final.txt", 0644,
+         [&] { return sys::WriteFileAtomically(program + "/rz.txt", text); },
+         [&](const QByteArray& b) { return b == text; }, 0644},
+        {"a link to a file not yet there", program + "/new.txt", kept + "/new.txt", kept + "/new.txt", 0,
+         [&] { return sys::WriteFileAtomically(program + "/new.txt", text, 0600); },
+         [&](const QByteArray& b) { return b == text; }, 0600},
+    };
+    link(kept + "/rz-final.txt", program + "/rz-link.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.oldMode) {
+            put(c.target, previous());
+            ASSERT_EQ(::chmod(QFile::encodeName(c.target).constData(), mode_t(c.oldMode)), 0);
+        }
+        link(c.linkTo, c.link);
+        const QStringList programBefore = filesIn(program), keptBefore = filesIn(kept);
+        const sys::Status r = c.write();
+        ASSERT_TRUE(r.ok()) << r.message().toStdString();
+        EXPECT_TRUE(QFileInfo(c.link).isSymLink());
+        EXPECT_EQ(linkText(c.link), c.linkTo);
+        EXPECT_TRUE(c.written(bytesOf(c.target)));
+        EXPECT_EQ(modeOf(c.target), c.mode);
+        // nothing new beside the link or the target but a target that was not there
+        EXPECT_EQ(filesIn(program), programBefore);
+        QStringList keptAfter = keptBefore, keptNow = filesIn(kept);
+        if (!c.oldMode) keptAfter << QFileInfo(c.target).fileName();
+        keptAfter.sort();
+        keptNow.sort();
+        EXPECT_EQ(keptNow, keptAfter);
+    }
+    link("loop-b", program + "/loop-a");
+    link("loop-a", program + "/loop-b");
+    const sys::Status loop = sys::WriteFileAtomically(program + "/loop-a", text);
+    EXPECT_TRUE(loop.failed());
+    EXPECT_EQ(loop.message(), sys::ErrnoText(ELOOP));
+    EXPECT_EQ(linkText(program + "/loop-a"), "loop-b");
+}
+
+// A write ended before its rename (the program killed) leaves its new file
+// beside the target; the next write of that target removes it. It leaves
+// alone the new file of a write still in progress, what other targets left,
+// and files of other programs.
+TEST(AtomicFile, TheNextWriteRemovesWhatAKilledWriteLeft) {
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/rz.txt";
+    put(path, previous());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) { // killed in the middle of its write
+        sys::AtomicFile f(path, 0600);
+        if (!f.Open().ok() || !f.Write(QByteArray(100000, 'k')).ok()) ::_exit(1);
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const QStringList left = filesIn(tmp.path()).filter(".rz.txt.part-");
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(bytesOf(tmp.path() + "/" + left[0]), QByteArray(100000, 'k'));
+    put(tmp.path() + "/.other.txt.part-abc", "another target's");
+    put(tmp.path() + "/.part-abc", "another program's");
+    sys::AtomicFile inProgress(path, 0600); // a write of the same target, not yet renamed
+    ASSERT_TRUE(inProgress.Open().ok());
+    ASSERT_TRUE(inProgress.Write("in progress").ok());
+
+    ASSERT_TRUE(sys::WriteFileAtomically(path, "next", 0600).ok());
+    EXPECT_EQ(bytesOf(path), "next");
+    const QStringList after = filesIn(tmp.path());
+    ASSERT_EQ(after.filter(".rz.txt.part-").size(), 1); // the write in progress, not the killed one
+    EXPECT_EQ(bytesOf(tmp.path() + "/" + after.filter(".rz.txt.part-")[0]), "in progress");
+    EXPECT_TRUE(after.contains(".other.txt.part-abc"));
+    EXPECT_TRUE(after.contains(".part-abc"));
+    ASSERT_TRUE(inProgress.Commit().ok());
+    EXPECT_EQ(bytesOf(path), "in progress");
+    EXPECT_EQ(filesIn(tmp.path()), (QStringList{".other.txt.part-abc", ".part-abc", "rz.txt"}));
 }
 
 // The settings file: a failed write names the file and the cause and keeps
