@@ -8,6 +8,8 @@
 #include "sys/AtomicFile.h"
 #include "sys/System.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <algorithm>
 #include <chrono>
@@ -309,9 +311,23 @@ QByteArray RunLogBytes(const std::vector<TraceLine>& trace, const QStringList& f
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+QString LogFailureText(const QString& path, const QString& cause, bool previousKept) {
+    QString text = QStringLiteral("无法写入日志文件“%1”：%2").arg(path, cause);
+    if (previousKept) text += QStringLiteral("。之前的日志文件没有改变，仍是上一次排课的日志");
+    return text;
+}
+
 QString DiskFullText() {
     return QStringLiteral("磁盘空间已满，本次排课的结果无法写入数据库，已全部撤销。之前的课程表没有改变，"
                           "仍是排课前的样子。请腾出磁盘空间后再开始排课。");
+}
+
+QString FileReplacedText(const QString& path) {
+    return QStringLiteral(
+               "数据库文件“%1”已被删除或被另一个文件替换（例如从备份恢复），本次排课的结果没有保存，"
+               "已全部撤销。程序打开的那个文件中的课程表没有改变，仍是排课前的样子。"
+               "请关闭程序后重新启动，再开始排课。")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 QString RunLogPath() {
@@ -346,18 +362,21 @@ struct Run {
         report.Trace(text, TraceColour::Failure);
         report.ShowError(text);
     }
-    // A disk without room ends the run: nothing of it can be kept, so all of
-    // it is undone and the timetable stays as it was before the run.
-    void diskFull() {
+    // A disk without room, or a file replaced underneath, ends the run:
+    // nothing of it can be kept, so all of it is undone and the timetable
+    // stays as it was before the run.
+    void undo(const QString& text) {
         cnn.Rollback();
         undone = true;
-        fail(DiskFullText());
+        fail(text);
     }
     // An error that ended the run.
     void fail(const std::exception& e) {
         const auto* dbe = dynamic_cast<const db::DbError*>(&e);
         if (dbe && dbe->kind() == db::DbError::Kind::Full && began)
-            diskFull();
+            undo(DiskFullText());
+        else if (dbe && dbe->kind() == db::DbError::Kind::Replaced && began)
+            undo(FileReplacedText(cnn.Path()));
         else
             fail(QString::fromUtf8(e.what()));
     }
@@ -510,9 +529,9 @@ void Log(Run& run) {
         });
         // Written whole beside the previous log and put in its place only
         // when complete: a log that cannot be written leaves the previous one.
+        const bool before = QFileInfo(RunLogPath()).isFile();
         const sys::Status written = sys::WriteFileAtomically(RunLogPath(), bytes, 0600);
-        if (!written)
-            run.fail(QStringLiteral("无法写入日志文件“%1”：%2").arg(RunLogPath(), written.message()));
+        if (!written) run.fail(LogFailureText(RunLogPath(), written.message(), before));
     } catch (const std::exception& e) {
         run.fail(QString::fromUtf8(e.what()));
     }

@@ -29,14 +29,22 @@ struct RunInputs {
 // log. A run refused before its transaction (another run holds the file, the
 // database is locked, no teaching weekday) writes nothing, the previous log
 // included; a run that an error ends writes no rate line. The lessons placed
-// before a stop or an error are kept, except when the disk is full: then the
-// whole run is undone and says so (DiskFullText).
+// before a stop or an error are kept, except when the disk is full or the
+// database file was replaced underneath: then the whole run is undone and
+// says so (DiskFullText, FileReplacedText).
 void RunSchedule(db::Connection& cnn, const RunInputs& in, RunState& state, RunReport& report,
                  RandomSource& random);
 
 // What a run that meets a full disk says, in its window and in its log: it
 // has undone everything it wrote, so the previous timetable is unchanged.
 QString DiskFullText();
+// What a run says whose database file at path was deleted or replaced by
+// another file while it ran: nothing of it was saved, and the timetable in
+// the file the program has open is unchanged.
+QString FileReplacedText(const QString& path);
+// What a run says whose log file at path could not be written for cause,
+// and, when there was one, that the previous log was kept.
+QString LogFailureText(const QString& path, const QString& cause, bool previousKept);
 
 // ---- pieces of the run, open for tests ------------------------------------------------------
 

@@ -55,9 +55,9 @@ class SafetyTest : public SchedTest {
         EXPECT_EQ(t.size(), 160 - report.Failures().size());
         return t;
     }
-    std::unique_ptr<db::Connection> Outside() {
+    std::unique_ptr<db::Connection> Outside(const QString& path = QString()) {
         auto c = std::make_unique<db::Connection>();
-        c->Open(db::Connection::MakeConnectionString(dbPath(), testdb::kPassword));
+        c->Open(db::Connection::MakeConnectionString(path.isEmpty() ? dbPath() : path, testdb::kPassword));
         return c;
     }
     QStringList classes, rows;
@@ -164,7 +164,9 @@ TEST_F(SafetyTest, ALogThatCannotBeWrittenLeavesThePreviousOne) {
         RunReport r;
         c.in([&] { RunSchedule(Cnn, Inputs(), state, r, random); });
         const QString message =
-            QStringLiteral("无法写入日志文件“%1”：%2").arg(path, QString::fromUtf8(c.cause));
+            QStringLiteral("无法写入日志文件“%1”：%2。之前的日志文件没有改变，仍是上一次排课的日志")
+                .arg(path, QString::fromUtf8(c.cause));
+        EXPECT_EQ(LogFailureText(path, QString::fromUtf8(c.cause), true), message);
         ASSERT_EQ(r.Errors(), QStringList{message});
         EXPECT_EQ(TraceTexts(r).last(), message);
         EXPECT_EQ(TraceTexts(r).filter("本次排课记录共160条").size(), 1); // the run itself went well
@@ -304,6 +306,63 @@ TEST_F(SafetyTest, FullDiskUndoesTheRunAndSaysTheTimetableIsUnchanged) {
     reopen();
     EXPECT_EQ(Timetable(Cnn), before);
     EXPECT_EQ(Cnn.Scalar("PRAGMA integrity_check").toString(), "ok");
+}
+
+// The database file deleted or replaced by another file while a run
+// writes: the run is refused at its commit and undone, says so in its
+// window and its log, and claims nothing saved; the file the program has
+// open keeps the previous timetable, and the file the path names now holds
+// nothing of the run.
+TEST_F(SafetyTest, AFileReplacedWhileTheRunWritesUndoesTheRunAndSaysSo) {
+    const QStringList before = Scheduled();
+    ASSERT_FALSE(before.isEmpty());
+    Cnn.Close(); // the file alone holds the timetable: copied for each case
+    int n = 0;
+    for (const testdb::FileReplacement& c : testdb::FileReplacements()) {
+        SCOPED_TRACE(c.what);
+        const QString folder = dir() + QString("/case%1").arg(++n), path = folder + "/qv_nb";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::copy(dbPath(), path));
+        ASSERT_TRUE(QFile::copy(dbPath(), folder + "/backup"));
+        Cnn.Open(db::Connection::MakeConnectionString(path, testdb::kPassword));
+        struct ReplaceAt : RunReport {
+            std::function<void()> replace;
+            int items = 0;
+            void SetLabel(const QString& t) override {
+                RunReport::SetLabel(t);
+                if (t.startsWith("正在编排:") && ++items == 30) replace();
+            }
+        } report;
+        report.replace = [&] { c.replace(folder, path); };
+        RunSchedule(Cnn, Inputs(), state, report, random);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(report.Errors(), QStringList{FileReplacedText(path)});
+        EXPECT_TRUE(FileReplacedText(path).contains("本次排课的结果没有保存"));
+        const QStringList t = TraceTexts(report);
+        EXPECT_EQ(t.last(), FileReplacedText(path));
+        EXPECT_EQ(t.filter("自动排课工作完成").size(), 0);
+        EXPECT_EQ(t.filter("本次排课记录共").size(), 0);
+        EXPECT_FALSE(Cnn.InTransaction());
+        EXPECT_TRUE(state.IsIdle);
+        EXPECT_TRUE(report.ControlsEnabled());
+        EXPECT_EQ(Timetable(Cnn), before); // the file the program has open
+        QFile log(dir() + "/rz.txt");
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_EQ(log.readAll(), RunLogBytes(report.TraceLines(), report.Failures()));
+        Cnn.Close();
+        switch (c.left) {
+        case testdb::FileReplacement::Left::Nothing:
+            EXPECT_FALSE(QFile::exists(path));
+            break;
+        case testdb::FileReplacement::Left::AnotherDatabase:
+            EXPECT_EQ(Outside(path)->Scalar("select count(*) from kcb").toInt(), 0);
+            break;
+        case testdb::FileReplacement::Left::TheBackup:
+            EXPECT_EQ(Timetable(*Outside(path)), before);
+            break;
+        }
+    }
+    Cnn.Open(db::Connection::MakeConnectionString(dbPath(), testdb::kPassword));
 }
 
 TEST_F(SafetyTest, SecondRunOnTheSameFileIsRefused) {

@@ -463,6 +463,7 @@ TEST_F(RunTest, DatabaseErrorEndsTheRunAndKeepsWhatWasPlaced) {
     EXPECT_EQ(Lessons(r), 3);
     ASSERT_EQ(second.Errors().size(), 1);
     EXPECT_TRUE(second.Errors()[0].startsWith("无法写入日志文件"));
+    EXPECT_FALSE(second.Errors()[0].contains("之前的日志文件")); // there was no log to keep
     EXPECT_TRUE(state.IsIdle);
 }
 

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <cstdio>
 
 namespace {
 
@@ -184,6 +185,52 @@ TEST_F(AutoWindow, RunRefusedWhileAnotherRunsOnTheFile) {
         EXPECT_FALSE(QFile::exists(dir() + "/rz.txt"));
     });
     EXPECT_TRUE(ran);
+}
+
+// The database file restored from a backup (renamed over it) while the run
+// writes: the window says in a box and at the end of its trace that the run
+// saved nothing, and no closing line claims a finished run.
+TEST_F(AutoWindow, ARunWhoseFileWasReplacedSaysItSavedNothing) {
+    Cnn.Scalar("PRAGMA wal_checkpoint(TRUNCATE)");
+    ASSERT_TRUE(QFile::copy(dbPath(), dir() + "/backup"));
+    bool ran = false;
+    Open([&](frmAuto& f) {
+        ran = true;
+        // replaced as soon as the window shows the first lessons being placed
+        bool replaced = false;
+        QObject::connect(f.TraceModel(), &QAbstractItemModel::rowsInserted, &f,
+                         [&](const QModelIndex&, int first, int last) {
+                             for (int r = first; r <= last && !replaced; ++r) {
+                                 if (!f.TraceModel()->Text(r).startsWith("**正在编排:")) continue;
+                                 EXPECT_EQ(std::rename(QFile::encodeName(dir() + "/backup").constData(),
+                                                       QFile::encodeName(dbPath()).constData()),
+                                           0);
+                                 replaced = true;
+                             }
+                         });
+        ui::msgtest::Clear();
+        QTest::mouseClick(f.Cmdok, Qt::LeftButton);
+        EXPECT_TRUE(replaced);
+        ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+        EXPECT_EQ(ui::msgtest::Shown()[0].title, "警告");
+        EXPECT_EQ(ui::msgtest::Shown()[0].text, FileReplacedText(dbPath()));
+        const int rows = f.lstinfo->model()->rowCount();
+        EXPECT_EQ(f.TraceModel()->Text(rows - 1), FileReplacedText(dbPath()));
+        int items = 0;
+        for (int r = 0; r < rows; ++r) {
+            items += f.TraceModel()->Text(r).startsWith("**正在编排:");
+            EXPECT_FALSE(f.TraceModel()->Text(r).startsWith("自动排课工作完成")) << r;
+            EXPECT_FALSE(f.TraceModel()->Text(r).startsWith("本次排课记录共")) << r;
+        }
+        EXPECT_EQ(items, 32); // the run went on to its end, and was refused at its commit
+        EXPECT_TRUE(f.State.IsIdle);
+        EXPECT_TRUE(f.Cmdok->isEnabled());
+        EXPECT_EQ(Placed(keyRows) + Placed(plainRows), 0); // nothing in the file the program has open
+    });
+    EXPECT_TRUE(ran);
+    db::Connection restored;
+    restored.Open(db::Connection::MakeConnectionString(dbPath(), testdb::kPassword));
+    EXPECT_EQ(restored.Scalar("select count(*) from kcb").toInt(), 0);
 }
 
 TEST_F(AutoWindow, FailureListAndNoWeekdays) {
