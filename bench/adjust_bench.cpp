@@ -215,6 +215,11 @@ BENCHMARK(BM_MoveLessons)->Arg(60)->Arg(240)->Unit(benchmark::kMillisecond)->Min
 //            slide, the checked write and the reloads), there and back.
 // The checks cost checked - bare; their share of the data work is
 // (checked - bare) / (checked + reloads), of a drop (checked - bare) / drop.
+// Apart from them, every write transaction checks twice that the database
+// file is still the one opened (once it holds the write lock, and before its
+// commit): file_checks counts them per drop, file_check_us times one over
+// many repetitions in the same run, and file_share_drop is their part of a
+// drop.
 // The parts interleave, so a machine whose speed drifts slows all alike, and
 // the bare and the checked swap take turns at going first.
 double ThreadCpuSeconds() {
@@ -282,7 +287,7 @@ void BM_MoveChecks(benchmark::State& state) {
         part.cpu += ThreadCpuSeconds() - c0;
         part.wall += static_cast<double>(clock.nsecsElapsed() - w0) * 1e-9;
     };
-    int64_t turns = 0;
+    int64_t turns = 0, fileChecks = 0;
     for (auto _ : state) {
         // there and back, the bare swap first in one turn, the checked one in the next
         sys::Status done;
@@ -296,9 +301,11 @@ void BM_MoveChecks(benchmark::State& state) {
         timed(reloaded, [&] { benchmark::DoNotOptimize(reloads()); });
         const int64_t before = moved();
         int64_t between = 0;
+        const int64_t checksBefore = Cnn.FileChecks();
         timed(dropped, [&] { drop(first, second); });
         between = moved();
         timed(dropped, [&] { drop(second, first); });
+        fileChecks += Cnn.FileChecks() - checksBefore;
         const int64_t after = moved();
         if (!done.ok() || before != 0 || between != 1 || after != 0 || !ui::msgtest::Shown().empty()) {
             state.SkipWithError("an adjustment was refused");
@@ -317,6 +324,15 @@ void BM_MoveChecks(benchmark::State& state) {
     state.counters["share_drop"] = (checked.cpu - bare.cpu) / (dropped.cpu / 2);
     state.counters["wall_share_data"] = (checked.wall - bare.wall) / (checked.wall + reloaded.wall);
     state.counters["wall_share_drop"] = (checked.wall - bare.wall) / (dropped.wall / 2);
+    constexpr int kRepeat = 100000;
+    const double c0 = ThreadCpuSeconds();
+    for (int i = 0; i < kRepeat; ++i)
+        Cnn.CheckFile();
+    const double checkSeconds = (ThreadCpuSeconds() - c0) / kRepeat;
+    const double checksPerDrop = static_cast<double>(fileChecks) / (2 * n);
+    state.counters["file_checks"] = checksPerDrop;
+    state.counters["file_check_us"] = checkSeconds * 1e6;
+    state.counters["file_share_drop"] = checksPerDrop * checkSeconds / (dropped.cpu / (2 * n));
 }
 BENCHMARK(BM_MoveChecks)->Arg(240)->Unit(benchmark::kMillisecond)->Iterations(200);
 

@@ -74,10 +74,11 @@ BENCHMARK(BM_SchedulingRun)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 
-// The check before each write transaction that the path still names the
-// open file, beside the run it guards: a whole run at 240 classes on the
-// file, timed, and the checks it made, each timed over many repetitions in
-// the same process. check_share_pct is their part of the run's time.
+// The checks of each write transaction that the path still names the open
+// file (once it holds the write lock, and just before its commit), beside
+// the run they guard: a whole run at 240 classes on the file, timed, and the
+// checks it made, each timed over many repetitions in the same process.
+// check_share_pct is their part of the run's time.
 void BM_FileCheckShare(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     QTemporaryDir tmp;
