@@ -753,21 +753,20 @@ void Connection::Transaction(const std::function<void()>& work) {
         work();
         return;
     }
-    auto rollback = [this] { rollbackQuietly(); };
     Execute(QStringLiteral("BEGIN IMMEDIATE"));
     ++txDepth_;
     try {
         work();
     } catch (...) {
         --txDepth_;
-        rollback();
+        rollbackQuietly();
         throw;
     }
     --txDepth_;
     try {
         Execute(QStringLiteral("COMMIT"));
     } catch (...) {
-        rollback();
+        rollbackQuietly();
         throw;
     }
 }
