@@ -7,6 +7,7 @@
 #include "sys/System.h"
 
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -159,11 +160,38 @@ void UnloadAll() {
         if (*it) delete it->data();
 }
 
-void CloseOnEscape(QWidget* w) {
+const QString kDiscardInputQuestion =
+    QStringLiteral("本窗口中还有未保存的输入，关闭窗口将丢失这些输入。\n是否关闭窗口？");
+
+bool AskDiscardInput() {
+    return MsgBox(kDiscardInputQuestion, vbYesNo | vbQuestion | vbDefaultButton2, QStringLiteral("敬告")) ==
+           vbYes;
+}
+
+namespace {
+// Closes the popup open over the program's windows; false when none is open.
+// A drop-down list is closed through its box, which then shows its own state.
+bool closePopup() {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup) return false;
+    if (auto* combo = qobject_cast<QComboBox*>(popup->parentWidget()))
+        combo->hidePopup();
+    else
+        popup->close();
+    return true;
+}
+} // namespace
+
+void CloseOnEscape(QWidget* w, std::function<bool()> unsaved) {
     if (!w) return;
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), w);
     esc->setContext(Qt::WindowShortcut);
-    QObject::connect(esc, &QShortcut::activated, w, [w] { w->close(); });
+    // The window's shortcut is offered the key before the popup sees it.
+    QObject::connect(esc, &QShortcut::activated, w, [w, unsaved = std::move(unsaved)] {
+        if (closePopup()) return;
+        if (unsaved && unsaved() && !AskDiscardInput()) return;
+        w->close();
+    });
 }
 
 // ---- hourglass ------------------------------------------------------------------------
