@@ -1,13 +1,11 @@
 #include "ui/Forms.h"
 
-#include <QKeySequence>
-#include <QShortcut>
+#include <QKeyEvent>
 
 #include "ui/MsgBox.h"
 #include "sys/System.h"
 
 #include <QCalendarWidget>
-#include <QComboBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -169,29 +167,29 @@ bool AskDiscardInput() {
 }
 
 namespace {
-// Closes the popup open over the program's windows; false when none is open.
-// A drop-down list is closed through its box, which then shows its own state.
-bool closePopup() {
-    QWidget* popup = QApplication::activePopupWidget();
-    if (!popup) return false;
-    if (auto* combo = qobject_cast<QComboBox*>(popup->parentWidget()))
-        combo->hidePopup();
-    else
-        popup->close();
-    return true;
-}
+// Closes its window on an Esc that none of the window's controls took: an
+// open popup (a drop-down list, a completer, a menu, a calendar) is a window
+// of its own, which takes the key and closes, so the key never gets here.
+class EscapeCloses : public QObject {
+  public:
+    EscapeCloses(QWidget* w, std::function<bool()> unsaved)
+        : QObject(w), w_(w), unsaved_(std::move(unsaved)) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != w_ || e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() != Qt::Key_Escape || k->modifiers() != Qt::NoModifier) return false;
+        if (!unsaved_ || !unsaved_() || AskDiscardInput()) w_->close();
+        return true;
+    }
+
+  private:
+    QWidget* w_;
+    std::function<bool()> unsaved_;
+};
 } // namespace
 
 void CloseOnEscape(QWidget* w, std::function<bool()> unsaved) {
-    if (!w) return;
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), w);
-    esc->setContext(Qt::WindowShortcut);
-    // The window's shortcut is offered the key before the popup sees it.
-    QObject::connect(esc, &QShortcut::activated, w, [w, unsaved = std::move(unsaved)] {
-        if (closePopup()) return;
-        if (unsaved && unsaved() && !AskDiscardInput()) return;
-        w->close();
-    });
+    if (w) w->installEventFilter(new EscapeCloses(w, std::move(unsaved)));
 }
 
 // ---- hourglass ------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // move, as a mouse click does.
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
+#include "ui/ListView.h"
 #include "ui/TreeView.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
@@ -34,8 +36,12 @@ struct EscWindow : QWidget {
         date->setCalendarPopup(true);
         menu = new QMenu(this);
         menu->addAction("复制");
-        for (QWidget* w :
-             {static_cast<QWidget*>(combo), static_cast<QWidget*>(edit), static_cast<QWidget*>(date)})
+        tree = new ui::TreeView(this);
+        tree->AddNode(nullptr, "a", "apple");
+        list = new ui::ListView(this);
+        list->AddItem("banana");
+        button = new QPushButton("确定", this);
+        for (QWidget* w : std::initializer_list<QWidget*>{combo, edit, date, tree, list, button})
             v->addWidget(w);
         resize(300, 200);
     }
@@ -48,6 +54,9 @@ struct EscWindow : QWidget {
     QLineEdit* edit;
     QDateEdit* date;
     QMenu* menu;
+    ui::TreeView* tree;
+    ui::ListView* list;
+    QPushButton* button;
 };
 
 void esc(QWidget* to) {
@@ -90,6 +99,28 @@ TEST(Escape, ClosesAnOpenPopupAndLeavesTheWindowOpen) {
         // with the popup gone, the next Esc closes the window
         esc(&w);
         EXPECT_FALSE(w.isVisible()) << c.popup;
+    }
+}
+
+// Esc pressed in any control of the window that has no use for it closes
+// the window.
+TEST(Escape, PressedInAnyControlClosesTheWindow) {
+    const std::vector<std::pair<const char*, std::function<QWidget*(EscWindow&)>>> cases = {
+        {"drop-down list", [](EscWindow& w) { return w.combo; }},
+        {"text box", [](EscWindow& w) { return w.edit; }},
+        {"date box", [](EscWindow& w) { return w.date; }},
+        {"tree", [](EscWindow& w) { return w.tree; }},
+        {"list", [](EscWindow& w) { return w.list; }},
+        {"button", [](EscWindow& w) { return w.button; }},
+    };
+    for (const auto& [name, control] : cases) {
+        EscWindow w;
+        ui::CloseOnEscape(&w);
+        w.showActive();
+        QWidget* c = control(w);
+        c->setFocus();
+        esc(c);
+        EXPECT_FALSE(w.isVisible()) << name;
     }
 }
 
