@@ -82,11 +82,12 @@ void Unload(QWidget* w);
 void UnloadAll();
 
 // ---- Esc and input not yet saved -----------------------------------------------------
-// Esc closes the popup open over the window (a drop-down list, a completer, a
-// menu, a calendar) and nothing else. With no popup open it closes the window
-// as its 取消/关闭 button does (a modeless editor's close unloads it where the
-// window says so); when unsaved says the window holds input not yet saved, it
-// asks first (AskDiscardInput) and closes only on 是.
+// Esc closes the window as its 取消/关闭 button does (a modeless editor's
+// close unloads it where the window says so), after asking (AskDiscardInput)
+// when unsaved says the window holds input not yet saved: it closes on 是
+// only. An Esc that a control of the window takes is not the window's: a
+// popup open over it (a drop-down list, a completer, a menu, a calendar)
+// closes, and the window stays as it is.
 void CloseOnEscape(QWidget* w, std::function<bool()> unsaved = {});
 
 // The question asked before a window's input not yet saved would be lost.

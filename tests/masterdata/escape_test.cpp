@@ -121,6 +121,13 @@ void expectClosed(QPointer<QWidget> w) {
     EXPECT_TRUE(w.isNull());
 }
 
+// Esc answered with 是: the window closes and its input goes.
+void escDropping(QWidget* w) {
+    ui::msgtest::QueueAnswer(ui::vbYes);
+    esc(w);
+    expectClosed(w);
+}
+
 } // namespace
 
 TEST_F(Escape, ADropDownListOpenClosesOnlyTheList) {
@@ -142,9 +149,7 @@ TEST_F(Escape, ADropDownListOpenClosesOnlyTheList) {
         EXPECT_TRUE(ui::msgtest::Shown().empty()); // nothing asked
         EXPECT_EQ(list->currentIndex(), chosen);
         EXPECT_EQ(e.input(), typed);
-        ui::msgtest::QueueAnswer(ui::vbYes);
-        esc(w);
-        expectClosed(w);
+        escDropping(w);
     }
 }
 
@@ -163,10 +168,7 @@ TEST_F(Escape, UnsavedInputIsNotDroppedWithoutAsking) {
         EXPECT_EQ(asked.style, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(e.input(), typed);
-
-        ui::msgtest::QueueAnswer(ui::vbYes);
-        esc(w);
-        expectClosed(w);
+        escDropping(w);
     }
 }
 
