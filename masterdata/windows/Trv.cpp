@@ -10,6 +10,9 @@ void IniTrv(ui::TreeView* Trv, const QString& Title, const QString& S_Tbname, co
             bool S_Start, bool S_End, ui::TreeNode* S_node, int S_Icon) {
     Q_UNUSED(S_Icon); // no caller shows images
     if (!Trv) return;
+    // A tree switched off gives its focus away: one opened from the keyboard
+    // takes it back, so the keys stay in the tree.
+    const bool focused = Trv->hasFocus();
     Trv->setEnabled(false);
     ui::Guard([&] {
         std::vector<TrvNodeSpec> nodes;
@@ -30,6 +33,7 @@ void IniTrv(ui::TreeView* Trv, const QString& Title, const QString& S_Tbname, co
         }
     });
     Trv->setEnabled(true);
+    if (focused) Trv->setFocus();
 }
 
 void TrvExpand(ui::TreeView* Trv, const QStringList& levels, const QString& table, ui::TreeNode* node) {

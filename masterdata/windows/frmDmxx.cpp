@@ -10,13 +10,15 @@
 
 #include <QCloseEvent>
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 frmDmxx::frmDmxx() {
     setObjectName(QStringLiteral("frmDmxx"));
     setWindowTitle(QStringLiteral("代码信息"));
-    ui::CloseOnEscape(this);
+    ui::CloseOnEscape(this, [this] { return Unsaved(); });
     resize(ui::Tw(6600), ui::Tw(6300));
 
     auto* v = new QVBoxLayout(this);
@@ -42,6 +44,7 @@ frmDmxx::frmDmxx() {
         Stab->addTab(page, t.tabCaption);
         lists_[p] = lst;
         boxes_[p] = box;
+        shown_[p] = ui::ShownInput([box] { return QStringList{box->text()}; });
         ui::OnSignal(lst, &ui::ListView::ItemClick, this, [this, p](ui::ListItem* it) { listClick(p, it); });
     }
     lstZwJb = lists_[0];
@@ -89,6 +92,17 @@ void frmDmxx::listClick(int page, ui::ListItem* it) {
         boxes_[page]->clear();
     else
         boxes_[page]->setText(ui::ListView::Text(it));
+    shown_[page].Mark();
+}
+
+// The page's edit box emptied by a command: nothing typed is left in it.
+void frmDmxx::emptyBox(int page) {
+    boxes_[page]->clear();
+    shown_[page].Mark();
+}
+
+bool frmDmxx::Unsaved() const {
+    return std::any_of(shown_.begin(), shown_.end(), [](const ui::ShownInput& s) { return s.Changed(); });
 }
 
 void frmDmxx::NiceButton6_Click() {
@@ -110,7 +124,7 @@ void frmDmxx::NiceButton6_Click() {
         }
         if (CodeValueExists(Cnn, t, value)) {
             ui::MsgBox(QStringLiteral("已用相同的记录!"), ui::vbInformation, QStringLiteral("提示"));
-            box->clear();
+            emptyBox(p);
             return;
         }
         if (value == kPlaceholderText) return; // the placeholder's text is never a value
@@ -123,7 +137,7 @@ void frmDmxx::NiceButton6_Click() {
         ui::ListView::SetForeColor(ph, 0, QColor(255, 0, 0));
         lst->SetSelectedItem(ph);
         box->setFocus();
-        box->clear();
+        emptyBox(p);
         return;
     }
 
@@ -132,7 +146,7 @@ void frmDmxx::NiceButton6_Click() {
     if (value == kPlaceholderText) return; // refused as a value
     if (CodeValueExists(Cnn, t, value)) {
         ui::MsgBox(QStringLiteral("已用相同的记录!"), ui::vbInformation, QStringLiteral("提示"));
-        box->clear();
+        emptyBox(p);
         return;
     }
     if (ui::MsgBox(QStringLiteral("您当前要修改你选中的记录，是否真的要进行修改？"),
@@ -140,7 +154,7 @@ void frmDmxx::NiceButton6_Click() {
         return;
     if (!ChangeCodeValue(Cnn, t, ui::ListView::Text(sel), value)) return;
     sel->setText(0, value);
-    box->clear();
+    emptyBox(p);
 }
 
 void frmDmxx::NiceButton5_Click() {
@@ -152,7 +166,7 @@ void frmDmxx::NiceButton5_Click() {
     lists_[p]->RemoveItem(sel);
     // the deleted value leaves no trace to be saved onto another row
     lists_[p]->SetSelectedItem(nullptr);
-    boxes_[p]->clear();
+    emptyBox(p);
 }
 
 void frmDmxx::NiceButton4_Click() {

@@ -3,6 +3,7 @@
 // The code-table window: one page per code table, a record list with the
 // placeholder row "添加新记录", an edit box, and 确定/删除/刷新 for the page shown.
 #include "shell/windows/WindowCommands.h"
+#include "ui/Forms.h"
 #include "ui/ListView.h"
 
 #include <QLabel>
@@ -34,12 +35,18 @@ class frmDmxx : public QWidget, public TabbedWindow {
 
     ui::ListView* List(int page) const { return lists_[page]; }
     QLineEdit* Box(int page) const { return boxes_[page]; }
+    // Some page's edit box holds a value typed and not saved (Esc asks
+    // before it closes the window then).
+    bool Unsaved() const;
 
   protected:
     void closeEvent(QCloseEvent* e) override; // closing unloads the window
 
   private:
     void listClick(int page, ui::ListItem* it);
+    void emptyBox(int page);
     std::array<ui::ListView*, 5> lists_{};
     std::array<QLineEdit*, 5> boxes_{};
+    // each edit box as a list click or a command last left it
+    std::array<ui::ShownInput, 5> shown_{};
 };

@@ -13,6 +13,8 @@
 
 #include <QCloseEvent>
 
+#include <algorithm>
+
 #include <QResizeEvent>
 
 namespace {
@@ -115,7 +117,7 @@ void writeRow(ui::ListView* lst, ui::ListItem* it, const QString& text, const QS
 frmJbxx::frmJbxx() {
     setObjectName(QStringLiteral("frmJbxx"));
     setWindowTitle(QStringLiteral("基本信息"));
-    ui::CloseOnEscape(this);
+    ui::CloseOnEscape(this, [this] { return Unsaved(); });
     Stab = new QTabWidget(this);
     Stab->setObjectName(QStringLiteral("Stab"));
     Stab->setTabPosition(QTabWidget::South);
@@ -176,7 +178,8 @@ frmJbxx::frmJbxx() {
              cmdjsUpd,
              cmdjsDel,
              cmdjsRef,
-             cmdjsClear},
+             cmdjsClear,
+             {}},
         Page{MasterTable::Courses,
              lstKc,
              nullptr,
@@ -188,7 +191,8 @@ frmJbxx::frmJbxx() {
              cmdkcUpd,
              cmdkcDel,
              cmdkcRef,
-             cmdkcClear},
+             cmdkcClear,
+             {}},
         Page{MasterTable::Classes,
              LstBj,
              TrvBj,
@@ -200,7 +204,8 @@ frmJbxx::frmJbxx() {
              cmdBjUpd,
              cmdBjDel,
              cmdBJRef,
-             cmdBjClear},
+             cmdBjClear,
+             {}},
     };
     for (Page& p : pages_)
         bindPage(p);
@@ -298,6 +303,8 @@ void frmJbxx::load() {
     fillCombo(cmbKcJyz, CodeValues(Cnn, QStringLiteral("dm_jyz"), QStringLiteral("教研组")));
     fillCombo(cmbBjNj, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
     fillCombo(cmbBjWlLx, {QStringLiteral("理"), QStringLiteral("文"), QString()});
+    for (Page& p : pages_)
+        p.shown.Mark(); // an empty form
     setWindowState(Qt::WindowMaximized);
 }
 
@@ -375,6 +382,7 @@ frmJbxx::Page& frmJbxx::page(MasterTable t) {
 
 void frmJbxx::bindPage(Page& p) {
     Page* pp = &p;
+    p.shown = ui::ShownInput([this, pp] { return values(*pp); });
     ui::OnSignal(p.lst, &ui::ListView::ItemClick, this, [this, pp](ui::ListItem*) { RowClick(*pp); });
     // every list sorts by the clicked column, Chinese text in pinyin order
     ui::OnSignal(p.lst, &ui::ListView::ColumnClick, this, [pp](int c) { LstSort(pp->lst, c); });
@@ -407,9 +415,14 @@ QStringList frmJbxx::values(const Page& p) const {
     return v;
 }
 
-void frmJbxx::emptyBoxes(const Page& p) {
+void frmJbxx::emptyBoxes(Page& p) {
     for (QLineEdit* t : p.emptied)
         t->clear();
+    p.shown.Mark();
+}
+
+bool frmJbxx::Unsaved() const {
+    return std::any_of(pages_.begin(), pages_.end(), [](const Page& p) { return p.shown.Changed(); });
 }
 
 void frmJbxx::Add(Page& p) {
@@ -482,6 +495,7 @@ void frmJbxx::RowClick(Page& p) {
         else if (auto* c = qobject_cast<QComboBox*>(p.fields[k]))
             chooseValue(c, v);
     }
+    p.shown.Mark();
 }
 
 void frmJbxx::closeEvent(QCloseEvent* e) {

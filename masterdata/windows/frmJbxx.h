@@ -7,6 +7,7 @@
 #include "masterdata/windows/LstSearch.h"
 #include "masterdata/MasterRecords.h"
 #include "masterdata/windows/Trv.h"
+#include "ui/Forms.h"
 #include "ui/ListView.h"
 #include "ui/TreeView.h"
 
@@ -82,6 +83,8 @@ class frmJbxx : public QWidget, public TabbedWindow {
         QList<QWidget*> fields; // QLineEdit or QComboBox, one per list column
         QList<QLineEdit*> emptied;
         QPushButton *ok, *upd, *del, *ref, *clear;
+        // the fields as a command or a row click last left them
+        ui::ShownInput shown;
     };
     Page& page(MasterTable t);
 
@@ -92,6 +95,9 @@ class frmJbxx : public QWidget, public TabbedWindow {
     void Refresh(Page& p);
     void ClearAll(Page& p);
     void RowClick(Page& p);
+    // Some page's fields hold what the user typed or chose and no command has
+    // saved (Esc asks before it closes the window then).
+    bool Unsaved() const;
 
   protected:
     void closeEvent(QCloseEvent* e) override; // closing unloads the window
@@ -107,7 +113,7 @@ class frmJbxx : public QWidget, public TabbedWindow {
     void bindPage(Page& p);
     void listPage(Page& p);
     QStringList values(const Page& p) const;
-    void emptyBoxes(const Page& p);
+    void emptyBoxes(Page& p);
 
     std::unique_ptr<CategoryTree> trvBj_, trvJs_;
     std::vector<Page> pages_; // teachers, courses, classes: the tab order

@@ -32,12 +32,16 @@ void setCellTag(ui::ListItem* it, int col, const QString& v) {
 QString totalText(double v) {
     return db::NumberText(v);
 }
+// What the user can put on a grid row: its teacher and its weekly lessons.
+QString rowInput(const ui::ListItem* it) {
+    return cellTag(it, cJs) + QChar(0x1F) + ui::ListView::SubItem(it, cMzks);
+}
 } // namespace
 
 frmJxjh::frmJxjh() {
     setObjectName(QStringLiteral("frmJxjh"));
     setWindowTitle(QStringLiteral("教学计划"));
-    ui::CloseOnEscape(this);
+    ui::CloseOnEscape(this, [this] { return Unsaved(); });
 
     // upper half: the course frame and the class frame in the main splitter
     Res = new Resizer(this);
@@ -200,6 +204,22 @@ void frmJxjh::viewlstJxjh(const QString& SS_SQL, const db::Params& params) {
     lastCond_ = SS_SQL;
     lastParams_ = params;
     listed_ = true;
+    markSaved();
+}
+
+void frmJxjh::markSaved() {
+    savedRows_.clear();
+    for (int i = 0; i < lstJxjh->Count(); ++i)
+        savedRows_.insert(ui::ListView::TagText(lstJxjh->Item(i)), rowInput(lstJxjh->Item(i)));
+}
+
+bool frmJxjh::Unsaved() const {
+    for (int i = 0; i < lstJxjh->Count(); ++i) {
+        const ui::ListItem* it = lstJxjh->Item(i);
+        const QString id = ui::ListView::TagText(it);
+        if (id.isEmpty() || !savedRows_.contains(id) || savedRows_.value(id) != rowInput(it)) return true;
+    }
+    return false;
 }
 
 void frmJxjh::relist() {
@@ -312,6 +332,7 @@ void frmJxjh::Cmdok_Click() {
         ui::MsgBox(failure, ui::vbCritical, QStringLiteral("警告"));
         return;
     }
+    markSaved();
     ui::MsgBox(inserted ? QStringLiteral("添加成功!") : QStringLiteral("更新成功!"), ui::vbInformation,
                kTitle);
 }

@@ -11,6 +11,7 @@
 #include "ui/TreeView.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,6 +69,10 @@ class frmJxjh : public QWidget {
     QString TeacherJm(int i) const;
     // the model the grid was listed for
     const QString& GridModel() const { return gridXnId_; }
+    // The grid holds rows that 确定 has not saved: rows added by 加入计划, or
+    // a teacher or weekly lessons put on a row (Esc asks before it closes the
+    // window then).
+    bool Unsaved() const;
 
     // Lays out the window for its inner size (twips), and the panes' lists
     // when the main splitter moves.
@@ -83,11 +88,15 @@ class frmJxjh : public QWidget {
     void IniLstTitle();
     void addTeachers(TeacherFilter filter, const QString& value = QString());
     void relist();
+    // What the grid's rows show now counts as stored.
+    void markSaved();
 
     std::unique_ptr<CategoryTree> tree_;
     QString gridXnId_;
     QString lastCond_;
     db::Params lastParams_;
     bool listed_ = false;
+    // teacher and weekly lessons of each stored row as last listed or saved, by id
+    QHash<QString, QString> savedRows_;
     bool panesSized_ = false; // the splitters' first panes sized to the shown window
 };

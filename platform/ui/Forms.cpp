@@ -1,7 +1,6 @@
 #include "ui/Forms.h"
 
-#include <QKeySequence>
-#include <QShortcut>
+#include <QKeyEvent>
 
 #include "ui/MsgBox.h"
 #include "sys/System.h"
@@ -159,11 +158,38 @@ void UnloadAll() {
         if (*it) delete it->data();
 }
 
-void CloseOnEscape(QWidget* w) {
-    if (!w) return;
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), w);
-    esc->setContext(Qt::WindowShortcut);
-    QObject::connect(esc, &QShortcut::activated, w, [w] { w->close(); });
+const QString kDiscardInputQuestion =
+    QStringLiteral("本窗口中还有未保存的输入，关闭窗口将丢失这些输入。\n是否关闭窗口？");
+
+bool AskDiscardInput() {
+    return MsgBox(kDiscardInputQuestion, vbYesNo | vbQuestion | vbDefaultButton2, QStringLiteral("敬告")) ==
+           vbYes;
+}
+
+namespace {
+// Closes its window on an Esc that none of the window's controls took: an
+// open popup (a drop-down list, a completer, a menu, a calendar) is a window
+// of its own, which takes the key and closes, so the key never gets here.
+class EscapeCloses : public QObject {
+  public:
+    EscapeCloses(QWidget* w, std::function<bool()> unsaved)
+        : QObject(w), w_(w), unsaved_(std::move(unsaved)) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != w_ || e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() != Qt::Key_Escape || k->modifiers() != Qt::NoModifier) return false;
+        if (!unsaved_ || !unsaved_() || AskDiscardInput()) w_->close();
+        return true;
+    }
+
+  private:
+    QWidget* w_;
+    std::function<bool()> unsaved_;
+};
+} // namespace
+
+void CloseOnEscape(QWidget* w, std::function<bool()> unsaved) {
+    if (w) w->installEventFilter(new EscapeCloses(w, std::move(unsaved)));
 }
 
 // ---- hourglass ------------------------------------------------------------------------

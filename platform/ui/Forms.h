@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -79,9 +81,37 @@ void Unload(QWidget* w);
 // Unloads every window made through Instance() (used at exit and by tests).
 void UnloadAll();
 
+// ---- Esc and input not yet saved -----------------------------------------------------
 // Esc closes the window as its 取消/关闭 button does (a modeless editor's
-// close unloads it where the window says so).
-void CloseOnEscape(QWidget* w);
+// close unloads it where the window says so), after asking (AskDiscardInput)
+// when unsaved says the window holds input not yet saved: it closes on 是
+// only. An Esc that a control of the window takes is not the window's: a
+// popup open over it (a drop-down list, a completer, a menu, a calendar)
+// closes, and the window stays as it is.
+void CloseOnEscape(QWidget* w, std::function<bool()> unsaved = {});
+
+// The question asked before a window's input not yet saved would be lost.
+extern const QString kDiscardInputQuestion;
+// Asks it under "敬告" with 是 and 否, 否 the default; true on 是.
+bool AskDiscardInput();
+
+// What a window's edit controls showed when they last showed stored data or
+// an empty form (the window marks it: at load, after a record was picked or
+// saved): input not yet saved is what differs from it now. state gives what
+// the controls show, one text per control.
+class ShownInput {
+  public:
+    ShownInput() = default;
+    explicit ShownInput(std::function<QStringList()> state) : state_(std::move(state)) { Mark(); }
+    // What the controls show now counts as saved.
+    void Mark() { shown_ = state_ ? state_() : QStringList(); }
+    // The user changed what the controls show since it was marked.
+    bool Changed() const { return state_ && state_() != shown_; }
+
+  private:
+    std::function<QStringList()> state_;
+    QStringList shown_;
+};
 
 // ---- hourglass ------------------------------------------------------------------
 class Hourglass {

@@ -1,5 +1,7 @@
 #include "ui/TreeView.h"
 
+#include <QKeyEvent>
+
 #include <stdexcept>
 
 namespace ui {
@@ -53,6 +55,28 @@ void TreeView::ExpandNode(TreeNode* n) {
 
 void TreeView::CollapseNode(TreeNode* n) {
     if (n) n->setExpanded(false);
+}
+
+template <class Handle> void TreeView::followKeys(Handle handle) {
+    const TreeNode* before = currentItem();
+    const bool wasSelected = before && before->isSelected();
+    handle();
+    TreeNode* after = currentItem();
+    if (after && after->isSelected() && (after != before || !wasSelected)) emit NodeClick(after);
+}
+
+void TreeView::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier &&
+        currentItem()) {
+        ClickNode(currentItem());
+        e->accept();
+        return;
+    }
+    followKeys([&] { QTreeWidget::keyPressEvent(e); });
+}
+
+void TreeView::inputMethodEvent(QInputMethodEvent* e) {
+    followKeys([&] { QTreeWidget::inputMethodEvent(e); });
 }
 
 void TreeView::ClickNode(TreeNode* n) {

@@ -3,7 +3,9 @@
 // A tree view whose nodes carry a unique key, a tag and a text, in the manner
 // of the classic tree control: adding a node with a key the tree already holds
 // fails, the Expand event fires when a node opens and NodeClick when one is
-// clicked.
+// clicked, or when the keyboard moves to another node (arrows, Home/End,
+// PageUp/PageDown, a name typed), once per move; Enter clicks the current
+// node.
 #include <QHash>
 #include <QString>
 #include <QTreeWidget>
@@ -50,7 +52,14 @@ class TreeView : public QTreeWidget {
     void Expand(ui::TreeNode* node);
     void NodeClick(ui::TreeNode* node);
 
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override; // a name typed through the input method
+
   private:
+    // Runs the view's own handling of a key, then raises NodeClick when it
+    // made another node current, or made the current node highlighted.
+    template <class Handle> void followKeys(Handle handle);
     void forgetKeys(TreeNode* n);
     QHash<QString, TreeNode*> keys_;
 };

@@ -35,7 +35,7 @@ QDateEdit* MakeDatePicker(QWidget* parent, const char* name) {
 frmJhTx::frmJhTx(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmJhTx"));
     setWindowTitle(QStringLiteral("填写计划"));
-    ui::CloseOnEscape(this);
+    ui::CloseOnEscape(this, [this] { return Unsaved(); });
     resize(ui::Tw(9000), ui::Tw(6600));
 
     Frame1 = new QGroupBox(QStringLiteral("信息设定"), this);
@@ -84,6 +84,10 @@ frmJhTx::frmJhTx(QWidget* parent) : QWidget(parent) {
     ui::OnSignal(NiceButton4, &QPushButton::clicked, this, [this] { NiceButton4_Click(); });
     ui::OnSignal(NiceButton5, &QPushButton::clicked, this, [this] { NiceButton5_Click(); });
 
+    shown_ = ui::ShownInput([this] {
+        return QStringList{cmbXn->currentText(), cmbXq->currentText(), Pkname->text(),
+                           DTS->date().toString(Qt::ISODate), DTE->date().toString(Qt::ISODate)};
+    });
     Form_Load();
 }
 
@@ -96,6 +100,7 @@ void frmJhTx::Form_Load() {
     DTS->setDate(today);
     DTE->setDate(today);
     FillList();
+    shown_.Mark();
 }
 
 void frmJhTx::FillList() {
@@ -114,6 +119,7 @@ void frmJhTx::lstinfo_ItemClick(QTreeWidgetItem* item) {
         Pkname->clear();
         DTS->setDate(sys::Today());
         DTE->setDate(sys::Today());
+        shown_.Mark();
         return;
     }
     const QString xn = ui::ListView::Text(item);
@@ -130,6 +136,7 @@ void frmJhTx::lstinfo_ItemClick(QTreeWidgetItem* item) {
     const QDate fj = models::ParseDate(ui::ListView::SubItem(item, 4));
     if (kx.isValid()) DTS->setDate(kx);
     if (fj.isValid()) DTE->setDate(fj);
+    shown_.Mark();
 }
 
 void frmJhTx::NiceButton1_Click() {
@@ -144,7 +151,9 @@ void frmJhTx::NiceButton1_Click() {
                           ui::vbYesNo | ui::vbQuestion, QStringLiteral("提示")) == ui::vbYes;
     });
     if (!r.message().isEmpty()) ui::MsgBox(r.message(), SaveIcon(r.message()), QStringLiteral("提示"));
-    if (r.ok()) FillList();
+    if (!r.ok()) return;
+    shown_.Mark(); // saved
+    FillList();
 }
 
 int frmJhTx::SaveIcon(const QString& message) {

@@ -2,6 +2,8 @@
 #include "ui/WindowsOnly.h"
 // The model editor: adds, changes and deletes scheduling models (sz_xn).
 // Modeless; one instance.
+#include "ui/Forms.h"
+
 #include <QWidget>
 
 class QCloseEvent;
@@ -38,6 +40,9 @@ class frmJhTx : public QWidget {
     static int SaveIcon(const QString& message);
     void NiceButton4_Click(); // 刷新
     void NiceButton5_Click(); // 删除
+    // The edit fields hold what the user typed or chose and 确定 has not
+    // saved (Esc asks before it closes the editor then).
+    bool Unsaved() const { return shown_.Changed(); }
 
   protected:
     void closeEvent(QCloseEvent* e) override; // closing unloads the window
@@ -45,4 +50,7 @@ class frmJhTx : public QWidget {
   private:
     void Form_Load();
     void FillList();
+
+    // the edit fields as a list click or a save last left them
+    ui::ShownInput shown_;
 };

@@ -20,7 +20,6 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace usertree;
@@ -119,9 +118,8 @@ frmSetUser::frmSetUser() {
     lstinfo->AddColumn(QStringLiteral("权限名称"), 200);
     lstinfo->AddColumn(QStringLiteral("权限内容"), 320);
     lstinfo->setContextMenuPolicy(Qt::CustomContextMenu);
-    TV = new QTreeWidget(resizer);
+    TV = new ui::TreeView(resizer);
     TV->setObjectName(QStringLiteral("TV"));
-    TV->setHeaderHidden(true);
     TV->setGeometry(0, 0, ui::Tw(3000), 100);
     resizer->SetBorderStyle(0);
     resizer->SetInvertControls(true);
@@ -159,8 +157,8 @@ frmSetUser::frmSetUser() {
     ui::OnSignal(Tbar, &QToolBar::actionTriggered, this, [this](QAction* a) { TbarClick(a->text()); });
     ui::OnSignal(Tbar1, &QToolBar::actionTriggered, this,
                  [this](QAction* a) { Tbar1Click(a->objectName()); });
-    ui::OnSignal(TV, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n, int) { TV_NodeClick(n); });
-    ui::OnSignal(TV, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* n) {
+    ui::OnSignal(TV, &ui::TreeView::NodeClick, this, [this](ui::TreeNode* n) { TV_NodeClick(n); });
+    ui::OnSignal(TV, &ui::TreeView::Expand, this, [this](ui::TreeNode* n) {
         listNode(n);
         TV->setCurrentItem(n);
     });

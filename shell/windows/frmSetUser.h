@@ -6,6 +6,7 @@
 #include "shell/windows/Resizer.h"
 #include "db/Connection.h"
 #include "ui/ListView.h"
+#include "ui/TreeView.h"
 
 #include <QWidget>
 #include <functional>
@@ -15,7 +16,6 @@ class QLabel;
 class QMenu;
 class QStatusBar;
 class QToolBar;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 class frmSetUser : public QWidget {
@@ -41,7 +41,7 @@ class frmSetUser : public QWidget {
     QLabel* Pic = nullptr;
     QLabel* Image1 = nullptr;
     Resizer* resizer = nullptr; // the splitter (named "Resizer")
-    QTreeWidget* TV = nullptr;
+    ui::TreeView* TV = nullptr;
     ui::ListView* lstinfo = nullptr;
     QStatusBar* SBar = nullptr;
     QMenu* pop2 = nullptr;

@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace usertree;
@@ -44,9 +43,8 @@ frmYHGL::frmYHGL() {
     Frame3->setObjectName(QStringLiteral("Frame3"));
     Frame4->setObjectName(QStringLiteral("Frame4"));
 
-    TV = new QTreeWidget(Frame1);
+    TV = new ui::TreeView(Frame1);
     TV->setObjectName(QStringLiteral("TV"));
-    TV->setHeaderHidden(true);
     (new QVBoxLayout(Frame1))->addWidget(TV);
 
     lstUserXI = new ui::ListView(Frame2);
@@ -93,8 +91,7 @@ frmYHGL::frmYHGL() {
     all->addWidget(Frame1, 1);
     all->addLayout(right, 2);
 
-    ui::OnSignal(TV, &QTreeWidget::itemClicked, this,
-                 [this](QTreeWidgetItem* node, int) { TV_NodeClick(node); });
+    ui::OnSignal(TV, &ui::TreeView::NodeClick, this, [this](ui::TreeNode* node) { TV_NodeClick(node); });
     ui::OnSignal(lstUserXI, &ui::ListView::ItemClick, this, [this](ui::ListItem*) { lstUserXI_Click(); });
     ui::OnSignal(NBtTj, &QPushButton::clicked, this, [this] { NBtTj_Click(); });
     ui::OnSignal(NBtXG, &QPushButton::clicked, this, [this] { NBtXG_Click(); });

@@ -4,6 +4,7 @@
 // users, and the fields to add, change and delete a user.
 #include "shell/Users.h"
 #include "ui/ListView.h"
+#include "ui/TreeView.h"
 
 #include <QWidget>
 
@@ -11,7 +12,6 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 class frmYHGL : public QWidget {
@@ -31,7 +31,7 @@ class frmYHGL : public QWidget {
     QGroupBox* Frame2 = nullptr;
     QGroupBox* Frame3 = nullptr;
     QGroupBox* Frame4 = nullptr;
-    QTreeWidget* TV = nullptr;
+    ui::TreeView* TV = nullptr;
     ui::ListView* lstUserXI = nullptr;
     QLineEdit* txtYHBH = nullptr;
     QLineEdit* txtYHXM = nullptr;
