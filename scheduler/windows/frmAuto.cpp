@@ -15,6 +15,7 @@
 #include "ui/Forms.h"
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"
+#include "ui/Sideways.h"
 #include "ui/WindowKit.h"
 
 #include <QCheckBox>
@@ -104,6 +105,7 @@ QListView* list(QWidget* parent, const char* name, int x, int y, int w, int h) {
     v->setUniformItemSizes(true);
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->setSelectionMode(QAbstractItemView::SingleSelection);
+    ui::WheelSideways(v);
     return v;
 }
 } // namespace
