@@ -1,9 +1,10 @@
 // The program's lists and the wheel: Shift with the wheel scrolls a list
 // sideways, over its rows and its headers, as in the grids; a plain turn
-// scrolls it up and down.
+// scrolls it up and down. A list of long lines wraps them instead.
 #include "tests/support/Wheel.h"
 #include "ui/ListView.h"
 #include "ui/Sideways.h"
+#include "ui/WrappedLines.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -73,4 +74,40 @@ TEST(Lists, ShiftWithTheWheelScrollsSideways) {
         EXPECT_EQ(h->value(), 0);
         EXPECT_TRUE(l.list->isVisible());
     }
+}
+
+// Wrapped, the same lines need no sideways scrolling: each is as wide as the
+// list at most, and as tall as its wrapped text; Shift with the wheel then
+// leaves the list where it is.
+TEST(Lists, WrappedLinesAreReadWithoutScrollingSideways) {
+    QListView lines;
+    ui::WrapLines(&lines);
+    ui::WheelSideways(&lines);
+    QStringListModel model;
+    model.setStringList({QStringLiteral("短的一行"), longLine(1), QStringLiteral("又一行")});
+    lines.setModel(&model);
+    lines.resize(400, 300);
+    lines.show();
+    QApplication::processEvents();
+    const int width = lines.viewport()->width();
+    const int oneLine = lines.visualRect(model.index(0)).height();
+    EXPECT_EQ(lines.horizontalScrollBar()->maximum(), 0);
+    for (int r = 0; r < model.rowCount(); ++r)
+        EXPECT_LE(lines.sizeHintForIndex(model.index(r)).width(), width) << r;
+    EXPECT_GT(lines.visualRect(model.index(1)).height(), 3 * oneLine);
+    EXPECT_EQ(lines.visualRect(model.index(2)).height(), oneLine);
+
+    // lines added later and a line changed are measured as they are
+    model.insertRows(3, 1);
+    model.setData(model.index(3), longLine(3));
+    model.setData(model.index(0), longLine(0));
+    QApplication::processEvents();
+    EXPECT_GT(lines.visualRect(model.index(3)).height(), 3 * oneLine);
+    EXPECT_GT(lines.visualRect(model.index(0)).height(), 3 * oneLine);
+    EXPECT_EQ(lines.horizontalScrollBar()->maximum(), 0);
+
+    lines.verticalScrollBar()->setValue(0);
+    testwheel::Turn(lines.viewport(), {100, 60}, -1, false, Qt::ShiftModifier);
+    EXPECT_EQ(lines.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(lines.verticalScrollBar()->value(), 0);
 }
