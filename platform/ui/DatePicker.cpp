@@ -29,17 +29,20 @@ bool editsText(const QKeyEvent* e) {
     return e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut);
 }
 
-// Keys that move the caret or the selection in the typed text, or copy it.
-bool movesCaret(const QKeyEvent* e) {
+// Keys that are done with the typed text: Enter, the arrows that step the
+// date, the calendar's keys.
+bool readsText(const QKeyEvent* e) {
     switch (e->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        return !(e->modifiers() & (Qt::AltModifier | Qt::MetaModifier));
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Up:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_F4:
+    case Qt::Key_Down:
+        return true;
     default:
-        return e->matches(QKeySequence::SelectAll) || e->matches(QKeySequence::Copy) ||
-               e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo);
+        return false;
     }
 }
 } // namespace
@@ -125,6 +128,12 @@ void DatePicker::stopTyping() {
     setDate(date()); // shows the date again
 }
 
+// Hands an event to the text itself, as the box does with the keys it does
+// not use: straight to it, so that a key the text leaves does not come back.
+void DatePicker::toText(QEvent* e) {
+    static_cast<QObject*>(lineEdit())->event(e);
+}
+
 bool DatePicker::event(QEvent* e) {
     // Esc while typing takes the typing back, before any window's use of Esc.
     if (e->type() == QEvent::ShortcutOverride && typing_ &&
@@ -142,7 +151,7 @@ void DatePicker::keyPressEvent(QKeyEvent* e) {
     }
     if (editsText(e)) {
         startTyping();
-        QCoreApplication::sendEvent(lineEdit(), e);
+        toText(e);
         return;
     }
     if (typing_) {
@@ -152,11 +161,11 @@ void DatePicker::keyPressEvent(QKeyEvent* e) {
             e->accept();
             return;
         }
-        if (movesCaret(e)) {
-            QCoreApplication::sendEvent(lineEdit(), e);
+        if (!readsText(e)) {
+            // the caret, the selection, copying, a key held for the next one
+            toText(e);
             return;
         }
-        // Enter, the arrows, the calendar's keys: the typed date first
         if (!Commit()) {
             e->accept();
             return;
@@ -176,7 +185,7 @@ void DatePicker::keyPressEvent(QKeyEvent* e) {
     }
     if ((e->key() == Qt::Key_Left || e->key() == Qt::Key_Right) && (e->modifiers() & Qt::ControlModifier)) {
         // a word to the left or right, not the field beside the box
-        QCoreApplication::sendEvent(lineEdit(), e);
+        toText(e);
         return;
     }
     QDateEdit::keyPressEvent(e);
@@ -220,7 +229,7 @@ void DatePicker::focusOutEvent(QFocusEvent* e) {
     if (typing_) {
         if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) {
             // another window or a menu for a moment: the typing goes on when the box is back
-            QCoreApplication::sendEvent(lineEdit(), e);
+            toText(e);
             QWidget::focusOutEvent(e);
             return;
         }

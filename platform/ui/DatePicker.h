@@ -53,6 +53,7 @@ class DatePicker : public QDateEdit {
     // Ends the typing; the box shows its date again.
     void stopTyping();
     void refuse(const QString& text);
+    void toText(QEvent* e);
     void openCalendar();
 
     bool typing_ = false;

@@ -143,6 +143,17 @@ TEST(DatePicker, ArrowsCalendarAndEscFromTheKeyboard) {
     EXPECT_TRUE(win.w.isVisible());
     EXPECT_EQ(win.box->text(), "2026-09-02");
     EXPECT_TRUE(ui::msgtest::Shown().empty());
+    // keys held for the next one, the caret moved: still typing
+    QTest::keyClicks(win.box, "2026/1");
+    for (const Qt::Key key : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_Left, Qt::Key_Right})
+        QTest::keyClick(win.box, key);
+    QTest::keyClick(win.box, Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClick(win.box, Qt::Key_End);
+    EXPECT_TRUE(win.box->Typing());
+    QTest::keyClicks(win.box, "0/1");
+    QTest::keyClick(win.box, Qt::Key_Return);
+    EXPECT_EQ(win.box->date(), QDate(2026, 10, 1));
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
     // after Enter the next date typed replaces the date
     QTest::keyClicks(win.box, "2026-10-05");
     QTest::keyClick(win.box, Qt::Key_Return);
