@@ -2,7 +2,7 @@
 
 #include "ui/MsgBox.h"
 
-#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -202,6 +202,18 @@ void DatePicker::openCalendar() {
     QMouseEvent press(QEvent::MouseButtonPress, at, mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QDateEdit::mousePressEvent(&press);
+}
+
+// The menu's Paste gives its text as typing does.
+void DatePicker::contextMenuEvent(QContextMenuEvent* e) {
+    if (isReadOnly() || typing_) {
+        QDateEdit::contextMenuEvent(e);
+        return;
+    }
+    const QString before = lineEdit()->text();
+    startTyping();
+    QDateEdit::contextMenuEvent(e);
+    if (lineEdit()->text() == before) stopTyping(); // nothing pasted or cut
 }
 
 void DatePicker::inputMethodEvent(QInputMethodEvent* e) {

@@ -6,6 +6,10 @@
 #include "ui/MsgBox.h"
 
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -217,4 +221,55 @@ TEST(DatePicker, AClickElsewhereReadsTheTypedDateFirst) {
     QTest::keyClick(win.box, Qt::Key_Return);
     EXPECT_EQ(win.box->date(), QDate(2026, 11, 3));
     EXPECT_TRUE(ui::msgtest::Shown().empty());
+}
+
+// A date pasted, with Ctrl+V or from the box's menu, is read as a typed one.
+TEST(DatePicker, PastedDatesAreReadAsTyped) {
+    ui::msgtest::Enable();
+    Window win;
+    const struct Case {
+        const char* pasted;
+        bool menu;
+        QDate date; // invalid: refused
+    } cases[] = {{"2026/12/1", false, {2026, 12, 1}},
+                 {"20261202", true, {2026, 12, 2}},
+                 {"明天", false, {}},
+                 {"12/3", true, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        win.box->setDate(QDate(2026, 9, 1));
+        ui::msgtest::Clear();
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+        typeddates::Activate(&win.w); // as it is again once a menu has closed
+        win.before->setFocus(Qt::OtherFocusReason);
+        win.box->setFocus(Qt::TabFocusReason); // the date selected
+        if (c.menu) {
+            QTimer::singleShot(0, [] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu) return;
+                bool pasted = false;
+                for (QAction* a : menu->actions())
+                    if (a->text().startsWith(QStringLiteral("粘贴"))) {
+                        a->trigger();
+                        pasted = true;
+                    }
+                EXPECT_TRUE(pasted);
+                menu->close();
+            });
+            QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                        win.box->mapToGlobal(QPoint(5, 5)));
+            QCoreApplication::sendEvent(win.box, &menuEvent);
+        } else {
+            QTest::keyClick(win.box, Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_TRUE(win.box->Typing());
+        QTest::keyClick(win.box, Qt::Key_Return);
+        if (c.date.isValid()) {
+            EXPECT_EQ(win.box->date(), c.date);
+            EXPECT_TRUE(ui::msgtest::Shown().empty());
+        } else {
+            EXPECT_EQ(win.box->date(), QDate(2026, 9, 1));
+            EXPECT_EQ(ui::msgtest::LastText(), DatePicker::Unreadable(QString::fromUtf8(c.pasted)));
+        }
+    }
 }
