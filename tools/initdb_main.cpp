@@ -12,11 +12,14 @@
 #include <QTextStream>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
 
-static QString prompt(const char* text, bool hidden) {
+// The line typed after the text, or nothing at the end of the input (Ctrl+D
+// on a terminal, the end of a file or pipe, or no input at all).
+static std::optional<QString> prompt(const char* text, bool hidden) {
     std::cout << text << std::flush;
     termios old{};
     const bool tty = isatty(STDIN_FILENO);
@@ -27,12 +30,20 @@ static QString prompt(const char* text, bool hidden) {
         tcsetattr(STDIN_FILENO, TCSANOW, &t);
     }
     std::string line;
-    std::getline(std::cin, line);
+    const bool read = static_cast<bool>(std::getline(std::cin, line));
     if (hidden && tty) {
         tcsetattr(STDIN_FILENO, TCSANOW, &old);
-        std::cout << "\n";
     }
+    if ((hidden && tty) || !read) std::cout << "\n";
+    if (!read) return std::nullopt;
     return QString::fromStdString(line);
+}
+
+// Said when the input ends before the administrator is complete.
+static int endOfInput() {
+    std::cerr << "输入已结束（没有可读的输入），没有创建数据库。请在终端里运行并输入管理员的用户名和密码，"
+                 "或用 --admin-name 和 --admin-password-file 给出管理员。\n";
+    return 2;
 }
 
 int main(int argc, char** argv) {
@@ -77,18 +88,23 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (name.isEmpty()) name = prompt("管理员用户名: ", false).trimmed();
-    if (password.isEmpty()) {
-        for (int tries = 0; tries < 3 && password.isEmpty(); ++tries) {
-            const QString a = prompt("管理员密码: ", true);
-            const QString b = prompt("再输入一次密码: ", true);
-            if (a.isEmpty())
-                std::cerr << "密码不能为空。\n";
-            else if (a != b)
-                std::cerr << "两次输入的密码不一致。\n";
-            else
-                password = a;
-        }
+    for (int tries = 0; tries < 3 && name.trimmed().isEmpty(); ++tries) {
+        const std::optional<QString> typed = prompt("管理员用户名: ", false);
+        if (!typed) return endOfInput();
+        name = typed->trimmed();
+        if (name.isEmpty()) std::cerr << "用户名不能为空。\n";
+    }
+    for (int tries = 0; tries < 3 && !name.isEmpty() && password.isEmpty(); ++tries) {
+        const std::optional<QString> a = prompt("管理员密码: ", true);
+        if (!a) return endOfInput();
+        const std::optional<QString> b = prompt("再输入一次密码: ", true);
+        if (!b) return endOfInput();
+        if (a->isEmpty())
+            std::cerr << "密码不能为空。\n";
+        else if (*a != *b)
+            std::cerr << "两次输入的密码不一致。\n";
+        else
+            password = *a;
     }
     const sys::Status r = InitDb(dir, name, password);
     (r.ok() ? std::cout : std::cerr) << r.message().toStdString() << "\n";

@@ -2,6 +2,7 @@
 
 #include "grid/Place.h"
 #include "ui/Forms.h"
+#include "ui/Sideways.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -702,24 +703,8 @@ bool FlexGrid::eventFilter(QObject* o, QEvent* e) {
     return QTableView::eventFilter(o, e);
 }
 
-// Qt hands a turn to the scroll bar of its direction; a turn that goes
-// sideways here reaches the horizontal bar as a copy turned sideways, which
-// Qt delivers to that bar alone (a copy is not spontaneous, so it does not
-// climb back up to the grid when the bar is at its end).
 void FlexGrid::wheelEvent(QWheelEvent* e) {
-    const QPoint angle = e->angleDelta(), pixels = e->pixelDelta();
-    const bool upOrDown = angle.x() == 0 && angle.y() != 0;
-    const bool sideways =
-        upOrDown && ((e->modifiers() & Qt::ShiftModifier) || verticalScrollBar()->maximum() <= 0);
-    if (!sideways) {
-        QTableView::wheelEvent(e);
-        return;
-    }
-    QWheelEvent copy(e->position(), e->globalPosition(), QPoint(pixels.y(), 0), QPoint(angle.y(), 0),
-                     e->buttons(), e->modifiers() & ~Qt::ShiftModifier, e->phase(), e->inverted(),
-                     e->source(), e->pointingDevice());
-    QCoreApplication::sendEvent(horizontalScrollBar(), &copy);
-    e->setAccepted(copy.isAccepted());
+    if (!ui::TurnSideways(this, e)) QTableView::wheelEvent(e);
 }
 
 } // namespace grid

@@ -1,6 +1,7 @@
 #include "ui/ListView.h"
 
 #include "grid/Place.h"
+#include "ui/Sideways.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -21,6 +22,7 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
     header()->setStretchLastSection(false);
     header()->setDefaultSectionSize(100);
     setSortingEnabled(false);
+    WheelSideways(this);
     connect(header(), &QHeaderView::sectionClicked, this, [this](int c) { emit ColumnClick(c); });
     // After each fill (rows added in one go by the program) the columns fit
     // their headers and contents, once the fill has returned.

@@ -2,7 +2,8 @@
 #include "ui/WindowsOnly.h"
 // The report-style list view every record list of the program stands on:
 // item text, a tag per item (the row id), sub-items, per-cell colours, check
-// boxes, one or several selected rows, and the column-click event.
+// boxes, one or several selected rows, and the column-click event. The wheel
+// turns sideways with Shift, as in the grids (ui/Sideways.h).
 #include <QColor>
 #include <QString>
 #include <QStringList>

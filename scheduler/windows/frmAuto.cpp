@@ -15,7 +15,9 @@
 #include "ui/Forms.h"
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"
+#include "ui/Sideways.h"
 #include "ui/WindowKit.h"
+#include "ui/WrappedLines.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -104,6 +106,7 @@ QListView* list(QWidget* parent, const char* name, int x, int y, int w, int h) {
     v->setUniformItemSizes(true);
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->setSelectionMode(QAbstractItemView::SingleSelection);
+    ui::WheelSideways(v);
     return v;
 }
 } // namespace
@@ -139,6 +142,7 @@ frmAuto::frmAuto() : report_(std::make_unique<WindowReport>(this)) {
     // right: the trace, the failures and the progress
     heading(this, QStringLiteral("排课状态信息"), 3240, 150, 8160);
     lstinfo = list(this, "lstinfo", 3240, 450, 8160, 3480);
+    ui::WrapLines(lstinfo); // a long line (the closing note) is read whole
     // coloured lines stay readable on a dark list
     lstinfo->setStyleSheet(QStringLiteral("QListView { background: #1f2430; color: #e6e6e6; }"));
     heading(this, QStringLiteral("排课失败课程列表"), 3240, 4020, 8160);

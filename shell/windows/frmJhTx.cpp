@@ -4,6 +4,7 @@
 #include "shell/windows/ListFill.h"
 #include "shell/Models.h"
 #include "sys/System.h"
+#include "ui/DatePicker.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"
 
@@ -12,7 +13,6 @@
 #include "ui/MsgBox.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,10 +22,9 @@
 #include <QVBoxLayout>
 
 namespace {
-QDateEdit* MakeDatePicker(QWidget* parent, const char* name) {
-    auto* d = new QDateEdit(parent);
+ui::DatePicker* MakeDatePicker(QWidget* parent, const char* name) {
+    auto* d = new ui::DatePicker(parent);
     d->setObjectName(QString::fromLatin1(name));
-    d->setCalendarPopup(true);
     d->setDisplayFormat(models::kDateFormat);
     d->setMinimumWidth(ui::Tw(1800));
     return d;

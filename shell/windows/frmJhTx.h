@@ -2,13 +2,13 @@
 #include "ui/WindowsOnly.h"
 // The model editor: adds, changes and deletes scheduling models (sz_xn).
 // Modeless; one instance.
+#include "ui/DatePicker.h"
 #include "ui/Forms.h"
 
 #include <QWidget>
 
 class QCloseEvent;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -26,8 +26,8 @@ class frmJhTx : public QWidget {
     QComboBox* cmbXn = nullptr;
     QComboBox* cmbXq = nullptr;
     QLineEdit* Pkname = nullptr;
-    QDateEdit* DTS = nullptr;
-    QDateEdit* DTE = nullptr;
+    ui::DatePicker* DTS = nullptr;      // 开学时间
+    ui::DatePicker* DTE = nullptr;      // 放假时间
     QPushButton* NiceButton1 = nullptr; // 确定
     QPushButton* NiceButton4 = nullptr; // 刷新
     QPushButton* NiceButton5 = nullptr; // 删除

@@ -11,11 +11,16 @@
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextLayout>
+#include <QtMath>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -273,6 +278,50 @@ TEST_F(AutoWindow, WithoutExpectationsTheLastLineSaysWhereToSetThem) {
         // shown: the list is scrolled to its end
         const QModelIndex last = f.lstinfo->model()->index(rows - 1, 0);
         EXPECT_TRUE(f.lstinfo->viewport()->rect().intersects(f.lstinfo->visualRect(last)));
+    });
+}
+
+// At the window's opening size the closing note of a run without saved
+// expectations is read whole: no line of the trace is wider than the list,
+// each is as tall as its text wrapped at the list's width, and the note is in
+// view, on several lines.
+TEST_F(AutoWindow, TheClosingNoteIsReadWholeWithoutScrollingSideways) {
+    Cnn.Execute("delete from sz_qw");
+    Open([&](frmAuto& f) {
+        const QSize opening = f.size();
+        QTest::mouseClick(f.Cmdok, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(f.size(), opening);
+        QListView* l = f.lstinfo;
+        const int rows = l->model()->rowCount();
+        ASSERT_EQ(f.TraceModel()->Text(rows - 1), NoExpectationsClosingLine());
+        const QRect view = l->viewport()->rect();
+        EXPECT_EQ(l->horizontalScrollBar()->maximum(), 0);
+        const int margin = l->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, l) + 1;
+        for (int r = 0; r < rows; ++r) {
+            SCOPED_TRACE(f.TraceModel()->Text(r).toStdString());
+            const QModelIndex i = l->model()->index(r, 0);
+            EXPECT_LE(l->sizeHintForIndex(i).width(), view.width());
+            // the text laid out in the row's width needs no more than the row's height
+            QFont font = l->font();
+            font.setBold(i.data(Qt::FontRole).value<QFont>().bold());
+            QTextLayout layout(f.TraceModel()->Text(r), font);
+            QTextOption wrap;
+            wrap.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(wrap);
+            layout.beginLayout();
+            qreal height = 0;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(l->visualRect(i).width() - 2 * margin);
+                EXPECT_LE(line.naturalTextWidth(), l->visualRect(i).width() - 2 * margin);
+                height += line.height();
+            }
+            layout.endLayout();
+            EXPECT_LE(qCeil(height), l->visualRect(i).height());
+        }
+        const QRect note = l->visualRect(l->model()->index(rows - 1, 0));
+        EXPECT_TRUE(view.contains(note)) << note.y() << " " << note.bottom() << " in " << view.bottom();
+        EXPECT_GE(note.height(), 2 * QFontMetrics(l->font()).height());
     });
 }
 

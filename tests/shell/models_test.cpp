@@ -1,6 +1,7 @@
 // Scheduling models: the editor's rules and window, the chooser, the guard
 // and the two menu commands.
 #include "tests/support/TestDb.h"
+#include "tests/support/TypedDates.h"
 #include "shell/windows/ShellCommands.h"
 
 #include <QApplication>
@@ -370,6 +371,33 @@ TEST_F(Models, EditorRefusalsKeepFieldsAndErrorsShowUnderWarning) {
     f.NiceButton1->click();
     EXPECT_EQ(ui::msgtest::Shown().back().title, "警告");
     EXPECT_TRUE(ui::msgtest::LastText().contains("sz_xn"));
+}
+
+// 开学时间 and 放假时间 take a date typed as people type it, however the box
+// was entered; 确定 adds the typed dates and still checks their order.
+TEST_F(Models, EditorTakesTypedDates) {
+    using namespace typeddates;
+    frmJhTx& f = ui::Instance<frmJhTx>();
+    Activate(&f);
+    ExpectEveryCase(f.DTS, f.Pkname);
+    ExpectEveryCase(f.DTE, f.Pkname);
+
+    f.lstinfo->ClickItem(f.lstinfo->Item(0)); // the placeholder: adding
+    f.cmbXn->setCurrentText("2026-2027");
+    f.Pkname->setText("秋季排课");
+    Type(f.DTS, f.Pkname, Entry::Click, "2027/1/20", Leave::Tab);
+    Type(f.DTE, f.Pkname, Entry::Click, "2026-9-1", Leave::Tab);
+    ui::msgtest::Clear();
+    f.NiceButton1->click();
+    EXPECT_EQ(texts(), QStringList{"对不起,日期有误! 开学时间必须小于放假时间!"});
+    EXPECT_EQ(count(), 0);
+    Type(f.DTS, f.Pkname, Entry::Tab, "20260901", Leave::Enter);
+    Type(f.DTE, f.Pkname, Entry::ClickAndSelectAll, "2027年1月20日", Leave::Enter);
+    ui::msgtest::Clear();
+    f.NiceButton1->click();
+    EXPECT_EQ(texts(), QStringList{"添加成功"});
+    EXPECT_EQ(Cnn.Scalar("select 开学时间 || ' ' || 放假时间 from sz_xn").toString(),
+              "2026-09-01 2027-01-20");
 }
 
 TEST_F(Models, EditorOffersAYearOutsideItsRange) {

@@ -210,3 +210,48 @@ TEST(InitDb, EmptyPasswordFileFailsWithoutPrompting) {
         EXPECT_FALSE(QFile::exists(tmp.path() + "/inst/qv_nb")) << c.content;
     }
 }
+
+// Without a password file the tool asks on its input. The end of the input
+// (no input at all, Ctrl+D, the end of a file) ends it at once with a message
+// that names it; an empty answer is asked again.
+TEST(InitDb, EndOfInputStopsTheQuestionsAtOnce) {
+    QTemporaryDir tmp;
+    const QString endMessage = QStringLiteral("输入已结束");
+    const struct Case {
+        const char* what;
+        QByteArray input;
+        const char* before; // said before the end of the input
+    } cases[] = {
+        {"no input at all", "", ""},
+        {"the name, then nothing", "admin\n", ""},
+        {"an empty name, then nothing", "\n", "用户名不能为空。"},
+        {"a password once, then nothing", "admin\nsecret\n", ""},
+        {"an empty password twice, then nothing", "admin\n\n\n", "密码不能为空。"},
+        {"a name without the end of its line", "admin", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcess p;
+        p.start(INITDB_EXE, {"--dir", tmp.path() + "/inst"});
+        ASSERT_TRUE(p.waitForStarted());
+        p.write(c.input);
+        p.closeWriteChannel();
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_NE(p.exitCode(), 0);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_TRUE(err.contains(endMessage)) << err.toStdString();
+        EXPECT_EQ(err.count(endMessage), 1) << err.toStdString();
+        EXPECT_EQ(err.count(QStringLiteral("不能为空")), QString::fromUtf8(c.before).isEmpty() ? 0 : 1)
+            << err.toStdString();
+        EXPECT_FALSE(QFile::exists(tmp.path() + "/inst/qv_nb"));
+    }
+    // answers on the input go through as before
+    QProcess p;
+    p.start(INITDB_EXE, {"--dir", tmp.path() + "/inst"});
+    ASSERT_TRUE(p.waitForStarted());
+    p.write("\nadmin\nsecret\nsecret\n"); // an empty name is asked again
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(tmp.path() + "/inst/qv_nb"));
+}

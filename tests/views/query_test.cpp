@@ -1,6 +1,7 @@
 // The free/busy query: the four questions for a date and period, the date
 // range, the period box, and the window with the main window's presets.
 #include "tests/views/QuerySchool.h"
+#include "tests/support/TypedDates.h"
 #include "views/windows/ViewsCommands.h"
 
 #include "shell/Commands.h"
@@ -298,6 +299,27 @@ TEST_F(QueryWindowTest, AModelWithoutWeekdaysRefusesEveryPeriod) {
     f.cmdCx->click(); // the whole day is asked, and told that the model teaches no Monday
     EXPECT_EQ(ui::msgtest::LastText(), "所选日期是星期一，当前排课模型星期一不上课，没有课可查询！");
     EXPECT_EQ(f.lstCx->Count(), 0);
+}
+
+// The date takes a date typed as people type it, however the box was
+// entered; 开始查询 asks for the typed date and still checks it against the
+// term's dates.
+TEST_F(QueryWindowTest, TakesTypedDates) {
+    using namespace typeddates;
+    frmCx& f = Open("M_KxJs");
+    Activate(&f);
+    ExpectEveryCase(f.Dtp, f.ComKj);
+
+    Type(f.Dtp, f.ComKj, Entry::Click, "2027/1/21", Leave::Tab); // the day after 放假时间
+    ui::msgtest::Clear();
+    f.cmdCx->click();
+    EXPECT_EQ(ui::msgtest::LastText(), freebusy::kDateMessage);
+    EXPECT_EQ(f.lstCx->Count(), 0);
+    Type(f.Dtp, f.ComKj, Entry::Tab, "20260907", Leave::Enter); // a Monday
+    ui::msgtest::Clear();
+    f.cmdCx->click();
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+    EXPECT_EQ(Texts(f.lstCx), QStringList{"王老师"});
 }
 
 // The window tells what the date's weekday has, and with a week it cannot

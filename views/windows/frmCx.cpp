@@ -5,13 +5,13 @@
 #include "masterdata/windows/LstSearch.h"
 #include "shell/Models.h"
 #include "sys/System.h"
+#include "ui/DatePicker.h"
 #include "ui/Forms.h"
 #include "ui/ListView.h"
 #include "ui/MsgBox.h"
 #include "ui/WindowKit.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,8 +46,7 @@ frmCx::frmCx() {
     OptJs = option(Frame3, "OptJs", QStringLiteral("教师"), 1140, 480);
     Frame2 = frame(Ncx, "Frame2", QStringLiteral("周次"), 4560, 300, 3780, 1080);
     Label1 = ui::Place(new QLabel(QStringLiteral("日期"), Frame2), "Label1", 150, 480, 480, 300);
-    Dtp = ui::Place(new QDateEdit(Frame2), "Dtp", 630, 420, 1650, 390);
-    Dtp->setCalendarPopup(true);
+    Dtp = ui::Place(new ui::DatePicker(Frame2), "Dtp", 630, 420, 1650, 390);
     Dtp->setDisplayFormat(models::kDateFormat);
     Label2 = ui::Place(new QLabel(QStringLiteral("课节"), Frame2), "Label2", 2400, 480, 480, 300);
     ComKj = ui::Place(new QComboBox(Frame2), "ComKj", 2880, 420, 780, 390);

@@ -6,13 +6,13 @@
 #include "shell/windows/DatabaseView.h"
 #include "shell/windows/WindowCommands.h"
 #include "views/FreeBusy.h"
+#include "ui/DatePicker.h"
 
 #include <QDate>
 #include <QWidget>
 #include <optional>
 
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -36,10 +36,10 @@ class frmCx : public DatabaseView, public QueryWindow {
     QRadioButton* OptJs = nullptr; // 教师
     QGroupBox* Frame2 = nullptr;   // 周次
     QLabel* Label1 = nullptr;      // 日期
-    QDateEdit* Dtp = nullptr;
-    QLabel* Label2 = nullptr;   // 课节
-    QComboBox* ComKj = nullptr; // the period; empty = the whole day
-    QGroupBox* NCCx = nullptr;  // the list title of the last query
+    ui::DatePicker* Dtp = nullptr; // the date queried
+    QLabel* Label2 = nullptr;      // 课节
+    QComboBox* ComKj = nullptr;    // the period; empty = the whole day
+    QGroupBox* NCCx = nullptr;     // the list title of the last query
     ui::ListView* lstCx = nullptr;
 
     // The periods per day of the current model (0 = none), read when the
