@@ -215,11 +215,11 @@ BENCHMARK(BM_MoveLessons)->Arg(60)->Arg(240)->Unit(benchmark::kMillisecond)->Min
 //            slide, the checked write and the reloads), there and back.
 // The checks cost checked - bare; their share of the data work is
 // (checked - bare) / (checked + reloads), of a drop (checked - bare) / drop.
-// Apart from them, every write transaction checks twice that the database
-// file is still the one opened (once it holds the write lock, and before its
-// commit): file_checks counts them per drop, file_check_us times one over
-// many repetitions in the same run, and file_share_drop is their part of a
-// drop.
+// Apart from them, every write transaction checks three times that the
+// database file is still the one opened (once it holds the write lock,
+// inside its commit before it is written, and after it): file_checks counts
+// them per drop, file_check_us times one over many repetitions in the same
+// run, and file_share_drop is their part of a drop.
 // The parts interleave, so a machine whose speed drifts slows all alike, and
 // the bare and the checked swap take turns at going first.
 double ThreadCpuSeconds() {

@@ -75,7 +75,7 @@ BENCHMARK(BM_SchedulingRun)
     ->MinTime(1.0);
 
 // The checks of each write transaction that the path still names the open
-// file (once it holds the write lock, and just before its commit), beside
+// file (once it holds the write lock, inside its commit and after it), beside
 // the run they guard: a whole run at 240 classes on the file, timed, and the
 // checks it made, each timed over many repetitions in the same process.
 // check_share_pct is their part of the run's time.

@@ -251,7 +251,7 @@ void setPragma(sqlite3* h, const char* sql, const QString& path) {
 
 // Tells, while a statement is prepared, what it writes: the engine names the
 // database of every row it may insert, change or delete ("temp" for the TEMP
-// tables), a BEGIN, a COMMIT and a PRAGMA. Allows everything.
+// tables), a BEGIN and a PRAGMA. Allows everything.
 int noteWrites(void* writes, int action, const char* a1, const char*, const char* database, const char*) {
     auto* w = static_cast<detail::Writes*>(writes);
     switch (action) {
@@ -267,10 +267,10 @@ int noteWrites(void* writes, int action, const char* a1, const char*, const char
     case SQLITE_SAVEPOINT:
         w->control = true;
         if (a1 && std::strcmp(a1, "BEGIN") == 0) w->begin = true;
-        if (action == SQLITE_TRANSACTION && a1 && std::strcmp(a1, "COMMIT") == 0) w->commit = true;
         break;
     case SQLITE_PRAGMA:
         w->pragma = true;
+        if (database && std::strcmp(database, "temp") == 0) w->tempPragma = true;
         break;
     default:
         break;
@@ -301,32 +301,99 @@ void Connection::Close() {
 // The handle is opened: statements may be prepared on it from now on.
 void Connection::adopt(DbHandle h, const QString& path) {
     sqlite3_set_authorizer(h.get(), noteWrites, &writes_);
+    sqlite3_commit_hook(h.get(), beforeCommit, this);
     db_ = std::move(h);
     path_ = path;
     alive_ = std::make_shared<const bool>(true);
     fileChanges_ = 0;
     fileChecks_ = 0;
     writeHeld_ = false;
+    checkNextCommit_ = false;
+    committed_ = false;
+    refusal_.reset();
 }
+
+namespace {
+// The path names the file opened (its device and inode): 0; otherwise why
+// not: ENOENT when nothing is there or another file is, or the errno of a
+// path that cannot be looked at.
+int namesFile(const QByteArray& path, uint64_t device, uint64_t inode) {
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0) return errno == ENOTDIR ? ENOENT : errno;
+    return static_cast<uint64_t>(st.st_dev) == device && static_cast<uint64_t>(st.st_ino) == inode ? 0
+                                                                                                   : ENOENT;
+}
+} // namespace
 
 void Connection::CheckFile() {
     if (!db_ || filePath_.isEmpty()) return;
     ++fileChecks_;
-    struct stat st {};
-    if (::stat(filePath_.constData(), &st) != 0) {
-        const int err = errno;
-        if (err != ENOENT && err != ENOTDIR)
-            throw DbError(DbError::Kind::Unreadable,
-                          QStringLiteral("无法确认数据库文件“%1”仍是打开的那个文件：%2。本次修改没有保存。")
-                              .arg(pathText(path_), sys::ErrnoText(err)));
-    } else if (static_cast<uint64_t>(st.st_dev) == fileDevice_ &&
-               static_cast<uint64_t>(st.st_ino) == fileInode_) {
-        return;
-    }
+    const int err = namesFile(filePath_, fileDevice_, fileInode_);
+    if (err == 0) return;
+    if (err != ENOENT)
+        throw DbError(DbError::Kind::Unreadable,
+                      QStringLiteral("无法确认数据库文件“%1”仍是打开的那个文件：%2。本次修改没有保存。")
+                          .arg(pathText(path_), sys::ErrnoText(err)));
     throw DbError(DbError::Kind::Replaced,
                   QStringLiteral("数据库文件“%1”已被删除或被另一个文件替换（例如从备份恢复），"
                                  "程序打开的已不是这个文件。本次修改没有保存。请关闭程序后重新启动。")
                       .arg(pathText(path_)));
+}
+
+void Connection::checkCommitted() {
+    if (!db_ || filePath_.isEmpty()) return;
+    ++fileChecks_;
+    const int err = namesFile(filePath_, fileDevice_, fileInode_);
+    if (err == 0) return;
+    if (err != ENOENT)
+        throw DbError(DbError::Kind::Unreadable,
+                      QStringLiteral("本次修改已写进程序打开的数据库文件，但无法确认“%1”仍是那个文件：%2。"
+                                     "请关闭程序后重新启动，再查看这次修改是否还在。")
+                          .arg(pathText(path_), sys::ErrnoText(err)));
+    throw DbError(
+        DbError::Kind::CommittedAway,
+        QStringLiteral("数据库文件“%1”在保存本次修改的过程中被删除或被另一个文件替换（例如从备份恢复）。"
+                       "本次修改写进了程序打开的那个文件，而那个文件已不在这个位置（已被删除或移走），"
+                       "现在“%1”中的数据没有本次修改，本次修改没有保存在这个文件中。"
+                       "请关闭程序后重新启动。")
+            .arg(pathText(path_)));
+}
+
+int Connection::beforeCommit(void* self) {
+    auto* c = static_cast<Connection*>(self);
+    c->committed_ = false;
+    // TEMP tables alone, and a transaction that never held the file's write lock, are not checked
+    if (!c->writeHeld_ && !c->checkNextCommit_) return 0;
+    try {
+        c->CheckFile();
+    } catch (const DbError& e) {
+        c->refusal_ = std::make_unique<DbError>(e);
+        return 1; // the engine rolls the transaction back
+    }
+    c->committed_ = true;
+    if (c->commitHook_) {
+        try {
+            c->commitHook_();
+        } catch (const std::exception& e) {
+            sys::LogError(QStringLiteral("提交时的回调"), QString::fromUtf8(e.what()));
+        }
+    }
+    return 0;
+}
+
+void Connection::afterCommit() {
+    if (refusal_) {
+        const DbError e = *refusal_;
+        refusal_.reset();
+        committed_ = false;
+        rollbackQuietly(); // the engine has rolled it back already
+        throw e;
+    }
+    if (committed_ && sqlite3_get_autocommit(db_.get())) {
+        committed_ = false;
+        writeHeld_ = false;
+        checkCommitted();
+    }
 }
 
 void Connection::rollbackQuietly() {
@@ -355,8 +422,8 @@ void Connection::beginOwn() {
 }
 
 void Connection::commitOwn() {
-    checkHeld();
     if (sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        afterCommit(); // a refusal of the check inside the commit
         try {
             fail(QStringLiteral("执行 SQL 语句失败"));
         } catch (...) {
@@ -365,6 +432,7 @@ void Connection::commitOwn() {
         }
     }
     writeHeld_ = false;
+    afterCommit();
 }
 
 void Connection::Open(const QString& connectionString) {
@@ -535,12 +603,14 @@ void Statement::prepare(const QString& sql) {
     // PRAGMA changes settings, no rows; BEGIN, COMMIT and the like write
     // nothing themselves.
     const detail::Writes w = cnn.writes_;
-    writesFile_ = !sqlite3_stmt_readonly(st_) && !w.pragma && !w.control && (w.file || !w.temp);
-    begins_ = w.begin;
-    commits_ = w.commit;
+    const bool readonly = sqlite3_stmt_readonly(st_);
+    writesFile_ = !readonly && !w.pragma && !w.control && (w.file || !w.temp);
+    // a PRAGMA that may write the file (user_version, …; not only settings)
+    pragmaWrites_ = !readonly && w.pragma && !w.tempPragma;
+    control_ = w.control;
     static const QRegularExpression locking(QStringLiteral("^\\s*BEGIN\\s+(IMMEDIATE|EXCLUSIVE)\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
-    locks_ = begins_ && locking.match(sql).hasMatch();
+    locks_ = w.begin && locking.match(sql).hasMatch();
     // One statement only: anything after it (but blanks and a ';') is refused.
     if (tail) {
         QByteArray rest = QByteArray(tail).trimmed();
@@ -618,7 +688,7 @@ void Statement::finishOwn() {
 
 bool Statement::Step() {
     if (alive_.expired()) throw DbError(DbError::Kind::NotOpen, QStringLiteral("数据库连接已经关闭。"));
-    if (!writesFile_ && !begins_ && !commits_) {
+    if (!writesFile_ && !control_ && !pragmaWrites_) {
         const int rc = sqlite3_step(st_);
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) return false;
@@ -627,21 +697,23 @@ bool Statement::Step() {
     Connection& cnn = cnn_;
     sqlite3* db = cnn.db_.get();
     if (sqlite3_get_autocommit(db)) cnn.writeHeld_ = false; // whatever was open has ended
-    if (!sqlite3_stmt_busy(st_)) {
-        // the last check of a write transaction, just before its COMMIT
-        if (commits_ && cnn.writeHeld_) cnn.checkHeld();
-        if (writesFile_ && sqlite3_get_autocommit(db)) {
-            cnn.beginOwn();
-            ownTx_ = true;
-        }
+    if (!sqlite3_stmt_busy(st_) && writesFile_ && sqlite3_get_autocommit(db)) {
+        cnn.beginOwn();
+        ownTx_ = true;
     }
+    // a PRAGMA that writes the file commits on its own: that commit is checked
+    cnn.checkNextCommit_ = pragmaWrites_ && sqlite3_get_autocommit(db);
+    cnn.committed_ = false;
+    cnn.refusal_.reset();
     const int before = sqlite3_total_changes(db);
     const int rc = sqlite3_step(st_);
+    cnn.checkNextCommit_ = false;
     if (writesFile_) cnn.fileChanges_ += sqlite3_total_changes(db) - before;
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         const bool own = ownTx_;
         ownTx_ = false;
         try {
+            cnn.afterCommit(); // a commit refused by its check is told as that
             cnn.fail(QStringLiteral("执行 SQL 语句失败"));
         } catch (...) {
             if (own) cnn.rollbackQuietly();
@@ -649,8 +721,9 @@ bool Statement::Step() {
         }
     }
     if (sqlite3_get_autocommit(db)) {
-        cnn.writeHeld_ = false; // a COMMIT or ROLLBACK ended the transaction
-    } else if (!cnn.writeHeld_ && (locks_ || writesFile_)) {
+        cnn.writeHeld_ = false; // a COMMIT, RELEASE or ROLLBACK ended the transaction
+        cnn.afterCommit();      // the check after a commit
+    } else if (!cnn.writeHeld_ && (locks_ || writesFile_ || pragmaWrites_)) {
         // the first check of a write transaction, once it holds the write lock
         cnn.checkHeld();
     }

@@ -35,6 +35,9 @@ class DbError : public std::runtime_error {
         Busy,     // a statement waited for a lock in vain
         Full,     // the disk has no room left for a write (or the file reached its size limit)
         Replaced, // the path no longer names the open file: deleted, replaced or restored from a copy
+        // a commit went into the open file while the path stopped naming it:
+        // the file now at the path does not hold it
+        CommittedAway,
         Sql
     };
     DbError(Kind k, const QString& text) : std::runtime_error(text.toStdString()), kind_(k), text_(text) {}
@@ -73,14 +76,14 @@ struct CloseHandle {
     void operator()(sqlite3* h) const;
 };
 // What the statement being prepared writes, as the engine tells it while
-// preparing: rows of TEMP tables, rows elsewhere (the file), or a BEGIN.
+// preparing: rows of TEMP tables, rows elsewhere (the file), a BEGIN, a PRAGMA.
 struct Writes {
     bool temp = false;
     bool file = false;
     bool begin = false;
-    bool commit = false;
     bool control = false; // a statement that begins or ends a transaction or savepoint
     bool pragma = false;
+    bool tempPragma = false; // a PRAGMA of the TEMP database
 };
 } // namespace detail
 using DbHandle = std::unique_ptr<sqlite3, detail::CloseHandle>;
@@ -134,17 +137,29 @@ class Connection {
     // Every write transaction checks that the path still names the file the
     // connection has open: once it holds the write lock (after BEGIN
     // IMMEDIATE returns, or after the first write of a transaction begun
-    // without it) and again just before its COMMIT. A statement outside a
-    // transaction that writes the file runs in a transaction of its own for
-    // that. When the file was deleted, or another file was moved or renamed
-    // into its place meanwhile (also while the write waited for another
-    // program's lock), the transaction is rolled back and the write refused
-    // with DbError(Replaced), for what it wrote would be lost.
-    // CheckFile throws that refusal; it does nothing for a database held in
+    // without it), again inside its commit just before the engine writes it
+    // (however the transaction ends: COMMIT, RELEASE of its outermost
+    // savepoint, a statement's own commit) and once more after the commit.
+    // A statement outside a transaction that writes the file runs in a
+    // transaction of its own for that; a PRAGMA that writes the file is
+    // checked inside and after its own commit. When the file was deleted, or
+    // another file was moved or renamed into its place meanwhile (also while
+    // the write waited for another program's lock), the transaction is
+    // rolled back and the write refused with DbError(Replaced), for what it
+    // wrote would be lost. When that happened during the commit itself, the
+    // write went into the file that was opened, which the path no longer
+    // names: DbError(CommittedAway) says so, for the data at the path does
+    // not hold it.
+    // CheckFile throws the refusal; it does nothing for a database held in
     // memory.
     void CheckFile();
     // How many such checks were made since the connection was opened.
     int64_t FileChecks() const { return fileChecks_; }
+    // Called inside every commit of a write transaction on the file, once
+    // its check before the commit has passed and before the engine writes
+    // the commit to the log: the moment a test replaces the file to show
+    // what a replacement during a commit does. Empty: none.
+    void SetCommitHook(std::function<void()> hook) { commitHook_ = std::move(hook); }
 
     // Runs work inside one transaction: committed when it returns, rolled
     // back when it throws (the exception goes on to the caller).
@@ -185,11 +200,22 @@ class Connection {
     // refusal the transaction is rolled back before the refusal is thrown.
     void checkHeld();
     // A statement outside a transaction that writes the file: its own
-    // transaction, begun with the write lock and checked, and committed after
-    // a check (rolled back when the check refuses or the commit fails).
+    // transaction, begun with the write lock and checked, and committed with
+    // the checks inside and after the commit (rolled back when a check before
+    // the commit refuses or the commit fails).
     void beginOwn();
     void commitOwn();
     void rollbackQuietly();
+    // The engine's commit hook: the check just before a commit is written.
+    // A refusal turns the commit into a rollback and is kept in refusal_ for
+    // the statement to throw.
+    static int beforeCommit(void* self);
+    // After a statement ran: the refusal the engine's commit hook kept, or
+    // the check after a commit that was written.
+    void afterCommit();
+    // The check after a commit: the commit went into the file opened, and
+    // the path must still name it.
+    void checkCommitted();
 
     DbHandle db_;
     QString path_;
@@ -205,6 +231,14 @@ class Connection {
     int64_t fileChecks_ = 0;
     // The open transaction holds the write lock and has passed its file check.
     bool writeHeld_ = false;
+    // A PRAGMA that writes the file runs outside a transaction: its own
+    // commit is checked.
+    bool checkNextCommit_ = false;
+    // The engine's commit hook checked a commit (committed_: it went on to be
+    // written; refusal_: the check refused it).
+    bool committed_ = false;
+    std::unique_ptr<DbError> refusal_;
+    std::function<void()> commitHook_;
 };
 
 // Lowers the durability of one long run and restores it when it ends.

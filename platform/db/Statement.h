@@ -49,9 +49,9 @@ class Statement {
     sqlite3_stmt* st_ = nullptr;
     std::weak_ptr<const bool> alive_; // expired once the connection has closed (and finalized st_)
     bool writesFile_ = false;         // a statement that may write the file (not only TEMP tables)
-    bool begins_ = false;             // BEGIN (or a SAVEPOINT that opens a transaction)
+    bool pragmaWrites_ = false;       // a PRAGMA that may write the file (user_version, …)
+    bool control_ = false;            // BEGIN, COMMIT, ROLLBACK, SAVEPOINT or RELEASE
     bool locks_ = false;              // BEGIN IMMEDIATE or EXCLUSIVE: takes the write lock at once
-    bool commits_ = false;            // COMMIT (END)
     bool ownTx_ = false;              // runs in a transaction of its own, not yet committed
     // The UTF-8 of the text values bound now: the statement reads them where
     // they are, so they live until they are bound again or it is finalized.

@@ -9,10 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -429,6 +429,7 @@ TEST_F(DbLayer, WritesAfterTheFileWasDeletedOrReplacedAreRefused) {
                 });
             }),
             Refusal([&] { cnn.Begin(); }),
+            Refusal([&] { cnn.Execute("PRAGMA user_version = 7"); }),
             Refusal([&] {
                 Recordset rs;
                 rs.OpenTable(cnn, "dm_zc");
@@ -447,21 +448,20 @@ TEST_F(DbLayer, WritesAfterTheFileWasDeletedOrReplacedAreRefused) {
         EXPECT_EQ(cnn.Changes(), mark);
         EXPECT_EQ(cnn.Scalar("SELECT count(*) FROM dm_zc").toInt(),
                   2); // what the windows show stays readable
+        EXPECT_EQ(cnn.Scalar("PRAGMA user_version").toInt(), 0);
         cnn.Close();
         EXPECT_EQ(ZcRows(path), RowsLeft(c));
     }
 }
 
-// The file replaced after a transaction's writes and before its COMMIT: the
-// COMMIT is refused and the transaction rolled back, whoever ends it (a
-// Transaction, the caller's Begin and Commit, a COMMIT statement); nothing of
-// it is in the file the connection has open, nor in the one the path names.
-TEST_F(DbLayer, AFileReplacedBeforeTheCommitRefusesTheWholeTransaction) {
-    struct Ending {
-        const char* what;
-        std::function<void(Connection&, const std::function<void()>& writes)> run;
-    };
-    const Ending endings[] = {
+namespace {
+// The ways a write transaction ends in a commit.
+struct Ending {
+    const char* what;
+    std::function<void(Connection&, const std::function<void()>& writes)> run;
+};
+const std::vector<Ending>& Endings() {
+    static const std::vector<Ending> all = {
         {"Transaction", [](Connection& cnn, const auto& writes) { cnn.Transaction(writes); }},
         {"Begin and Commit",
          [](Connection& cnn, const auto& writes) {
@@ -475,9 +475,27 @@ TEST_F(DbLayer, AFileReplacedBeforeTheCommitRefusesTheWholeTransaction) {
              writes();
              cnn.Execute("COMMIT");
          }},
+        {"RELEASE of the outermost savepoint",
+         [](Connection& cnn, const auto& writes) {
+             cnn.Execute("SAVEPOINT outer_sp");
+             cnn.Execute("SAVEPOINT inner_sp");
+             writes();
+             cnn.Execute("RELEASE inner_sp");
+             cnn.Execute("RELEASE outer_sp");
+         }},
     };
+    return all;
+}
+} // namespace
+
+// The file replaced after a transaction's writes and before its commit: the
+// commit is refused and the transaction rolled back, however it ends (a
+// Transaction, the caller's Begin and Commit, a COMMIT statement, RELEASE of
+// its outermost savepoint); nothing of it is in the file the connection has
+// open, nor in the one the path names.
+TEST_F(DbLayer, AFileReplacedBeforeTheCommitRefusesTheWholeTransaction) {
     int n = 0;
-    for (const Ending& e : endings) {
+    for (const Ending& e : Endings()) {
         for (const testdb::FileReplacement& c : testdb::FileReplacements()) {
             SCOPED_TRACE(std::string(e.what) + ", " + c.what);
             const QString folder = dir() + QString("/commit%1").arg(++n);
@@ -506,6 +524,76 @@ TEST_F(DbLayer, AFileReplacedBeforeTheCommitRefusesTheWholeTransaction) {
     }
 }
 
+// The file replaced while the commit of a large transaction is being written
+// (the connection's commit hook: its check before the commit has passed, the
+// log not yet written): the write went into the file that was opened, and the
+// check after the commit says so instead of reporting it saved; the file the
+// path names does not hold it. However the transaction ends, and for a PRAGMA
+// that writes the file.
+TEST_F(DbLayer, AFileReplacedDuringTheCommitIsToldNotSaved) {
+    const auto committedAwayText = [](const QString& path) {
+        return QString("数据库文件“%1”在保存本次修改的过程中被删除或被另一个文件替换（例如从备份恢复）。"
+                       "本次修改写进了程序打开的那个文件，而那个文件已不在这个位置（已被删除或移走），"
+                       "现在“%1”中的数据没有本次修改，本次修改没有保存在这个文件中。请关闭程序后重新启动。")
+            .arg(QDir::toNativeSeparators(path));
+    };
+    std::vector<Ending> endings = Endings();
+    endings.push_back({"a write on its own", [](Connection&, const auto& writes) { writes(); }});
+    int n = 0;
+    for (const Ending& e : endings) {
+        for (const testdb::FileReplacement& c : testdb::FileReplacements()) {
+            SCOPED_TRACE(std::string(e.what) + ", " + c.what);
+            const QString folder = dir() + QString("/during%1").arg(++n);
+            Connection cnn;
+            const QString path = OpenWithBackup(folder, cnn);
+            int hooked = 0;
+            cnn.SetCommitHook([&] {
+                ++hooked;
+                c.replace(folder, path);
+            });
+            const bool large = std::string(e.what) != "a write on its own";
+            const auto [kind, text] = Refusal([&] {
+                e.run(cnn, [&] {
+                    if (!large) {
+                        cnn.Execute("INSERT INTO dm_zc SELECT '{c}', '教授'");
+                        return;
+                    }
+                    // a few MB for the log: 3 000 rows of 1 000 characters
+                    db::Statement st(cnn, "INSERT INTO dm_zc VALUES (?, ?)");
+                    for (int i = 0; i < 3000; ++i) {
+                        st.Rebind({QString("{r%1}").arg(i), QString(1000, QChar(u'课'))});
+                        st.Run();
+                    }
+                });
+            });
+            cnn.SetCommitHook({});
+            if (HasFatalFailure()) return;
+            EXPECT_EQ(hooked, 1);
+            EXPECT_EQ(kind, DbError::Kind::CommittedAway);
+            EXPECT_EQ(text, committedAwayText(path));
+            EXPECT_FALSE(cnn.InTransaction());
+            // the commit is in the file the connection opened, ...
+            EXPECT_EQ(cnn.Scalar("SELECT count(*) FROM dm_zc").toInt(), large ? 3002 : 3);
+            cnn.Close();
+            // ... not in the one the path names
+            EXPECT_EQ(ZcRows(path), RowsLeft(c));
+        }
+    }
+    // a PRAGMA that writes the file, replaced during its own commit
+    for (const testdb::FileReplacement& c : testdb::FileReplacements()) {
+        SCOPED_TRACE(std::string("a PRAGMA, ") + c.what);
+        const QString folder = dir() + QString("/pragma%1").arg(++n);
+        Connection cnn;
+        const QString path = OpenWithBackup(folder, cnn);
+        cnn.SetCommitHook([&] { c.replace(folder, path); });
+        const auto [kind, text] = Refusal([&] { cnn.Execute("PRAGMA user_version = 7"); });
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(kind, DbError::Kind::CommittedAway);
+        EXPECT_EQ(text, committedAwayText(path));
+        EXPECT_EQ(cnn.Scalar("PRAGMA user_version").toInt(), 7);
+    }
+}
+
 // A write that waits for another connection's lock while the file is
 // replaced: once it holds the lock it finds the file replaced and is
 // refused, on its own and in a transaction; the waiting started before.
@@ -531,16 +619,33 @@ TEST_F(DbLayer, AWriteWaitingForTheLockWhileTheFileIsReplacedIsRefused) {
             Connection holder; // another program, in the middle of its write
             holder.Open(Connection::MakeConnectionString(path, testdb::kPassword));
             holder.Begin();
+            // the engine's busy handler tells when the write waits for the
+            // holder's lock, and keeps it waiting until the file is replaced
+            struct Busy {
+                std::promise<void> waits;
+                std::atomic<bool> go = false;
+                bool told = false;
+            } busy;
+            sqlite3_busy_handler(
+                cnn.Handle(),
+                [](void* p, int) -> int {
+                    auto* b = static_cast<Busy*>(p);
+                    if (!b->told) {
+                        b->told = true;
+                        b->waits.set_value();
+                    }
+                    while (!b->go)
+                        std::this_thread::yield();
+                    return 1; // try again
+                },
+                &busy);
+            std::future<void> waits = busy.waits.get_future();
             std::pair<DbError::Kind, QString> refusal;
-            std::atomic<bool> done = false;
-            std::thread waiting([&] {
-                refusal = Refusal([&] { w.run(cnn); });
-                done = true;
-            });
-            QThread::msleep(300);
-            EXPECT_FALSE(done); // it waits for the holder
+            std::thread waiting([&] { refusal = Refusal([&] { w.run(cnn); }); });
+            waits.wait(); // it waits for the holder
             c.replace(folder, path);
             holder.Rollback();
+            busy.go = true;
             waiting.join();
             if (HasFatalFailure()) return;
             EXPECT_EQ(refusal.first, DbError::Kind::Replaced);
@@ -554,12 +659,14 @@ TEST_F(DbLayer, AWriteWaitingForTheLockWhileTheFileIsReplacedIsRefused) {
     }
 }
 
-// The check is made twice per write transaction: once it holds the write
-// lock, and just before its COMMIT; a statement outside a transaction that
-// writes the file has a transaction of its own for that. Never for a read,
-// never again inside an open transaction, never for the program's own
-// scratch tables.
-TEST_F(DbLayer, TheFileIsCheckedTwicePerWriteTransactionAndNeverForReads) {
+// The check is made three times per write transaction: once it holds the
+// write lock, inside its commit before the commit is written, and after the
+// commit; a statement outside a transaction that writes the file has a
+// transaction of its own for that, and a PRAGMA that writes the file is
+// checked inside and after its own commit. Never for a read, never again
+// inside an open transaction, never for the program's own scratch tables or
+// a PRAGMA that only changes a setting.
+TEST_F(DbLayer, TheFileIsCheckedThreeTimesPerWriteTransactionAndNeverForReads) {
     Cnn.Execute("create temp table scratch (id text)");
     int k = 0;
     const auto insert = [&k] {
@@ -572,7 +679,7 @@ TEST_F(DbLayer, TheFileIsCheckedTwicePerWriteTransactionAndNeverForReads) {
     };
     const Case cases[] = {
         {"queries", [] { Cnn.Query("SELECT * FROM kcb"), Cnn.Scalar("SELECT count(*) FROM kcb"); }, 0},
-        {"a statement on its own", insert, 2},
+        {"a statement on its own", insert, 3},
         {"a transaction of three writes and a read",
          [&] {
              Cnn.Transaction([&] {
@@ -582,7 +689,7 @@ TEST_F(DbLayer, TheFileIsCheckedTwicePerWriteTransactionAndNeverForReads) {
                  Cnn.Transaction(insert);
              });
          },
-         2},
+         3},
         {"a transaction the caller ends",
          [&] {
              Cnn.Begin();
@@ -590,7 +697,7 @@ TEST_F(DbLayer, TheFileIsCheckedTwicePerWriteTransactionAndNeverForReads) {
              insert();
              Cnn.Commit();
          },
-         2},
+         3},
         {"a transaction begun without the lock: checked at its first write",
          [&] {
              Cnn.Execute("BEGIN");
@@ -599,7 +706,17 @@ TEST_F(DbLayer, TheFileIsCheckedTwicePerWriteTransactionAndNeverForReads) {
              insert();
              Cnn.Execute("COMMIT");
          },
-         2},
+         3},
+        {"a transaction ended by RELEASE of its outermost savepoint",
+         [&] {
+             Cnn.Execute("SAVEPOINT a");
+             insert();
+             Cnn.Execute("SAVEPOINT b");
+             insert();
+             Cnn.Execute("RELEASE b");
+             Cnn.Execute("RELEASE a");
+         },
+         3},
         {"a transaction rolled back", [&] { Cnn.Begin(), insert(), Cnn.Rollback(); }, 1},
         {"one prepared write run three times",
          [] {
@@ -609,7 +726,15 @@ TEST_F(DbLayer, TheFileIsCheckedTwicePerWriteTransactionAndNeverForReads) {
                  st.Run();
              }
          },
-         6},
+         9},
+        {"a PRAGMA that writes the file", [] { Cnn.Execute("PRAGMA user_version = 3"); }, 2},
+        {"PRAGMAs that change settings or read",
+         [] {
+             Cnn.Execute("PRAGMA synchronous = FULL");
+             Cnn.Scalar("PRAGMA user_version");
+             Cnn.Scalar("PRAGMA wal_checkpoint");
+         },
+         0},
         {"the scratch table",
          [] {
              Cnn.Execute("insert into temp.scratch values ('x')");
@@ -622,7 +747,8 @@ TEST_F(DbLayer, TheFileIsCheckedTwicePerWriteTransactionAndNeverForReads) {
         c.work();
         EXPECT_EQ(Cnn.FileChecks() - before, c.checks) << c.what;
     }
-    EXPECT_EQ(Cnn.Scalar("SELECT count(*) FROM kcb").toInt(), 8);
+    EXPECT_EQ(Cnn.Scalar("SELECT count(*) FROM kcb").toInt(), 10);
+    EXPECT_EQ(Cnn.Scalar("PRAGMA user_version").toInt(), 3);
 }
 
 // A table or column the file lacks is named in Chinese.
