@@ -330,6 +330,14 @@ QString FileReplacedText(const QString& path) {
         .arg(QDir::toNativeSeparators(path));
 }
 
+QString FileCommittedAwayText(const QString& path) {
+    return QStringLiteral(
+               "数据库文件“%1”在保存本次排课结果的过程中被删除或被另一个文件替换（例如从备份恢复）。"
+               "本次排课的结果写进了程序打开的那个文件，而那个文件已不在这个位置（已被删除或移走），"
+               "现在“%1”中的课程表不是刚才排出的课程表。请关闭程序后重新启动，再查看课程表或重新开始排课。")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 QString RunLogPath() {
     QString d = sys::ProgramDir();
     if (!d.endsWith('/')) d += '/';
@@ -377,6 +385,8 @@ struct Run {
             undo(DiskFullText());
         else if (dbe && dbe->kind() == db::DbError::Kind::Replaced && began)
             undo(FileReplacedText(cnn.Path()));
+        else if (dbe && dbe->kind() == db::DbError::Kind::CommittedAway)
+            fail(FileCommittedAwayText(cnn.Path())); // committed, but not into the file at the path
         else
             fail(QString::fromUtf8(e.what()));
     }

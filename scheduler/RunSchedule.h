@@ -31,7 +31,9 @@ struct RunInputs {
 // included; a run that an error ends writes no rate line. The lessons placed
 // before a stop or an error are kept, except when the disk is full or the
 // database file was replaced underneath: then the whole run is undone and
-// says so (DiskFullText, FileReplacedText).
+// says so (DiskFullText, FileReplacedText). A file replaced during the
+// commit itself is said as that (FileCommittedAwayText); no completion line
+// follows.
 void RunSchedule(db::Connection& cnn, const RunInputs& in, RunState& state, RunReport& report,
                  RandomSource& random);
 
@@ -42,6 +44,11 @@ QString DiskFullText();
 // another file while it ran: nothing of it was saved, and the timetable in
 // the file the program has open is unchanged.
 QString FileReplacedText(const QString& path);
+// What a run says whose database file at path was deleted or replaced while
+// its results were being committed: they went into the file the program has
+// open, which the path no longer names, so the timetable at the path is not
+// the one just made.
+QString FileCommittedAwayText(const QString& path);
 // What a run says whose log file at path could not be written for cause,
 // and, when there was one, that the previous log was kept.
 QString LogFailureText(const QString& path, const QString& cause, bool previousKept);

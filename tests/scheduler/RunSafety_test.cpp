@@ -11,13 +11,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -365,6 +364,57 @@ TEST_F(SafetyTest, AFileReplacedWhileTheRunWritesUndoesTheRunAndSaysSo) {
     Cnn.Open(db::Connection::MakeConnectionString(dbPath(), testdb::kPassword));
 }
 
+// The database file deleted or replaced by another file while the run's
+// commit is being written (the connection's commit hook): the results went
+// into the file the program has open, and the run says that the file at the
+// path does not hold them, in its window and its log; no closing line claims
+// a finished run.
+TEST_F(SafetyTest, AFileReplacedDuringTheRunsCommitSaysTheResultsAreNotInIt) {
+    SetQw("无限制", "无限制", 8);
+    MakeSchool();
+    Cnn.Close(); // the file alone holds the school, without a timetable: copied for each case
+    int n = 0;
+    for (const testdb::FileReplacement& c : testdb::FileReplacements()) {
+        SCOPED_TRACE(c.what);
+        const QString folder = dir() + QString("/commit%1").arg(++n), path = folder + "/qv_nb";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::copy(dbPath(), path));
+        ASSERT_TRUE(QFile::copy(dbPath(), folder + "/backup"));
+        Cnn.Open(db::Connection::MakeConnectionString(path, testdb::kPassword));
+        int commits = 0;
+        Cnn.SetCommitHook([&] {
+            ++commits;
+            c.replace(folder, path);
+        });
+        RunReport run;
+        RunSchedule(Cnn, Inputs(), state, run, random);
+        Cnn.SetCommitHook({});
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(commits, 1); // the run's one transaction
+        ASSERT_EQ(run.Errors(), QStringList{FileCommittedAwayText(path)});
+        const QStringList t = TraceTexts(run);
+        EXPECT_EQ(t.last(), FileCommittedAwayText(path));
+        EXPECT_EQ(run.TraceLines().back().colour, TraceColour::Failure);
+        EXPECT_EQ(t.filter("自动排课工作完成").size(), 0);
+        EXPECT_EQ(t.filter("本次排课记录共").size(), 0);
+        EXPECT_FALSE(Cnn.InTransaction());
+        EXPECT_TRUE(state.IsIdle);
+        EXPECT_TRUE(run.ControlsEnabled());
+        // the run's lessons are in the file the program has open ...
+        EXPECT_EQ(Timetable(Cnn).size(), 160 - run.Failures().size());
+        QFile log(dir() + "/rz.txt");
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_EQ(log.readAll(), RunLogBytes(run.TraceLines(), run.Failures()));
+        Cnn.Close();
+        // ... and none in the one the path names
+        if (c.left == testdb::FileReplacement::Left::Nothing)
+            EXPECT_FALSE(QFile::exists(path));
+        else
+            EXPECT_EQ(Outside(path)->Scalar("select count(*) from kcb").toInt(), 0);
+    }
+    Cnn.Open(db::Connection::MakeConnectionString(dbPath(), testdb::kPassword));
+}
+
 TEST_F(SafetyTest, SecondRunOnTheSameFileIsRefused) {
     SetQw("无限制", "无限制", 8);
     MakeSchool();
@@ -473,7 +523,8 @@ TEST_F(SafetyTest, RunThatDoesNotStartLeavesThePreviousLog) {
 }
 
 // The child half of KilledRunLeavesThePreviousTimetable: a run in a program
-// of its own that says when it is well under way and then goes on slowly.
+// of its own that says when it is well under way and then waits there,
+// inside its transaction, until it is killed.
 TEST(ChildRun, PlacesUntilKilled) {
     const QString path = qEnvironmentVariable("TOLVANE_CHILD_RUN_DB");
     if (path.isEmpty()) GTEST_SKIP() << "runs only as the child of KilledRunLeavesThePreviousTimetable";
@@ -482,11 +533,11 @@ TEST(ChildRun, PlacesUntilKilled) {
     struct Slow : RunReport {
         int events = 0;
         void ProcessEvents() override {
-            if (++events == 300) {
-                std::fputs("mid-run\n", stdout);
-                std::fflush(stdout);
-            }
-            if (events >= 300) QThread::msleep(2);
+            if (++events < 300) return;
+            std::fputs("mid-run\n", stdout);
+            std::fflush(stdout);
+            for (;;)
+                ::pause(); // until the parent kills it
         }
     } slow;
     RunInputs in;
@@ -513,10 +564,8 @@ TEST_F(SafetyTest, KilledRunLeavesThePreviousTimetable) {
     child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ChildRun.PlacesUntilKilled"});
     ASSERT_TRUE(child.waitForStarted(10000));
     QByteArray out;
-    QElapsedTimer waited;
-    waited.start();
-    while (!out.contains("mid-run") && child.state() == QProcess::Running && waited.elapsed() < 60000) {
-        child.waitForReadyRead(200);
+    while (!out.contains("mid-run") && child.state() == QProcess::Running) {
+        child.waitForReadyRead(-1);
         out += child.readAllStandardOutput();
     }
     ASSERT_TRUE(out.contains("mid-run")) << out.toStdString();

@@ -201,21 +201,20 @@ TEST_F(AutoWindow, ARunWhoseFileWasReplacedSaysItSavedNothing) {
     bool ran = false;
     Open([&](frmAuto& f) {
         ran = true;
-        // replaced as soon as the window shows the first lessons being placed
+        // replaced at the run's first event processing inside its
+        // transaction, while it places its lessons: the commit is still to come
         bool replaced = false;
-        QObject::connect(f.TraceModel(), &QAbstractItemModel::rowsInserted, &f,
-                         [&](const QModelIndex&, int first, int last) {
-                             for (int r = first; r <= last && !replaced; ++r) {
-                                 if (!f.TraceModel()->Text(r).startsWith("**正在编排:")) continue;
-                                 EXPECT_EQ(std::rename(QFile::encodeName(dir() + "/backup").constData(),
-                                                       QFile::encodeName(dbPath()).constData()),
-                                           0);
-                                 replaced = true;
-                             }
-                         });
+        f.RunEventsHook = [&] {
+            if (replaced || !Cnn.InTransaction()) return;
+            replaced = true;
+            EXPECT_EQ(std::rename(QFile::encodeName(dir() + "/backup").constData(),
+                                  QFile::encodeName(dbPath()).constData()),
+                      0);
+        };
         ui::msgtest::Clear();
         QTest::mouseClick(f.Cmdok, Qt::LeftButton);
-        EXPECT_TRUE(replaced);
+        f.RunEventsHook = nullptr;
+        ASSERT_TRUE(replaced) << "the run processed no events before its commit";
         ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
         EXPECT_EQ(ui::msgtest::Shown()[0].title, "警告");
         EXPECT_EQ(ui::msgtest::Shown()[0].text, FileReplacedText(dbPath()));
@@ -236,6 +235,40 @@ TEST_F(AutoWindow, ARunWhoseFileWasReplacedSaysItSavedNothing) {
     db::Connection restored;
     restored.Open(db::Connection::MakeConnectionString(dbPath(), testdb::kPassword));
     EXPECT_EQ(restored.Scalar("select count(*) from kcb").toInt(), 0);
+}
+
+// The database file deleted while the run's commit is being written (the
+// connection's commit hook): the window says in a box and at the end of its
+// trace that the results went into the file the program opened, not the one
+// at the path, and no closing line claims a finished run.
+TEST_F(AutoWindow, ARunWhoseFileWasDeletedDuringItsCommitSaysTheResultsAreNotThere) {
+    bool ran = false;
+    Open([&](frmAuto& f) {
+        ran = true;
+        int commits = 0;
+        Cnn.SetCommitHook([&] {
+            ++commits;
+            EXPECT_TRUE(QFile::remove(dbPath()));
+        });
+        ui::msgtest::Clear();
+        QTest::mouseClick(f.Cmdok, Qt::LeftButton);
+        Cnn.SetCommitHook({});
+        EXPECT_EQ(commits, 1);
+        ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+        EXPECT_EQ(ui::msgtest::Shown()[0].title, "警告");
+        EXPECT_EQ(ui::msgtest::Shown()[0].text, FileCommittedAwayText(dbPath()));
+        const int rows = f.lstinfo->model()->rowCount();
+        EXPECT_EQ(f.TraceModel()->Text(rows - 1), FileCommittedAwayText(dbPath()));
+        for (int r = 0; r < rows; ++r) {
+            EXPECT_FALSE(f.TraceModel()->Text(r).startsWith("自动排课工作完成")) << r;
+            EXPECT_FALSE(f.TraceModel()->Text(r).startsWith("本次排课记录共")) << r;
+        }
+        EXPECT_TRUE(f.State.IsIdle);
+        EXPECT_TRUE(f.Cmdok->isEnabled());
+        EXPECT_EQ(Placed(keyRows) + Placed(plainRows), 32); // in the file the program has open
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(QFile::exists(dbPath()));
 }
 
 TEST_F(AutoWindow, FailureListAndNoWeekdays) {
