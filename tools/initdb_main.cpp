@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     (r.ok() ? std::cout : std::cerr) << r.message().toStdString() << "\n";
     if (!r.ok()) return 1;
     // the control library of the adjustment window, when it lies in the folder
-    const QString control = QDir(dir).absoluteFilePath(QStringLiteral("libverdalis.so"));
+    const QString control = QDir(dir).absoluteFilePath(QStringLiteral(CONTROL_LIBRARY_FILE));
     if (QFile::exists(control)) {
         sys::SetProgramDir(QDir(dir).absolutePath());
         const sys::Status registered = com::RegisterServer(control);

@@ -7,7 +7,9 @@
 #include "shell/windows/frmMain.h"
 #include "ui/Forms.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace adjtest;
 
@@ -45,6 +47,7 @@ TEST_F(KbTzTest, UnregisteredControlKeepsTheWindowClosedAndSaysWhy) {
     ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
     EXPECT_EQ(ui::msgtest::Shown()[0].title, QStringLiteral("警告"));
     EXPECT_TRUE(ui::msgtest::LastText().contains(QStringLiteral("未注册")));
+    EXPECT_TRUE(ui::msgtest::LastText().contains(QStringLiteral("tolvane-regsvr")));
     // from the toolbar it stays silent
     ui::msgtest::Clear();
     ui::Instance<frmMain>().Toolbar1_ButtonClick("M_KbTz");
@@ -54,6 +57,33 @@ TEST_F(KbTzTest, UnregisteredControlKeepsTheWindowClosedAndSaysWhy) {
     ASSERT_TRUE(com::RegisterServer(LibraryCopy()).ok());
     ui::Instance<frmMain>().MenuClick("M_KbTz");
     EXPECT_EQ(ui::modaltest::Shown().size(), 1u);
+}
+
+// A program folder copied elsewhere keeps the old folder's registration:
+// 课表调整 from the menu says in a box that the library cannot be loaded and
+// what to do (tolvane-regsvr in this folder); the toolbar button stays silent.
+TEST_F(KbTzTest, ACopiedProgramFolderSaysToRegisterTheLibraryThere) {
+    RegisterViewsCommands();
+    QTemporaryDir copy;
+    const QString folder = QFileInfo(copy.path()).canonicalFilePath();
+    ASSERT_TRUE(QFile::copy(LibraryCopy(), folder + "/libverdalis.so"));
+    ASSERT_TRUE(QFile::copy(ProgramFolder() + "/classes.reg", folder + "/classes.reg"));
+    sys::SetProgramDir(folder);
+    com::SetRegistryPath(folder + "/classes.reg");
+    ui::Instance<frmMain>().MenuClick("M_KbTz");
+    EXPECT_TRUE(ui::modaltest::Shown().empty());
+    ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+    EXPECT_EQ(ui::msgtest::Shown()[0].title, QStringLiteral("警告"));
+    const QString reason =
+        QStringLiteral("控件库 %1 不在程序目录 %2 中，拒绝加载").arg(LibraryCopy(), folder);
+    EXPECT_EQ(ui::msgtest::LastText(), frmKbTz::ControlUnavailableText(reason));
+    EXPECT_TRUE(ui::msgtest::LastText().contains(folder + "/tolvane-regsvr " + folder + "/libverdalis.so"));
+    ui::msgtest::Clear();
+    ui::Instance<frmMain>().Toolbar1_ButtonClick("M_KbTz");
+    EXPECT_TRUE(ui::modaltest::Shown().empty());
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+    sys::SetProgramDir(ProgramFolder());
+    com::SetRegistryPath(ProgramFolder() + "/classes.reg");
 }
 
 TEST_F(KbTzTest, AFailingQvIniKeepsTheWindowClosed) {

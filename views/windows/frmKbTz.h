@@ -11,9 +11,14 @@ class frmKbTz : public QWidget {
     // The class id by which the window creates its control.
     static const char* const ControlClassId;
 
-    // Creates the window with its control; throws an error with the reason when the
-    // control library is not registered or cannot be loaded.
+    // Creates the window with its control; throws an error when the control
+    // library is not registered or cannot be loaded, with the reason and
+    // what to do (ControlUnavailableText).
     frmKbTz();
+    // Why the control could not be made, and that the library must be
+    // registered with tolvane-regsvr in this program's folder (a copied or
+    // moved folder keeps the registration of the old one).
+    static QString ControlUnavailableText(const QString& reason);
 
     // The load: QvIni(Cnn, S_Xn, S_Xq, S_PkName, the window, 1) on the control,
     // late-bound. Errors go on to the caller.
