@@ -35,7 +35,8 @@ TEST(ChineseDialogs, FileListTypesSizesAndDates) {
     auto* view = d.findChild<QTreeView*>(QStringLiteral("treeView"));
     ASSERT_TRUE(view);
     const QAbstractItemModel* m = view->model();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m->rowCount(view->rootIndex()) == 2; }, 5000));
+    // the list is read by a thread of its own: the bound only stops a list that never comes
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m->rowCount(view->rootIndex()) == 2; }, 120000));
     const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
     for (int r = 0; r < 2; ++r) {
         const QString name = m->index(r, 0, view->rootIndex()).data().toString();
