@@ -34,8 +34,8 @@ QString frmKbTz::ControlUnavailableText(const QString& reason) {
     const QString tool = QDir(dir).filePath(QStringLiteral("tolvane-regsvr"));
     const QString library = QDir(dir).filePath(QStringLiteral(CONTROL_LIBRARY_FILE));
     return QStringLiteral("课表调整需要的控件库无法加载：%1。\n\n"
-                          "请在本程序的文件夹“%2”中注册控件库：运行\n%3 %4\n"
-                          "（程序文件夹被复制或移动后，都要在新的文件夹中运行一次），然后再打开课表调整。")
+                          "请在本程序的文件夹“%2”中注册控件库，运行：\n%3 %4\n\n"
+                          "程序文件夹被复制或移动后，都要在新的文件夹中运行一次。注册后再打开课表调整。")
         .arg(reason, dir, tool, library);
 }
 
