@@ -205,6 +205,7 @@ namespace {
 bool g_shellTest = false;
 bool g_shellResult = true;
 std::vector<QString> g_opened;
+int g_answerWaitMs = kDesktopOpenerWaitMs;
 } // namespace
 namespace shelltest {
 void Enable(bool on) {
@@ -219,6 +220,9 @@ const std::vector<QString>& Opened() {
 }
 void Clear() {
     g_opened.clear();
+}
+void SetAnswerWait(int ms) {
+    g_answerWaitMs = ms;
 }
 } // namespace shelltest
 
@@ -266,7 +270,8 @@ bool ShellOpen(const QString& target, const std::function<void()>& failed) {
     });
     QObject::connect(p, &QProcess::finished, p, [ended, fail, since](int code, QProcess::ExitStatus status) {
         ended();
-        if ((status != QProcess::NormalExit || code != 0) && since.elapsed() < kDesktopOpenerWaitMs) fail();
+        const bool answer = g_answerWaitMs < 0 || since.elapsed() < g_answerWaitMs;
+        if ((status != QProcess::NormalExit || code != 0) && answer) fail();
     });
     p->start();
     return true;

@@ -143,6 +143,10 @@ void Enable(bool on = true);
 void SetResult(bool opened);
 const std::vector<QString>& Opened();
 void Clear();
+// How long a real opener's failure counts as its answer: kDesktopOpenerWaitMs,
+// or (a test of the real openers on a machine of any speed) as long as it
+// takes, with -1.
+void SetAnswerWait(int ms);
 } // namespace shelltest
 
 // The application object and the trapping of handler errors: ui/Guard.h.

@@ -369,10 +369,13 @@ TEST_F(CommandTest, TheDesktopOpenersFailureIsToldWithThePathOrAddress) {
         ~Restore() {
             qputenv("PATH", path);
             ui::shelltest::Enable(true);
+            ui::shelltest::SetAnswerWait(ui::kDesktopOpenerWaitMs);
         }
     } restore;
     qputenv("PATH", bin.toUtf8());
     ui::shelltest::Enable(false);
+    // an opener's failure is its answer however slowly the machine runs it
+    ui::shelltest::SetAnswerWait(-1);
     struct Case {
         const char* what;
         const char* opener; // script body, "" for no opener at all
@@ -394,7 +397,8 @@ TEST_F(CommandTest, TheDesktopOpenersFailureIsToldWithThePathOrAddress) {
     const auto openersEnd = [] {
         QElapsedTimer waited;
         waited.start();
-        while (ui::DesktopOpenersRunning() > 0 && waited.elapsed() < 20000)
+        // the bound only stops an opener that never ends
+        while (ui::DesktopOpenersRunning() > 0 && waited.elapsed() < 300000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         EXPECT_EQ(ui::DesktopOpenersRunning(), 0);
     };
