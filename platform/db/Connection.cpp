@@ -313,50 +313,49 @@ void Connection::adopt(DbHandle h, const QString& path) {
     refusal_.reset();
 }
 
-namespace {
-// The path names the file opened (its device and inode): 0; otherwise why
-// not: ENOENT when nothing is there or another file is, or the errno of a
-// path that cannot be looked at.
-int namesFile(const QByteArray& path, uint64_t device, uint64_t inode) {
-    struct stat st {};
-    if (::stat(path.constData(), &st) != 0) return errno == ENOTDIR ? ENOENT : errno;
-    return static_cast<uint64_t>(st.st_dev) == device && static_cast<uint64_t>(st.st_ino) == inode ? 0
-                                                                                                   : ENOENT;
-}
-} // namespace
-
 void Connection::CheckFile() {
-    if (!db_ || filePath_.isEmpty()) return;
-    ++fileChecks_;
-    const int err = namesFile(filePath_, fileDevice_, fileInode_);
-    if (err == 0) return;
-    if (err != ENOENT)
-        throw DbError(DbError::Kind::Unreadable,
-                      QStringLiteral("无法确认数据库文件“%1”仍是打开的那个文件：%2。本次修改没有保存。")
-                          .arg(pathText(path_), sys::ErrnoText(err)));
-    throw DbError(DbError::Kind::Replaced,
-                  QStringLiteral("数据库文件“%1”已被删除或被另一个文件替换（例如从备份恢复），"
-                                 "程序打开的已不是这个文件。本次修改没有保存。请关闭程序后重新启动。")
-                      .arg(pathText(path_)));
+    checkPath(false);
 }
 
 void Connection::checkCommitted() {
+    checkPath(true);
+}
+
+// Whether the path still names the file opened (its device and inode), said
+// before a commit (nothing saved) or after it (saved, in the file opened).
+void Connection::checkPath(bool committed) {
     if (!db_ || filePath_.isEmpty()) return;
     ++fileChecks_;
-    const int err = namesFile(filePath_, fileDevice_, fileInode_);
-    if (err == 0) return;
+    struct stat st {};
+    int err = ENOENT; // nothing at the path, or another file
+    if (::stat(filePath_.constData(), &st) != 0) {
+        if (errno != ENOTDIR) err = errno;
+    } else if (static_cast<uint64_t>(st.st_dev) == fileDevice_ &&
+               static_cast<uint64_t>(st.st_ino) == fileInode_) {
+        return;
+    }
+    const QString path = pathText(path_);
+    if (err != ENOENT && !committed)
+        throw DbError(DbError::Kind::Unreadable,
+                      QStringLiteral("无法确认数据库文件“%1”仍是打开的那个文件：%2。本次修改没有保存。")
+                          .arg(path, sys::ErrnoText(err)));
     if (err != ENOENT)
         throw DbError(DbError::Kind::Unreadable,
                       QStringLiteral("本次修改已写进程序打开的数据库文件，但无法确认“%1”仍是那个文件：%2。"
                                      "请关闭程序后重新启动，再查看这次修改是否还在。")
-                          .arg(pathText(path_), sys::ErrnoText(err)));
+                          .arg(path, sys::ErrnoText(err)));
+    if (!committed)
+        throw DbError(DbError::Kind::Replaced,
+                      QStringLiteral("数据库文件“%1”已被删除或被另一个文件替换（例如从备份恢复），"
+                                     "程序打开的已不是这个文件。本次修改没有保存。请关闭程序后重新启动。")
+                          .arg(path));
     throw DbError(
         DbError::Kind::CommittedAway,
         QStringLiteral("数据库文件“%1”在保存本次修改的过程中被删除或被另一个文件替换（例如从备份恢复）。"
                        "本次修改写进了程序打开的那个文件，而那个文件已不在这个位置（已被删除或移走），"
                        "现在“%1”中的数据没有本次修改，本次修改没有保存在这个文件中。"
                        "请关闭程序后重新启动。")
-            .arg(pathText(path_)));
+            .arg(path));
 }
 
 int Connection::beforeCommit(void* self) {

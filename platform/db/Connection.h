@@ -216,6 +216,7 @@ class Connection {
     // The check after a commit: the commit went into the file opened, and
     // the path must still name it.
     void checkCommitted();
+    void checkPath(bool committed);
 
     DbHandle db_;
     QString path_;
