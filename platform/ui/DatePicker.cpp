@@ -154,6 +154,7 @@ void DatePicker::keyPressEvent(QKeyEvent* e) {
         toText(e);
         return;
     }
+    const bool typed = typing_;
     if (typing_) {
         if (e->key() == Qt::Key_Escape) {
             stopTyping();
@@ -181,6 +182,9 @@ void DatePicker::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         QDateEdit::keyPressEvent(e);
         lineEdit()->selectAll(); // the next date typed replaces this one
+        // An Enter that read a typed date is the box's own; on the date shown
+        // it goes on to the window, as in any field (a form's default button).
+        if (typed) e->accept();
         return;
     }
     if ((e->key() == Qt::Key_Left || e->key() == Qt::Key_Right) && (e->modifiers() & Qt::ControlModifier)) {

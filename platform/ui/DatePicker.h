@@ -4,7 +4,9 @@
 // step the part of the date under the caret, and into which a whole date can
 // be typed as people write it. Typed text is read as one date when the user
 // is done with it (Enter, leaving the box, the arrows, the calendar); a text
-// that is no date is refused with a message, and the box keeps its date.
+// that is no date is refused with a message, and the box keeps its date. The
+// Enter that reads a typed date is the box's; Enter on the date shown goes on
+// to the window as in any field (ui/Keys.h).
 #include <QDate>
 #include <QDateEdit>
 #include <QPointer>

@@ -1,5 +1,6 @@
 #include "ui/Guard.h"
 
+#include "ui/Keys.h"
 #include "ui/MsgBox.h"
 #include "sys/System.h"
 
@@ -37,7 +38,9 @@ bool GuardQuiet(const QString& context, const std::function<void()>& f) {
     return false;
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    InstallEnterKeys(this);
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {

@@ -65,7 +65,8 @@ QMetaObject::Connection OnSignal(Sender* sender, Signal signal, const QObject* c
 }
 
 // The application object: an error that escapes an event handler, whatever
-// handler it was, is shown (title "Tolvane") and the program goes on.
+// handler it was, is shown (title "Tolvane") and the program goes on. It
+// sets up Enter for every window (ui/Keys.h).
 class Application : public QApplication {
   public:
     Application(int& argc, char** argv);

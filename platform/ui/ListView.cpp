@@ -35,7 +35,9 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
         });
     });
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it, int) { emit ItemClick(it); });
-    connect(this, &QTreeWidget::itemDoubleClicked, this,
+    // a double click on a row, or Enter on the current row, as Qt's views
+    // activate an item
+    connect(this, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* it, int) { emit ItemDblClick(it); });
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* it, int col) {
         if (col == 0 && checkboxes_ && !inCheckSignal_) {

@@ -89,7 +89,7 @@ class ListView : public QTreeWidget {
 
   signals:
     void ItemClick(ui::ListItem* item);
-    void ItemDblClick(ui::ListItem* item);
+    void ItemDblClick(ui::ListItem* item); // a double click on a row, or Enter on the current row
     void ColumnClick(int column);
     void ItemCheck(ui::ListItem* item);
 
