@@ -3,6 +3,7 @@
 #include "shell/Globals.h"
 #include "school/Model.h"
 #include "school/Week.h"
+#include "ui/Keys.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -31,8 +32,16 @@ frmJbSz::frmJbSz() {
 
     connect(Cmdok, &QPushButton::clicked, this, [this] { Cmdok_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
+    ui::SetDefaultButton(this, Cmdok); // Enter in a page's last box saves it
     BindTabs(SSTab1);
     ui::Guard([this] { loadModel(); });
+}
+
+QWidget* frmJbSz::StartControl() const {
+    if (SSTab1->currentIndex() == 0) return chkRq[0];
+    for (QRadioButton* o : OptLk)
+        if (o->isChecked()) return o;
+    return OptLk[0];
 }
 
 void frmJbSz::buildDays(QWidget* page) {

@@ -40,6 +40,8 @@ class frmJbSz : public kit::ModelWindow, public TabbedWindow {
     // The tab procedure: on tab 1 the expectations of the model are loaded again.
     void SSTab1_Click(int PreviousTab);
     void TabClick(int previousTab) override { SSTab1_Click(previousTab); }
+    // The first choice of the page shown: 星期一, or the 理科课程 option chosen.
+    QWidget* StartControl() const override;
     void Cmdok_Click();
 
   private:

@@ -8,6 +8,7 @@
 #include "constraints/WeekStructure.h"
 #include "db/Recordset.h"
 #include "school/Model.h"
+#include "ui/Keys.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -82,6 +83,7 @@ frmJxjhSz::frmJxjhSz() {
     connect(Cmdok, &QPushButton::clicked, this, [this] { Cmdok_Click(); });
     connect(cmdClear, &QPushButton::clicked, this, [this] { cmdClear_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
+    ui::SetDefaultButton(this, Cmdok); // Enter in 每周连排次数 saves
     ui::Guard([this] { loadModel(); });
 }
 

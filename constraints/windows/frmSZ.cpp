@@ -6,6 +6,7 @@
 #include "constraints/WeekStructure.h"
 #include "school/Week.h"
 #include "school/Model.h"
+#include "ui/Keys.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -78,6 +79,7 @@ frmSZ::frmSZ() {
     connect(cmdClear, &QPushButton::clicked, this, [this] { cmdClear_Click(); });
     connect(cmdRef, &QPushButton::clicked, this, [this] { cmdRef_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
+    ui::SetDefaultButton(this, Cmdok); // Enter in a page's last field saves it
     connect(txtYsj, &QLineEdit::textChanged, this, [this](const QString& t) {
         const QString v = restriction::PriorityText(t);
         if (v != t) txtYsj->setText(v); // raises the change once more; the rule keeps its own result
@@ -151,6 +153,18 @@ QWidget* frmSZ::buildPage(Entity e) {
         break;
     }
     return page;
+}
+
+QWidget* frmSZ::StartControl() const {
+    switch (current()) {
+    case Entity::Teacher:
+        return TrvJs;
+    case Entity::Class:
+        return TrvBj;
+    case Entity::Course:
+        break;
+    }
+    return lstXk;
 }
 
 ui::ListView* frmSZ::ListOf(Entity e) const {

@@ -52,6 +52,8 @@ class frmSZ : public kit::ModelWindow, public TabbedWindow {
     // first visit (and again after 刷新).
     void SSTab1_Click(int PreviousTab);
     void TabClick(int previousTab) override { SSTab1_Click(previousTab); }
+    // What the page shown picks from: the course list, the teacher or class tree.
+    QWidget* StartControl() const override;
 
     void List_Click(restriction::Entity e); // shows the stored restriction of the selected item
     void Cmdok_Click();

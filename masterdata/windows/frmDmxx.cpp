@@ -6,6 +6,7 @@
 #include "shell/windows/ListFill.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"
+#include "ui/Keys.h"
 #include "ui/MsgBox.h"
 
 #include <QCloseEvent>
@@ -74,6 +75,8 @@ frmDmxx::frmDmxx() {
     ui::OnSignal(NiceButton6, &QPushButton::clicked, this, [this] { NiceButton6_Click(); });
     ui::OnSignal(NiceButton5, &QPushButton::clicked, this, [this] { NiceButton5_Click(); });
     ui::OnSignal(NiceButton4, &QPushButton::clicked, this, [this] { NiceButton4_Click(); });
+    // Enter in a page's edit box presses 确定
+    ui::SetDefaultButton(this, NiceButton6);
     BindTabs(Stab);
     // the window's load fills nothing: the lists are filled by the tab procedure and 刷新
 }
@@ -84,6 +87,11 @@ void frmDmxx::Stab_Click(int PreviousTab) {
     if (p < 0 || p >= 5) return;
     const CodeTable& t = CodeTables()[p];
     viewlst(" 1=1 ", t.table, lists_[p], ViewlstOption::CodeTable);
+}
+
+QWidget* frmDmxx::StartControl() const {
+    const int p = Stab->currentIndex();
+    return p >= 0 && p < 5 ? boxes_[p] : nullptr;
 }
 
 void frmDmxx::listClick(int page, ui::ListItem* it) {

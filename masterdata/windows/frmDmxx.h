@@ -28,6 +28,8 @@ class frmDmxx : public QWidget, public TabbedWindow {
     // The tab procedure: refills the list of the page shown.
     void Stab_Click(int PreviousTab);
     void TabClick(int previousTab) override { Stab_Click(previousTab); }
+    // The edit box of the page shown.
+    QWidget* StartControl() const override;
 
     void NiceButton6_Click(); // 确定
     void NiceButton5_Click(); // 删除

@@ -8,6 +8,7 @@
 #include "masterdata/MasterRecords.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"
+#include "ui/Keys.h"
 #include "ui/MsgBox.h"
 #include "ui/WindowKit.h"
 
@@ -315,6 +316,11 @@ void frmJbxx::Stab_Click(int PreviousTab) {
     listPage(pages_[tab >= 0 && tab < 3 ? tab : 1]);
 }
 
+QWidget* frmJbxx::StartControl() const {
+    const int tab = Stab->currentIndex();
+    return tab >= 0 && tab < static_cast<int>(pages_.size()) ? pages_[size_t(tab)].fields.front() : nullptr;
+}
+
 void frmJbxx::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     const int W = ui::ToTwips(width());
@@ -391,6 +397,9 @@ void frmJbxx::bindPage(Page& p) {
     ui::OnSignal(p.del, &QPushButton::clicked, this, [this, pp] { Delete(*pp); });
     ui::OnSignal(p.ref, &QPushButton::clicked, this, [this, pp] { Refresh(*pp); });
     ui::OnSignal(p.clear, &QPushButton::clicked, this, [this, pp] { ClearAll(*pp); });
+    // Enter in the last edit field adds: the one command that changes no
+    // record already stored
+    ui::SetDefaultButton(p.fields.front()->parentWidget(), p.ok);
 }
 
 // A page with a tree starts from its first level and an empty list; the

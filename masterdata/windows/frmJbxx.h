@@ -68,6 +68,8 @@ class frmJbxx : public QWidget, public TabbedWindow {
     // The tab procedure: lays out the page and reloads its tree or list.
     void Stab_Click(int PreviousTab);
     void TabClick(int previousTab) override { Stab_Click(previousTab); }
+    // The first edit field of the page shown (教师姓名, 课程名称, 班名).
+    QWidget* StartControl() const override;
     void IniReSize();
 
     // One page of the window as its handlers see it: the table, its record

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include "ui/Guard.h"
+#include "ui/Keys.h"
 #include "ui/MsgBox.h"
 #include "ui/WindowKit.h"
 
@@ -129,8 +130,11 @@ frmJxjh::frmJxjh() {
     ui::OnSignal(cmdJyz, &QComboBox::activated, this, [this](int) { cmdJyz_Click(); });
     ui::OnSignal(txtJm, &QLineEdit::returnPressed, this, [this] { txtJm_Enter(); });
     connect(Res, &Resizer::Resizes, this, [this] { ResResizes(); });
+    // Enter in 每周课时 gives the selected rows these lessons
+    ui::SetDefaultButton(Frajs, cmdKs);
 
     load();
+    TrvBj->setFocus(); // the window opens on the classes to pick from
 }
 
 void frmJxjh::load() {

@@ -134,6 +134,11 @@ PrintWindow::PrintWindow(const QString& name, const QString& caption, const std:
     // no load code: the lists fill when a page is shown
 }
 
+QWidget* PrintWindow::StartControl() const {
+    const int i = SSTab1->currentIndex();
+    return i >= 0 && i < static_cast<int>(pages_.size()) ? pages_[size_t(i)].list : nullptr;
+}
+
 void PrintWindow::refillPage(int i, bool classes) {
     const PrintPage& p = page(i);
     const sys::Result<school::Model> model = CurrentModelTold(false);

@@ -69,6 +69,8 @@ class PrintWindow : public QWidget, public TabbedWindow {
     // The tab procedure: refreshes the page shown.
     virtual void SSTab1_Click(int PreviousTab) = 0;
     void TabClick(int previousTab) override { SSTab1_Click(previousTab); }
+    // The list of the page shown.
+    QWidget* StartControl() const override;
 
     // The note over page i's list that the model has no timetable yet.
     const QLabel* NoTimetableNote(int i) const { return pages_[size_t(i)].note; }

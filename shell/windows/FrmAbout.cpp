@@ -4,6 +4,7 @@
 #include "sys/System.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"
+#include "ui/Keys.h"
 #include "ui/MsgBox.h"
 
 #include <QFileInfo>
@@ -49,7 +50,7 @@ FrmAbout::FrmAbout() {
     Cmdok = new QPushButton(QStringLiteral("确定"), this);
     Cmdok->setObjectName(QStringLiteral("Cmdok"));
     Cmdok->setGeometry(ui::Tw(4200), ui::Tw(2850), ui::Tw(1300), ui::Tw(400));
-    Cmdok->setDefault(true);
+    ui::SetDefaultButton(this, Cmdok);
     cmdSysInfo = new QPushButton(QStringLiteral("系统信息(&S)..."), this);
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     cmdSysInfo->setGeometry(ui::Tw(4200), ui::Tw(3330), ui::Tw(1300), ui::Tw(400));

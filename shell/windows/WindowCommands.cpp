@@ -35,10 +35,19 @@ void TabbedWindow::SetPage(int page) {
     shownTab_ = tabs_->currentIndex();
 }
 
+namespace {
+// The focus on the start control of the page a tabbed window shows.
+void focusStart(QWidget* w) {
+    if (auto* t = dynamic_cast<TabbedWindow*>(w))
+        if (QWidget* c = t->StartControl()) c->setFocus(Qt::OtherFocusReason);
+}
+} // namespace
+
 void ShowModeless(QWidget* w) {
     if (w->isMinimized()) w->showNormal();
     ui::PlaceUnplaced(w);
     const bool shown = w->isVisible();
+    if (!shown) focusStart(w);
     w->show();
     w->raise();
     w->activateWindow();
@@ -48,13 +57,18 @@ void ShowModeless(QWidget* w) {
 
 void OpenOnPage(QWidget* w, int page) {
     TabbedWindow& t = tabbed(w);
+    const QWidget* start = t.StartControl();
     t.SetPage(page);
     t.TabClick(0);
+    if (w->isVisible() && t.StartControl() != start) focusStart(w); // turned to another page
     ShowModeless(w);
 }
 
 void OpenPageOnly(QWidget* w, int page) {
-    tabbed(w).SetPage(page);
+    TabbedWindow& t = tabbed(w);
+    const QWidget* start = t.StartControl();
+    t.SetPage(page);
+    if (w->isVisible() && t.StartControl() != start) focusStart(w); // turned to another page
     ShowModeless(w);
 }
 

@@ -25,6 +25,11 @@ class TabbedWindow {
     virtual void SetPage(int page);
     // The window's public tab procedure, told which page was shown before.
     virtual void TabClick(int previousTab) = 0;
+    // The control of the page shown where the user starts: the field to type
+    // in, or the list to pick from. The window opens with the focus there,
+    // and a command that turns an open window to another page puts it there.
+    // Without its own: none, the window's first control takes the focus.
+    virtual QWidget* StartControl() const { return nullptr; }
 
   protected:
     // Follows the window's tab control: a page the user picks runs TabClick,
@@ -44,7 +49,8 @@ void OpenOnPage(QWidget* w, int page);
 // procedure. w must implement TabbedWindow.
 void OpenPageOnly(QWidget* w, int page);
 // Shows a window modeless and brings it to the front (a loaded window is
-// shown again as it was; one that follows the database catches up first).
+// shown again as it was; one that follows the database catches up first). A
+// tabbed window shown anew has the focus on its page's start control.
 void ShowModeless(QWidget* w);
 
 // Registers the command of a tabbed window opened on a page: the guard when

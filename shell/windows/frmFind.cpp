@@ -3,6 +3,7 @@
 #include "shell/Globals.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"
+#include "ui/Keys.h"
 #include "ui/MsgBox.h"
 
 #include <QPushButton>
@@ -20,7 +21,7 @@ frmFind::frmFind() {
     Cmdok = new QPushButton(QStringLiteral("确定"), this);
     Cmdok->setObjectName(QStringLiteral("Cmdok"));
     Cmdok->setGeometry(ui::Tw(3720), ui::Tw(2220), ui::Tw(1455), ui::Tw(495));
-    Cmdok->setDefault(true);
+    ui::SetDefaultButton(this, Cmdok);
     cmdQuit = new QPushButton(QStringLiteral("取消"), this);
     cmdQuit->setObjectName(QStringLiteral("cmdQuit"));
     cmdQuit->setGeometry(ui::Tw(5400), ui::Tw(2220), ui::Tw(1455), ui::Tw(495));

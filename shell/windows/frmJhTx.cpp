@@ -7,6 +7,7 @@
 #include "ui/DatePicker.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"
+#include "ui/Keys.h"
 
 #include <QCloseEvent>
 #include "ui/ListView.h"
@@ -82,6 +83,7 @@ frmJhTx::frmJhTx(QWidget* parent) : QWidget(parent) {
     ui::OnSignal(NiceButton1, &QPushButton::clicked, this, [this] { NiceButton1_Click(); });
     ui::OnSignal(NiceButton4, &QPushButton::clicked, this, [this] { NiceButton4_Click(); });
     ui::OnSignal(NiceButton5, &QPushButton::clicked, this, [this] { NiceButton5_Click(); });
+    ui::SetDefaultButton(this, NiceButton1); // Enter in 放假时间 presses 确定
 
     shown_ = ui::ShownInput([this] {
         return QStringList{cmbXn->currentText(), cmbXq->currentText(), Pkname->text(),

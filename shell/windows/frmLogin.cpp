@@ -7,6 +7,7 @@
 #include "shell/windows/frmMain.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"
+#include "ui/Keys.h"
 #include "ui/MsgBox.h"
 
 #include <QCloseEvent>
@@ -87,7 +88,7 @@ frmLogin::frmLogin() {
     ui::OnSignal(cmdFh, &QPushButton::clicked, this, [this] { cmdFh_Click(); });
     ui::OnSignal(cmdOk1, &QPushButton::clicked, this, [this] { cmdOk1_Click(); });
 
-    Cmdok->setDefault(true);
+    ui::SetDefaultButton(this, Cmdok);
     setFixedWidth(ui::Tw(kWidth));
     setInnerHeight(LoginHeight);
     txtUserName->setFocus();
@@ -144,8 +145,7 @@ void frmLogin::cmdEdit_Click() {
     Cmdok->setEnabled(false);
     cmdEdit->setEnabled(false);
     Frame2->setEnabled(true);
-    Cmdok->setDefault(false);
-    cmdOk1->setDefault(true);
+    ui::SetDefaultButton(this, cmdOk1);
     txtNew->clear();
     txtQr->clear();
     txtNew->setFocus();
@@ -156,8 +156,7 @@ void frmLogin::cmdFh_Click() {
     Cmdok->setEnabled(true);
     cmdEdit->setEnabled(true);
     Frame2->setEnabled(false);
-    cmdOk1->setDefault(false);
-    Cmdok->setDefault(true);
+    ui::SetDefaultButton(this, Cmdok);
     txtPassword->setFocus();
 }
 

@@ -5,6 +5,7 @@
 #include "shell/Users.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"
+#include "ui/Keys.h"
 #include "ui/MsgBox.h"
 
 #include <QApplication>
@@ -97,6 +98,8 @@ frmYHGL::frmYHGL() {
     ui::OnSignal(NBtXG, &QPushButton::clicked, this, [this] { NBtXG_Click(); });
     ui::OnSignal(NBtSc, &QPushButton::clicked, this, [this] { NBtSc_Click(); });
     ui::OnSignal(NBtFh, &QPushButton::clicked, this, [this] { close(); });
+    // Enter in the last field adds: the one command that changes no user already stored
+    ui::SetDefaultButton(Frame3, NBtTj);
 
     ui::Guard([this] {
         comb();

@@ -1,6 +1,10 @@
 #include "tests/constraints/ConstraintsFixture.h"
 #include "constraints/windows/frmJbSz.h"
 
+#include <QApplication>
+#include <QTest>
+#include <functional>
+
 namespace {
 
 class JbSz : public ConstraintsTest {
@@ -266,3 +270,31 @@ TEST_F(JbSz, DateCommandSetsThePageOnlyWhenAModelWasChosen) {
 }
 
 } // namespace
+
+// Each command opens its page with the focus on the page's first choice:
+// 星期一, or the 理科课程 option chosen. Enter in a page's last box saves the
+// page as 确定 does; Enter in the boxes before it saves nothing.
+TEST_F(JbSz, OpensOnThePagesFirstChoiceAndEnterInTheLastBoxSaves) {
+    frmJbSz& f = open("M_Jbsz");
+    f.activateWindow();
+    QApplication::setActiveWindow(&f);
+    EXPECT_EQ(QApplication::focusWidget(), f.chkRq[0]);
+    EXPECT_TRUE(f.Cmdok->isDefault());
+    for (QWidget* w : std::initializer_list<QWidget*>{f.chkRq[0], f.txtSw[0], f.txtWs[5]}) {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Return);
+    }
+    EXPECT_TRUE(days().isEmpty());
+    f.txtWs[6]->setFocus();
+    QTest::keyClick(f.txtWs[6], Qt::Key_Return);
+    EXPECT_EQ(ui::msgtest::LastText(), "添加成功");
+    EXPECT_EQ(days().size(), 5);
+
+    open("M_Qw"); // the open window turns to its second page
+    EXPECT_EQ(QApplication::focusWidget(), f.OptLk[2]);
+    f.txtJs->setText("3");
+    f.txtJs->setFocus();
+    QTest::keyClick(f.txtJs, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(ui::msgtest::LastText(), "添加成功");
+    EXPECT_EQ(Text("select 节数 from sz_qw where xn_id=?", {xn}), "3");
+}

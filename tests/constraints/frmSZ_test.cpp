@@ -2,6 +2,10 @@
 #include "constraints/Restrictions.h"
 #include "constraints/windows/frmSZ.h"
 
+#include <QApplication>
+#include <QTest>
+#include <functional>
+
 namespace {
 
 using restriction::Entity;
@@ -332,3 +336,30 @@ TEST_F(SZ, RefreshAndAnotherModelRebuildTheGrid) {
 }
 
 } // namespace
+
+// Each command opens its page with the focus on what the page picks from:
+// the course list, the teacher tree, the class tree. Enter in 排课优先级
+// saves as 确定 does.
+TEST_F(SZ, OpensOnWhatThePagePicksFromAndEnterSaves) {
+    const QString kc = AddCourse("数学");
+    AddTeacher("张三", "校长", "高级");
+    struct Case {
+        const char* item;
+        std::function<QWidget*(frmSZ&)> start;
+    } cases[] = {{"M_Xk", [](frmSZ& f) { return f.lstXk; }},
+                 {"M_Jsxd", [](frmSZ& f) { return f.TrvJs; }},
+                 {"M_BjSz", [](frmSZ& f) { return f.TrvBj; }}};
+    for (const Case& c : cases) {
+        frmSZ& f = open(c.item);
+        f.activateWindow();
+        QApplication::setActiveWindow(&f);
+        EXPECT_EQ(QApplication::focusWidget(), c.start(f)) << c.item;
+    }
+    frmSZ& f = open("M_Xk");
+    click(f.lstXk, kc);
+    f.txtYsj->setText("25");
+    f.txtYsj->setFocus();
+    QTest::keyClick(f.txtYsj, Qt::Key_Return);
+    EXPECT_EQ(ui::msgtest::LastText(), "操作成功");
+    EXPECT_EQ(Count("select count(*) from sz_kc where kc_id=? and 优先级=25", {kc}), 1);
+}

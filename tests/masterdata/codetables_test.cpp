@@ -8,6 +8,9 @@
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
 
+#include <QApplication>
+#include <QTest>
+
 using ui::ListView;
 
 class CodeTablesTest : public testdb::DbTest {
@@ -151,4 +154,35 @@ TEST_F(CodeTablesTest, ClickingATabRefillsItsPage) {
     f.Stab->setCurrentIndex(4);
     ASSERT_EQ(f.LstJyz->Count(), 2);
     EXPECT_EQ(ListView::Text(f.LstJyz->Item(0)), "数学组");
+}
+
+// Every menu item opens its page with the focus in the page's edit box, so
+// that what is typed first goes in; Enter there presses 确定. Enter on a
+// focused button presses it: 确定 saves, 删除 deletes.
+TEST_F(CodeTablesTest, EachPageOpensOnItsBoxAndEnterSaves) {
+    for (int p = 0; p < 5; ++p) {
+        const CodeTable& t = CodeTables()[p];
+        SCOPED_TRACE(t.tabCaption.toStdString());
+        frmDmxx& f = open(p);
+        f.activateWindow();
+        QApplication::setActiveWindow(&f);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_EQ(focus, f.Box(p));
+        QTest::sendKeyEvent(QTest::Click, focus, Qt::Key(QChar(u'甲').unicode()), QStringLiteral("甲"),
+                            Qt::NoModifier);
+        QTest::keyClick(focus, Qt::Key_Return);
+        EXPECT_EQ(CodeValues(Cnn, t.table, t.field), QStringList{"甲"});
+        EXPECT_TRUE(IsPlaceholder(f.List(p)->SelectedItem())); // adding goes on
+        EXPECT_EQ(QApplication::focusWidget(), f.Box(p));
+    }
+    frmDmxx& f = open(4);
+    f.LstJyz->ClickItem(f.LstJyz->Item(f.LstJyz->Count() - 1)); // the placeholder: adding
+    f.TxtJyz->setText("乙");
+    f.NiceButton6->setFocus();
+    QTest::keyClick(f.NiceButton6, Qt::Key_Return);
+    EXPECT_EQ(values("dm_jyz", "教研组"), (QStringList{"甲", "乙"}));
+    f.LstJyz->ClickItem(f.LstJyz->Item(0));
+    f.NiceButton5->setFocus();
+    QTest::keyClick(f.NiceButton5, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(values("dm_jyz", "教研组"), QStringList{"乙"});
 }

@@ -9,6 +9,10 @@
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
 
+#include <QApplication>
+#include <QTest>
+#include <functional>
+
 using ui::ListView;
 
 class Jbxx : public testdb::DbTest {
@@ -327,4 +331,54 @@ TEST_F(Jbxx, TreeListsAreInTheOneOrderOfNames) {
     ASSERT_NE(level, nullptr);
     f.TrvJs->ClickNode(level);
     EXPECT_EQ(texts(f.LstJs), (QStringList{"李四", "王五", "赵六"}));
+}
+
+// Each page opens with the focus on its first field (教师姓名, 课程名称, 班名).
+// Enter in the page's last field adds, as 添加 does; Enter in the fields
+// before it and in the search box adds nothing.
+TEST_F(Jbxx, EachPageOpensOnItsFirstFieldAndEnterInTheLastAdds) {
+    struct Case {
+        const char* item;
+        int page;
+        const char* table;
+        std::function<QWidget*(frmJbxx&)> first, last;
+        std::function<void(frmJbxx&)> fill;
+        std::function<QLineEdit*(frmJbxx&)> search;
+    } cases[] = {
+        {"M_Jsxx", 0, "info_js", [](frmJbxx& f) { return f.txtJsName; }, [](frmJbxx& f) { return f.cmbZc; },
+         [](frmJbxx& f) {
+             f.txtJsName->setText("张三");
+             pick(f.cmbZwjb, "校长");
+             pick(f.cmbZc, "教授");
+             pick(f.CmbJyz, "语文组");
+         },
+         [](frmJbxx& f) { return f.txtJsFil; }},
+        {"M_Xkxx", 1, "info_kc", [](frmJbxx& f) { return f.txtKcName; },
+         [](frmJbxx& f) { return f.cmbKcJyz; },
+         [](frmJbxx& f) {
+             f.txtKcName->setText("语文");
+             pick(f.cmbKcJyz, "语文组");
+         },
+         [](frmJbxx& f) { return f.txtKcFil; }},
+        {"M_Bjxx", 2, "info_bj", [](frmJbxx& f) { return f.txtBjName; }, [](frmJbxx& f) { return f.cmbBjFl; },
+         [this](frmJbxx& f) { classFields(f, "一班", "初中", "1", "重点", "40"); },
+         [](frmJbxx& f) { return f.txtBjFil; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        frmJbxx& f = open(c.item, c.page);
+        f.activateWindow();
+        QApplication::setActiveWindow(&f);
+        EXPECT_EQ(QApplication::focusWidget(), c.first(f));
+        c.fill(f);
+        for (QWidget* w : {c.first(f), static_cast<QWidget*>(c.search(f))}) {
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key_Return);
+        }
+        EXPECT_EQ(count(c.table), 0);
+        c.last(f)->setFocus();
+        QTest::keyClick(c.last(f), Qt::Key_Return);
+        EXPECT_EQ(count(c.table), 1);
+        EXPECT_TRUE(ui::msgtest::Shown().empty());
+    }
 }

@@ -369,3 +369,27 @@ TEST_F(Jxjh, ClassTreeAndListOpenUsable) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
+
+// The window opens on the class tree; Enter in 每周课时 gives the selected
+// rows these lessons as its ← does, and Enter on a focused button presses it.
+TEST_F(Jxjh, OpensOnTheClassTreeAndEnterGivesTheLessons) {
+    frmJxjh& f = open();
+    f.activateWindow();
+    QApplication::setActiveWindow(&f);
+    EXPECT_EQ(QApplication::focusWidget(), f.TrvBj);
+    f.TrvBj->ClickNode(f.TrvBj->FindKey("$高中"));
+    check(f.lstKc, {"语文", "数学"});
+    f.NiceButton1->setFocus(); // 加入计划
+    QTest::keyClick(f.NiceButton1, Qt::Key_Return);
+    ASSERT_EQ(f.lstJxjh->Count(), 2);
+    selectAll(f);
+    f.cmbJs->setCurrentIndex(0);
+    f.cmdJs->setFocus();
+    QTest::keyClick(f.cmdJs, Qt::Key_Return);
+    f.txtMzks->setText("4");
+    f.txtMzks->setFocus();
+    QTest::keyClick(f.txtMzks, Qt::Key_Return);
+    EXPECT_EQ(grid(f), (QStringList{"三班/语文/张三/4", "三班/数学/张三/4"}));
+    EXPECT_EQ(planCount("{m1}"), 0); // given to the rows, not saved
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+}

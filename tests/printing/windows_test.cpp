@@ -7,8 +7,10 @@
 #include "printing/windows/frmDocPrint.h"
 #include "printing/windows/frmPrint.h"
 #include "ui/Forms.h"
+#include "ui/ListView.h"
 #include "ui/MsgBox.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -65,6 +67,12 @@ TEST_F(PrintWindows, MenuItemsOpenTheirPages) {
         QTabWidget* tabs = c.doc ? ui::Instance<frmDocPrint>().SSTab1 : ui::Instance<frmPrint>().SSTab1;
         EXPECT_EQ(tabs->currentIndex(), c.page) << c.menu;
         EXPECT_TRUE(tabs->window()->isVisible());
+        // the focus on the page's list, to pick from
+        tabs->window()->activateWindow();
+        QApplication::setActiveWindow(tabs->window());
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(qobject_cast<ui::ListView*>(focus) && tabs->currentWidget()->isAncestorOf(focus))
+            << c.menu;
     }
     frmPrint& p = ui::Instance<frmPrint>();
     EXPECT_EQ(p.windowTitle(), QStringLiteral("课表打印"));

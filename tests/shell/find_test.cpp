@@ -6,8 +6,11 @@
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 using cond::Join;
@@ -87,4 +90,28 @@ TEST_F(FindDialog, AnInvalidValueKeepsTheDialogOpen) {
     });
     EXPECT_FALSE(DlgOk);
     EXPECT_EQ(FindWhere, "");
+}
+
+// Enter in the value of the last term confirms as 确定 does; in an earlier
+// term it confirms nothing.
+TEST_F(FindDialog, EnterInTheLastValueConfirms) {
+    use([](frmFind& f) {
+        f.activateWindow();
+        QApplication::setActiveWindow(&f);
+        EXPECT_TRUE(f.Cmdok->isDefault());
+        f.S_W->AddTerm({Join::And, "年级", Op::Equal, "高一"});
+        f.S_W->AddTerm({Join::Or, "人数", Op::Less, "46"});
+        auto* first = static_cast<QComboBox*>(f.S_W->grdTerms->cellWidget(0, 3));
+        auto* last = static_cast<QComboBox*>(f.S_W->grdTerms->cellWidget(1, 3));
+        first->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_FALSE(DlgOk);
+        last->setFocus();
+        QPointer<frmFind> open(&f);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(open.isNull()); // confirmed: unloaded
+    });
+    EXPECT_TRUE(DlgOk);
+    EXPECT_EQ(FindWhere, "(年级 = '高一' or 人数 < 46)");
 }

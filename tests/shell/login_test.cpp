@@ -8,6 +8,7 @@
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -114,6 +115,38 @@ TEST_F(LoginTest, CancelOrClosingEndsTheProgram) {
     EXPECT_FALSE(Cnn.IsOpen()); // the way out closes the database
     w.close();
     EXPECT_EQ(exittest::Count(), 2);
+}
+
+// Enter logs in from either box, as it always did; on a focused button it
+// presses that button: 取消 ends the program, 修改密码 opens its panel.
+TEST_F(LoginTest, EnterLogsInFromTheBoxesAndPressesAFocusedButton) {
+    const int64_t id = AddUser("zhangsan", "pw");
+    frmLogin& w = window();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    EXPECT_EQ(QApplication::focusWidget(), w.txtUserName);
+    w.txtUserName->setText("zhangsan");
+    QTest::keyClick(w.txtUserName, Qt::Key_Return);
+    EXPECT_EQ(ui::msgtest::LastText(), "请输入密码!");
+    w.cmdEdit->setFocus();
+    QTest::keyClick(w.cmdEdit, Qt::Key_Return);
+    EXPECT_TRUE(w.Frame2->isEnabled());
+    w.cmdFh->setFocus();
+    QTest::keyClick(w.cmdFh, Qt::Key_Return);
+    EXPECT_FALSE(w.Frame2->isEnabled());
+    w.txtPassword->setText("pw");
+    w.txtPassword->setFocus();
+    QTest::keyClick(w.txtPassword, Qt::Key_Return);
+    EXPECT_EQ(UserId.toInt(), id);
+    EXPECT_EQ(exittest::Count(), 0);
+
+    ui::UnloadAll();
+    ResetGlobals();
+    frmLogin& again = window();
+    again.cmdCancel->setFocus();
+    QTest::keyClick(again.cmdCancel, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(exittest::Count(), 1);
+    EXPECT_TRUE(UserId.isNull());
 }
 
 TEST_F(LoginTest, DatabaseErrorInTheCheckIsShownUntrappedAndNeverLogsIn) {

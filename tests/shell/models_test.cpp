@@ -400,6 +400,34 @@ TEST_F(Models, EditorTakesTypedDates) {
               "2026-09-01 2027-01-20");
 }
 
+// Enter in the editor's last field, 放假时间, presses 确定; in the fields
+// before it Enter presses nothing. Enter on a focused button presses it.
+TEST_F(Models, EnterInTheEditorsLastFieldPressesOk) {
+    using typeddates::Activate;
+    frmJhTx& f = ui::Instance<frmJhTx>();
+    Activate(&f);
+    EXPECT_TRUE(f.NiceButton1->isDefault());
+    f.lstinfo->ClickItem(f.lstinfo->Item(0)); // the placeholder: adding
+    f.cmbXn->setCurrentText("2026-2027");
+    f.Pkname->setText("秋季排课");
+    f.DTE->setDate({2027, 1, 20});
+    ui::msgtest::Clear();
+    for (QWidget* w : std::initializer_list<QWidget*>{f.cmbXn, f.cmbXq, f.Pkname, f.DTS}) {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Return);
+    }
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+    EXPECT_EQ(count(), 0);
+    f.DTE->setFocus();
+    QTest::keyClick(f.DTE, Qt::Key_Return);
+    EXPECT_EQ(texts(), QStringList{"添加成功"});
+    EXPECT_EQ(count(), 1);
+
+    f.NiceButton5->setFocus(); // 删除, the new model's row selected
+    QTest::keyClick(f.NiceButton5, Qt::Key_Return);
+    EXPECT_EQ(count(), 0);
+}
+
 TEST_F(Models, EditorOffersAYearOutsideItsRange) {
     addModel("{a}", "2001-2002", "2", "旧", "2002-02-20", "2002-07-01");
     frmJhTx& f = ui::Instance<frmJhTx>();
@@ -469,6 +497,39 @@ TEST_F(Models, ChooserRefusesHeadersAndSetsTheSixValues) {
     EXPECT_EQ(chosen.value().id, "{a}");
     EXPECT_EQ(chosen.value().kxsj, "2026-09-01");
     EXPECT_EQ(chosen.value().fjsj, "2027-01-20");
+}
+
+// The chooser opens on its list; Enter (or the keypad's Enter) on the
+// highlighted model chooses it as a double click does, and on a heading row
+// it refuses as 确定 does.
+TEST_F(Models, EnterInTheChooserChoosesTheHighlightedModel) {
+    addModel("{a}", "2026-2027", "1", "甲");
+    addModel("{b}", "2026-2027", "2", "乙");
+    for (const bool keypad : {false, true}) {
+        SCOPED_TRACE(keypad ? "the keypad's Enter" : "Enter");
+        S_Xn.clear(), S_Xq.clear(), S_PkName.clear();
+        ui::modaltest::QueueDriver("frmXn", [keypad](QWidget* w) {
+            auto* f = static_cast<frmXn*>(w);
+            f->activateWindow();
+            QApplication::setActiveWindow(f);
+            ASSERT_EQ(QApplication::focusWidget(), f->lstInfo);
+            const auto enter = [&] {
+                QTest::keyClick(f->lstInfo, keypad ? Qt::Key_Enter : Qt::Key_Return,
+                                keypad ? Qt::KeypadModifier : Qt::NoModifier);
+            };
+            enter(); // the heading row, highlighted at opening
+            EXPECT_EQ(ui::msgtest::LastText(), "您确定要选择一个排课名称");
+            EXPECT_TRUE(f->isVisible());
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(f->lstInfo, Qt::Key_Down); // to 乙, under the second heading
+            EXPECT_EQ(ListView::Text(f->lstInfo->SelectedItem()).trimmed().section('\t', 0, 0), "乙");
+            enter();
+            EXPECT_FALSE(f->isVisible());
+        });
+        EXPECT_TRUE(ShowModelChooser());
+        EXPECT_EQ(S_PkName, "乙");
+        EXPECT_EQ(S_Xq, "2");
+    }
 }
 
 TEST_F(Models, EmptyChooserAndCloseLeaveTheModelAlone) {

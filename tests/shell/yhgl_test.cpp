@@ -8,6 +8,7 @@
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -147,4 +148,27 @@ TEST_F(UserManagerWindow, AddChangeAndDeleteThroughTheButtons) {
     EXPECT_EQ(f.lstUserXI->Count(), 0);
     QTest::mouseClick(f.NBtSc, Qt::LeftButton);
     EXPECT_EQ(shown(), "请选择要删除的用户!");
+}
+
+// Enter in the last field, 用户权限, adds the user as 添加用户 does; Enter in
+// the fields before it adds nothing.
+TEST_F(UserManagerWindow, EnterInTheLastFieldAdds) {
+    auto& f = ui::Instance<frmYHGL>();
+    f.show();
+    f.activateWindow();
+    QApplication::setActiveWindow(&f);
+    EXPECT_TRUE(f.NBtTj->isDefault());
+    f.txtYHXM->setText("ann");
+    f.txtYHMM->setText("pw1");
+    f.comGLQX->setCurrentIndex(0);
+    f.comYHQX->setCurrentText("普通用户");
+    for (QWidget* w : std::initializer_list<QWidget*>{f.txtYHXM, f.txtYHMM, f.comGLQX}) {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Return);
+    }
+    EXPECT_EQ(count("select count(*) from e_user where name='ann'"), 0);
+    f.comYHQX->setFocus();
+    QTest::keyClick(f.comYHQX, Qt::Key_Return);
+    EXPECT_EQ(shown(), "添加用户成功!");
+    EXPECT_EQ(count("select count(*) from e_user where name='ann'"), 1);
 }

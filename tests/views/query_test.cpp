@@ -13,6 +13,7 @@
 #include "sys/System.h"
 #include "ui/MsgBox.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -299,6 +300,23 @@ TEST_F(QueryWindowTest, AModelWithoutWeekdaysRefusesEveryPeriod) {
     f.cmdCx->click(); // the whole day is asked, and told that the model teaches no Monday
     EXPECT_EQ(ui::msgtest::LastText(), "所选日期是星期一，当前排课模型星期一不上课，没有课可查询！");
     EXPECT_EQ(f.lstCx->Count(), 0);
+}
+
+// The window opens with the focus on the date, where the question is typed
+// next; Enter in 课节, its last field, asks it as 开始查询 does.
+TEST_F(QueryWindowTest, OpensOnTheDateAndEnterInThePeriodAsks) {
+    frmCx& f = Open("M_KxJs");
+    f.activateWindow();
+    QApplication::setActiveWindow(&f);
+    EXPECT_EQ(QApplication::focusWidget(), f.Dtp);
+    f.Dtp->setDate(kFriday);
+    QTest::keyClick(f.Dtp, Qt::Key_Return); // not the last field: nothing asked
+    EXPECT_EQ(f.lstCx->Count(), 0);
+    f.ComKj->setFocus();
+    QTest::keyClicks(f.ComKj->lineEdit(), "5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(Texts(f.lstCx), (QStringList{"李老师", "王老师", "张老师"}));
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
 }
 
 // The date takes a date typed as people type it, however the box was

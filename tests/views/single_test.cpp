@@ -12,6 +12,7 @@
 #include "ui/MsgBox.h"
 #include "ui/TreeView.h"
 
+#include <QApplication>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -66,6 +67,18 @@ TEST_F(Single, TreesOfTheExample) {
     EXPECT_EQ(Children(w.TrvBj->Root(0)), QStringList({"高一(1)班"}));
     EXPECT_EQ(w.TrvJs->font().family(), "宋体");
     EXPECT_TRUE(w.TrvBj->font().bold());
+}
+
+// Each command opens the window with the focus on the tree of its page.
+TEST_F(Single, OpensOnTheTreeOfItsPage) {
+    Example();
+    for (const auto& [command, teachers] :
+         {std::pair{"M_ZdJsKb", true}, {"M_ZDBjKb", false}, {"M_ZdJsKb", true}}) {
+        frmKB& w = Open(command);
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+        EXPECT_EQ(QApplication::focusWidget(), teachers ? w.TrvJs : w.TrvBj) << command;
+    }
 }
 
 TEST_F(Single, TabsSetTheCaptionAndLayOutTheGrid) {

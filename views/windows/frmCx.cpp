@@ -7,6 +7,7 @@
 #include "sys/System.h"
 #include "ui/DatePicker.h"
 #include "ui/Forms.h"
+#include "ui/Keys.h"
 #include "ui/ListView.h"
 #include "ui/MsgBox.h"
 #include "ui/WindowKit.h"
@@ -67,6 +68,7 @@ frmCx::frmCx() {
     connect(OptJs, &QRadioButton::clicked, this, [this] { OptJs_Click(); });
     connect(OptBj, &QRadioButton::clicked, this, [this] { OptBj_Click(); });
     ui::OnSignal(cmdCx, &QPushButton::clicked, this, [this] { cmdCx_Click(); });
+    ui::SetDefaultButton(this, cmdCx); // Enter in 课节 asks the question
     connect(ComKj, &QComboBox::editTextChanged, this, [this](const QString& t) { ComKj_Change(t); });
     ui::OnSignal(lstCx, &ui::ListView::ColumnClick, this, [this](int c) { lstCx_ColumnClick(c); });
     for (QRadioButton* o : {OptYk, OptWk, OptJs, OptBj})
@@ -77,6 +79,7 @@ frmCx::frmCx() {
     Loading();
     ui::Guard([this] { IniLstTitle(); });
     Dtp->setDate(sys::Today());
+    Dtp->setFocus(); // the command chose the question: the date is typed next
 }
 
 void frmCx::readModel() {

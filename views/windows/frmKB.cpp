@@ -125,6 +125,10 @@ void frmKB::TrvView(ui::TreeView* Trv, const QString& Name, const QString& Jb, c
     if (MSF->Rows() > 1 && MSF->Cols() > 1) MSF->SetCurrentCell(1, 1);
 }
 
+QWidget* frmKB::StartControl() const {
+    return SSTab1->currentIndex() == 0 ? TrvJs : TrvBj;
+}
+
 void frmKB::SetPage(int page) {
     SSTab1->setCurrentIndex(page);
 }

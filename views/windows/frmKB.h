@@ -37,6 +37,8 @@ class frmKB : public DatabaseView, public TabbedWindow {
 
     void SetPage(int page) override;
     void TabClick(int previousTab) override { SSTab1_Click(previousTab); }
+    // The tree of the page shown.
+    QWidget* StartControl() const override;
 
   protected:
     // The trees again, then the week of the node selected, if it is still
