@@ -8,6 +8,7 @@
 #include "shell/windows/frmYHGL.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"
+#include "ui/Keys.h"
 #include "ui/MsgBox.h"
 
 #include <QAction>
@@ -66,13 +67,20 @@ frmSetUser::frmSetUser() {
     Tbar = new QToolBar(CoolBar1);
     Tbar->setObjectName(QStringLiteral("Tbar"));
     Tbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const char* c : {"用户管理", "显示模式", "权限复核", "清除权限"}) {
-        QAction* a = Tbar->addAction(QString::fromUtf8(c));
-        // only 清除权限 has a tool tip
-        if (QString::fromUtf8(c) == QStringLiteral("清除权限"))
-            a->setToolTip(QStringLiteral("将用户所有权限设置从库中清除，这样可以重新设置其权限"));
-        else if (QWidget* b = Tbar->widgetForAction(a))
-            b->setToolTip(QString());
+    // Every command has a key, shown in its tool tip; 清除权限's tip says
+    // what it does.
+    struct Command {
+        const char* caption;
+        QKeySequence key;
+        const char* tip;
+    };
+    for (const Command& c : {Command{"用户管理", QKeySequence(Qt::CTRL | Qt::Key_U), ""},
+                             Command{"显示模式", QKeySequence(Qt::CTRL | Qt::Key_M), ""},
+                             Command{"权限复核", QKeySequence(Qt::CTRL | Qt::Key_O), ""},
+                             Command{"清除权限", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete),
+                                     "将用户所有权限设置从库中清除，这样可以重新设置其权限"}}) {
+        QAction* a = Tbar->addAction(QString::fromUtf8(c.caption));
+        ui::SetShortcut(a, c.key, QString::fromUtf8(c.tip));
     }
     Tbar1 = new QToolBar(CoolBar1);
     Tbar1->setObjectName(QStringLiteral("Tbar1"));
@@ -80,15 +88,18 @@ frmSetUser::frmSetUser() {
         const char* key;
         const char* tip;
         QStyle::StandardPixmap icon;
+        QKeySequence shortcut;
     };
-    for (const Button& b : {Button{"ischeck", "全部选中", QStyle::SP_DialogApplyButton},
-                            Button{"nocheck", "全部取消", QStyle::SP_DialogCancelButton},
-                            Button{"refresh", "刷新", QStyle::SP_BrowserReload},
-                            Button{"save", "保存", QStyle::SP_DialogSaveButton},
-                            Button{"close", "关闭", QStyle::SP_DialogCloseButton}}) {
+    for (const Button& b :
+         {Button{"ischeck", "全部选中", QStyle::SP_DialogApplyButton, QKeySequence(Qt::CTRL | Qt::Key_A)},
+          Button{"nocheck", "全部取消", QStyle::SP_DialogCancelButton,
+                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)},
+          Button{"refresh", "刷新", QStyle::SP_BrowserReload, QKeySequence(Qt::Key_F5)},
+          Button{"save", "保存", QStyle::SP_DialogSaveButton, QKeySequence(Qt::CTRL | Qt::Key_S)},
+          Button{"close", "关闭", QStyle::SP_DialogCloseButton, QKeySequence(Qt::CTRL | Qt::Key_W)}}) {
         QAction* a = Tbar1->addAction(st->standardIcon(b.icon), QString::fromUtf8(b.tip));
         a->setObjectName(QString::fromLatin1(b.key));
-        a->setToolTip(QString::fromUtf8(b.tip));
+        ui::SetShortcut(a, b.shortcut);
     }
     auto* bands = new QVBoxLayout(CoolBar1);
     bands->setContentsMargins(0, 0, 0, 0);
@@ -173,6 +184,7 @@ frmSetUser::frmSetUser() {
     ui::OnSignal(Mopen, &QAction::triggered, this, [this] { lstinfo_DblClick(); });
 
     ui::Guard([this] { GetInfo(); });
+    TV->setFocus(); // the window opens on the users to pick from
 }
 
 frmSetUser::~frmSetUser() {
@@ -266,7 +278,7 @@ void frmSetUser::TbarClick(const QString& caption) {
             if (caption == QStringLiteral("用户管理"))
                 userManager();
             else if (caption == QStringLiteral("显示模式"))
-                pop2->popup(QCursor::pos());
+                showViewMenu();
             else if (caption == QStringLiteral("权限复核"))
                 importRights();
             else if (caption == QStringLiteral("清除权限"))
@@ -288,6 +300,19 @@ void frmSetUser::Tbar1Click(const QString& key) {
         save();
     else if (key == QStringLiteral("close"))
         close();
+}
+
+// 显示模式 shows its menu at the pointer when clicked; by its key, below its
+// button.
+void frmSetUser::showViewMenu() {
+    QWidget* button = nullptr;
+    for (QAction* a : Tbar->actions())
+        if (a->text() == QStringLiteral("显示模式")) button = Tbar->widgetForAction(a);
+    if (!button || button->rect().contains(button->mapFromGlobal(QCursor::pos()))) {
+        pop2->popup(QCursor::pos());
+        return;
+    }
+    pop2->popup(button->mapToGlobal(QPoint(0, button->height())));
 }
 
 void frmSetUser::userManager() {

@@ -3,6 +3,7 @@
 // The rights editor "用户设置": the user tree, the right items of the chosen
 // user with a check box each, saving and clearing a user's grants, importing
 // right items from a rights-definition file, and the way to the user manager.
+// Every toolbar command has a key, shown in its tool tip.
 #include "shell/windows/Resizer.h"
 #include "db/Connection.h"
 #include "ui/ListView.h"
@@ -72,6 +73,7 @@ class frmSetUser : public QWidget {
     void save();
     void clearRights();
     void importRights();
+    void showViewMenu();
     void userManager();
 
     db::Connection rightsFile_; // the last rights-definition file opened

@@ -18,11 +18,16 @@
 #include "ui/MsgBox.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <functional>
+#include <map>
 
 namespace {
 int64_t addUser(const QString& name, const QString& qx, int admin) {
@@ -333,6 +338,94 @@ TEST_F(RightsEditor, MenuCommandShowsTheEditorAndItsUserManager) {
     });
     EXPECT_TRUE(RunCommand("M_User"));
     EXPECT_EQ(ui::modaltest::Shown(), std::vector<QString>({"frmSetUser", "frmYHGL"}));
+    ClearCommands();
+}
+
+// Every command of the editor's toolbars has a key, named in its tool tip.
+TEST_F(RightsEditor, EveryToolbarCommandShowsItsKey) {
+    auto& f = ui::Instance<frmSetUser>();
+    const std::map<QString, QString> tips = {
+        {"用户管理", "用户管理 (Ctrl+U)"},
+        {"显示模式", "显示模式 (Ctrl+M)"},
+        {"权限复核", "权限复核 (Ctrl+O)"},
+        {"清除权限", "将用户所有权限设置从库中清除，这样可以重新设置其权限 (Ctrl+Shift+Del)"},
+        {"ischeck", "全部选中 (Ctrl+A)"},
+        {"nocheck", "全部取消 (Ctrl+Shift+A)"},
+        {"refresh", "刷新 (F5)"},
+        {"save", "保存 (Ctrl+S)"},
+        {"close", "关闭 (Ctrl+W)"},
+    };
+    std::map<QString, QString> shown;
+    for (QAction* a : f.Tbar->actions()) {
+        shown[a->text()] = a->toolTip();
+        EXPECT_EQ(f.Tbar->widgetForAction(a)->toolTip(), a->toolTip()) << a->text().toStdString();
+    }
+    for (QAction* a : f.Tbar1->actions())
+        shown[a->objectName()] = a->toolTip();
+    EXPECT_EQ(shown, tips);
+}
+
+// The editor opens on the user tree, and every toolbar command runs by its
+// key: the user manager opens, the ticks are set, saved and cleared, the
+// file of 权限复核 is asked for, the view menu opens below its button, the
+// tree is read again and the window closes.
+TEST_F(RightsEditor, EveryToolbarCommandRunsByItsKey) {
+    ASSERT_TRUE(rights::SaveGrants(Cnn, db::Variant(root), {{i1, true}}).ok()); // the administrator
+    const db::Variant a(users[0]);
+    ASSERT_TRUE(rights::SaveGrants(Cnn, a, {{i1, true}}).ok());
+    int asked = 0;
+    frmSetUser::SetFileChooser([&](QWidget*, const QString&) {
+        ++asked;
+        return QString(); // cancelled
+    });
+    RegisterUserCommands();
+    ui::modaltest::QueueDriver("frmSetUser", [&](QWidget* w) {
+        auto* f = qobject_cast<frmSetUser*>(w);
+        ASSERT_NE(f, nullptr);
+        f->activateWindow();
+        QApplication::setActiveWindow(f);
+        EXPECT_EQ(QApplication::focusWidget(), f->TV);
+        const auto key = [&](int k, Qt::KeyboardModifiers m = Qt::ControlModifier) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m);
+        };
+        key(Qt::Key_U); // nested modal: takes the next driver
+        EXPECT_EQ(ui::modaltest::Shown(), std::vector<QString>({"frmSetUser", "frmYHGL"}));
+
+        f->TV->expandAll();
+        f->TV->setCurrentItem(userNode(*f, "a"));
+        QTest::keyClick(f->TV, Qt::Key_Return); // lists the user's items
+        EXPECT_EQ(ticks(f->lstinfo), QList<bool>({true, false, false}));
+        key(Qt::Key_A);
+        EXPECT_EQ(ticks(f->lstinfo), QList<bool>({true, true, true}));
+        key(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(ticks(f->lstinfo), QList<bool>({false, false, false}));
+        ui::ListView::SetChecked(f->lstinfo->Item(1), true);
+        key(Qt::Key_S);
+        EXPECT_EQ(ui::msgtest::LastText(), "保存完毕!");
+        EXPECT_EQ(count("select count(*) from e_userqxen where userid=? and enable=1", {a}), 1);
+        EXPECT_EQ(count("select enable from e_userqxen where userid=? and qxid=?", {a, i2}), 1);
+        key(Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(ui::msgtest::Shown().back().title, "严重警告");
+        EXPECT_EQ(count("select count(*) from e_userqxen where userid=?", {a}), 0);
+
+        key(Qt::Key_O);
+        EXPECT_EQ(asked, 1);
+        QWidget* mode = nullptr;
+        for (QAction* t : f->Tbar->actions())
+            if (t->text() == "显示模式") mode = f->Tbar->widgetForAction(t);
+        ASSERT_NE(mode, nullptr);
+        QCursor::setPos(mode->mapToGlobal(QPoint(mode->width() + 40, mode->height() + 120)));
+        key(Qt::Key_M);
+        ASSERT_TRUE(f->pop2->isVisible());
+        EXPECT_EQ(f->pop2->pos(), mode->mapToGlobal(QPoint(0, mode->height())));
+        f->pop2->hide();
+        key(Qt::Key_F5, Qt::NoModifier);
+        EXPECT_EQ(f->lstinfo->Count(), 0);
+        key(Qt::Key_W);
+        EXPECT_FALSE(f->isVisible());
+    });
+    ui::modaltest::QueueDriver("frmYHGL", [](QWidget* w) { w->close(); });
+    EXPECT_TRUE(RunCommand("M_User"));
     ClearCommands();
 }
 
