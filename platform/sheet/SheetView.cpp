@@ -273,8 +273,8 @@ bool SheetView::Export() {
             return false;
         }
         if (target.exists() && !target.isDir() &&
-            ui::MsgBox(QStringLiteral("“%1”已经存在。\n要替换它吗？").arg(shown),
-                       ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2, kOutput) != ui::vbYes) {
+            !ui::AskBeforeLoss(QStringLiteral("“%1”已经存在。\n要替换它吗？").arg(shown), ui::vbExclamation,
+                               kOutput)) {
             proposed = target.absoluteFilePath(); // back to the dialog
             continue;
         }

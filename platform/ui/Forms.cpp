@@ -160,36 +160,85 @@ void UnloadAll() {
 
 const QString kDiscardInputQuestion =
     QStringLiteral("本窗口中还有未保存的输入，关闭窗口将丢失这些输入。\n是否关闭窗口？");
+const QString kReplaceInputQuestion =
+    QStringLiteral("本窗口中还有未保存的输入，显示其他内容将丢失这些输入。\n是否继续？");
 
-bool AskDiscardInput() {
-    return MsgBox(kDiscardInputQuestion, vbYesNo | vbQuestion | vbDefaultButton2, QStringLiteral("敬告")) ==
-           vbYes;
+bool AskDiscardInput(InputLoss loss) {
+    return AskBeforeLoss(loss == InputLoss::Close ? kDiscardInputQuestion : kReplaceInputQuestion, vbQuestion,
+                         QStringLiteral("敬告"));
+}
+
+namespace {
+// Asks on every close of its window that holds input not yet saved; a close
+// the user declines is ignored.
+class ClosingAsks : public QObject {
+  public:
+    ClosingAsks(QWidget* w, std::function<bool()> unsaved)
+        : QObject(w), w_(w), unsaved_(std::move(unsaved)) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != w_ || e->type() != QEvent::Close || MayClose()) return false;
+        e->ignore();
+        return true;
+    }
+    bool MayClose() const { return MayDropInput(Unsaved(), InputLoss::Close); }
+    bool Unsaved() const { return unsaved_ && unsaved_(); }
+    QWidget* Window() const { return w_; }
+
+  private:
+    QWidget* w_;
+    std::function<bool()> unsaved_;
+};
+
+std::vector<QPointer<ClosingAsks>> g_closingAsks;
+} // namespace
+
+void AskBeforeClosing(QWidget* w, std::function<bool()> unsaved) {
+    if (!w || !unsaved) return;
+    auto* asks = new ClosingAsks(w, std::move(unsaved));
+    w->installEventFilter(asks);
+    std::erase_if(g_closingAsks, [](const QPointer<ClosingAsks>& p) { return !p; });
+    g_closingAsks.emplace_back(asks);
+}
+
+bool AskBeforeQuitting() {
+    std::erase_if(g_closingAsks, [](const QPointer<ClosingAsks>& p) { return !p; });
+    const auto asking = g_closingAsks;
+    for (const QPointer<ClosingAsks>& a : asking) {
+        if (!a || !a->Window()->isVisible() || !a->Unsaved()) continue;
+        QWidget* w = a->Window();
+        if (w->isMinimized()) w->showNormal();
+        w->raise();
+        w->activateWindow();
+        if (!a->MayClose()) return false;
+    }
+    return true;
 }
 
 namespace {
 // Closes its window on an Esc that none of the window's controls took: an
 // open popup (a drop-down list, a completer, a menu, a calendar) is a window
 // of its own, which takes the key and closes, so the key never gets here.
+// The close asks where the window holds input not yet saved.
 class EscapeCloses : public QObject {
   public:
-    EscapeCloses(QWidget* w, std::function<bool()> unsaved)
-        : QObject(w), w_(w), unsaved_(std::move(unsaved)) {}
+    explicit EscapeCloses(QWidget* w) : QObject(w), w_(w) {}
     bool eventFilter(QObject* o, QEvent* e) override {
         if (o != w_ || e->type() != QEvent::KeyPress) return false;
         const auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() != Qt::Key_Escape || k->modifiers() != Qt::NoModifier) return false;
-        if (!unsaved_ || !unsaved_() || AskDiscardInput()) w_->close();
+        w_->close();
         return true;
     }
 
   private:
     QWidget* w_;
-    std::function<bool()> unsaved_;
 };
 } // namespace
 
 void CloseOnEscape(QWidget* w, std::function<bool()> unsaved) {
-    if (w) w->installEventFilter(new EscapeCloses(w, std::move(unsaved)));
+    if (!w) return;
+    w->installEventFilter(new EscapeCloses(w));
+    if (unsaved) AskBeforeClosing(w, std::move(unsaved));
 }
 
 // ---- hourglass ------------------------------------------------------------------------

@@ -81,19 +81,39 @@ void Unload(QWidget* w);
 // Unloads every window made through Instance() (used at exit and by tests).
 void UnloadAll();
 
-// ---- Esc and input not yet saved -----------------------------------------------------
-// Esc closes the window as its 取消/关闭 button does (a modeless editor's
-// close unloads it where the window says so), after asking (AskDiscardInput)
-// when unsaved says the window holds input not yet saved: it closes on 是
-// only. An Esc that a control of the window takes is not the window's: a
-// popup open over it (a drop-down list, a completer, a menu, a calendar)
-// closes, and the window stays as it is.
-void CloseOnEscape(QWidget* w, std::function<bool()> unsaved = {});
+// ---- input not yet saved, Esc and closing ---------------------------------------
+// What drops a window's input not yet saved: its close, or another record or
+// listing shown in its place (a pick in a list or tree, a relist).
+enum class InputLoss { Close, Replace };
+// The questions asked before it is lost, by what loses it.
+extern const QString kDiscardInputQuestion; // closing
+extern const QString kReplaceInputQuestion; // showing something else
+// Asks the question under "敬告" with 是 and 否, 否 the default; true on 是.
+bool AskDiscardInput(InputLoss loss = InputLoss::Close);
+// True when nothing unsaved would be lost, or the user answered 是.
+inline bool MayDropInput(bool unsaved, InputLoss loss = InputLoss::Replace) {
+    return !unsaved || AskDiscardInput(loss);
+}
 
-// The question asked before a window's input not yet saved would be lost.
-extern const QString kDiscardInputQuestion;
-// Asks it under "敬告" with 是 and 否, 否 the default; true on 是.
-bool AskDiscardInput();
+// The one place where a window that holds input not yet saved decides to
+// close: every way it closes (its 关闭 button, Esc, the close box, Alt+F4, the
+// desktop, the program's 退出 and the main window's close) asks first
+// (AskDiscardInput) when unsaved says it holds such input, and 否 keeps it
+// open with its input. A window registers itself once.
+void AskBeforeClosing(QWidget* w, std::function<bool()> unsaved);
+// The program's way out: asks for each shown window registered above that
+// holds input not yet saved, brought to the front, as its close would. False
+// at the first 否, and every window stays as it is; the caller then keeps
+// the program running. Signals that end the program do not come here.
+bool AskBeforeQuitting();
+
+// Esc closes the window as its 取消/关闭 button does (a modeless editor's
+// close unloads it where the window says so). With unsaved given the window
+// is registered with AskBeforeClosing, so that Esc asks as every other way
+// of closing it does. An Esc that a control of the window takes is not the
+// window's: a popup open over it (a drop-down list, a completer, a menu, a
+// calendar) closes, and the window stays as it is.
+void CloseOnEscape(QWidget* w, std::function<bool()> unsaved = {});
 
 // What a window's edit controls showed when they last showed stored data or
 // an empty form (the window marks it: at load, after a record was picked or

@@ -4,13 +4,12 @@
 #include "ui/Sideways.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTimer>
 
 namespace ui {
 
-ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
+ListView::ListView(QWidget* parent) : EntryView(parent) {
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
@@ -34,15 +33,14 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
             FitColumns();
         });
     });
-    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it, int) { emit ItemClick(it); });
     // a double click on a row, or Enter on the current row, as Qt's views
     // activate an item
     connect(this, &QTreeWidget::itemActivated, this,
-            [this](QTreeWidgetItem* it, int) { emit ItemDblClick(it); });
+            [this](QTreeWidgetItem* it, int) { asProgram([&] { emit ItemDblClick(it); }); });
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* it, int col) {
         if (col == 0 && checkboxes_ && !inCheckSignal_) {
             inCheckSignal_ = true;
-            emit ItemCheck(it);
+            asProgram([&] { emit ItemCheck(it); });
             inCheckSignal_ = false;
         }
     });
@@ -181,17 +179,8 @@ void ListView::RestorePlace(const ListPlace& place, GoneRows gone) {
     horizontalScrollBar()->setValue(place.left);
 }
 
-void ListView::keyPressEvent(QKeyEvent* e) {
-    ListItem* before = currentItem();
-    QTreeWidget::keyPressEvent(e);
-    ListItem* after = currentItem();
-    if (after && after != before && after->isSelected()) emit ItemClick(after);
-}
-
 void ListView::ClickItem(ListItem* it) {
-    if (!it) return;
-    SetSelectedItem(it);
-    emit ItemClick(it);
+    clickEntry(it, [&] { SetSelectedItem(it); });
 }
 
 } // namespace ui

@@ -2,12 +2,16 @@
 #include "ui/WindowsOnly.h"
 // The report-style list view every record list of the program stands on:
 // item text, a tag per item (the row id), sub-items, per-cell colours, check
-// boxes, one or several selected rows, and the column-click event. The wheel
-// turns sideways with Shift, as in the grids (ui/Sideways.h).
+// boxes, one or several selected rows, and the column-click event. The item
+// click comes whenever the user highlights another row (a click, the keys, a
+// name typed, a press dragged to another row), once per move
+// (ui/EntryView.h). The wheel turns sideways with Shift, as in the grids
+// (ui/Sideways.h).
+#include "ui/EntryView.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
-#include <QTreeWidget>
 #include <QVariant>
 #include <vector>
 
@@ -25,7 +29,7 @@ struct ListPlace {
     int left = 0; // pixels scrolled sideways
 };
 
-class ListView : public QTreeWidget {
+class ListView : public EntryView {
     Q_OBJECT
   public:
     explicit ListView(QWidget* parent = nullptr);
@@ -83,7 +87,8 @@ class ListView : public QTreeWidget {
     void RestorePlace(const ListPlace& place, GoneRows gone = GoneRows::TakeNext);
 
     // ---- test and code helpers --------------------------------------------------------
-    // Simulates the user's click on a row: selects it and raises ItemClick.
+    // Simulates the user's click on a row: selects it and raises ItemClick
+    // (asking first where the list's picks replace unsaved input).
     void ClickItem(ListItem* it);
     void ClickColumn(int column) { emit ColumnClick(column); }
 
@@ -94,8 +99,7 @@ class ListView : public QTreeWidget {
     void ItemCheck(ui::ListItem* item);
 
   protected:
-    // Moving the selection with the keyboard counts as a click on the new row.
-    void keyPressEvent(QKeyEvent* e) override;
+    void raiseClick(QTreeWidgetItem* it) override { emit ItemClick(it); }
 
   private:
     bool checkboxes_ = false;

@@ -18,13 +18,14 @@ std::vector<MsgRecord> g_shown;
 int defaultAnswer(int style) {
     const int buttons = style & 7;
     const bool second = style & vbDefaultButton2;
+    const bool third = style & vbDefaultButton3;
     switch (buttons) {
     case vbOKCancel:
         return second ? vbCancel : vbOK;
     case vbAbortRetryIgnore:
-        return second ? vbRetry : vbAbort;
+        return third ? vbIgnore : second ? vbRetry : vbAbort;
     case vbYesNoCancel:
-        return second ? vbNo : vbYes;
+        return third ? vbCancel : second ? vbNo : vbYes;
     case vbYesNo:
         return second ? vbNo : vbYes;
     case vbRetryCancel:
@@ -81,9 +82,9 @@ int MsgBox(const QString& text, int style, const QString& title) {
     if (g_testMode) {
         g_shown.push_back({text, style, t});
         if (!g_answers.empty()) {
-            int a = g_answers.front();
+            const int a = g_answers.front();
             g_answers.pop_front();
-            return a;
+            if (a != msgtest::DefaultButton) return a;
         }
         return defaultAnswer(style);
     }
@@ -145,6 +146,10 @@ int MsgBox(const QString& text, int style, const QString& title) {
     for (auto& b : bs)
         if (b.result == vbCancel || b.result == vbNo) return b.result;
     return bs.front().result;
+}
+
+bool AskBeforeLoss(const QString& text, int icon, const QString& title) {
+    return MsgBox(text, vbYesNo | (icon & 0x70) | vbDefaultButton2, title) == vbYes;
 }
 
 } // namespace ui

@@ -33,6 +33,11 @@ extern const QString AppTitle;
 // Shows a modal message box and returns the button pressed.
 int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = QString());
 
+// Asks a question whose 是 deletes or clears stored data, or drops input:
+// 是 and 否 with the icon given (none: 0), 否 the default button, so that
+// Enter alone never loses anything. True on 是.
+bool AskBeforeLoss(const QString& text, int icon = 0, const QString& title = QString());
+
 struct MsgRecord {
     QString text;
     int style = 0;
@@ -44,6 +49,8 @@ struct MsgRecord {
 namespace msgtest {
 void Enable(bool on = true);
 bool Enabled();
+// Queued, answers a box by its default button, as Enter would.
+constexpr int DefaultButton = 0;
 void QueueAnswer(int answer);
 // Answers queued and not yet taken by a box (a test ends with none).
 size_t PendingAnswers();

@@ -6,13 +6,13 @@
 
 namespace ui {
 
-TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
+TreeView::TreeView(QWidget* parent) : EntryView(parent) {
     setHeaderHidden(true);
     setColumnCount(1);
     setRootIsDecorated(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* n) { emit Expand(n); });
-    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n, int) { emit NodeClick(n); });
+    connect(this, &QTreeWidget::itemExpanded, this,
+            [this](QTreeWidgetItem* n) { asProgram([&] { emit Expand(n); }); });
 }
 
 TreeNode* TreeView::AddNode(TreeNode* parent, const QString& key, const QString& text) {
@@ -57,32 +57,19 @@ void TreeView::CollapseNode(TreeNode* n) {
     if (n) n->setExpanded(false);
 }
 
-template <class Handle> void TreeView::followKeys(Handle handle) {
-    const TreeNode* before = currentItem();
-    const bool wasSelected = before && before->isSelected();
-    handle();
-    TreeNode* after = currentItem();
-    if (after && after->isSelected() && (after != before || !wasSelected)) emit NodeClick(after);
-}
-
 void TreeView::keyPressEvent(QKeyEvent* e) {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier &&
-        currentItem()) {
+    // the keypad's Enter comes with the keypad's modifier
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && currentItem()) {
         ClickNode(currentItem());
         e->accept();
         return;
     }
-    followKeys([&] { QTreeWidget::keyPressEvent(e); });
-}
-
-void TreeView::inputMethodEvent(QInputMethodEvent* e) {
-    followKeys([&] { QTreeWidget::inputMethodEvent(e); });
+    EntryView::keyPressEvent(e);
 }
 
 void TreeView::ClickNode(TreeNode* n) {
-    if (!n) return;
-    setCurrentItem(n);
-    emit NodeClick(n);
+    clickEntry(n, [&] { setCurrentItem(n); });
 }
 
 } // namespace ui

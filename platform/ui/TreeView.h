@@ -3,19 +3,21 @@
 // A tree view whose nodes carry a unique key, a tag and a text, in the manner
 // of the classic tree control: adding a node with a key the tree already holds
 // fails, the Expand event fires when a node opens and NodeClick when one is
-// clicked, or when the keyboard moves to another node (arrows, Home/End,
-// PageUp/PageDown, a name typed), once per move; Enter clicks the current
-// node.
+// clicked, or whenever the user highlights another node (arrows, Home/End,
+// PageUp/PageDown, a name typed, a press dragged to another node), once per
+// move (ui/EntryView.h); Enter, the main one or the keypad's, clicks the
+// current node.
+#include "ui/EntryView.h"
+
 #include <QHash>
 #include <QString>
-#include <QTreeWidget>
 #include <QVariant>
 
 namespace ui {
 
 using TreeNode = QTreeWidgetItem;
 
-class TreeView : public QTreeWidget {
+class TreeView : public EntryView {
     Q_OBJECT
   public:
     explicit TreeView(QWidget* parent = nullptr);
@@ -45,7 +47,8 @@ class TreeView : public QTreeWidget {
     // when it was closed).
     void ExpandNode(TreeNode* n);
     void CollapseNode(TreeNode* n);
-    // Simulates the user's click on a node: makes it current and raises NodeClick.
+    // Simulates the user's click on a node: makes it current and raises
+    // NodeClick (asking first where the tree's picks replace unsaved input).
     void ClickNode(TreeNode* n);
 
   signals:
@@ -54,12 +57,9 @@ class TreeView : public QTreeWidget {
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void inputMethodEvent(QInputMethodEvent* e) override; // a name typed through the input method
+    void raiseClick(QTreeWidgetItem* n) override { emit NodeClick(n); }
 
   private:
-    // Runs the view's own handling of a key, then raises NodeClick when it
-    // made another node current, or made the current node highlighted.
-    template <class Handle> void followKeys(Handle handle);
     void forgetKeys(TreeNode* n);
     QHash<QString, TreeNode*> keys_;
 };

@@ -1,7 +1,10 @@
-// The platform controls under the keyboard: Esc closes an open popup before
-// it closes a window, and asks before it drops input not yet saved; a tree
-// raises its node click when the keyboard moves to another node, once per
-// move, as a mouse click does.
+// The platform controls under the keyboard and the mouse: Esc closes an open
+// popup before it closes a window; every way of closing a window asks before
+// it drops input not yet saved; a tree or list raises its click whenever the
+// user highlights another entry (a key, a name typed, a click, a press dragged
+// to another entry), once per move, and nothing for what code moves; a pick
+// that would replace input not yet saved asks first.
+#include "tests/support/CloseBox.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
 #include "ui/ListView.h"
@@ -124,37 +127,6 @@ TEST(Escape, PressedInAnyControlClosesTheWindow) {
     }
 }
 
-TEST(Escape, AsksBeforeDroppingUnsavedInput) {
-    ui::msgtest::Reset();
-    bool unsaved = true;
-    EscWindow w;
-    ui::CloseOnEscape(&w, [&] { return unsaved; });
-    w.showActive();
-    w.edit->setText("张三");
-
-    esc(&w); // 否, the default
-    ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
-    const ui::MsgRecord asked = ui::msgtest::Shown().back();
-    EXPECT_EQ(asked.text, ui::kDiscardInputQuestion);
-    EXPECT_EQ(asked.title, "敬告");
-    EXPECT_EQ(asked.style & 7, ui::vbYesNo);
-    EXPECT_TRUE(asked.style & ui::vbDefaultButton2);
-    EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.edit->text(), "张三");
-
-    ui::msgtest::QueueAnswer(ui::vbYes);
-    esc(&w);
-    EXPECT_EQ(ui::msgtest::Shown().size(), 2u);
-    EXPECT_FALSE(w.isVisible());
-
-    // nothing unsaved: Esc closes at once
-    unsaved = false;
-    w.showActive();
-    esc(&w);
-    EXPECT_EQ(ui::msgtest::Shown().size(), 2u);
-    EXPECT_FALSE(w.isVisible());
-}
-
 TEST(ShownInput, ChangedSinceLastMarked) {
     QLineEdit box;
     ui::ShownInput shown([&] { return QStringList{box.text()}; });
@@ -170,6 +142,15 @@ TEST(ShownInput, ChangedSinceLastMarked) {
 
 namespace {
 
+// A view shown as the active window, with the keys.
+void showFocused(QWidget& w) {
+    w.resize(200, 300);
+    w.show();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    w.setFocus();
+}
+
 // A tree of three roots (the first with two children), shown and focused.
 struct Tree {
     Tree() {
@@ -178,22 +159,22 @@ struct Tree {
         a2 = t.AddNode(a, "a2", "avocado");
         b = t.AddNode(nullptr, "b", "banana");
         c = t.AddNode(nullptr, "c", "cherry");
-        t.resize(200, 300);
-        t.show();
-        t.activateWindow();
-        QApplication::setActiveWindow(&t);
-        t.setFocus();
+        showFocused(t);
     }
     ui::TreeView t;
     ui::TreeNode *a, *a1, *a2, *b, *c;
 };
 
-// The nodes a tree raised NodeClick for, in order.
+// The nodes a tree raised NodeClick for, or the rows a list raised ItemClick
+// for, in order.
 struct Clicks {
     explicit Clicks(ui::TreeView& t) {
         QObject::connect(&t, &ui::TreeView::NodeClick, &t, [this](ui::TreeNode* n) { nodes.push_back(n); });
     }
-    std::vector<ui::TreeNode*> nodes;
+    explicit Clicks(ui::ListView& l) {
+        QObject::connect(&l, &ui::ListView::ItemClick, &l, [this](ui::ListItem* it) { nodes.push_back(it); });
+    }
+    std::vector<QTreeWidgetItem*> nodes;
 };
 
 } // namespace
@@ -240,6 +221,9 @@ TEST(TreeKeys, TheKeyboardClicksEachNodeItMovesTo) {
          [](Tree& x) { return x.b; }},
         {"Enter on the current node", [](Tree& x) { x.t.ClickNode(x.b); },
          [](Tree& x) { QTest::keyClick(&x.t, Qt::Key_Return); }, [](Tree& x) { return x.b; }},
+        {"the keypad's Enter on the current node", [](Tree& x) { x.t.ClickNode(x.b); },
+         [](Tree& x) { QTest::keyClick(&x.t, Qt::Key_Enter, Qt::KeypadModifier); },
+         [](Tree& x) { return x.b; }},
         {"Right opens and stays", [](Tree& x) { x.t.ClickNode(x.a); },
          [](Tree& x) { QTest::keyClick(&x.t, Qt::Key_Right); }, [](Tree&) { return nullptr; }},
         {"Down on the last node", [](Tree& x) { x.t.ClickNode(x.c); },
@@ -268,4 +252,262 @@ TEST(TreeKeys, AMouseClickRaisesNodeClickOnce) {
     EXPECT_EQ(clicks.nodes, std::vector<ui::TreeNode*>{x.b});
     x.t.ClickNode(x.c);
     EXPECT_EQ(clicks.nodes, (std::vector<ui::TreeNode*>{x.b, x.c}));
+}
+
+namespace {
+
+// A press on one entry of a view, moved to another and released there.
+void drag(QTreeWidget* v, QTreeWidgetItem* from, QTreeWidgetItem* to) {
+    const QPoint a = v->visualItemRect(from).center(), b = v->visualItemRect(to).center();
+    QTest::mousePress(v->viewport(), Qt::LeftButton, {}, a);
+    QTest::mouseMove(v->viewport(), b);
+    QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, b);
+}
+
+void click(QTreeWidget* v, QTreeWidgetItem* it) {
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualItemRect(it).center());
+}
+
+// A list of four rows, shown and focused.
+struct List {
+    List() {
+        l.AddColumn("名称");
+        for (const char* name : {"apple", "banana", "cherry", "damson"})
+            rows.push_back(l.AddItem(QString::fromLatin1(name)));
+        showFocused(l);
+    }
+    ui::ListView l;
+    std::vector<ui::ListItem*> rows;
+};
+
+} // namespace
+
+// Pressed on one node, moved down and released on another: the node released
+// on is clicked, once, and it is the one highlighted.
+TEST(TreeMouse, APressDraggedToAnotherNodeClicksTheNodeReleasedOn) {
+    Tree x;
+    x.t.ClickNode(x.a);
+    const Clicks clicks(x.t);
+    const QPoint from = x.t.visualItemRect(x.a).center(), to = x.t.visualItemRect(x.c).center();
+    QTest::mousePress(x.t.viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(x.t.viewport(), x.t.visualItemRect(x.b).center());
+    QTest::mouseMove(x.t.viewport(), to);
+    EXPECT_TRUE(clicks.nodes.empty()); // nothing while the button is held down
+    EXPECT_EQ(x.t.currentItem(), x.c); // the highlight follows the mouse
+    QTest::mouseRelease(x.t.viewport(), Qt::LeftButton, {}, to);
+    EXPECT_EQ(clicks.nodes, std::vector<ui::TreeNode*>{x.c});
+    EXPECT_EQ(x.t.currentItem(), x.c);
+    EXPECT_TRUE(x.c->isSelected());
+    // a click on the node shown clicks it again, as a click does
+    click(&x.t, x.c);
+    EXPECT_EQ(clicks.nodes, (std::vector<ui::TreeNode*>{x.c, x.c}));
+}
+
+TEST(ListMouse, APressDraggedToAnotherRowClicksTheRowReleasedOn) {
+    for (const bool several : {false, true}) {
+        List x;
+        x.l.SetMultiSelect(several);
+        x.l.ClickItem(x.rows[0]);
+        const Clicks clicks(x.l);
+        drag(&x.l, x.rows[0], x.rows[2]);
+        EXPECT_EQ(clicks.nodes, std::vector<QTreeWidgetItem*>{x.rows[2]}) << several;
+        EXPECT_EQ(x.l.currentItem(), x.rows[2]) << several;
+        EXPECT_EQ(x.l.SelectedItem(), x.rows[2]) << several;
+    }
+}
+
+// What code moves is the program's own: no click, and the next move of the
+// user's clicks the entry it moves to.
+TEST(TreeKeys, WhatCodeMovesRaisesNothing) {
+    Tree x;
+    const Clicks clicks(x.t);
+    x.t.setCurrentItem(x.b);
+    x.t.ExpandNode(x.a);
+    x.t.setCurrentItem(x.a2);
+    x.t.RemoveNode(x.a2); // the highlight falls on another node
+    x.t.clearSelection();
+    x.t.setCurrentItem(x.c);
+    EXPECT_TRUE(clicks.nodes.empty());
+    QTest::keyClick(&x.t, Qt::Key_Up);
+    EXPECT_EQ(clicks.nodes, std::vector<ui::TreeNode*>{x.b});
+}
+
+TEST(ListKeys, WhatCodeMovesRaisesNothing) {
+    List x;
+    const Clicks clicks(x.l);
+    x.l.SelectFirst();
+    x.l.SetSelectedItem(x.rows[3]);
+    x.l.RemoveItem(x.rows[3]); // the highlight falls on another row
+    x.l.setCurrentItem(x.rows[1]);
+    EXPECT_TRUE(clicks.nodes.empty());
+    QTest::keyClick(&x.l, Qt::Key_Down);
+    EXPECT_EQ(clicks.nodes, std::vector<QTreeWidgetItem*>{x.rows[2]});
+    // a refill leaves nothing shown: the first row the user highlights is clicked
+    x.l.ClearItems();
+    for (const char* name : {"elder", "fig"})
+        x.l.AddItem(QString::fromLatin1(name));
+    x.l.SelectFirst();
+    EXPECT_EQ(clicks.nodes.size(), 1u);
+    QTest::keyClick(&x.l, Qt::Key_Down);
+    ASSERT_EQ(clicks.nodes.size(), 2u);
+    EXPECT_EQ(ui::ListView::Text(clicks.nodes.back()), "fig");
+}
+
+// A pick that would replace input not yet saved asks first, however the
+// highlight moved: 否 (the default) puts the highlight back on the node shown
+// and clicks nothing; 是 clicks the node picked.
+TEST(Picks, ReplacingUnsavedInputAsksFirst) {
+    struct Way {
+        const char* name;
+        std::function<void(Tree&)> pick;
+        std::function<ui::TreeNode*(Tree&)> picked;
+    } ways[] = {
+        {"Down", [](Tree& x) { QTest::keyClick(&x.t, Qt::Key_Down); }, [](Tree& x) { return x.b; }},
+        {"End", [](Tree& x) { QTest::keyClick(&x.t, Qt::Key_End); }, [](Tree& x) { return x.c; }},
+        {"a name typed", [](Tree& x) { QTest::keyClicks(&x.t, "c"); }, [](Tree& x) { return x.c; }},
+        {"a click", [](Tree& x) { click(&x.t, x.b); }, [](Tree& x) { return x.b; }},
+        {"a press dragged", [](Tree& x) { drag(&x.t, x.a, x.c); }, [](Tree& x) { return x.c; }},
+        {"a click on the node shown", [](Tree& x) { click(&x.t, x.a); }, [](Tree& x) { return x.a; }},
+        {"Enter", [](Tree& x) { QTest::keyClick(&x.t, Qt::Key_Return); }, [](Tree& x) { return x.a; }},
+        {"the keypad's Enter", [](Tree& x) { QTest::keyClick(&x.t, Qt::Key_Enter, Qt::KeypadModifier); },
+         [](Tree& x) { return x.a; }},
+        {"ClickNode", [](Tree& x) { x.t.ClickNode(x.b); }, [](Tree& x) { return x.b; }},
+    };
+    for (const Way& w : ways) {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(w.name) + (yes ? ", 是" : ", 否"));
+            ui::msgtest::Reset();
+            Tree x;
+            x.t.ClickNode(x.a); // shows a
+            bool unsaved = true;
+            x.t.SetPickReplacesInput([&] { return unsaved; });
+            const Clicks clicks(x.t);
+            ui::msgtest::QueueAnswer(yes ? ui::vbYes : ui::msgtest::DefaultButton);
+            w.pick(x);
+            ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+            const ui::MsgRecord asked = ui::msgtest::Shown().front();
+            EXPECT_EQ(asked.text, ui::kReplaceInputQuestion);
+            EXPECT_EQ(asked.title, "敬告");
+            EXPECT_EQ(asked.style, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+            ui::TreeNode* at = yes ? w.picked(x) : x.a;
+            EXPECT_EQ(clicks.nodes, yes ? std::vector<ui::TreeNode*>{at} : std::vector<ui::TreeNode*>{});
+            EXPECT_EQ(x.t.currentItem(), at);
+            EXPECT_EQ(x.t.selectedItems(), QList<QTreeWidgetItem*>{at});
+            // nothing unsaved: the next pick clicks without asking
+            unsaved = false;
+            QTest::keyClick(&x.t, at == x.c ? Qt::Key_Up : Qt::Key_Down);
+            EXPECT_EQ(ui::msgtest::Shown().size(), 1u);
+            EXPECT_EQ(clicks.nodes.size(), yes ? 2u : 1u);
+        }
+    }
+}
+
+// The same rule in a list where several rows can be selected: 否 puts back
+// every row that was selected.
+TEST(Picks, ListKeepsItsRowsOnNo) {
+    List x;
+    x.l.SetMultiSelect(true);
+    x.l.ClickItem(x.rows[1]);
+    x.rows[3]->setSelected(true); // two rows chosen
+    x.l.SetPickReplacesInput([] { return true; });
+    const Clicks clicks(x.l);
+    for (const auto& pick : std::vector<std::function<void()>>{[&] { QTest::keyClick(&x.l, Qt::Key_Up); },
+                                                               [&] { click(&x.l, x.rows[2]); },
+                                                               [&] { drag(&x.l, x.rows[2], x.rows[0]); }}) {
+        pick(); // 否, the default
+        EXPECT_TRUE(clicks.nodes.empty());
+        EXPECT_EQ(x.l.currentItem(), x.rows[1]);
+        EXPECT_EQ(x.l.SelectedItems(), (QList<ui::ListItem*>{x.rows[1], x.rows[3]}));
+    }
+    EXPECT_EQ(ui::msgtest::Shown().size(), 3u);
+    ui::msgtest::QueueAnswer(ui::vbYes);
+    QTest::keyClick(&x.l, Qt::Key_Down);
+    EXPECT_EQ(clicks.nodes, std::vector<QTreeWidgetItem*>{x.rows[2]});
+    ui::msgtest::Reset();
+}
+
+// Every way out of a window that holds input not yet saved asks, through
+// the one place the window registered: its 关闭 button, Esc, the close box,
+// and the program's way out. 否 keeps the window and its input.
+TEST(Closing, EveryWayOutAsksFirst) {
+    struct Way {
+        const char* name;
+        std::function<bool(EscWindow&)> close; // true: the window may go
+    } ways[] = {
+        {"关闭 (close())", [](EscWindow& w) { return w.close(); }},
+        {"Esc",
+         [](EscWindow& w) {
+             esc(w.edit);
+             return !w.isVisible();
+         }},
+        {"the close box", [](EscWindow& w) { return closebox::Click(&w); }},
+        {"the program's way out", [](EscWindow&) { return ui::AskBeforeQuitting(); }},
+    };
+    for (const Way& way : ways) {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(way.name) + (yes ? ", 是" : ", 否"));
+            ui::msgtest::Reset();
+            bool unsaved = true;
+            EscWindow w;
+            ui::CloseOnEscape(&w, [&] { return unsaved; });
+            w.showActive();
+            w.edit->setText("张三");
+            ui::msgtest::QueueAnswer(yes ? ui::vbYes : ui::msgtest::DefaultButton);
+            EXPECT_EQ(way.close(w), yes);
+            ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+            EXPECT_EQ(ui::msgtest::Shown().front().text, ui::kDiscardInputQuestion);
+            EXPECT_EQ(ui::msgtest::Shown().front().style,
+                      ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+            if (!yes) {
+                EXPECT_TRUE(w.isVisible());
+                EXPECT_EQ(w.edit->text(), "张三");
+            }
+            // nothing unsaved: it goes without a question
+            unsaved = false;
+            w.showActive();
+            EXPECT_TRUE(way.close(w));
+            EXPECT_EQ(ui::msgtest::Shown().size(), 1u);
+        }
+    }
+}
+
+// The program's way out asks window by window and stops at the first 否,
+// closing none of them.
+TEST(Closing, TheWayOutStopsAtTheFirstNo) {
+    ui::msgtest::Reset();
+    EscWindow first, second, saved;
+    ui::AskBeforeClosing(&first, [] { return true; });
+    ui::AskBeforeClosing(&second, [] { return true; });
+    ui::AskBeforeClosing(&saved, [] { return false; });
+    for (EscWindow* w : {&first, &second, &saved})
+        w->showActive();
+    ui::msgtest::QueueAnswer(ui::vbYes);
+    ui::msgtest::QueueAnswer(ui::vbNo);
+    EXPECT_FALSE(ui::AskBeforeQuitting());
+    EXPECT_EQ(ui::msgtest::Shown().size(), 2u);
+    for (EscWindow* w : {&first, &second, &saved})
+        EXPECT_TRUE(w->isVisible());
+    // answered 是 for each: the way out goes on
+    ui::msgtest::QueueAnswer(ui::vbYes);
+    ui::msgtest::QueueAnswer(ui::vbYes);
+    EXPECT_TRUE(ui::AskBeforeQuitting());
+    EXPECT_EQ(ui::msgtest::Shown().size(), 4u);
+    ui::msgtest::Reset();
+}
+
+// A question whose 是 loses something defaults to 否, and the test hook can
+// answer a box by its default button among other answers.
+TEST(Questions, ALossDefaultsToNo) {
+    ui::msgtest::Reset();
+    ui::msgtest::QueueAnswer(ui::msgtest::DefaultButton);
+    ui::msgtest::QueueAnswer(ui::vbYes);
+    EXPECT_FALSE(ui::AskBeforeLoss("删除？", ui::vbExclamation, "敬告"));
+    EXPECT_TRUE(ui::AskBeforeLoss("删除？"));
+    ASSERT_EQ(ui::msgtest::Shown().size(), 2u);
+    EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2);
+    EXPECT_EQ(ui::msgtest::Shown()[1].style, ui::vbYesNo | ui::vbDefaultButton2);
+    EXPECT_EQ(ui::msgtest::Shown()[1].title, ui::AppTitle);
+    ui::msgtest::QueueAnswer(ui::msgtest::DefaultButton);
+    EXPECT_EQ(ui::MsgBox("继续？", ui::vbYesNoCancel | ui::vbDefaultButton3), ui::vbCancel);
+    ui::msgtest::Reset();
 }

@@ -184,3 +184,51 @@ TEST_F(TreeWindows, TheKeysShowWhatAClickOnTheHighlightedNodeShows) {
         });
     }
 }
+
+// 指定课表: a press on one class or teacher, moved to another and released
+// there, shows the week of the node released on, as a click on it does; the
+// keypad's Enter clicks the highlighted node as the main Enter does.
+TEST_F(TreeWindows, TheSingleTimetableShowsTheWeekOfTheNodeADragEndsOn) {
+    struct Case {
+        const char* tree;
+        const char* command;
+        std::function<ui::TreeView*()> view;
+    } cases[] = {
+        {"教师", "M_ZdJsKb", [] { return ui::Instance<frmKB>().TrvJs; }},
+        {"班级", "M_ZDBjKb", [] { return ui::Instance<frmKB>().TrvBj; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tree);
+        ASSERT_TRUE(RunCommand(QString::fromLatin1(c.command)));
+        ui::TreeView* t = c.view();
+        grid::FlexGrid* g = ui::Instance<frmKB>().MSF;
+        QWidget* w = t->window();
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        t->setFocus();
+        t->expandAll();
+        // the first two classes or teachers, each with a week of its own
+        std::vector<ui::TreeNode*> leaves;
+        for (QTreeWidgetItem* n = t->topLevelItem(0); n && leaves.size() < 2; n = t->itemBelow(n))
+            if (n->childCount() == 0) leaves.push_back(n);
+        ASSERT_EQ(leaves.size(), 2u);
+        ui::TreeNode *from = leaves[0], *to = leaves[1];
+        click(t, to);
+        const QStringList week = cells(g);
+        click(t, from);
+        ASSERT_NE(cells(g), week);
+        const QPoint a = t->visualItemRect(from).center(), b = t->visualItemRect(to).center();
+        QTest::mousePress(t->viewport(), Qt::LeftButton, {}, a);
+        QTest::mouseMove(t->viewport(), b);
+        QTest::mouseRelease(t->viewport(), Qt::LeftButton, {}, b);
+        EXPECT_EQ(t->currentItem(), to);
+        EXPECT_TRUE(to->isSelected());
+        EXPECT_EQ(cells(g), week);
+        // the keypad's Enter shows the highlighted node's week again
+        g->Clear();
+        ASSERT_NE(cells(g), week);
+        QTest::keyClick(t, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(cells(g), week);
+        ui::UnloadAll();
+    }
+}

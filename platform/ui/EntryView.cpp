@@ -1,0 +1,134 @@
+#include "ui/EntryView.h"
+
+#include "ui/Forms.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace ui {
+
+namespace {
+// Counts a nesting up for as long as it lives.
+class Nested {
+  public:
+    explicit Nested(int& depth) : depth_(depth) { ++depth_; }
+    ~Nested() { --depth_; }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+
+  private:
+    int& depth_;
+};
+} // namespace
+
+EntryView::EntryView(QWidget* parent) : QTreeWidget(parent) {
+    // the program's moves change what counts as shown as they happen
+    const auto follow = [this] {
+        if (userEvents_ == 0 || program_ > 0) markShown();
+    };
+    follows_ << connect(selectionModel(), &QItemSelectionModel::currentChanged, this, follow);
+    follows_ << connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, follow);
+    // a click on the entry shown (on another one, settle raises it); the
+    // signal sent by code counts as the click it stands for
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it, int) {
+        if (program_ > 0 || !it) return;
+        if (userEvents_ == 0)
+            clickEntry(it, [&] { setCurrentItem(it); });
+        else if (shown_ == indexFromItem(it) && highlighted() == it && mayReplaceInput())
+            raise(it);
+    });
+}
+
+EntryView::~EntryView() {
+    // the rows go after this part of the view: their leaving is nobody's move
+    for (const QMetaObject::Connection& c : follows_)
+        disconnect(c);
+}
+
+QTreeWidgetItem* EntryView::highlighted() const {
+    QTreeWidgetItem* it = currentItem();
+    return it && it->isSelected() ? it : nullptr;
+}
+
+void EntryView::markShown() {
+    QTreeWidgetItem* it = highlighted();
+    shown_ = it ? QPersistentModelIndex(indexFromItem(it)) : QPersistentModelIndex();
+    shownSelection_ = selectionModel()->selection();
+}
+
+void EntryView::backToShown() {
+    asProgram([this] {
+        QItemSelection kept;
+        for (const QItemSelectionRange& r : shownSelection_)
+            if (r.isValid()) kept << r;
+        selectionModel()->setCurrentIndex(shown_, QItemSelectionModel::NoUpdate);
+        selectionModel()->select(kept, QItemSelectionModel::ClearAndSelect);
+        if (shown_.isValid()) scrollTo(shown_);
+    });
+}
+
+bool EntryView::mayReplaceInput() const {
+    return !unsaved_ || !unsaved_() || AskDiscardInput(InputLoss::Replace);
+}
+
+void EntryView::raise(QTreeWidgetItem* it) {
+    markShown();
+    asProgram([&] { raiseClick(it); });
+}
+
+void EntryView::asProgram(const std::function<void()>& f) {
+    const Nested program(program_);
+    f();
+}
+
+void EntryView::settle() {
+    QTreeWidgetItem* it = highlighted();
+    if (!it || shown_ == indexFromItem(it)) return;
+    if (mayReplaceInput())
+        raise(it);
+    else
+        backToShown();
+}
+
+void EntryView::clickEntry(QTreeWidgetItem* it, const std::function<void()>& highlight) {
+    if (!it || !mayReplaceInput()) return;
+    asProgram(highlight);
+    raise(it);
+}
+
+template <class Handle> void EntryView::byUser(Handle handle, bool held) {
+    {
+        const Nested user(userEvents_);
+        handle();
+    }
+    if (userEvents_ == 0 && !held) settle();
+}
+
+void EntryView::keyPressEvent(QKeyEvent* e) {
+    byUser([&] { QTreeWidget::keyPressEvent(e); }, false);
+}
+
+void EntryView::inputMethodEvent(QInputMethodEvent* e) {
+    byUser([&] { QTreeWidget::inputMethodEvent(e); }, false);
+}
+
+// The left button held down may still drag the highlight on: the entry it is
+// released on is the one picked.
+void EntryView::mousePressEvent(QMouseEvent* e) {
+    byUser([&] { QTreeWidget::mousePressEvent(e); }, e->buttons() & Qt::LeftButton);
+}
+
+void EntryView::mouseMoveEvent(QMouseEvent* e) {
+    byUser([&] { QTreeWidget::mouseMoveEvent(e); }, e->buttons() & Qt::LeftButton);
+}
+
+void EntryView::mouseReleaseEvent(QMouseEvent* e) {
+    byUser([&] { QTreeWidget::mouseReleaseEvent(e); }, e->buttons() & Qt::LeftButton);
+}
+
+void EntryView::mouseDoubleClickEvent(QMouseEvent* e) {
+    byUser([&] { QTreeWidget::mouseDoubleClickEvent(e); }, e->buttons() & Qt::LeftButton);
+}
+
+} // namespace ui
