@@ -40,10 +40,9 @@ ModelWindow::ModelCheck ModelWindow::followModel() {
         return ModelCheck::Reloaded;
     }
     asking_ = true;
-    const int answer =
-        ui::MsgBox(kDiscardQuestion, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kCaution);
+    const bool discard = ui::AskBeforeLoss(kDiscardQuestion, ui::vbQuestion, kCaution);
     asking_ = false;
-    if (answer != ui::vbYes) {
+    if (!discard) {
         declined_ = id;
         return ModelCheck::Kept;
     }

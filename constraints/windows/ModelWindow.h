@@ -54,6 +54,8 @@ class ModelWindow : public ui::FollowingWindow {
     // True when the window shows changes not loaded from or saved to the
     // database.
     bool Unsaved() const { return editState() != saved_; }
+    // The same for one part of what the user changes (see editState).
+    bool Unsaved(int part) const { return editState().value(part) != saved_.value(part); }
 
   protected:
     // Loads the current model when it is another one than shown (asking

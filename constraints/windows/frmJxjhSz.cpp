@@ -8,6 +8,7 @@
 #include "constraints/WeekStructure.h"
 #include "db/Recordset.h"
 #include "school/Model.h"
+#include "ui/Forms.h"
 #include "ui/Keys.h"
 
 #include <QCloseEvent>
@@ -72,6 +73,8 @@ frmJxjhSz::frmJxjhSz() {
             viewlst(cond::Where::OfTreeNode(ui::TreeView::Tag(n)), JxjhSql, lstKc);
     });
     connect(lstKc, &ui::ListView::ItemClick, this, [this](ui::ListItem*) { lstKc_Click(); });
+    // a row picked shows its stored restriction in the grid and the boxes
+    lstKc->SetPickReplacesInput([this] { return Unsaved(); });
     connect(lstKc, &ui::ListView::ColumnClick, this, [this](int c) {
         if (lstKc->Count() > 0) LstSort(lstKc, c);
     });
@@ -163,8 +166,8 @@ void frmJxjhSz::Cmdok_Click() {
 
 void frmJxjhSz::cmdClear_Click() {
     ui::Guard([this] {
-        if (ui::MsgBox(QStringLiteral("真的要清空全部数据么？"), ui::vbYesNo | ui::vbQuestion,
-                       QStringLiteral("敬告")) != ui::vbYes)
+        if (!ui::AskBeforeLoss(QStringLiteral("真的要清空全部数据么？"), ui::vbQuestion,
+                               QStringLiteral("敬告")))
             return;
         plan::ClearAll(Cnn);
         ui::MsgBox(QStringLiteral("清空完成"), ui::vbInformation, QStringLiteral("完成"));
@@ -174,6 +177,7 @@ void frmJxjhSz::cmdClear_Click() {
 void frmJxjhSz::cmdRef_Click() {
     ui::Guard([this] {
         if (Follow()) return;
+        if (!ui::MayDropInput(Unsaved(kGridPart))) return; // the grid is built anew
         IniLstTitle();
         loadTree();
     });

@@ -6,6 +6,7 @@
 #include "constraints/WeekStructure.h"
 #include "school/Week.h"
 #include "school/Model.h"
+#include "ui/Forms.h"
 #include "ui/Keys.h"
 
 #include <QCloseEvent>
@@ -109,6 +110,8 @@ QWidget* frmSZ::buildPage(Entity e) {
     auto* list = new ui::ListView(fra);
     list->SetMultiSelect(true);
     connect(list, &ui::ListView::ItemClick, this, [this, e](ui::ListItem*) { List_Click(e); });
+    // a row picked shows its stored restriction in the tab's grid and fields
+    list->SetPickReplacesInput([this, e] { return tabUnsaved(e); });
     connect(list, &ui::ListView::ColumnClick, this, [list](int c) { LstSort(list, c); });
 
     const QColor back = e == Entity::Teacher ? QColor(239, 244, 252) : page->palette().color(QPalette::Light);
@@ -238,6 +241,11 @@ QStringList frmSZ::editState() const {
     return s;
 }
 
+bool frmSZ::tabUnsaved(Entity e) const {
+    const std::optional<int> fields = fieldsPart(e);
+    return Unsaved(gridPart(e)) || (fields && Unsaved(*fields));
+}
+
 void frmSZ::markShown(Entity e) {
     markSaved(gridPart(e));
     if (const std::optional<int> f = fieldsPart(e)) markSaved(*f);
@@ -310,9 +318,7 @@ void frmSZ::Cmdok_Click() {
 void frmSZ::cmdClear_Click() {
     ui::Guard([this] {
         const Entity e = current();
-        if (ui::MsgBox(restriction::ClearQuestion(e), ui::vbYesNo | ui::vbQuestion, QStringLiteral("敬告")) !=
-            ui::vbYes)
-            return;
+        if (!ui::AskBeforeLoss(restriction::ClearQuestion(e), ui::vbQuestion, QStringLiteral("敬告"))) return;
         restriction::ClearAll(Cnn, e);
         ui::MsgBox(QStringLiteral("清空完成"), ui::vbInformation, QStringLiteral("完成"));
     });
@@ -321,7 +327,8 @@ void frmSZ::cmdClear_Click() {
 void frmSZ::cmdRef_Click() {
     ui::Guard([this] {
         const Entity e = current();
-        GridOf(e)->ClearBoxes(); // 刷新 builds the grid anew
+        if (!ui::MayDropInput(Unsaved(gridPart(e)))) return; // the grid is built anew
+        GridOf(e)->ClearBoxes();                             // 刷新 builds the grid anew
         markSaved(gridPart(e));
         loaded_[static_cast<int>(e)] = false;
         SSTab1_Click(SSTab1->currentIndex());

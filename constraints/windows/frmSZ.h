@@ -74,7 +74,8 @@ class frmSZ : public kit::ModelWindow, public TabbedWindow {
     void loadTab(restriction::Entity e);
     void reload() override;
     QStringList editState() const override;
-    void markShown(restriction::Entity e); // the tab's grid and fields show what is stored
+    void markShown(restriction::Entity e);        // the tab's grid and fields show what is stored
+    bool tabUnsaved(restriction::Entity e) const; // the tab's grid or fields changed since
     restriction::Fields shownFields(restriction::Entity e) const;
     void showFields(restriction::Entity e, const restriction::Fields& f);
     restriction::Entity current() const { return restriction::EntityOfTab(SSTab1->currentIndex()); }

@@ -46,6 +46,8 @@ frmDmxx::frmDmxx() {
         lists_[p] = lst;
         boxes_[p] = box;
         shown_[p] = ui::ShownInput([box] { return QStringList{box->text()}; });
+        // a row picked puts its value in the box: a value typed asks first
+        lst->SetPickReplacesInput([this, p] { return shown_[p].Changed(); });
         ui::OnSignal(lst, &ui::ListView::ItemClick, this, [this, p](ui::ListItem* it) { listClick(p, it); });
     }
     lstZwJb = lists_[0];

@@ -37,8 +37,9 @@ class frmDmxx : public QWidget, public TabbedWindow {
 
     ui::ListView* List(int page) const { return lists_[page]; }
     QLineEdit* Box(int page) const { return boxes_[page]; }
-    // Some page's edit box holds a value typed and not saved (Esc asks
-    // before it closes the window then).
+    // Some page's edit box holds a value typed and not saved. Every close of
+    // the window asks before it drops it then, and so does a row picked in
+    // that page's list.
     bool Unsaved() const;
 
   protected:

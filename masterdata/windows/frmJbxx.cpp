@@ -365,9 +365,9 @@ void frmJbxx::IniReSize() {
 }
 
 bool frmJbxx::confirmDelete(bool all) {
-    return ui::MsgBox(all ? QStringLiteral("您将进行的操作将永久的删除所有信息,是否继续操作?")
-                          : QStringLiteral("您将进行的操作将永久的删除信息,是否继续操作?"),
-                      ui::vbYesNo | ui::vbInformation, kTitle) == ui::vbYes;
+    return ui::AskBeforeLoss(all ? QStringLiteral("您将进行的操作将永久的删除所有信息,是否继续操作?")
+                                 : QStringLiteral("您将进行的操作将永久的删除信息,是否继续操作?"),
+                             ui::vbInformation, kTitle);
 }
 
 // ---- the commands of every page ---------------------------------------------------
@@ -389,6 +389,10 @@ frmJbxx::Page& frmJbxx::page(MasterTable t) {
 void frmJbxx::bindPage(Page& p) {
     Page* pp = &p;
     p.shown = ui::ShownInput([this, pp] { return values(*pp); });
+    // a row picked fills the fields; a node picked lists other rows in place
+    // of the one the fields edit: either asks while the fields hold input
+    p.lst->SetPickReplacesInput([pp] { return pp->shown.Changed(); });
+    if (p.trv) p.trv->SetPickReplacesInput([pp] { return pp->shown.Changed(); });
     ui::OnSignal(p.lst, &ui::ListView::ItemClick, this, [this, pp](ui::ListItem*) { RowClick(*pp); });
     // every list sorts by the clicked column, Chinese text in pinyin order
     ui::OnSignal(p.lst, &ui::ListView::ColumnClick, this, [pp](int c) { LstSort(pp->lst, c); });
@@ -463,32 +467,33 @@ void frmJbxx::Change(Page& p) {
     emptyBoxes(p);
 }
 
-// 删除: asks, deletes the selected row by its id and removes it from the list.
-// When nothing is selected or the database refuses, the edit fields keep what
-// they hold.
+// 删除: asks, deletes the selected row by its id, removes it from the list
+// and empties the name box. 否, nothing selected or the database refusing
+// leave the edit fields as they are.
 void frmJbxx::Delete(Page& p) {
-    if (confirmDelete(false)) {
-        ui::ListItem* sel = p.lst->SelectedItem();
-        if (!sel) {
-            ui::MsgBox(QStringLiteral("没有选中要删除的记录!"), ui::vbCritical, kWarn);
-            return;
-        }
-        DeleteMasterRow(Cnn, p.table, ui::ListView::TagText(sel));
-        p.lst->RemoveItem(sel);
+    if (!confirmDelete(false)) return;
+    ui::ListItem* sel = p.lst->SelectedItem();
+    if (!sel) {
+        ui::MsgBox(QStringLiteral("没有选中要删除的记录!"), ui::vbCritical, kWarn);
+        return;
     }
+    DeleteMasterRow(Cnn, p.table, ui::ListView::TagText(sel));
+    p.lst->RemoveItem(sel);
     emptyBoxes(p);
 }
 
+// 清空: asks, deletes every row of the page's table and empties the name
+// box; 否 leaves everything as it is.
 void frmJbxx::ClearAll(Page& p) {
-    if (confirmDelete(true)) {
-        ClearMasterTable(Cnn, p.table);
-        p.lst->ClearItems();
-        if (p.trv) p.trv->Clear();
-    }
+    if (!confirmDelete(true)) return;
+    ClearMasterTable(Cnn, p.table);
+    p.lst->ClearItems();
+    if (p.trv) p.trv->Clear();
     emptyBoxes(p);
 }
 
 void frmJbxx::Refresh(Page& p) {
+    if (!ui::MayDropInput(p.shown.Changed())) return;
     listPage(p);
     emptyBoxes(p);
 }

@@ -98,7 +98,9 @@ class frmJbxx : public QWidget, public TabbedWindow {
     void ClearAll(Page& p);
     void RowClick(Page& p);
     // Some page's fields hold what the user typed or chose and no command has
-    // saved (Esc asks before it closes the window then).
+    // saved. Every close of the window asks before it drops them then, and a
+    // page's row or node picked and its 刷新 ask while that page's fields
+    // hold such input.
     bool Unsaved() const;
 
   protected:

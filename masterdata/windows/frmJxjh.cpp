@@ -113,6 +113,9 @@ frmJxjh::frmJxjh() {
                                                        ViewlstOption::Checked);
                                                viewlstJxjh(tag.Sql());
                                            });
+    // a pick in the tree or the class list lists the grid anew: rows not saved ask first
+    TrvBj->SetPickReplacesInput([this] { return Unsaved(); });
+    LstBj->SetPickReplacesInput([this] { return Unsaved(); });
     ui::OnSignal(LstBj, &ui::ListView::ItemClick, this, [this](ui::ListItem* it) {
         if (it) viewlstJxjh(QStringLiteral("bj_id = ?"), {ui::ListView::TagText(it)});
     });
@@ -236,6 +239,8 @@ void frmJxjh::relist() {
 void frmJxjh::NiceButton1_Click() {
     const QList<ui::ListItem*> classes = LstBj->CheckedItems();
     if (classes.isEmpty()) return;
+    // the stored rows of the classes are listed anew first
+    if (!ui::MayDropInput(Unsaved())) return;
     QStringList marks;
     db::Params ids;
     for (ui::ListItem* c : classes) {
@@ -342,8 +347,7 @@ void frmJxjh::Cmdok_Click() {
 }
 
 void frmJxjh::cmdDel_Click() {
-    if (ui::MsgBox(QStringLiteral("您真的要删除么？"), ui::vbYesNo | ui::vbQuestion,
-                   QStringLiteral("敬告")) != ui::vbYes)
+    if (!ui::AskBeforeLoss(QStringLiteral("您真的要删除么？"), ui::vbQuestion, QStringLiteral("敬告")))
         return;
     const QList<ui::ListItem*> sel = lstJxjh->SelectedItems();
     QStringList ids;
@@ -355,6 +359,7 @@ void frmJxjh::cmdDel_Click() {
 }
 
 void frmJxjh::NiceButton2_Click() {
+    if (!ui::MayDropInput(Unsaved())) return;
     tree_->Rebuild();
     LstBj->ClearItems();
     lstJxjh->ClearItems();

@@ -70,8 +70,9 @@ class frmJxjh : public QWidget {
     // the model the grid was listed for
     const QString& GridModel() const { return gridXnId_; }
     // The grid holds rows that 确定 has not saved: rows added by 加入计划, or
-    // a teacher or weekly lessons put on a row (Esc asks before it closes the
-    // window then).
+    // a teacher or weekly lessons put on a row. Every close of the window, a
+    // pick in the class tree or list, 加入计划 and 刷新 ask before they drop
+    // them then.
     bool Unsaved() const;
 
     // Lays out the window for its inner size (twips), and the panes' lists

@@ -238,10 +238,10 @@ void frmAuto::cmdRz_Click() {
 }
 
 void frmAuto::cmdClear_Click() {
-    if (ui::MsgBox(
+    if (!ui::AskBeforeLoss(
             QStringLiteral(
                 "您当前要清除课程表，这样，库中的所有本学年，您选定的课程表将永久被删除，真的要这样做么？"),
-            ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
+            ui::vbQuestion))
         return;
     const QString xnId = modelId();
     if (xnId.isEmpty()) return;

@@ -5,9 +5,9 @@
 #include "shell/windows/DesktopOpen.h"
 #include "shell/windows/FrmAbout.h"
 #include "shell/windows/FrmSplash.h"
+#include "shell/windows/frmMain.h"
 #include "shell/Globals.h"
 #include "shell/KcbCheck.h"
-#include "shell/ProgramExit.h"
 #include "sys/System.h"
 #include "ui/Forms.h"
 #include "ui/Guard.h"
@@ -41,7 +41,7 @@ void about() {
 } // namespace
 
 void RegisterShellCommands() {
-    RegisterCommand(QStringLiteral("M_Close"), [] { ExitProgram(); });
+    RegisterCommand(QStringLiteral("M_Close"), QuitProgram);
     RegisterCommand(QStringLiteral("kcbdel"), kcbdel);
     RegisterCommand(QStringLiteral("M_help"), help);
     RegisterCommand(QStringLiteral("M_Con"), about);

@@ -80,6 +80,8 @@ frmJhTx::frmJhTx(QWidget* parent) : QWidget(parent) {
 
     ui::OnSignal(lstinfo, &ui::ListView::ItemClick, this,
                  [this](ui::ListItem* it) { lstinfo_ItemClick(it); });
+    // a model picked fills the fields: input not saved asks first
+    lstinfo->SetPickReplacesInput([this] { return Unsaved(); });
     ui::OnSignal(NiceButton1, &QPushButton::clicked, this, [this] { NiceButton1_Click(); });
     ui::OnSignal(NiceButton4, &QPushButton::clicked, this, [this] { NiceButton4_Click(); });
     ui::OnSignal(NiceButton5, &QPushButton::clicked, this, [this] { NiceButton5_Click(); });
@@ -162,6 +164,7 @@ int frmJhTx::SaveIcon(const QString& message) {
 }
 
 void frmJhTx::NiceButton4_Click() {
+    if (!ui::MayDropInput(Unsaved())) return; // the fill shows the first model in the fields
     FillList();
 }
 

@@ -41,7 +41,8 @@ class frmJhTx : public QWidget {
     void NiceButton4_Click(); // 刷新
     void NiceButton5_Click(); // 删除
     // The edit fields hold what the user typed or chose and 确定 has not
-    // saved (Esc asks before it closes the editor then).
+    // saved. Every close of the editor, a model picked and 刷新 ask before
+    // they drop it then.
     bool Unsaved() const { return shown_.Changed(); }
 
   protected:

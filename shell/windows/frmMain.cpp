@@ -226,6 +226,10 @@ void frmMain::Timer2_Timer() {
 }
 
 void frmMain::closeEvent(QCloseEvent* e) {
-    e->ignore();
-    ExitProgram();
+    e->ignore(); // the program ends, or goes on with its window
+    QuitProgram();
+}
+
+void QuitProgram() {
+    if (ui::AskBeforeQuitting()) ExitProgram();
 }

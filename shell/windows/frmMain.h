@@ -57,3 +57,10 @@ class frmMain : public QMainWindow {
     QLabel* panels_[4] = {};
     int sloganCounter_ = 0;
 };
+
+// The program's 退出 and the main window's close: ends the program
+// (ExitProgram) once every window that holds input not yet saved has been
+// asked about it as its own close would ask (ui::AskBeforeQuitting); a 否
+// keeps that window and the program running. The signals that end the
+// program do not ask.
+void QuitProgram();

@@ -198,7 +198,6 @@ void frmYHGL::NBtSc_Click() {
     }
     const QString name = ui::ListView::SubItem(it, 1);
     apply(users::DeleteUser(Cnn, ui::ListView::Text(it), [&] {
-        return ui::MsgBox(QStringLiteral("你确定要删除") + name + QStringLiteral("用户吗?"), ui::vbYesNo) ==
-               ui::vbYes;
+        return ui::AskBeforeLoss(QStringLiteral("你确定要删除") + name + QStringLiteral("用户吗?"));
     }));
 }

@@ -5,6 +5,8 @@
 #include "constraints/windows/frmJxjhSz.h"
 #include "sys/System.h"
 
+#include <QTest>
+
 namespace {
 
 TEST(PlanFindNext, FirstColumnAdvancesFindPos) {
@@ -234,10 +236,11 @@ TEST_F(JxjhSz, SeveralRowsDuplicatesAndClearAll) {
     // 清空所有数据
     const QString other = AddModel("2027-2028", "1", "别的");
     Cnn.Execute("insert into sz_jxjh (id, jxjh_id, xn_id, 不排课节) values ('o', 'x', ?, '1:1/')", {other});
-    ui::msgtest::QueueAnswer(ui::vbNo);
+    ui::msgtest::QueueAnswer(ui::msgtest::DefaultButton); // one Enter: 否, nothing deleted
     f.cmdClear->click();
     EXPECT_EQ(ui::msgtest::LastText(), "真的要清空全部数据么？");
     EXPECT_EQ(ui::msgtest::Shown().back().title, "敬告");
+    EXPECT_EQ(ui::msgtest::Shown().back().style, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
     EXPECT_EQ(Count("select count(*) from sz_jxjh"), 4);
     ui::msgtest::QueueAnswer(ui::vbYes);
     f.cmdClear->click();
@@ -337,3 +340,39 @@ TEST_F(JxjhSz, BlockOfTwoAndForbiddenWednesdayReachTheScheduler) {
 }
 
 } // namespace
+
+// A plan row picked by a key while the grid or the block boxes hold changes
+// not saved asks first: 否 keeps them and the highlight on the row they came
+// from; 是 shows the row picked. 刷新, which builds the grid anew, asks too.
+TEST_F(JxjhSz, APickOrRefreshThatWouldReplaceUnsavedChangesAsks) {
+    const QString r1 = AddPlan(math, c1, t1, 3);
+    AddPlan(chinese, c1, t2, 2);
+    frmJxjhSz& f = open();
+    listAll(f);
+    ASSERT_EQ(f.lstKc->Count(), 2);
+    f.lstKc->setFocus();
+    f.lstKc->ClickItem(row(f, r1));
+    const int at = f.lstKc->IndexOf(row(f, r1));
+    const Qt::Key away = at == 0 ? Qt::Key_Down : Qt::Key_Up;
+    f.kj->Box(1, 1)->click();
+    f.txtLpJs->setText("2");
+    const QString grid = f.kj->Encode();
+    ui::msgtest::Clear();
+    QTest::keyClick(f.lstKc, away); // 否, the default
+    ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+    EXPECT_EQ(ui::msgtest::LastText(), ui::kReplaceInputQuestion);
+    EXPECT_EQ(f.kj->Encode(), grid);
+    EXPECT_EQ(f.txtLpJs->text(), "2");
+    EXPECT_EQ(f.lstKc->currentItem(), row(f, r1));
+    EXPECT_EQ(f.lstKc->SelectedItems(), QList<ui::ListItem*>{row(f, r1)});
+    ui::msgtest::QueueAnswer(ui::msgtest::DefaultButton);
+    f.cmdRef->click();
+    EXPECT_EQ(ui::msgtest::Shown().size(), 2u);
+    EXPECT_EQ(f.kj->Encode(), grid);
+    EXPECT_EQ(f.lstKc->Count(), 2);
+    ui::msgtest::QueueAnswer(ui::vbYes);
+    QTest::keyClick(f.lstKc, away);
+    EXPECT_NE(f.lstKc->currentItem(), row(f, r1));
+    EXPECT_EQ(f.kj->Encode(), "");
+    EXPECT_EQ(f.txtLpJs->text(), "0");
+}

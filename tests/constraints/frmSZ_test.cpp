@@ -115,19 +115,21 @@ TEST_F(SZ, CourseRestrictionShowsSavesAndClears) {
     // shown again after another selection
     f.kjXk->Reset();
     f.txtBs->setText("0");
+    ui::msgtest::QueueAnswer(ui::vbYes); // what was changed by hand is dropped
     click(f.lstXk, kc);
+    EXPECT_EQ(ui::msgtest::Shown().back().text, ui::kReplaceInputQuestion);
     EXPECT_EQ(f.kjXk->Encode(), QString("1:3\t4/"));
     EXPECT_TRUE(f.kjXk->Header(1)->isChecked());
     EXPECT_EQ(f.txtBs->text(), "2");
     EXPECT_EQ(f.txtYsj->text(), "25");
-    // 清空数据: No keeps, Yes deletes the rows of every model
+    // 清空数据: the default button (否, as one Enter) keeps, 是 deletes the rows of every model
     const QString other = AddModel("2027-2028", "1", "别的");
     Cnn.Execute("insert into sz_kc (id, kc_id, xn_id, 不排课节) values ('o', ?, ?, '2:1/')", {kc, other});
-    ui::msgtest::QueueAnswer(ui::vbNo);
+    ui::msgtest::QueueAnswer(ui::msgtest::DefaultButton);
     f.cmdClear->click();
     EXPECT_EQ(ui::msgtest::LastText(), "真的要清空全部学科设置数据么？");
     EXPECT_EQ(ui::msgtest::Shown().back().title, "敬告");
-    EXPECT_EQ(ui::msgtest::Shown().back().style, ui::vbYesNo | ui::vbQuestion);
+    EXPECT_EQ(ui::msgtest::Shown().back().style, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
     EXPECT_EQ(Count("select count(*) from sz_kc"), 2);
     ui::msgtest::QueueAnswer(ui::vbYes);
     f.cmdClear->click();
@@ -333,6 +335,46 @@ TEST_F(SZ, RefreshAndAnotherModelRebuildTheGrid) {
     f.kjXk->Box(2, 2)->click();
     f.Cmdok->click();
     EXPECT_EQ(Text("select xn_id from sz_kc where kc_id=?", {kc}), other);
+}
+
+// A course picked by a key or a click while its tab's grid or fields hold
+// changes not saved asks first: 否 keeps them and the highlight on the course
+// they came from; 是 shows the course picked. 刷新 asks before it builds the
+// grid anew.
+TEST_F(SZ, APickOrRefreshThatWouldReplaceUnsavedChangesAsks) {
+    const QString math = AddCourse("数学");
+    AddCourse("语文");
+    frmSZ& f = open("M_Xk");
+    ASSERT_EQ(f.lstXk->Count(), 2);
+    click(f.lstXk, math);
+    ui::ListItem* shown = itemWithTag(f.lstXk, math);
+    ui::ListItem* other = f.lstXk->Item(f.lstXk->IndexOf(shown) == 0 ? 1 : 0);
+    f.kjXk->Box(1, 1)->click();
+    f.txtBs->setText("3");
+    const QString grid = f.kjXk->Encode();
+    ui::msgtest::Clear();
+    const std::vector<std::function<void()>> picks = {
+        [&] { QTest::keyClick(f.lstXk, shown == f.lstXk->Item(0) ? Qt::Key_Down : Qt::Key_Up); },
+        [&] {
+            QTest::mouseClick(f.lstXk->viewport(), Qt::LeftButton, {},
+                              f.lstXk->visualItemRect(other).center());
+        },
+        [&] { f.cmdRef->click(); },
+    };
+    for (const auto& pick : picks) {
+        pick(); // 否, the default
+        EXPECT_EQ(ui::msgtest::LastText(), ui::kReplaceInputQuestion);
+        EXPECT_EQ(f.kjXk->Encode(), grid);
+        EXPECT_EQ(f.txtBs->text(), "3");
+        EXPECT_EQ(f.lstXk->currentItem(), shown);
+        EXPECT_EQ(f.lstXk->SelectedItems(), QList<ui::ListItem*>{shown});
+    }
+    EXPECT_EQ(ui::msgtest::Shown().size(), picks.size());
+    ui::msgtest::QueueAnswer(ui::vbYes);
+    picks.front()();
+    EXPECT_EQ(f.lstXk->currentItem(), other);
+    EXPECT_EQ(f.kjXk->Encode(), "");
+    EXPECT_EQ(f.txtBs->text(), "0");
 }
 
 } // namespace

@@ -191,6 +191,7 @@ TEST_F(Jbxx, TeachersAndCoursesUniqueOnAddAndChange) {
     f.cmdjsOk->click();
     EXPECT_EQ(ui::msgtest::LastText(), "已有相同的记录!");
     ASSERT_EQ(f.LstJs->Count(), 3);
+    ui::msgtest::QueueAnswer(ui::vbYes); // the name refused is dropped for the row's
     f.LstJs->ClickItem(f.LstJs->Item(1));
     f.txtJsName->setText("张三");
     f.cmdjsUpd->click();
@@ -222,19 +223,30 @@ TEST_F(Jbxx, DeleteAndClearAskFirst) {
     Cnn.Execute("insert into info_jxjh values ('{p}', '{a}', '{c}', '{t}', '{x}', 4)");
     frmJbxx& f = open("M_Xkxx", 1);
     f.lstKc->ClickItem(f.lstKc->Item(0));
-    ui::msgtest::QueueAnswer(ui::vbNo);
-    f.cmdkcDel->click();
-    EXPECT_EQ(ui::msgtest::LastText(), "您将进行的操作将永久的删除信息,是否继续操作?");
-    EXPECT_EQ(count("info_kc"), 2);
-    EXPECT_TRUE(f.txtKcName->text().isEmpty()); // emptied whatever the answer
+    const QString name = f.txtKcName->text();
+    f.txtKcJc->setText("语言"); // typed, not saved
+    // answered by the default button, as one Enter does: 否, nothing lost
+    for (QPushButton* b : {f.cmdkcDel, f.cmdkcClear}) {
+        ui::msgtest::QueueAnswer(ui::msgtest::DefaultButton);
+        b->click();
+        EXPECT_EQ(ui::msgtest::Shown().back().style, ui::vbYesNo | ui::vbInformation | ui::vbDefaultButton2);
+        EXPECT_EQ(ui::msgtest::Shown().back().title, "提示");
+        EXPECT_EQ(count("info_kc"), 2);
+        EXPECT_EQ(f.lstKc->Count(), 2);
+        EXPECT_EQ(f.txtKcName->text(), name); // the fields as they were
+        EXPECT_EQ(f.txtKcJc->text(), "语言");
+    }
+    EXPECT_EQ(ui::msgtest::Shown()[ui::msgtest::Shown().size() - 2].text,
+              "您将进行的操作将永久的删除信息,是否继续操作?");
+    EXPECT_EQ(ui::msgtest::LastText(), "您将进行的操作将永久的删除所有信息,是否继续操作?");
     ui::msgtest::QueueAnswer(ui::vbYes);
     f.cmdkcDel->click();
     EXPECT_EQ(count("info_kc"), 1);
     EXPECT_EQ(f.lstKc->Count(), 1);
-    EXPECT_EQ(count("info_jxjh"), 1); // nothing cascades
+    EXPECT_TRUE(f.txtKcName->text().isEmpty()); // emptied by the delete
+    EXPECT_EQ(count("info_jxjh"), 1);           // nothing cascades
     ui::msgtest::QueueAnswer(ui::vbNo);
     f.cmdkcClear->click();
-    EXPECT_EQ(ui::msgtest::LastText(), "您将进行的操作将永久的删除所有信息,是否继续操作?");
     EXPECT_EQ(count("info_kc"), 1);
     ui::msgtest::QueueAnswer(ui::vbYes);
     f.cmdkcClear->click();

@@ -140,10 +140,14 @@ TEST_F(Jxjh, AddToPlanListsStoredRowsThenTheNewPairs) {
     EXPECT_EQ(grid(f), (QStringList{"一班/数学/李四/5", "一班/语文//", "一班/英语//", "二班/语文//",
                                     "二班/数学//", "二班/英语//"}));
     EXPECT_TRUE(ListView::TagText(f.lstJxjh->Item(1)).isEmpty());
-    f.NiceButton1->click(); // again without 确定: replaced, not doubled
+    // again without 确定: the rows not saved ask first, and 是 replaces them, not doubled
+    ui::msgtest::QueueAnswer(ui::vbYes);
+    f.NiceButton1->click();
+    EXPECT_EQ(ui::msgtest::LastText(), ui::kReplaceInputQuestion);
     EXPECT_EQ(f.lstJxjh->Count(), 6);
     EXPECT_EQ(planCount("{m1}"), 1); // nothing written yet
     // a class click lists that class's rows only
+    ui::msgtest::QueueAnswer(ui::vbYes);
     f.LstBj->ClickItem(f.LstBj->Item(1));
     EXPECT_EQ(f.lstJxjh->Count(), 0);
     EXPECT_EQ(f.FraJxjh->title(), "教学计划--总课时共0课时");
@@ -225,11 +229,13 @@ TEST_F(Jxjh, DeleteAsksAndRemovesSelectedRows) {
     f.NiceButton1->click();
     ASSERT_EQ(f.lstJxjh->Count(), 2);
     selectAll(f);
-    ui::msgtest::QueueAnswer(ui::vbNo);
+    ui::msgtest::QueueAnswer(ui::msgtest::DefaultButton); // as one Enter: 否
     f.cmdDel->click();
     EXPECT_EQ(ui::msgtest::LastText(), "您真的要删除么？");
     EXPECT_EQ(ui::msgtest::Shown().back().title, "敬告");
+    EXPECT_EQ(ui::msgtest::Shown().back().style, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
     EXPECT_EQ(f.lstJxjh->Count(), 2);
+    EXPECT_EQ(planCount("{m1}"), 1);
     f.lstJxjh->SetSelectedItem(f.lstJxjh->Item(1)); // the unsaved row
     ui::msgtest::QueueAnswer(ui::vbYes);
     f.cmdDel->click();

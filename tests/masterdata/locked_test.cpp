@@ -109,6 +109,8 @@ TEST_F(LockedDb, CodeTableSaveAndDeleteWarnAndTheWindowStays) {
     } steps[] = {{1, f.NiceButton6}, {0, f.NiceButton5}};
     lock();
     for (const auto& s : steps) {
+        // the value a refused step left in the box is dropped for the row's
+        if (f.Unsaved()) ui::msgtest::QueueAnswer(ui::vbYes);
         l->ClickItem(l->Item(s.row));
         f.Box(1)->setText("副教授");
         s.button->click();
@@ -121,6 +123,7 @@ TEST_F(LockedDb, CodeTableSaveAndDeleteWarnAndTheWindowStays) {
     unlock();
     EXPECT_EQ(count("dm_zc"), 1);
     for (const auto& s : steps) {
+        if (f.Unsaved()) ui::msgtest::QueueAnswer(ui::vbYes);
         l->ClickItem(l->Item(s.row));
         f.Box(1)->setText("副教授");
         s.button->click();

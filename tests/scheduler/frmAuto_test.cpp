@@ -383,11 +383,11 @@ TEST_F(AutoWindow, RangeThroughTheConditionDialogAndClear) {
         const QString question =
             "您当前要清除课程表，这样，库中的所有本学年，您选定的课程表将永久被删除，真的要这样做么？";
         ui::msgtest::Clear();
-        ui::msgtest::QueueAnswer(ui::vbNo);
+        ui::msgtest::QueueAnswer(ui::msgtest::DefaultButton); // one Enter: 否, nothing deleted
         QTest::mouseClick(f.cmdClear, Qt::LeftButton);
         ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
         EXPECT_EQ(ui::msgtest::Shown()[0].text, question);
-        EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbYesNo | ui::vbQuestion);
+        EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
         EXPECT_EQ(ui::msgtest::Shown()[0].title, ui::AppTitle); // no title of its own
         EXPECT_EQ(Placed(keyRows), 4);
 

@@ -382,6 +382,8 @@ TEST_F(Models, EditorTakesTypedDates) {
     ExpectEveryCase(f.DTS, f.Pkname);
     ExpectEveryCase(f.DTE, f.Pkname);
 
+    ASSERT_TRUE(f.Unsaved()); // the dates typed above, dropped for the placeholder's
+    ui::msgtest::QueueAnswer(ui::vbYes);
     f.lstinfo->ClickItem(f.lstinfo->Item(0)); // the placeholder: adding
     f.cmbXn->setCurrentText("2026-2027");
     f.Pkname->setText("秋季排课");

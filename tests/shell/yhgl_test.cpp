@@ -134,10 +134,10 @@ TEST_F(UserManagerWindow, AddChangeAndDeleteThroughTheButtons) {
     EXPECT_EQ(shown(), "超级用户拥有最高权限,不能删除!");
     Cnn.Execute("insert into e_userqxen values (1, ?, 1)", {ann});
     f.lstUserXI->ClickItem(f.lstUserXI->Item(2));
-    ui::msgtest::QueueAnswer(ui::vbNo);
+    ui::msgtest::QueueAnswer(ui::msgtest::DefaultButton); // one Enter: 否, nothing deleted
     QTest::mouseClick(f.NBtSc, Qt::LeftButton);
     EXPECT_EQ(shown(), "你确定要删除Ann用户吗?");
-    EXPECT_EQ(ui::msgtest::Shown().back().style, ui::vbYesNo);
+    EXPECT_EQ(ui::msgtest::Shown().back().style, ui::vbYesNo | ui::vbDefaultButton2);
     EXPECT_EQ(ui::msgtest::Shown().back().title, ui::AppTitle); // no title of its own
     EXPECT_EQ(count("select count(*) from e_user where id=?", {ann}), 1);
     ui::msgtest::QueueAnswer(ui::vbYes);
