@@ -209,6 +209,7 @@ bool AskBeforeQuitting() {
         if (w->isMinimized()) w->showNormal();
         w->raise();
         w->activateWindow();
+        const BoxesOver over(w); // the question comes with the window it is about
         if (!a->MayClose()) return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace ui {
@@ -11,6 +12,7 @@ namespace ui {
 const QString AppTitle = QStringLiteral("Tolvane");
 
 namespace {
+QPointer<QWidget> g_over; // the window boxes stand over, none: the active one
 bool g_testMode = false;
 std::deque<int> g_answers;
 std::vector<MsgRecord> g_shown;
@@ -88,7 +90,7 @@ int MsgBox(const QString& text, int style, const QString& title) {
         }
         return defaultAnswer(style);
     }
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(g_over ? g_over.data() : QApplication::activeWindow());
     box.setWindowTitle(t);
     box.setText(text);
     switch (style & 0x70) {
@@ -146,6 +148,14 @@ int MsgBox(const QString& text, int style, const QString& title) {
     for (auto& b : bs)
         if (b.result == vbCancel || b.result == vbNo) return b.result;
     return bs.front().result;
+}
+
+BoxesOver::BoxesOver(QWidget* w) : before_(g_over) {
+    g_over = w;
+}
+
+BoxesOver::~BoxesOver() {
+    g_over = before_;
 }
 
 bool AskBeforeLoss(const QString& text, int icon, const QString& title) {

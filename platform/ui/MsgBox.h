@@ -2,6 +2,7 @@
 #include "ui/WindowsOnly.h"
 // Message boxes in the classic style (text, buttons and icon flags, title),
 // with a test hook that records every box and answers from a queue.
+#include <QPointer>
 #include <QString>
 #include <deque>
 #include <vector>
@@ -32,6 +33,20 @@ extern const QString AppTitle;
 
 // Shows a modal message box and returns the button pressed.
 int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = QString());
+
+// While it lives, the boxes shown stand over the window w, brought to the
+// front with it, whichever window is active (a question about a window that
+// the user did not act in, such as an editor asked about at the program's 退出).
+class BoxesOver {
+  public:
+    explicit BoxesOver(QWidget* w);
+    ~BoxesOver();
+    BoxesOver(const BoxesOver&) = delete;
+    BoxesOver& operator=(const BoxesOver&) = delete;
+
+  private:
+    QPointer<QWidget> before_;
+};
 
 // Asks a question whose 是 deletes or clears stored data, or drops input:
 // 是 and 否 with the icon given (none: 0), 否 the default button, so that
