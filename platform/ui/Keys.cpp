@@ -34,11 +34,6 @@ DefaultOf* defaultOf(const QWidget* form) {
     return nullptr;
 }
 
-bool isEnter(const QKeyEvent* k) {
-    return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
-           (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
-
 // The control the user sees for w: the drop-down list or the date or number
 // box whose text box w is, otherwise w itself.
 QWidget* controlOf(QWidget* w) {
@@ -110,7 +105,7 @@ class EnterKeys : public QObject {
   public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress || !o->isWidgetType() || !isEnter(static_cast<QKeyEvent*>(e)))
+        if (e->type() != QEvent::KeyPress || !o->isWidgetType() || !IsEnter(static_cast<QKeyEvent*>(e)))
             return false;
         auto* w = static_cast<QWidget*>(o);
         if (auto* b = qobject_cast<QAbstractButton*>(w)) return pressButton(b);
@@ -120,6 +115,11 @@ class EnterKeys : public QObject {
 };
 
 } // namespace
+
+bool IsEnter(const QKeyEvent* k) {
+    return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+           (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
 
 void SetDefaultButton(QWidget* form, QPushButton* button) {
     if (!form || !button) return;

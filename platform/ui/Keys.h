@@ -7,6 +7,7 @@
 #include <QString>
 
 class QAction;
+class QKeyEvent;
 class QApplication;
 class QPushButton;
 class QWidget;
@@ -26,6 +27,9 @@ namespace ui {
 // a double click on its current row does, a multi-line text box starts a new
 // line, a date box reads the date typed into it. Enter on the date a date box
 // shows goes on as in any other field.
+
+// The key is Enter: Return, or Enter on the keypad, without Shift, Ctrl or Alt.
+bool IsEnter(const QKeyEvent* k);
 
 // Declares the default button of form (a window, or a part of one such as a
 // tab page or a frame, whose fields Enter ends in): it is drawn as the

@@ -1,9 +1,11 @@
 #include "ui/ListView.h"
 
 #include "grid/Place.h"
+#include "ui/Keys.h"
 #include "ui/Sideways.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -33,9 +35,9 @@ ListView::ListView(QWidget* parent) : EntryView(parent) {
             FitColumns();
         });
     });
-    // a double click on a row, or Enter on the current row, as Qt's views
-    // activate an item
-    connect(this, &QTreeWidget::itemActivated, this,
+    // a double click on a row (Enter on the current row: keyPressEvent); not
+    // Qt's activation, which a desktop may give to a single click
+    connect(this, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* it, int) { asProgram([&] { emit ItemDblClick(it); }); });
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* it, int col) {
         if (col == 0 && checkboxes_ && !inCheckSignal_) {
@@ -177,6 +179,16 @@ void ListView::RestorePlace(const ListPlace& place, GoneRows gone) {
         if (const int now = find(i); now >= 0) Item(now)->setSelected(true);
     if (const int top = moved.Find(place.top); top >= 0) scrollToItem(Item(top), PositionAtTop);
     horizontalScrollBar()->setValue(place.left);
+}
+
+void ListView::keyPressEvent(QKeyEvent* e) {
+    if (IsEnter(e) && currentItem()) { // what a double click on the current row does
+        ListItem* it = currentItem();
+        asProgram([&] { emit ItemDblClick(it); });
+        e->accept();
+        return;
+    }
+    EntryView::keyPressEvent(e);
 }
 
 void ListView::ClickItem(ListItem* it) {

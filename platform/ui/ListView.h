@@ -99,6 +99,7 @@ class ListView : public EntryView {
     void ItemCheck(ui::ListItem* item);
 
   protected:
+    void keyPressEvent(QKeyEvent* e) override; // Enter: the current row's double click
     void raiseClick(QTreeWidgetItem* it) override { emit ItemClick(it); }
 
   private:

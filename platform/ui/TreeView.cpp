@@ -1,5 +1,7 @@
 #include "ui/TreeView.h"
 
+#include "ui/Keys.h"
+
 #include <QKeyEvent>
 
 #include <stdexcept>
@@ -58,9 +60,7 @@ void TreeView::CollapseNode(TreeNode* n) {
 }
 
 void TreeView::keyPressEvent(QKeyEvent* e) {
-    // the keypad's Enter comes with the keypad's modifier
-    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    if (enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && currentItem()) {
+    if (IsEnter(e) && currentItem()) {
         ClickNode(currentItem());
         e->accept();
         return;

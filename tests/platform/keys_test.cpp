@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -313,6 +314,39 @@ TEST(ListMouse, APressDraggedToAnotherRowClicksTheRowReleasedOn) {
         EXPECT_EQ(clicks.nodes, std::vector<QTreeWidgetItem*>{x.rows[2]}) << several;
         EXPECT_EQ(x.l.currentItem(), x.rows[2]) << several;
         EXPECT_EQ(x.l.SelectedItem(), x.rows[2]) << several;
+    }
+}
+
+// A list's double click comes from a double click and from Enter on the
+// current row (the main one or the keypad's), never from a single click, even
+// on a desktop whose style activates a row at one click.
+TEST(ListKeys, EnterAndADoubleClickAreTheDoubleClickAndOneClickIsNot) {
+    struct OneClick : QProxyStyle {
+        int styleHint(StyleHint hint, const QStyleOption* o, const QWidget* w,
+                      QStyleHintReturn* r) const override {
+            if (hint == SH_ItemView_ActivateItemOnSingleClick) return 1;
+            return QProxyStyle::styleHint(hint, o, w, r);
+        }
+    };
+    for (const bool oneClickStyle : {false, true}) {
+        SCOPED_TRACE(oneClickStyle ? "a style that activates at one click" : "the usual style");
+        List x;
+        OneClick style;
+        if (oneClickStyle) x.l.setStyle(&style);
+        std::vector<ui::ListItem*> doubles;
+        QObject::connect(&x.l, &ui::ListView::ItemDblClick, [&](ui::ListItem* it) { doubles.push_back(it); });
+        click(&x.l, x.rows[1]);
+        EXPECT_TRUE(doubles.empty());
+        // a double click as the desktop sends it: a click, then the second press
+        const QPoint at = x.l.visualItemRect(x.rows[2]).center();
+        QTest::mouseClick(x.l.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(x.l.viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(doubles.size(), 1u);
+        QTest::keyClick(&x.l, Qt::Key_Return);
+        EXPECT_EQ(doubles.size(), 2u);
+        QTest::keyClick(&x.l, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(doubles, (std::vector<ui::ListItem*>{x.rows[2], x.rows[2], x.rows[2]}));
+        x.l.setStyle(nullptr);
     }
 }
 
