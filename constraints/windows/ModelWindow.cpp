@@ -3,6 +3,7 @@
 #include "shell/Globals.h"
 
 #include "constraints/WeekStructure.h"
+#include "ui/Forms.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -56,6 +57,11 @@ bool ModelWindow::Follow() {
 }
 
 void ModelWindow::takeModel() {
+    if (!tracking_) {
+        tracking_ = true;
+        input_ = ui::ShownInput([this] { return editState(); });
+        ui::CloseOnEscape(this, [this] { return Unsaved(); });
+    }
     const sys::Result<school::Model> current = CurrentModel();
     shownId_ = current ? current.value().id : QString();
     missing_ = current ? QString() : current.message();
@@ -65,12 +71,15 @@ void ModelWindow::takeModel() {
 
 void ModelWindow::loadModel() {
     takeModel();
+    loading_ = true;
     try {
         reload();
     } catch (...) {
+        loading_ = false;
         markAllSaved(); // what was loaded before the error is what the window shows
         throw;
     }
+    loading_ = false;
     markAllSaved();
 }
 
@@ -108,12 +117,11 @@ sys::Result<school::WeekShape> ModelWindow::modelWeek() const {
 }
 
 void ModelWindow::markSaved(int part) {
-    const QStringList now = editState();
-    if (part >= 0 && part < now.size() && part < saved_.size()) saved_[part] = now[part];
+    input_.Mark(QString::number(part));
 }
 
 void ModelWindow::markAllSaved() {
-    saved_ = editState();
+    input_.Mark();
 }
 
 } // namespace kit

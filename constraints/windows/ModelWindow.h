@@ -7,6 +7,7 @@
 #include "sys/Result.h"
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"
+#include "ui/ShownInput.h"
 #include "ui/WindowKit.h"
 
 #include <QString>
@@ -52,10 +53,11 @@ class ModelWindow : public ui::FollowingWindow {
     // The id (sz_xn.id) of the model shown; empty when none was found.
     const QString& ShownModelId() const { return shownId_; }
     // True when the window shows changes not loaded from or saved to the
-    // database.
-    bool Unsaved() const { return editState() != saved_; }
+    // database (ui::ShownInput over editState).
+    // While the window loads a model nothing it shows is the user's.
+    bool Unsaved() const { return !loading_ && input_.Changed(); }
     // The same for one part of what the user changes (see editState).
-    bool Unsaved(int part) const { return editState().value(part) != saved_.value(part); }
+    bool Unsaved(int part) const { return !loading_ && input_.Changed(QString::number(part)); }
 
   protected:
     // Loads the current model when it is another one than shown (asking
@@ -67,7 +69,10 @@ class ModelWindow : public ui::FollowingWindow {
     bool keepsChanges() const { return declined_.has_value(); }
 
     // Takes the current model as the one shown, without loading anything
-    // (for a window that loads its parts when they are first shown).
+    // (for a window that loads its parts when they are first shown). The
+    // first call, at the end of the window's set-up, also makes every way of
+    // closing the window (关闭, the close box, Esc, 退出) ask while it holds
+    // changes not saved.
     void takeModel();
     // Takes the current model and shows it: reload(), then everything shown
     // counts as saved.
@@ -111,7 +116,9 @@ class ModelWindow : public ui::FollowingWindow {
     QString shownId_;
     QString missing_;                 // why no model is shown
     std::optional<QString> declined_; // the current model for which unsaved changes were kept
-    QStringList saved_;
+    ui::ShownInput input_;            // over editState, from the first takeModel on
+    bool tracking_ = false;
+    bool loading_ = false; // loadModel is at work
     bool asking_ = false;
 };
 

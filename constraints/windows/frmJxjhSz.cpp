@@ -73,8 +73,11 @@ frmJxjhSz::frmJxjhSz() {
             viewlst(cond::Where::OfTreeNode(ui::TreeView::Tag(n)), JxjhSql, lstKc);
     });
     connect(lstKc, &ui::ListView::ItemClick, this, [this](ui::ListItem*) { lstKc_Click(); });
-    // a row picked shows its stored restriction in the grid and the boxes
-    lstKc->SetPickReplacesInput([this] { return Unsaved(); });
+    // a row picked shows its stored restriction in the grid and the boxes,
+    // and a node picked lists other rows: either asks while they hold changes
+    // not saved
+    for (ui::EntryView* v : std::initializer_list<ui::EntryView*>{lstKc, TrvKc})
+        v->SetPickReplacesInput([this] { return Unsaved(); }, [this] { markAllSaved(); });
     connect(lstKc, &ui::ListView::ColumnClick, this, [this](int c) {
         if (lstKc->Count() > 0) LstSort(lstKc, c);
     });
@@ -177,7 +180,9 @@ void frmJxjhSz::cmdClear_Click() {
 void frmJxjhSz::cmdRef_Click() {
     ui::Guard([this] {
         if (Follow()) return;
-        if (!ui::MayDropInput(Unsaved(kGridPart))) return; // the grid is built anew
+        // the grid is built anew and the list emptied: changes not saved ask first
+        if (!ui::MayDropInput(Unsaved())) return;
+        markAllSaved(); // given up
         IniLstTitle();
         loadTree();
     });

@@ -110,8 +110,13 @@ QWidget* frmSZ::buildPage(Entity e) {
     auto* list = new ui::ListView(fra);
     list->SetMultiSelect(true);
     connect(list, &ui::ListView::ItemClick, this, [this, e](ui::ListItem*) { List_Click(e); });
-    // a row picked shows its stored restriction in the tab's grid and fields
-    list->SetPickReplacesInput([this, e] { return tabUnsaved(e); });
+    // a row picked shows its stored restriction in the tab's grid and fields,
+    // and a node picked lists other rows: either asks while the tab holds
+    // changes not saved
+    const auto pickReplaces = [this, e](ui::EntryView* v) {
+        v->SetPickReplacesInput([this, e] { return tabUnsaved(e); }, [this, e] { markShown(e); });
+    };
+    pickReplaces(list);
     connect(list, &ui::ListView::ColumnClick, this, [list](int c) { LstSort(list, c); });
 
     const QColor back = e == Entity::Teacher ? QColor(239, 244, 252) : page->palette().color(QPalette::Light);
@@ -155,6 +160,7 @@ QWidget* frmSZ::buildPage(Entity e) {
                                QStringLiteral("文理类型")});
         break;
     }
+    if (e != Entity::Course) pickReplaces(e == Entity::Teacher ? TrvJs : TrvBj);
     return page;
 }
 
@@ -324,11 +330,15 @@ void frmSZ::cmdClear_Click() {
     });
 }
 
+// 刷新 builds the tab's grid anew and lists it again, the course list
+// showing its first course in the grid and fields: the tab's changes not
+// saved ask first.
 void frmSZ::cmdRef_Click() {
     ui::Guard([this] {
         const Entity e = current();
-        if (!ui::MayDropInput(Unsaved(gridPart(e)))) return; // the grid is built anew
-        GridOf(e)->ClearBoxes();                             // 刷新 builds the grid anew
+        if (!ui::MayDropInput(tabUnsaved(e))) return;
+        markShown(e);            // given up
+        GridOf(e)->ClearBoxes(); // 刷新 builds the grid anew
         markSaved(gridPart(e));
         loaded_[static_cast<int>(e)] = false;
         SSTab1_Click(SSTab1->currentIndex());

@@ -64,7 +64,10 @@ void LstFilter(LstSearchRow& row) {
     const Mode mode = modeOf(row, column);
     const int i = findFrom(row, mode, column, 0);
     if (i < 0) return;
-    row.lst->SetSelectedItem(row.lst->Item(i));
+    {
+        const KeptFindPos kept(row);
+        row.lst->SetSelectedItem(row.lst->Item(i));
+    }
     if (mode == Mode::OtherColumn) row.FindPos = i + 1;
 }
 

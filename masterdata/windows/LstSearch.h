@@ -20,8 +20,24 @@ struct LstSearchRow {
 // box (LstFilter) and the find-next button (LstFindNext).
 void BindSearchRow(LstSearchRow& row, QPushButton* cmdFind);
 
-// Type-ahead: selects the first row that matches the filter text.
+// Type-ahead: highlights the first row that matches the filter text.
 void LstFilter(LstSearchRow& row);
-// Find-next: selects the next matching row after FindPos, wrapping to the
+// Find-next: highlights the next matching row after FindPos, wrapping to the
 // top after a press that found nothing.
+// A row found is highlighted as the program highlights a row: the window
+// shows it (asking first where that replaces input not yet saved).
 void LstFindNext(LstSearchRow& row);
+
+// While it lives, FindPos stays what it was: a row that a refill shows in
+// the window (whose row click sets FindPos) does not move the search.
+class KeptFindPos {
+  public:
+    explicit KeptFindPos(LstSearchRow& row) : row_(row), pos_(row.FindPos) {}
+    ~KeptFindPos() { row_.FindPos = pos_; }
+    KeptFindPos(const KeptFindPos&) = delete;
+    KeptFindPos& operator=(const KeptFindPos&) = delete;
+
+  private:
+    LstSearchRow& row_;
+    int pos_;
+};

@@ -47,7 +47,7 @@ frmDmxx::frmDmxx() {
         boxes_[p] = box;
         shown_[p] = ui::ShownInput([box] { return QStringList{box->text()}; });
         // a row picked puts its value in the box: a value typed asks first
-        lst->SetPickReplacesInput([this, p] { return shown_[p].Changed(); });
+        lst->SetPickReplacesInput(shown_[p]);
         ui::OnSignal(lst, &ui::ListView::ItemClick, this, [this, p](ui::ListItem* it) { listClick(p, it); });
     }
     lstZwJb = lists_[0];
@@ -83,10 +83,13 @@ frmDmxx::frmDmxx() {
     // the window's load fills nothing: the lists are filled by the tab procedure and 刷新
 }
 
+// The fill shows its first row in the page's box: a value typed there asks
+// first, and 否 keeps the page as it is.
 void frmDmxx::Stab_Click(int PreviousTab) {
     Q_UNUSED(PreviousTab);
     const int p = Stab->currentIndex();
     if (p < 0 || p >= 5) return;
+    if (!ui::MayDropInput(shown_[p])) return;
     const CodeTable& t = CodeTables()[p];
     viewlst(" 1=1 ", t.table, lists_[p], ViewlstOption::CodeTable);
 }
@@ -109,6 +112,19 @@ void frmDmxx::listClick(int page, ui::ListItem* it) {
 void frmDmxx::emptyBox(int page) {
     boxes_[page]->clear();
     shown_[page].Mark();
+}
+
+// The page left adding: the box emptied and the placeholder row highlighted,
+// so that no value row stands highlighted over a box that does not show it.
+void frmDmxx::toAdding(int page) {
+    emptyBox(page);
+    ui::ListView* lst = lists_[page];
+    ui::ListItem* last = lst->Count() > 0 ? lst->Item(lst->Count() - 1) : nullptr;
+    lst->SetSelectedItem(IsPlaceholder(last) ? last : nullptr);
+}
+
+QString frmDmxx::DeleteQuestion(const QString& field, const QString& value) {
+    return QStringLiteral("您将永久删除%1“%2”，删除后不能恢复。\n是否删除？").arg(field, value);
 }
 
 bool frmDmxx::Unsaved() const {
@@ -145,9 +161,8 @@ void frmDmxx::NiceButton6_Click() {
         ui::ListView::SetForeColor(sel, 0, QColor(Qt::black));
         ui::ListItem* ph = lst->AddItem(kPlaceholderText, kPlaceholderTag);
         ui::ListView::SetForeColor(ph, 0, QColor(255, 0, 0));
-        lst->SetSelectedItem(ph);
+        toAdding(p);
         box->setFocus();
-        emptyBox(p);
         return;
     }
 
@@ -156,27 +171,29 @@ void frmDmxx::NiceButton6_Click() {
     if (value == kPlaceholderText) return; // refused as a value
     if (CodeValueExists(Cnn, t, value)) {
         ui::MsgBox(QStringLiteral("已用相同的记录!"), ui::vbInformation, QStringLiteral("提示"));
-        emptyBox(p);
+        toAdding(p);
         return;
     }
-    if (ui::MsgBox(QStringLiteral("您当前要修改你选中的记录，是否真的要进行修改？"),
-                   ui::vbYesNo | ui::vbQuestion, QStringLiteral("提示")) != ui::vbYes)
-        return;
+    if (!AskChangeRecord()) return;
     if (!ChangeCodeValue(Cnn, t, ui::ListView::Text(sel), value)) return;
     sel->setText(0, value);
-    emptyBox(p);
+    toAdding(p);
 }
 
+// 删除 asks first, 否 the default: one key on the focused button must not
+// delete a value. The page is left adding.
 void frmDmxx::NiceButton5_Click() {
     const int p = Stab->currentIndex();
     if (p < 0 || p >= 5) return;
     ui::ListItem* sel = lists_[p]->SelectedItem();
     if (!sel || IsPlaceholder(sel)) return;
-    DeleteCodeValue(Cnn, CodeTables()[p], ui::ListView::Text(sel));
+    const CodeTable& t = CodeTables()[p];
+    if (!ui::AskBeforeLoss(DeleteQuestion(t.field, ui::ListView::Text(sel)), ui::vbQuestion,
+                           QStringLiteral("提示")))
+        return;
+    DeleteCodeValue(Cnn, t, ui::ListView::Text(sel));
     lists_[p]->RemoveItem(sel);
-    // the deleted value leaves no trace to be saved onto another row
-    lists_[p]->SetSelectedItem(nullptr);
-    emptyBox(p);
+    toAdding(p);
 }
 
 void frmDmxx::NiceButton4_Click() {

@@ -35,6 +35,9 @@ class frmDmxx : public QWidget, public TabbedWindow {
     void NiceButton5_Click(); // 删除
     void NiceButton4_Click(); // 刷新
 
+    // Asked by 删除 about the value of the field named (否 the default).
+    static QString DeleteQuestion(const QString& field, const QString& value);
+
     ui::ListView* List(int page) const { return lists_[page]; }
     QLineEdit* Box(int page) const { return boxes_[page]; }
     // Some page's edit box holds a value typed and not saved. Every close of
@@ -48,6 +51,7 @@ class frmDmxx : public QWidget, public TabbedWindow {
   private:
     void listClick(int page, ui::ListItem* it);
     void emptyBox(int page);
+    void toAdding(int page);
     std::array<ui::ListView*, 5> lists_{};
     std::array<QLineEdit*, 5> boxes_{};
     // each edit box as a list click or a command last left it

@@ -149,10 +149,10 @@ frmJbxx::frmJbxx() {
         TrvBj, QStringLiteral("info_bj"),
         QStringList{QStringLiteral("级别"), QStringLiteral("分类"), QStringLiteral("年级"),
                     QStringLiteral("文理类型")},
-        [this](const cond::Where& tag) { viewlst(tag, QStringLiteral("info_bj"), LstBj); });
+        [this](const cond::Where& tag) { relist(page(MasterTable::Classes), tag); });
     trvJs_ = std::make_unique<CategoryTree>(
         TrvJs, QStringLiteral("info_js"), QStringList{QStringLiteral("职务级别"), QStringLiteral("职称")},
-        [this](const cond::Where& tag) { viewlst(tag, QStringLiteral("info_js"), LstJs); });
+        [this](const cond::Where& tag) { relist(page(MasterTable::Teachers), tag); });
 
     // short codes follow the names (SetJm)
     connect(txtBjName, &QLineEdit::textChanged, this, [this](const QString& t) {
@@ -309,11 +309,15 @@ void frmJbxx::load() {
     setWindowState(Qt::WindowMaximized);
 }
 
+// Lays the page out and lists it anew: input on the page asks first, and 否
+// keeps the page as it is.
 void frmJbxx::Stab_Click(int PreviousTab) {
     Q_UNUSED(PreviousTab);
     IniReSize();
     const int tab = Stab->currentIndex();
-    listPage(pages_[tab >= 0 && tab < 3 ? tab : 1]);
+    Page& p = pages_[tab >= 0 && tab < 3 ? tab : 1];
+    if (!ui::MayDropInput(p.shown)) return;
+    listPage(p);
 }
 
 QWidget* frmJbxx::StartControl() const {
@@ -391,8 +395,8 @@ void frmJbxx::bindPage(Page& p) {
     p.shown = ui::ShownInput([this, pp] { return values(*pp); });
     // a row picked fills the fields; a node picked lists other rows in place
     // of the one the fields edit: either asks while the fields hold input
-    p.lst->SetPickReplacesInput([pp] { return pp->shown.Changed(); });
-    if (p.trv) p.trv->SetPickReplacesInput([pp] { return pp->shown.Changed(); });
+    p.lst->SetPickReplacesInput(p.shown);
+    if (p.trv) p.trv->SetPickReplacesInput(p.shown);
     ui::OnSignal(p.lst, &ui::ListView::ItemClick, this, [this, pp](ui::ListItem*) { RowClick(*pp); });
     // every list sorts by the clicked column, Chinese text in pinyin order
     ui::OnSignal(p.lst, &ui::ListView::ColumnClick, this, [pp](int c) { LstSort(pp->lst, c); });
@@ -412,9 +416,19 @@ void frmJbxx::listPage(Page& p) {
     if (p.tree) {
         p.tree->Rebuild();
         p.lst->ClearItems();
+        toAdding(p);
     } else {
-        viewlst(" 1=1 ", MasterTableName(p.table), p.lst);
+        relist(p, " 1=1 ");
     }
+}
+
+// The page's list shows the rows under the condition. Its first row, now
+// highlighted, is shown in the fields; with no row the page is left adding.
+// The search goes on from where it was.
+void frmJbxx::relist(Page& p, const cond::Where& condition) {
+    const KeptFindPos kept(*p.search);
+    viewlst(condition, MasterTableName(p.table), p.lst);
+    if (!p.lst->SelectedItem()) toAdding(p);
 }
 
 QStringList frmJbxx::values(const Page& p) const {
@@ -434,6 +448,13 @@ void frmJbxx::emptyBoxes(Page& p) {
     p.shown.Mark();
 }
 
+// The page left adding: the name boxes emptied and no row highlighted, so
+// that 修改 and 删除 find no row the fields do not show.
+void frmJbxx::toAdding(Page& p) {
+    emptyBoxes(p);
+    p.lst->SetSelectedItem(nullptr);
+}
+
 bool frmJbxx::Unsaved() const {
     return std::any_of(pages_.begin(), pages_.end(), [](const Page& p) { return p.shown.Changed(); });
 }
@@ -447,7 +468,7 @@ void frmJbxx::Add(Page& p) {
     }
     const QString id = InsertMaster(Cnn, p.table, v);
     writeRow(p.lst, p.lst->AddItem(v.value(0), id), v.value(0), StoredValues(p.table, v).mid(1));
-    emptyBoxes(p);
+    toAdding(p);
 }
 
 void frmJbxx::Change(Page& p) {
@@ -464,7 +485,7 @@ void frmJbxx::Change(Page& p) {
     }
     UpdateMaster(Cnn, p.table, id, v);
     writeRow(p.lst, sel, v.value(0), StoredValues(p.table, v).mid(1));
-    emptyBoxes(p);
+    toAdding(p);
 }
 
 // 删除: asks, deletes the selected row by its id, removes it from the list
@@ -479,7 +500,7 @@ void frmJbxx::Delete(Page& p) {
     }
     DeleteMasterRow(Cnn, p.table, ui::ListView::TagText(sel));
     p.lst->RemoveItem(sel);
-    emptyBoxes(p);
+    toAdding(p);
 }
 
 // 清空: asks, deletes every row of the page's table and empties the name
@@ -489,13 +510,12 @@ void frmJbxx::ClearAll(Page& p) {
     ClearMasterTable(Cnn, p.table);
     p.lst->ClearItems();
     if (p.trv) p.trv->Clear();
-    emptyBoxes(p);
+    toAdding(p);
 }
 
 void frmJbxx::Refresh(Page& p) {
-    if (!ui::MayDropInput(p.shown.Changed())) return;
+    if (!ui::MayDropInput(p.shown)) return;
     listPage(p);
-    emptyBoxes(p);
 }
 
 void frmJbxx::RowClick(Page& p) {

@@ -116,8 +116,10 @@ class frmJbxx : public QWidget, public TabbedWindow {
     bool confirmDelete(bool all);
     void bindPage(Page& p);
     void listPage(Page& p);
+    void relist(Page& p, const cond::Where& condition);
     QStringList values(const Page& p) const;
     void emptyBoxes(Page& p);
+    void toAdding(Page& p);
 
     std::unique_ptr<CategoryTree> trvBj_, trvJs_;
     std::vector<Page> pages_; // teachers, courses, classes: the tab order

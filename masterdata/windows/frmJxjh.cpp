@@ -15,6 +15,7 @@
 #include "ui/WindowKit.h"
 
 #include <QCloseEvent>
+#include <QSet>
 
 #include <QResizeEvent>
 
@@ -36,6 +37,13 @@ QString totalText(double v) {
 // What the user can put on a grid row: its teacher and its weekly lessons.
 QString rowInput(const ui::ListItem* it) {
     return cellTag(it, cJs) + QChar(0x1F) + ui::ListView::SubItem(it, cMzks);
+}
+// The key a grid row's input is known by: the plan row's id, or for a row
+// not yet saved the mark it was added with.
+constexpr int kNewRowRole = Qt::UserRole + 1;
+QString rowKey(const ui::ListItem* it) {
+    const QString id = ui::ListView::TagText(it);
+    return id.isEmpty() ? it->data(0, kNewRowRole).toString() : id;
 }
 } // namespace
 
@@ -113,9 +121,16 @@ frmJxjh::frmJxjh() {
                                                        ViewlstOption::Checked);
                                                viewlstJxjh(tag.Sql());
                                            });
+    // the grid's rows: their teachers and weekly lessons, by row
+    input_ = ui::ShownInput([this] {
+        ui::ShownInput::State rows;
+        for (int i = 0; i < lstJxjh->Count(); ++i)
+            rows.insert(rowKey(lstJxjh->Item(i)), rowInput(lstJxjh->Item(i)));
+        return rows;
+    });
     // a pick in the tree or the class list lists the grid anew: rows not saved ask first
-    TrvBj->SetPickReplacesInput([this] { return Unsaved(); });
-    LstBj->SetPickReplacesInput([this] { return Unsaved(); });
+    TrvBj->SetPickReplacesInput(input_);
+    LstBj->SetPickReplacesInput(input_);
     ui::OnSignal(LstBj, &ui::ListView::ItemClick, this, [this](ui::ListItem* it) {
         if (it) viewlstJxjh(QStringLiteral("bj_id = ?"), {ui::ListView::TagText(it)});
     });
@@ -196,17 +211,9 @@ void frmJxjh::viewlstJxjh(const QString& SS_SQL, const db::Params& params) {
     const std::vector<PlanRow> rows = ListPlanRows(Cnn, xnId, SS_SQL, params);
     lstJxjh->ClearItems();
     FraJxjh->setTitle(QStringLiteral("教学计划"));
-    for (const PlanRow& r : rows) {
-        ui::ListItem* it = lstJxjh->AddItem(r.bj, r.id);
-        const QString cells[] = {r.jb, r.nj, r.wllx, r.fl, r.kc, r.js, r.mzks};
-        for (int k = 0; k < 7; ++k)
-            lstJxjh->SetSubItem(it, k + 1, cells[k]);
-        setCellTag(it, cJs, r.jsId);
-        setCellTag(it, cKc, r.kcId);
-        setCellTag(it, cJb, r.bjId);
-    }
-    FraJxjh->setTitle(QStringLiteral("教学计划--总课时共") + totalText(PlanRowsTotal(rows)) +
-                      QStringLiteral("课时"));
+    for (const PlanRow& r : rows)
+        addStoredRow(r);
+    showTotal(PlanRowsTotal(rows));
     gridXnId_ = xnId;
     lastCond_ = SS_SQL;
     lastParams_ = params;
@@ -214,19 +221,27 @@ void frmJxjh::viewlstJxjh(const QString& SS_SQL, const db::Params& params) {
     markSaved();
 }
 
+void frmJxjh::addStoredRow(const PlanRow& r) {
+    ui::ListItem* it = lstJxjh->AddItem(r.bj, r.id);
+    const QString cells[] = {r.jb, r.nj, r.wllx, r.fl, r.kc, r.js, r.mzks};
+    for (int k = 0; k < 7; ++k)
+        lstJxjh->SetSubItem(it, k + 1, cells[k]);
+    setCellTag(it, cJs, r.jsId);
+    setCellTag(it, cKc, r.kcId);
+    setCellTag(it, cJb, r.bjId);
+}
+
+void frmJxjh::showTotal(double total) {
+    listedTotal_ = total;
+    FraJxjh->setTitle(QStringLiteral("教学计划--总课时共") + totalText(total) + QStringLiteral("课时"));
+}
+
 void frmJxjh::markSaved() {
-    savedRows_.clear();
-    for (int i = 0; i < lstJxjh->Count(); ++i)
-        savedRows_.insert(ui::ListView::TagText(lstJxjh->Item(i)), rowInput(lstJxjh->Item(i)));
+    input_.Mark();
 }
 
 bool frmJxjh::Unsaved() const {
-    for (int i = 0; i < lstJxjh->Count(); ++i) {
-        const ui::ListItem* it = lstJxjh->Item(i);
-        const QString id = ui::ListView::TagText(it);
-        if (id.isEmpty() || !savedRows_.contains(id) || savedRows_.value(id) != rowInput(it)) return true;
-    }
-    return false;
+    return input_.Changed();
 }
 
 void frmJxjh::relist() {
@@ -236,18 +251,41 @@ void frmJxjh::relist() {
         lstJxjh->ClearItems();
 }
 
+// 加入计划 adds to the grid: the stored rows of the ticked classes that the
+// grid does not hold yet, then a new row for every ticked class and ticked
+// course that no grid row holds. The rows already in the grid stay as they
+// are, with the teachers and lessons put on them, so courses can be added in
+// several steps. A grid listed for another model than the current one is
+// listed anew for the ticked classes instead (asking first when it holds
+// rows not saved).
 void frmJxjh::NiceButton1_Click() {
     const QList<ui::ListItem*> classes = LstBj->CheckedItems();
     if (classes.isEmpty()) return;
-    // the stored rows of the classes are listed anew first
-    if (!ui::MayDropInput(Unsaved())) return;
+    const sys::Result<school::Model> model = CurrentModelTold(false, kTitle);
+    if (!model) return;
     QStringList marks;
     db::Params ids;
     for (ui::ListItem* c : classes) {
         marks << QStringLiteral("?");
         ids.push_back(ui::ListView::TagText(c));
     }
-    viewlstJxjh(QStringLiteral("bj_id in (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'), ids);
+    const QString ofClasses = QStringLiteral("bj_id in (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    if (!listed_ || gridXnId_ != model.value().id) {
+        if (!ui::MayDropInput(input_)) return;
+        viewlstJxjh(ofClasses, ids);
+    } else {
+        QSet<QString> held;
+        for (int i = 0; i < lstJxjh->Count(); ++i)
+            held.insert(ui::ListView::TagText(lstJxjh->Item(i)));
+        std::vector<PlanRow> added;
+        for (const PlanRow& r : ListPlanRows(Cnn, gridXnId_, ofClasses, ids)) {
+            if (held.contains(r.id)) continue;
+            addStoredRow(r);
+            input_.Mark(r.id); // as stored
+            added.push_back(r);
+        }
+        showTotal(listedTotal_ + PlanRowsTotal(added));
+    }
     const QList<ui::ListItem*> courses = lstKc->CheckedItems();
     for (ui::ListItem* c : classes) {
         const QString bjId = ui::ListView::TagText(c);
@@ -263,6 +301,7 @@ void frmJxjh::NiceButton1_Click() {
             lstJxjh->SetSubItem(it, cKc, ui::ListView::Text(k));
             setCellTag(it, cKc, kcId);
             setCellTag(it, cJb, bjId);
+            it->setData(0, kNewRowRole, QStringLiteral("new:%1").arg(++newRows_));
         }
     }
 }
@@ -359,7 +398,7 @@ void frmJxjh::cmdDel_Click() {
 }
 
 void frmJxjh::NiceButton2_Click() {
-    if (!ui::MayDropInput(Unsaved())) return;
+    if (!ui::MayDropInput(input_)) return;
     tree_->Rebuild();
     LstBj->ClearItems();
     lstJxjh->ClearItems();

@@ -8,10 +8,10 @@
 #include "masterdata/windows/Trv.h"
 #include "db/Connection.h"
 #include "ui/ListView.h"
+#include "ui/ShownInput.h"
 #include "ui/TreeView.h"
 
 #include <QComboBox>
-#include <QHash>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,8 +71,8 @@ class frmJxjh : public QWidget {
     const QString& GridModel() const { return gridXnId_; }
     // The grid holds rows that 确定 has not saved: rows added by 加入计划, or
     // a teacher or weekly lessons put on a row. Every close of the window, a
-    // pick in the class tree or list, 加入计划 and 刷新 ask before they drop
-    // them then.
+    // pick in the class tree or list and 刷新 ask before they drop them then;
+    // 加入计划 adds to them.
     bool Unsaved() const;
 
     // Lays out the window for its inner size (twips), and the panes' lists
@@ -89,6 +89,9 @@ class frmJxjh : public QWidget {
     void IniLstTitle();
     void addTeachers(TeacherFilter filter, const QString& value = QString());
     void relist();
+    void addStoredRow(const PlanRow& r);
+    // The weekly total of the stored rows listed, in the grid frame's caption.
+    void showTotal(double total);
     // What the grid's rows show now counts as stored.
     void markSaved();
 
@@ -97,7 +100,9 @@ class frmJxjh : public QWidget {
     QString lastCond_;
     db::Params lastParams_;
     bool listed_ = false;
-    // teacher and weekly lessons of each stored row as last listed or saved, by id
-    QHash<QString, QString> savedRows_;
+    // the teacher and weekly lessons of each grid row as last listed or saved
+    ui::ShownInput input_;
+    double listedTotal_ = 0;
+    int newRows_ = 0;         // rows added by 加入计划, each marked with its own key
     bool panesSized_ = false; // the splitters' first panes sized to the shown window
 };

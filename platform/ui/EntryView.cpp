@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -23,9 +25,11 @@ class Nested {
 } // namespace
 
 EntryView::EntryView(QWidget* parent) : QTreeWidget(parent) {
-    // the program's moves change what counts as shown as they happen
+    // the program's moves are shown as they happen, or when a move of several
+    // steps is done; the user's are settled after the user's event
     const auto follow = [this] {
-        if (userEvents_ == 0 || program_ > 0) markShown();
+        if (moving_ > 0 || (userEvents_ > 0 && program_ == 0)) return;
+        showHighlighted();
     };
     follows_ << connect(selectionModel(), &QItemSelectionModel::currentChanged, this, follow);
     follows_ << connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, follow);
@@ -58,18 +62,25 @@ void EntryView::markShown() {
 }
 
 void EntryView::backToShown() {
-    asProgram([this] {
-        QItemSelection kept;
-        for (const QItemSelectionRange& r : shownSelection_)
-            if (r.isValid()) kept << r;
-        selectionModel()->setCurrentIndex(shown_, QItemSelectionModel::NoUpdate);
-        selectionModel()->select(kept, QItemSelectionModel::ClearAndSelect);
-        if (shown_.isValid()) scrollTo(shown_);
-    });
+    {
+        const Nested moving(moving_);
+        asProgram([this] {
+            QItemSelection kept;
+            for (const QItemSelectionRange& r : shownSelection_)
+                if (r.isValid()) kept << r;
+            selectionModel()->setCurrentIndex(shown_, QItemSelectionModel::NoUpdate);
+            selectionModel()->select(kept, QItemSelectionModel::ClearAndSelect);
+            if (shown_.isValid()) scrollTo(shown_);
+        });
+    }
+    markShown();
 }
 
 bool EntryView::mayReplaceInput() const {
-    return !unsaved_ || !unsaved_() || AskDiscardInput(InputLoss::Replace);
+    if (!unsaved_ || !unsaved_()) return true;
+    if (!AskDiscardInput(InputLoss::Replace)) return false;
+    if (drop_) drop_();
+    return true;
 }
 
 void EntryView::raise(QTreeWidgetItem* it) {
@@ -82,6 +93,47 @@ void EntryView::asProgram(const std::function<void()>& f) {
     f();
 }
 
+void EntryView::programMove(const std::function<void()>& f) {
+    {
+        const Nested moving(moving_);
+        f();
+    }
+    if (moving_ == 0 && !(userEvents_ > 0 && program_ == 0)) showHighlighted();
+}
+
+void EntryView::keepingEntries(const std::function<void()>& f) {
+    // the entries are found again by themselves: the indexes of the ones
+    // taken out do not survive
+    QTreeWidgetItem* shown = shown_.isValid() ? itemFromIndex(shown_) : nullptr;
+    QList<QTreeWidgetItem*> selected;
+    for (const QModelIndex& i : shownSelection_.indexes())
+        if (i.column() == 0)
+            if (QTreeWidgetItem* it = itemFromIndex(i)) selected << it;
+    {
+        const Nested moving(moving_);
+        f();
+    }
+    shown_ = shown ? QPersistentModelIndex(indexFromItem(shown)) : QPersistentModelIndex();
+    QItemSelection kept;
+    for (QTreeWidgetItem* it : selected) {
+        const QModelIndex first = indexFromItem(it, 0);
+        kept.select(first, first.siblingAtColumn(std::max(0, columnCount() - 1)));
+    }
+    shownSelection_ = kept;
+}
+
+void EntryView::showHighlighted() {
+    QTreeWidgetItem* it = highlighted();
+    if (!it || shown_ == indexFromItem(it)) {
+        markShown();
+        return;
+    }
+    if (mayReplaceInput())
+        raise(it);
+    else
+        backToShown();
+}
+
 void EntryView::settle() {
     QTreeWidgetItem* it = highlighted();
     if (!it || shown_ == indexFromItem(it)) return;
@@ -91,10 +143,14 @@ void EntryView::settle() {
         backToShown();
 }
 
-void EntryView::clickEntry(QTreeWidgetItem* it, const std::function<void()>& highlight) {
-    if (!it || !mayReplaceInput()) return;
-    asProgram(highlight);
+bool EntryView::clickEntry(QTreeWidgetItem* it, const std::function<void()>& highlight) {
+    if (!it || !mayReplaceInput()) return false;
+    {
+        const Nested moving(moving_);
+        asProgram(highlight);
+    }
     raise(it);
+    return true;
 }
 
 template <class Handle> void EntryView::byUser(Handle handle, bool held) {

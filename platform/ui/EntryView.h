@@ -1,23 +1,35 @@
 #pragma once
 #include "ui/WindowsOnly.h"
 // What the tree view and the list view share: the highlighted entry is the
-// one whose content the window shows, however the user moved the highlight.
+// one whose content the window shows, however the highlight moved, so that
+// a command acting on the highlighted entry acts on the record shown.
 //
-// After each event of the user's in the view (a key, a name typed, a mouse
-// press, a drag, a release) the view looks at its current entry: when it is
-// highlighted (selected) and is not the entry shown, the view raises its click
-// for it, once. A press held down raises nothing until it is released, so a
-// press dragged to another entry raises the click of the entry it is released
-// on. A click on the entry shown raises the click again, as a click does.
+// The user's moves: after each event of the user's in the view (a key, a
+// name typed, a mouse press, a drag, a release) the view looks at its
+// current entry: when it is highlighted (selected) and is not the entry
+// shown, the view raises its click for it, once. A press held down raises
+// nothing until it is released, so a press dragged to another entry raises
+// the click of the entry it is released on. A click on the entry shown
+// raises the click again, as a click does.
 //
-// Everything else that moves the current entry or the selection is the
-// program's: code that sets the current entry, a refill, a sort, whatever a
-// handler of the view's events does. It raises nothing, and the entry it
-// leaves highlighted counts as the one shown.
+// The program's moves: whatever else moves the highlight (code that sets the
+// current entry or selects one, a refill that highlights its first row, a
+// row removed, what a handler of the view's events does) is the program's.
+// When it leaves another entry highlighted than the one shown, the view
+// raises the click for it too, once the move is complete, so the window
+// shows it; a move that leaves nothing highlighted raises nothing (the
+// window then names no record, as when it adds one). A sort keeps the
+// entry shown.
 //
 // A window whose picks replace input the user has not saved says so once
-// (SetPickReplacesInput): a pick then asks first (ui::AskDiscardInput), and 否
-// puts the highlight back on the entry shown and raises nothing.
+// (SetPickReplacesInput): a pick, or a move of the program's that would show
+// another entry, then asks first (ui::AskDiscardInput); 是 gives the input up
+// (it counts as saved from then on) and the entry is shown; 否 puts the
+// highlight back on the entry shown (nowhere, when a refill took it away)
+// and raises nothing. A command that refills the view asks before it does
+// (ui::MayDropInput), so that 否 keeps the highlight too.
+#include "ui/ShownInput.h"
+
 #include <QItemSelection>
 #include <QPersistentModelIndex>
 #include <QTreeWidget>
@@ -30,9 +42,16 @@ class EntryView : public QTreeWidget {
   public:
     ~EntryView() override;
 
-    // unsaved says whether the window holds input that a pick in this view
-    // would replace; none: picks never ask.
-    void SetPickReplacesInput(std::function<bool()> unsaved) { unsaved_ = std::move(unsaved); }
+    // unsaved says whether the window holds input that showing another entry
+    // would replace, drop gives that input up; none: picks never ask.
+    void SetPickReplacesInput(std::function<bool()> unsaved, std::function<void()> drop = {}) {
+        unsaved_ = std::move(unsaved);
+        drop_ = std::move(drop);
+    }
+    // The same for a window's input (ui/ShownInput.h), which must outlive the view's use of it.
+    void SetPickReplacesInput(ShownInput& input) {
+        SetPickReplacesInput([&input] { return input.Changed(); }, [&input] { input.Mark(); });
+    }
 
   protected:
     explicit EntryView(QWidget* parent);
@@ -41,11 +60,19 @@ class EntryView : public QTreeWidget {
     virtual void raiseClick(QTreeWidgetItem* it) = 0;
     // A click on the entry, by the user's Enter or simulated by code
     // (ClickNode, ClickItem): asks as a pick does, then highlights it by
-    // highlight (a program move) and raises the click.
-    void clickEntry(QTreeWidgetItem* it, const std::function<void()>& highlight);
+    // highlight and raises the click. False when the user kept the input.
+    bool clickEntry(QTreeWidgetItem* it, const std::function<void()>& highlight);
     // Runs f as the program's: what it moves is the program's move, and the
     // view's events it raises are raised as they are.
     void asProgram(const std::function<void()>& f);
+    // Runs f, a move of the program's in several steps, as one move: the
+    // entry it leaves highlighted is shown when it is done.
+    void programMove(const std::function<void()>& f);
+    // Runs f, which takes the entries out and puts the same ones back (a
+    // sort): the entry shown and the highlight stay what they were.
+    void keepingEntries(const std::function<void()>& f);
+    // The current entry when it is selected; null otherwise.
+    QTreeWidgetItem* highlighted() const;
 
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
@@ -61,17 +88,21 @@ class EntryView : public QTreeWidget {
     // Raises the click of a newly highlighted entry, or puts the highlight
     // back when the user keeps the input the pick would replace.
     void settle();
-    // The user answers whether the pick may replace unsaved input.
+    // The same after a move of the program's.
+    void showHighlighted();
+    // The user answers whether showing another entry may replace unsaved
+    // input; on 是 the input is given up.
     bool mayReplaceInput() const;
-    QTreeWidgetItem* highlighted() const;
     // The highlight as it is now counts as what the window shows.
     void markShown();
     void backToShown();
     void raise(QTreeWidgetItem* it);
 
     std::function<bool()> unsaved_;
+    std::function<void()> drop_;
     int userEvents_ = 0; // nesting of the user's events being handled
     int program_ = 0;    // nesting of the program's work inside them
+    int moving_ = 0;     // nesting of the program's moves made of several steps
     QPersistentModelIndex shown_;
     QItemSelection shownSelection_;
     QList<QMetaObject::Connection> follows_;

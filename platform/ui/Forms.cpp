@@ -163,6 +163,19 @@ const QString kDiscardInputQuestion =
 const QString kReplaceInputQuestion =
     QStringLiteral("本窗口中还有未保存的输入，显示其他内容将丢失这些输入。\n是否继续？");
 
+QString QuitInputQuestion(const QString& window) {
+    return QStringLiteral("窗口“%1”中还有未保存的输入，退出程序将丢失这些输入。\n"
+                          "是否退出程序？选“否”则程序继续运行，输入仍保留在窗口中。")
+        .arg(window);
+}
+
+bool MayDropInput(ShownInput& input, InputLoss loss) {
+    if (!input.Changed()) return true;
+    if (!AskDiscardInput(loss)) return false;
+    input.Mark();
+    return true;
+}
+
 bool AskDiscardInput(InputLoss loss) {
     return AskBeforeLoss(loss == InputLoss::Close ? kDiscardInputQuestion : kReplaceInputQuestion, vbQuestion,
                          QStringLiteral("敬告"));
@@ -210,7 +223,8 @@ bool AskBeforeQuitting() {
         w->raise();
         w->activateWindow();
         const BoxesOver over(w); // the question comes with the window it is about
-        if (!a->MayClose()) return false;
+        if (!AskBeforeLoss(QuitInputQuestion(w->windowTitle()), vbQuestion, QStringLiteral("敬告")))
+            return false;
     }
     return true;
 }

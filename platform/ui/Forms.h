@@ -4,6 +4,7 @@
 // hook that never blocks), one instance per window class, the hourglass,
 // opening files and addresses with the desktop.
 #include "ui/Guard.h"
+#include "ui/ShownInput.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -94,6 +95,12 @@ bool AskDiscardInput(InputLoss loss = InputLoss::Close);
 inline bool MayDropInput(bool unsaved, InputLoss loss = InputLoss::Replace) {
     return !unsaved || AskDiscardInput(loss);
 }
+// The same for a window's input (ui/ShownInput.h): on 是 the input counts as
+// given up, so what shows something else in its place next asks no more.
+bool MayDropInput(ShownInput& input, InputLoss loss = InputLoss::Replace);
+// Asked at the program's 退出 about the unsaved input of the window titled
+// window: ending the program loses it, 否 keeps the program and the input.
+QString QuitInputQuestion(const QString& window);
 
 // The one place where a window that holds input not yet saved decides to
 // close: every way it closes (its 关闭 button, Esc, the close box, Alt+F4, the
@@ -102,7 +109,8 @@ inline bool MayDropInput(bool unsaved, InputLoss loss = InputLoss::Replace) {
 // open with its input. A window registers itself once.
 void AskBeforeClosing(QWidget* w, std::function<bool()> unsaved);
 // The program's way out: asks for each shown window registered above that
-// holds input not yet saved, brought to the front, as its close would. False
+// holds input not yet saved, brought to the front, whether ending the
+// program may lose it (QuitInputQuestion, "敬告", 否 the default). False
 // at the first 否, and every window stays as it is; the caller then keeps
 // the program running. Signals that end the program do not come here.
 bool AskBeforeQuitting();
@@ -114,24 +122,6 @@ bool AskBeforeQuitting();
 // window's: a popup open over it (a drop-down list, a completer, a menu, a
 // calendar) closes, and the window stays as it is.
 void CloseOnEscape(QWidget* w, std::function<bool()> unsaved = {});
-
-// What a window's edit controls showed when they last showed stored data or
-// an empty form (the window marks it: at load, after a record was picked or
-// saved): input not yet saved is what differs from it now. state gives what
-// the controls show, one text per control.
-class ShownInput {
-  public:
-    ShownInput() = default;
-    explicit ShownInput(std::function<QStringList()> state) : state_(std::move(state)) { Mark(); }
-    // What the controls show now counts as saved.
-    void Mark() { shown_ = state_ ? state_() : QStringList(); }
-    // The user changed what the controls show since it was marked.
-    bool Changed() const { return state_ && state_() != shown_; }
-
-  private:
-    std::function<QStringList()> state_;
-    QStringList shown_;
-};
 
 // ---- hourglass ------------------------------------------------------------------
 class Hourglass {

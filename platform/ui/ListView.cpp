@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace ui {
 
 ListView::ListView(QWidget* parent) : EntryView(parent) {
@@ -89,8 +91,13 @@ ListItem* ListView::AddItem(const QString& text, const QVariant& tag) {
     return it;
 }
 
+// A row removed takes the highlight with it: no other row becomes the one
+// shown in its place.
 void ListView::RemoveItem(ListItem* item) {
-    delete item;
+    programMove([&] {
+        if (item == currentItem()) setCurrentItem(nullptr, 0, QItemSelectionModel::NoUpdate);
+        delete item;
+    });
 }
 
 void ListView::ClearItems() {
@@ -123,14 +130,16 @@ ListItem* ListView::SelectedItem() const {
 }
 
 void ListView::SetSelectedItem(ListItem* it) {
-    clearSelection();
-    if (!it) {
-        setCurrentItem(nullptr);
-        return;
-    }
-    setCurrentItem(it);
-    it->setSelected(true);
-    scrollToItem(it);
+    programMove([&] {
+        clearSelection();
+        if (!it) {
+            setCurrentItem(nullptr);
+            return;
+        }
+        setCurrentItem(it);
+        it->setSelected(true);
+        scrollToItem(it);
+    });
 }
 
 QList<ListItem*> ListView::SelectedItems() const {
@@ -173,19 +182,39 @@ void ListView::RestorePlace(const ListPlace& place, GoneRows gone) {
         return gone == GoneRows::Drop && !exact ? -1 : now;
     };
     const int current = find(place.current);
-    setCurrentItem(current >= 0 ? Item(current) : nullptr, 0, QItemSelectionModel::NoUpdate);
-    clearSelection();
-    for (const int i : place.selected)
-        if (const int now = find(i); now >= 0) Item(now)->setSelected(true);
+    programMove([&] {
+        setCurrentItem(current >= 0 ? Item(current) : nullptr, 0, QItemSelectionModel::NoUpdate);
+        clearSelection();
+        for (const int i : place.selected)
+            if (const int now = find(i); now >= 0) Item(now)->setSelected(true);
+    });
     if (const int top = moved.Find(place.top); top >= 0) scrollToItem(Item(top), PositionAtTop);
     horizontalScrollBar()->setValue(place.left);
+}
+
+void ListView::Reorder(const std::function<bool(const ListItem*, const ListItem*)>& before) {
+    keepingEntries([&] {
+        ListItem* current = currentItem();
+        const QList<ListItem*> selected = SelectedItems();
+        QList<ListItem*> items;
+        while (topLevelItemCount() > 0)
+            items << takeTopLevelItem(0);
+        std::stable_sort(items.begin(), items.end(), before);
+        addTopLevelItems(items);
+        if (current) setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+        for (ListItem* it : selected)
+            it->setSelected(true);
+    });
 }
 
 void ListView::keyPressEvent(QKeyEvent* e) {
     if (IsEnter(e) && currentItem()) { // what a double click on the current row does
         ListItem* it = currentItem();
-        asProgram([&] { emit ItemDblClick(it); });
         e->accept();
+        // a double click picks its row with its press: so does Enter, on a row
+        // the keys moved to without picking it
+        if (highlighted() != it && !clickEntry(it, [&] { SetSelectedItem(it); })) return;
+        asProgram([&] { emit ItemDblClick(it); });
         return;
     }
     EntryView::keyPressEvent(e);

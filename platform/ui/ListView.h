@@ -3,16 +3,18 @@
 // The report-style list view every record list of the program stands on:
 // item text, a tag per item (the row id), sub-items, per-cell colours, check
 // boxes, one or several selected rows, and the column-click event. The item
-// click comes whenever the user highlights another row (a click, the keys, a
-// name typed, a press dragged to another row), once per move
-// (ui/EntryView.h). The wheel turns sideways with Shift, as in the grids
-// (ui/Sideways.h).
+// click comes whenever another row is highlighted, by the user (a click, the
+// keys, a name typed, a press dragged to another row) or by the program (a
+// fill that selects its first row, a row found), once per move, so the
+// window shows the row its commands act on (ui/EntryView.h). The wheel turns
+// sideways with Shift, as in the grids (ui/Sideways.h).
 #include "ui/EntryView.h"
 
 #include <QColor>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 namespace ui {
@@ -52,7 +54,7 @@ class ListView : public EntryView {
     int Count() const { return topLevelItemCount(); }
     ListItem* Item(int index) const { return topLevelItem(index); } // 0-based
     ListItem* AddItem(const QString& text, const QVariant& tag = QVariant());
-    void RemoveItem(ListItem* item);
+    void RemoveItem(ListItem* item); // the highlight goes with it
     void ClearItems();
 
     static QString Text(const ListItem* it) { return it ? it->text(0) : QString(); }
@@ -74,6 +76,9 @@ class ListView : public EntryView {
     QList<ListItem*> SelectedItems() const; // every selected row, in list order
     void SelectFirst() { SetSelectedItem(Item(0)); }
     int IndexOf(const ListItem* it) const { return indexOfTopLevelItem(const_cast<ListItem*>(it)); }
+    // Puts the rows in the order before gives (a stable sort): the current
+    // row, the selection and the row shown stay what they were.
+    void Reorder(const std::function<bool(const ListItem*, const ListItem*)>& before);
 
     // ---- the user's place ----------------------------------------------------------------
     // The place now, and the same place in the list as it was filled since:
@@ -88,7 +93,8 @@ class ListView : public EntryView {
 
     // ---- test and code helpers --------------------------------------------------------
     // Simulates the user's click on a row: selects it and raises ItemClick
-    // (asking first where the list's picks replace unsaved input).
+    // (asking first where the list's picks replace unsaved input), also when
+    // it is the row shown.
     void ClickItem(ListItem* it);
     void ClickColumn(int column) { emit ColumnClick(column); }
 
@@ -99,7 +105,7 @@ class ListView : public EntryView {
     void ItemCheck(ui::ListItem* item);
 
   protected:
-    void keyPressEvent(QKeyEvent* e) override; // Enter: the current row's double click
+    void keyPressEvent(QKeyEvent* e) override; // Enter: the current row picked and double clicked
     void raiseClick(QTreeWidgetItem* it) override { emit ItemClick(it); }
 
   private:

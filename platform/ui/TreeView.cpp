@@ -43,7 +43,15 @@ void TreeView::forgetKeys(TreeNode* n) {
 void TreeView::RemoveNode(TreeNode* node) {
     if (!node) return;
     forgetKeys(node);
-    delete node;
+    // a node removed takes the highlight with it (also from a node below it)
+    programMove([&] {
+        for (QTreeWidgetItem* n = currentItem(); n; n = n->parent())
+            if (n == node) {
+                setCurrentItem(nullptr, 0, QItemSelectionModel::NoUpdate);
+                break;
+            }
+        delete node;
+    });
 }
 
 void TreeView::Clear() {
@@ -70,6 +78,13 @@ void TreeView::keyPressEvent(QKeyEvent* e) {
 
 void TreeView::ClickNode(TreeNode* n) {
     clickEntry(n, [&] { setCurrentItem(n); });
+}
+
+void TreeView::SetCurrentNode(TreeNode* n) {
+    programMove([&] {
+        setCurrentItem(n);
+        if (n) scrollToItem(n);
+    });
 }
 
 } // namespace ui

@@ -3,10 +3,10 @@
 // A tree view whose nodes carry a unique key, a tag and a text, in the manner
 // of the classic tree control: adding a node with a key the tree already holds
 // fails, the Expand event fires when a node opens and NodeClick when one is
-// clicked, or whenever the user highlights another node (arrows, Home/End,
-// PageUp/PageDown, a name typed, a press dragged to another node), once per
-// move (ui/EntryView.h); Enter, the main one or the keypad's, clicks the
-// current node.
+// clicked, or whenever another node is highlighted, by the user (arrows,
+// Home/End, PageUp/PageDown, a name typed, a press dragged to another node)
+// or by the program (SetCurrentNode), once per move (ui/EntryView.h); Enter,
+// the main one or the keypad's, clicks the current node.
 #include "ui/EntryView.h"
 
 #include <QHash>
@@ -48,8 +48,12 @@ class TreeView : public EntryView {
     void ExpandNode(TreeNode* n);
     void CollapseNode(TreeNode* n);
     // Simulates the user's click on a node: makes it current and raises
-    // NodeClick (asking first where the tree's picks replace unsaved input).
+    // NodeClick (asking first where the tree's picks replace unsaved input),
+    // also when it is the node shown.
     void ClickNode(TreeNode* n);
+    // The program highlights the node (none: no node): NodeClick comes when
+    // it is another node than the one shown.
+    void SetCurrentNode(TreeNode* n);
 
   signals:
     void Expand(ui::TreeNode* node);

@@ -4,12 +4,17 @@
 #include "db/Recordset.h"
 #include "school/NameOrder.h"
 #include "ui/Guard.h"
+#include "ui/MsgBox.h"
 
 #include <QScopeGuard>
 #include <QSignalBlocker>
 
 bool IsPlaceholder(const ui::ListItem* it) {
     return it && ui::ListView::TagText(it) == kPlaceholderTag;
+}
+
+bool AskChangeRecord() {
+    return ui::AskBeforeLoss(kChangeRecordQuestion, ui::vbQuestion, QStringLiteral("提示"));
 }
 
 void IniLstTitle(ui::ListView* SS_Lst, const QString& SS_TBname) {
@@ -61,7 +66,13 @@ void viewlst(const cond::Where& SS_SQL, const QString& S_SQL, ui::ListView* lsti
                 }
                 ui::ListView::SetForeColor(ph, 0, red);
             }
-            lstinfo->SelectFirst();
+            // the first row is highlighted and so shown (its click is raised);
+            // a list of ticked rows is picked from by its ticks and
+            // highlights none
+            if (option == ViewlstOption::Checked)
+                lstinfo->SetSelectedItem(nullptr);
+            else
+                lstinfo->SelectFirst();
         },
         ui::WarnTitle, ui::vbInformation);
 }

@@ -17,10 +17,17 @@ enum class ViewlstOption {
 
 bool IsPlaceholder(const ui::ListItem* it);
 
+// Asked by 确定 of a window with a placeholder row before it writes the edit
+// fields over the row shown: "提示", 是 and 否, 否 the default. True on 是.
+inline const QString kChangeRecordQuestion = QStringLiteral("您当前要修改你选中的记录，是否真的要进行修改？");
+bool AskChangeRecord();
+
 // Fills lstinfo from "select * from <S_SQL> where <SS_SQL>", the rows of a
 // master table (classes, teachers, courses) in the one order of names; the
 // table is program text, the condition a fixed one of the program or a tree
 // node's, never typed by a user. Errors are shown under "警告" and end the fill.
+// The fill ends with its first row highlighted, which the list's click then
+// shows in the window (ui/EntryView.h), or, with Checked, none.
 void viewlst(const cond::Where& SS_SQL, const QString& S_SQL, ui::ListView* lstinfo,
              ViewlstOption option = ViewlstOption::Plain);
 

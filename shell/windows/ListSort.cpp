@@ -2,8 +2,6 @@
 
 #include "shell/ListText.h"
 
-#include <algorithm>
-
 void LstSort(ui::ListView* lst, int column) {
     if (!lst || column < 0) return;
     // the direction belongs to the list: ascending becomes descending, any
@@ -12,17 +10,8 @@ void LstSort(ui::ListView* lst, int column) {
     lst->setProperty("sortDirection", nowDescending ? "desc" : "asc");
     lst->setProperty("sortKey", column);
 
-    ui::ListItem* current = lst->SelectedItem();
-    const QList<ui::ListItem*> selected = lst->SelectedItems();
-    QList<ui::ListItem*> items;
-    while (lst->topLevelItemCount() > 0)
-        items << lst->takeTopLevelItem(0);
-    std::stable_sort(items.begin(), items.end(), [&](const ui::ListItem* a, const ui::ListItem* b) {
+    lst->Reorder([&](const ui::ListItem* a, const ui::ListItem* b) {
         const int c = CompareListText(a->text(column), b->text(column));
         return nowDescending ? c > 0 : c < 0;
     });
-    lst->addTopLevelItems(items);
-    if (current) lst->setCurrentItem(current);
-    for (ui::ListItem* it : selected)
-        it->setSelected(true);
 }

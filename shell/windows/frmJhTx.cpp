@@ -81,7 +81,7 @@ frmJhTx::frmJhTx(QWidget* parent) : QWidget(parent) {
     ui::OnSignal(lstinfo, &ui::ListView::ItemClick, this,
                  [this](ui::ListItem* it) { lstinfo_ItemClick(it); });
     // a model picked fills the fields: input not saved asks first
-    lstinfo->SetPickReplacesInput([this] { return Unsaved(); });
+    lstinfo->SetPickReplacesInput(shown_);
     ui::OnSignal(NiceButton1, &QPushButton::clicked, this, [this] { NiceButton1_Click(); });
     ui::OnSignal(NiceButton4, &QPushButton::clicked, this, [this] { NiceButton4_Click(); });
     ui::OnSignal(NiceButton5, &QPushButton::clicked, this, [this] { NiceButton5_Click(); });
@@ -102,16 +102,14 @@ void frmJhTx::Form_Load() {
     cmbXq->setCurrentIndex(-1);
     DTS->setDate(today);
     DTE->setDate(today);
+    shown_.Mark(); // an empty form, until the list shows its first row in it
     FillList();
-    shown_.Mark();
 }
 
+// A fill highlights the first row, which the list shows in the fields: what
+// 确定 would change is what the user sees.
 void frmJhTx::FillList() {
     viewlst(" 1=1 ", QStringLiteral("sz_xn"), lstinfo, ViewlstOption::ModelEditor);
-    // a fill selects the first row: a model row shows its values in the
-    // fields, so what 确定 would change is what the user sees
-    ui::ListItem* first = lstinfo->SelectedItem();
-    if (first && !IsPlaceholder(first)) lstinfo_ItemClick(first);
 }
 
 void frmJhTx::lstinfo_ItemClick(QTreeWidgetItem* item) {
@@ -149,10 +147,8 @@ void frmJhTx::NiceButton1_Click() {
     const models::EditMode mode = !sel                 ? models::EditMode::NoSelection
                                   : IsPlaceholder(sel) ? models::EditMode::Add
                                                        : models::EditMode::Change;
-    const auto r = models::SaveModel(Cnn, mode, ui::ListView::TagText(sel), f, [] {
-        return ui::MsgBox(QStringLiteral("您当前要修改你选中的记录，是否真的要进行修改？"),
-                          ui::vbYesNo | ui::vbQuestion, QStringLiteral("提示")) == ui::vbYes;
-    });
+    const auto r =
+        models::SaveModel(Cnn, mode, ui::ListView::TagText(sel), f, [] { return AskChangeRecord(); });
     if (!r.message().isEmpty()) ui::MsgBox(r.message(), SaveIcon(r.message()), QStringLiteral("提示"));
     if (!r.ok()) return;
     shown_.Mark(); // saved
@@ -164,18 +160,27 @@ int frmJhTx::SaveIcon(const QString& message) {
 }
 
 void frmJhTx::NiceButton4_Click() {
-    if (!ui::MayDropInput(Unsaved())) return; // the fill shows the first model in the fields
+    if (!ui::MayDropInput(shown_)) return; // the fill shows the first model in the fields
     FillList();
 }
 
+// 删除 asks first, 否 the default: one key on the focused button must not
+// delete a term. The deleted model's row goes from the list and the editor
+// is left adding, on the placeholder row.
 void frmJhTx::NiceButton5_Click() {
     ui::ListItem* sel = lstinfo->SelectedItem();
     if (!sel || IsPlaceholder(sel)) return;
+    const QString name = ui::ListView::Text(sel) + QStringLiteral("学年第") + ui::ListView::SubItem(sel, 1) +
+                         QStringLiteral("学期 ") + ui::ListView::SubItem(sel, 2);
+    if (!ui::AskBeforeLoss(DeleteQuestion(name), ui::vbQuestion, QStringLiteral("提示"))) return;
     models::DeleteModel(Cnn, ui::ListView::TagText(sel));
     lstinfo->RemoveItem(sel);
-    // nothing stays selected: the edit fields hold the deleted model, and 确定
-    // must not write them into whichever row would slip into the selection
-    lstinfo->SetSelectedItem(nullptr);
+    shown_.Mark(); // the deleted model's values are not input to keep
+    lstinfo->SetSelectedItem(lstinfo->Item(lstinfo->Count() - 1));
+}
+
+QString frmJhTx::DeleteQuestion(const QString& model) {
+    return QStringLiteral("您将永久删除排课模型“%1”，删除后不能恢复。\n是否删除？").arg(model);
 }
 
 void frmJhTx::closeEvent(QCloseEvent* e) {

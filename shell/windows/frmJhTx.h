@@ -40,6 +40,8 @@ class frmJhTx : public QWidget {
     static int SaveIcon(const QString& message);
     void NiceButton4_Click(); // 刷新
     void NiceButton5_Click(); // 删除
+    // Asked by 删除 about the model named (否 the default).
+    static QString DeleteQuestion(const QString& model);
     // The edit fields hold what the user typed or chose and 确定 has not
     // saved. Every close of the editor, a model picked and 刷新 ask before
     // they drop it then.

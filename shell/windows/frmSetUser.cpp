@@ -169,10 +169,21 @@ frmSetUser::frmSetUser() {
     ui::OnSignal(Tbar1, &QToolBar::actionTriggered, this,
                  [this](QAction* a) { Tbar1Click(a->objectName()); });
     ui::OnSignal(TV, &ui::TreeView::NodeClick, this, [this](ui::TreeNode* n) { TV_NodeClick(n); });
-    ui::OnSignal(TV, &ui::TreeView::Expand, this, [this](ui::TreeNode* n) {
-        listNode(n);
-        TV->setCurrentItem(n);
+    // a node expanded is listed as a click lists it, and selected
+    ui::OnSignal(TV, &ui::TreeView::Expand, this, [this](ui::TreeNode* n) { TV->ClickNode(n); });
+    // The ticks of the user listed are input until 保存: a node picked, 刷新
+    // and every way of closing the window ask before they drop them.
+    grants_ = ui::ShownInput([this] {
+        ui::ShownInput::State ticks;
+        for (int i = 0; i < lstinfo->Count(); ++i) {
+            const ui::ListItem* it = lstinfo->Item(i);
+            if (rights::IsRightItemTag(ui::ListView::TagText(it)))
+                ticks.insert(ui::ListView::TagText(it), ui::ListView::Checked(it) ? "1" : "0");
+        }
+        return ticks;
     });
+    TV->SetPickReplacesInput(grants_);
+    ui::CloseOnEscape(this, [this] { return grants_.Changed(); });
     ui::OnSignal(lstinfo, &ui::ListView::ItemDblClick, this, [this](ui::ListItem*) { lstinfo_DblClick(); });
     connect(lstinfo, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { pop2->popup(lstinfo->viewport()->mapToGlobal(p)); });
@@ -248,6 +259,7 @@ void frmSetUser::listNode(QTreeWidgetItem* node) {
     case users::NodeKind::Other:
         break;
     }
+    grants_.Mark(); // the user's stored grants
 }
 
 void frmSetUser::lstinfo_DblClick() {
@@ -255,11 +267,10 @@ void frmSetUser::lstinfo_DblClick() {
     if (!it) return;
     const QString tag = ui::ListView::TagText(it);
     if (rights::IsRightItemTag(tag)) return;
-    QTreeWidgetItem* node = NodeByKey(tag);
+    auto* node = static_cast<ui::TreeNode*>(NodeByKey(tag));
     if (!node) return;
     TV->scrollToItem(node);
-    TV->setCurrentItem(node);
-    listNode(node);
+    TV->ClickNode(node); // selected and listed
 }
 
 void frmSetUser::SetView(int mode) {
@@ -294,9 +305,9 @@ void frmSetUser::Tbar1Click(const QString& key) {
     else if (key == QStringLiteral("nocheck"))
         for (int i = 0; i < lstinfo->Count(); ++i)
             ui::ListView::SetChecked(lstinfo->Item(i), false);
-    else if (key == QStringLiteral("refresh"))
-        GetInfo();
-    else if (key == QStringLiteral("save"))
+    else if (key == QStringLiteral("refresh")) {
+        if (ui::MayDropInput(grants_)) GetInfo();
+    } else if (key == QStringLiteral("save"))
         save();
     else if (key == QStringLiteral("close"))
         close();
@@ -338,7 +349,14 @@ void frmSetUser::save() {
         ui::MsgBox(saved.message(), ui::vbExclamation, QStringLiteral("提示"));
         return;
     }
+    grants_.Mark();
     ui::MsgBox(QStringLiteral("保存完毕!"), ui::vbExclamation, QStringLiteral("保存"));
+}
+
+QString frmSetUser::ClearQuestion(const QString& user) {
+    return QStringLiteral("您将清除用户“%1”的全部权限设置，清除后该用户不能使用任何受权限控制的功能。\n"
+                          "是否清除？")
+        .arg(user);
 }
 
 void frmSetUser::clearRights() {
@@ -348,6 +366,8 @@ void frmSetUser::clearRights() {
         return;
     }
     if (!node->data(0, KeyRole).toString().startsWith(QStringLiteral("us"), Qt::CaseInsensitive)) return;
+    // 否 the default: one key must not clear what the user may do
+    if (!ui::AskBeforeLoss(ClearQuestion(node->text(0)), ui::vbQuestion, QStringLiteral("提示"))) return;
     const sys::Result<int64_t> cleared = rights::ClearGrants(Cnn, nodeValue(node, UserIdRole));
     if (!cleared) {
         ui::MsgBox(cleared.message(), ui::vbExclamation, QStringLiteral("提示"));

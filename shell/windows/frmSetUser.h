@@ -7,6 +7,7 @@
 #include "shell/windows/Resizer.h"
 #include "db/Connection.h"
 #include "ui/ListView.h"
+#include "ui/ShownInput.h"
 #include "ui/TreeView.h"
 
 #include <QWidget>
@@ -63,6 +64,8 @@ class frmSetUser : public QWidget {
     int View() const { return view_; }
 
     QTreeWidgetItem* NodeByKey(const QString& key) const;
+    // Asked by 清除权限 about the user named (否 the default).
+    static QString ClearQuestion(const QString& user);
 
   protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -77,6 +80,7 @@ class frmSetUser : public QWidget {
     void userManager();
 
     db::Connection rightsFile_; // the last rights-definition file opened
+    ui::ShownInput grants_;     // the ticks of the right items listed
     int view_ = 3;
     bool shown_ = false;
 };

@@ -92,6 +92,16 @@ frmYHGL::frmYHGL() {
     all->addWidget(Frame1, 1);
     all->addLayout(right, 2);
 
+    // what is typed or chosen in the user's fields is input until a command
+    // saves it: a user picked, a node picked (whose list shows its first
+    // user) and every way of closing the window ask before they drop it
+    form_ = ui::ShownInput([this] {
+        return QStringList{txtYHBH->text(), txtYHXM->text(), txtYHMM->text(), comGLQX->currentText(),
+                           comYHQX->currentText()};
+    });
+    TV->SetPickReplacesInput(form_);
+    lstUserXI->SetPickReplacesInput(form_);
+    ui::AskBeforeClosing(this, [this] { return form_.Changed(); });
     ui::OnSignal(TV, &ui::TreeView::NodeClick, this, [this](ui::TreeNode* node) { TV_NodeClick(node); });
     ui::OnSignal(lstUserXI, &ui::ListView::ItemClick, this, [this](ui::ListItem*) { lstUserXI_Click(); });
     ui::OnSignal(NBtTj, &QPushButton::clicked, this, [this] { NBtTj_Click(); });
@@ -106,6 +116,7 @@ frmYHGL::frmYHGL() {
         GetInfo();
         LstInit();
     });
+    form_.Mark(); // an empty form
 }
 
 void frmYHGL::comb() {
@@ -167,6 +178,7 @@ void frmYHGL::lstUserXI_Click() {
     if (q >= 0) comGLQX->setCurrentIndex(q);
     const int r = comYHQX->findText(ui::ListView::SubItem(it, 4));
     if (r >= 0) comYHQX->setCurrentIndex(r);
+    form_.Mark();
 }
 
 void frmYHGL::apply(const sys::Status& r) {
@@ -176,6 +188,7 @@ void frmYHGL::apply(const sys::Status& r) {
         if (auto* w = findChild<QWidget*>(r.focus())) w->setFocus();
     if (r.ok()) {
         txtclear();
+        form_.Mark(); // saved
         GetInfo();
     }
 }

@@ -5,6 +5,7 @@
 #include "shell/Users.h"
 #include "ui/ListView.h"
 #include "ui/TreeView.h"
+#include "ui/ShownInput.h"
 
 #include <QWidget>
 
@@ -51,6 +52,7 @@ class frmYHGL : public QWidget {
     void NBtSc_Click();
 
   private:
+    ui::ShownInput form_; // the user's fields as a pick or a command left them
     // Shows a result's message, moves the focus it names; a done edit empties the boxes and reloads the tree.
     void apply(const sys::Status& r);
 };

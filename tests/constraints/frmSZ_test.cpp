@@ -317,7 +317,9 @@ TEST_F(SZ, RefreshAndAnotherModelRebuildTheGrid) {
     f.kjXk->Header(1)->click(); // headers keep their states through a refresh
     Cnn.Execute("update sz_xn_rq set 上午=6 where 上课日期='1' and xn_id=?", {xn});
     EXPECT_EQ(f.kjXk->Count(1), 9);
+    ui::msgtest::QueueAnswer(ui::vbYes); // the header's change is not saved: asked first
     f.cmdRef->click();
+    EXPECT_EQ(ui::msgtest::LastText(), ui::kReplaceInputQuestion);
     EXPECT_EQ(f.kjXk->Count(1), 11);
     EXPECT_TRUE(f.kjXk->Header(1)->isChecked());
     EXPECT_EQ(f.lstXk->Count(), 1);

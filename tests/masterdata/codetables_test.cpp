@@ -113,39 +113,42 @@ TEST_F(CodeTablesTest, ChangingAsksFirstAndRecognisesThePlaceholderByItsTag) {
     EXPECT_TRUE(f.txtFl->text().isEmpty());
 }
 
-TEST_F(CodeTablesTest, DeleteRemovesWithoutAskingAndIgnoresThePlaceholder) {
-    Cnn.Execute("insert into dm_jb values ('{a}', '初中')");
-    Cnn.Execute("insert into info_bj (id, 班级, 级别) values ('{c}', '一班', '初中')");
-    frmDmxx& f = open(3);
-    f.NiceButton5->click();
-    EXPECT_TRUE(values("dm_jb", "级别").isEmpty());
-    EXPECT_EQ(Cnn.Scalar("select 级别 from info_bj").toString(), "初中"); // classes keep the text
-    ASSERT_EQ(f.lstJb->Count(), 1);
-    f.lstJb->SetSelectedItem(f.lstJb->Item(0));
-    f.NiceButton5->click();
-    EXPECT_EQ(f.lstJb->Count(), 1);
-    EXPECT_TRUE(ui::msgtest::Shown().empty());
-}
-
-// After 删除 the edit box is empty and nothing is selected, so 确定 cannot
-// carry the deleted name onto the next row.
-TEST_F(CodeTablesTest, DeleteLeavesNoNameAndNoSelection) {
+// 删除 asks first, 否 the default, about the value the box shows; on 是 it
+// deletes that value (the classes carrying it keep the text) and leaves the
+// page adding: the placeholder highlighted and the box empty, so 确定 adds
+// what is typed next and carries no deleted name onto another row.
+TEST_F(CodeTablesTest, DeleteAsksFirstAndLeavesThePageAdding) {
     Cnn.Execute("insert into dm_jb values ('{a}', '初中')");
     Cnn.Execute("insert into dm_jb values ('{b}', '高中')");
+    Cnn.Execute("insert into info_bj (id, 班级, 级别) values ('{c}', '一班', '初中')");
     frmDmxx& f = open(3);
-    f.lstJb->ClickItem(f.lstJb->Item(0));
-    EXPECT_EQ(f.txtJb->text(), "初中");
+    ASSERT_EQ(f.lstJb->SelectedItem(), f.lstJb->Item(0));
+    EXPECT_EQ(f.txtJb->text(), "初中"); // the fill shows the row it highlights
     f.NiceButton5->click();
+    ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+    EXPECT_EQ(ui::msgtest::Shown()[0].text, frmDmxx::DeleteQuestion("级别", "初中"));
+    EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+    EXPECT_EQ(values("dm_jb", "级别"), (QStringList{"初中", "高中"}));
+    ui::msgtest::QueueAnswer(ui::vbYes);
+    f.NiceButton5->click();
+    EXPECT_EQ(values("dm_jb", "级别"), QStringList{"高中"});
+    EXPECT_EQ(Cnn.Scalar("select 级别 from info_bj").toString(), "初中"); // classes keep the text
+    ASSERT_EQ(f.lstJb->Count(), 2);
+    EXPECT_TRUE(IsPlaceholder(f.lstJb->SelectedItem()));
     EXPECT_TRUE(f.txtJb->text().isEmpty());
-    EXPECT_EQ(f.lstJb->SelectedItem(), nullptr);
-    f.txtJb->setText("初中");
-    f.NiceButton6->click(); // nothing selected: nothing happens
-    EXPECT_EQ(values("dm_jb", "级别"), (QStringList{"高中"}));
+    // the placeholder is not deleted, and nothing is asked
+    ui::msgtest::Clear();
+    f.NiceButton5->click();
+    EXPECT_EQ(f.lstJb->Count(), 2);
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+    // 确定 adds what is typed
+    save(f, "初中");
+    EXPECT_EQ(values("dm_jb", "级别"), (QStringList{"高中", "初中"}));
     EXPECT_TRUE(ui::msgtest::Shown().empty());
     // a value of blanks never replaces a stored one
     f.lstJb->ClickItem(f.lstJb->Item(0));
     save(f, "  ");
-    EXPECT_EQ(values("dm_jb", "级别"), (QStringList{"高中"}));
+    EXPECT_EQ(values("dm_jb", "级别"), (QStringList{"高中", "初中"}));
 }
 
 TEST_F(CodeTablesTest, ClickingATabRefillsItsPage) {
@@ -181,8 +184,14 @@ TEST_F(CodeTablesTest, EachPageOpensOnItsBoxAndEnterSaves) {
     f.NiceButton6->setFocus();
     QTest::keyClick(f.NiceButton6, Qt::Key_Return);
     EXPECT_EQ(values("dm_jyz", "教研组"), (QStringList{"甲", "乙"}));
+    // Enter on 删除 asks, and Enter on the question (its default, 否) keeps the value
     f.LstJyz->ClickItem(f.LstJyz->Item(0));
     f.NiceButton5->setFocus();
+    ui::msgtest::Clear();
+    QTest::keyClick(f.NiceButton5, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(ui::msgtest::Shown().size(), 1u);
+    EXPECT_EQ(values("dm_jyz", "教研组"), (QStringList{"甲", "乙"}));
+    ui::msgtest::QueueAnswer(ui::vbYes);
     QTest::keyClick(f.NiceButton5, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(values("dm_jyz", "教研组"), QStringList{"乙"});
 }

@@ -113,7 +113,11 @@ std::vector<Editor> editors() {
         {"填写计划 (a model's name changed)", [] { return &opened<frmJhTx>("M_PkJh"); },
          [] { ui::Instance<frmJhTx>().Pkname->setText("新课表"); },
          [] { return QStringList{ui::Instance<frmJhTx>().Pkname->text()}; },
-         [] { return ui::Instance<frmJhTx>().cmbXq; }, [] { ui::Instance<frmJhTx>().NiceButton1->click(); }},
+         [] { return ui::Instance<frmJhTx>().cmbXq; },
+         [] {
+             ui::msgtest::QueueAnswer(ui::vbYes); // change the model shown
+             ui::Instance<frmJhTx>().NiceButton1->click();
+         }},
     };
 }
 
@@ -234,7 +238,13 @@ TEST_F(Escape, QuittingWithUnsavedInputAsks) {
             ui::msgtest::Clear();
             quit(); // 否, the default
             ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
-            EXPECT_EQ(ui::msgtest::Shown().front().text, ui::kDiscardInputQuestion);
+            // the question says that ending the program loses the window's
+            // input, and that 否 keeps the program and the input
+            const QString asked = ui::msgtest::Shown().front().text;
+            EXPECT_EQ(asked, ui::QuitInputQuestion(w->windowTitle()));
+            for (const char* says : {"退出程序将丢失这些输入", "选“否”则程序继续运行，输入仍保留在窗口中"})
+                EXPECT_TRUE(asked.contains(QString::fromUtf8(says))) << says;
+            EXPECT_TRUE(asked.contains(w->windowTitle()));
             EXPECT_EQ(exittest::Count(), 0);
             EXPECT_TRUE(main.isVisible());
             EXPECT_TRUE(w->isVisible());
@@ -340,15 +350,6 @@ std::vector<Relist> relists() {
              QTest::mousePress(l->viewport(), Qt::LeftButton, {}, from);
              QTest::mouseMove(l->viewport(), to);
              QTest::mouseRelease(l->viewport(), Qt::LeftButton, {}, to);
-         }},
-        {"教学计划: 加入计划",
-         planOpened,
-         planTyped,
-         planInput,
-         {},
-         [=] {
-             ui::ListView::SetChecked(plan()->lstKc->Item(0), true);
-             plan()->NiceButton1->click();
          }},
         {"教学计划: 刷新", planOpened, planTyped, planInput, {}, [=] { plan()->NiceButton2->click(); }},
         {"基本信息: Up or Down in the class list", classesOpened, [=] { classes()->txtBjRs->setText("50"); },

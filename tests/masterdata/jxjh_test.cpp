@@ -140,17 +140,55 @@ TEST_F(Jxjh, AddToPlanListsStoredRowsThenTheNewPairs) {
     EXPECT_EQ(grid(f), (QStringList{"一班/数学/李四/5", "一班/语文//", "一班/英语//", "二班/语文//",
                                     "二班/数学//", "二班/英语//"}));
     EXPECT_TRUE(ListView::TagText(f.lstJxjh->Item(1)).isEmpty());
-    // again without 确定: the rows not saved ask first, and 是 replaces them, not doubled
-    ui::msgtest::QueueAnswer(ui::vbYes);
+    // again without 确定: nothing asked, nothing doubled
     f.NiceButton1->click();
-    EXPECT_EQ(ui::msgtest::LastText(), ui::kReplaceInputQuestion);
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
     EXPECT_EQ(f.lstJxjh->Count(), 6);
     EXPECT_EQ(planCount("{m1}"), 1); // nothing written yet
-    // a class click lists that class's rows only
+    // a class click lists that class's rows only (a relist: asked)
     ui::msgtest::QueueAnswer(ui::vbYes);
     f.LstBj->ClickItem(f.LstBj->Item(1));
+    EXPECT_EQ(ui::msgtest::LastText(), ui::kReplaceInputQuestion);
     EXPECT_EQ(f.lstJxjh->Count(), 0);
     EXPECT_EQ(f.FraJxjh->title(), "教学计划--总课时共0课时");
+}
+
+// Courses added in two steps: 加入计划 adds to what the grid holds, keeping
+// the rows added before with the teacher and lessons put on them, and the
+// stored rows of a ticked class the grid did not list yet (in the total).
+TEST_F(Jxjh, AddToPlanTwiceKeepsTheRowsAddedFirst) {
+    plan("{p1}", "{k2}", "{b1}", "{t2}", "{m1}", 5);
+    frmJxjh& f = open();
+    f.TrvBj->ClickNode(f.TrvBj->FindKey("$初中"));
+    f.LstBj->ClickItem(f.LstBj->Item(1)); // 二班: its rows only
+    EXPECT_EQ(f.FraJxjh->title(), "教学计划--总课时共0课时");
+    check(f.LstBj, {"二班"});
+    check(f.lstKc, {"语文"});
+    f.NiceButton1->click();
+    ASSERT_EQ(grid(f), QStringList{"二班/语文//"});
+    f.lstJxjh->SetSelectedItem(f.lstJxjh->Item(0));
+    f.cmbJs->setCurrentIndex(0);
+    f.cmdJs->click();
+    f.txtMzks->setText("4");
+    f.cmdKs->click();
+    const QStringList first = grid(f);
+    check(f.LstBj, {"一班", "二班"});
+    check(f.lstKc, {"数学"});
+    ui::msgtest::Clear();
+    f.NiceButton1->click();
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+    EXPECT_EQ(grid(f), first + (QStringList{"一班/数学/李四/5", "二班/数学//"}));
+    EXPECT_EQ(f.FraJxjh->title(), "教学计划--总课时共5课时");
+    EXPECT_TRUE(f.Unsaved());
+    // saved, both steps' rows are in the plan
+    selectAll(f);
+    f.cmbJs->setCurrentIndex(0);
+    f.cmdJs->click();
+    f.cmdKs->click();
+    f.Cmdok->click();
+    EXPECT_EQ(ui::msgtest::LastText(), "添加成功!");
+    EXPECT_EQ(planCount("{m1}"), 3);
+    EXPECT_FALSE(f.Unsaved());
 }
 
 TEST_F(Jxjh, TeacherAndLessonsThenSaveAddsAndUpdates) {

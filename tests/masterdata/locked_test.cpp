@@ -113,6 +113,7 @@ TEST_F(LockedDb, CodeTableSaveAndDeleteWarnAndTheWindowStays) {
         if (f.Unsaved()) ui::msgtest::QueueAnswer(ui::vbYes);
         l->ClickItem(l->Item(s.row));
         f.Box(1)->setText("副教授");
+        if (s.button == f.NiceButton5) ui::msgtest::QueueAnswer(ui::vbYes); // 删除 asks first
         s.button->click();
         expectWarning();
         EXPECT_TRUE(f.isVisible());
@@ -126,6 +127,7 @@ TEST_F(LockedDb, CodeTableSaveAndDeleteWarnAndTheWindowStays) {
         if (f.Unsaved()) ui::msgtest::QueueAnswer(ui::vbYes);
         l->ClickItem(l->Item(s.row));
         f.Box(1)->setText("副教授");
+        if (s.button == f.NiceButton5) ui::msgtest::QueueAnswer(ui::vbYes);
         s.button->click();
     }
     EXPECT_EQ(Cnn.Scalar("select group_concat(职称) from dm_zc").toString(), "副教授");

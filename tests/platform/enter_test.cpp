@@ -130,6 +130,7 @@ TEST(Enter, PressesAFocusedButtonAndTheDefaultButtonInAFormsLastField) {
         Window w;
         w.tree->setCurrentItem(w.node);
         w.list->SetSelectedItem(w.row);
+        w.pressed.clear(); // the node shown by the program's highlight
         c.press(w);
         EXPECT_EQ(w.pressed, c.pressed) << c.where;
     }

@@ -141,6 +141,25 @@ TEST(ShownInput, ChangedSinceLastMarked) {
     EXPECT_FALSE(shown.Changed());
 }
 
+// Input in parts (a grid's rows by their record): a part changed or added is
+// input not saved, a part gone is none; a part marked alone counts as saved.
+TEST(ShownInput, PartsByKey) {
+    ui::ShownInput::State rows{{"{p1}", "张三/4"}, {"{p2}", "李四/2"}};
+    ui::ShownInput shown([&] { return rows; });
+    rows.remove("{p2}"); // deleted
+    EXPECT_FALSE(shown.Changed());
+    rows.insert("new:1", "/");
+    EXPECT_TRUE(shown.Changed());
+    EXPECT_TRUE(shown.Changed("new:1"));
+    EXPECT_FALSE(shown.Changed("{p1}"));
+    shown.Mark("new:1");
+    EXPECT_FALSE(shown.Changed());
+    rows["{p1}"] = "张三/5";
+    EXPECT_TRUE(shown.Changed("{p1}"));
+    EXPECT_FALSE(shown.Changed("new:1"));
+    EXPECT_FALSE(shown.Changed("{gone}"));
+}
+
 namespace {
 
 // A view shown as the active window, with the keys.
@@ -352,38 +371,49 @@ TEST(ListKeys, EnterAndADoubleClickAreTheDoubleClickAndOneClickIsNot) {
 
 // What code moves is the program's own: no click, and the next move of the
 // user's clicks the entry it moves to.
-TEST(TreeKeys, WhatCodeMovesRaisesNothing) {
+// What code highlights is shown: the click comes once for each other entry
+// it leaves highlighted, whether one call or several steps moved it; a move
+// that leaves nothing highlighted, or the entry shown, raises nothing.
+TEST(TreeKeys, WhatCodeHighlightsIsShown) {
     Tree x;
     const Clicks clicks(x.t);
     x.t.setCurrentItem(x.b);
     x.t.ExpandNode(x.a);
-    x.t.setCurrentItem(x.a2);
-    x.t.RemoveNode(x.a2); // the highlight falls on another node
+    x.t.SetCurrentNode(x.a2);
+    x.t.SetCurrentNode(x.a2);
+    x.t.RemoveNode(x.a2); // nothing highlighted is left
     x.t.clearSelection();
-    x.t.setCurrentItem(x.c);
-    EXPECT_TRUE(clicks.nodes.empty());
+    x.t.SetCurrentNode(x.c);
+    EXPECT_EQ(clicks.nodes, (std::vector<QTreeWidgetItem*>{x.b, x.a2, x.c}));
     QTest::keyClick(&x.t, Qt::Key_Up);
-    EXPECT_EQ(clicks.nodes, std::vector<ui::TreeNode*>{x.b});
+    EXPECT_EQ(clicks.nodes.back(), x.b);
 }
 
-TEST(ListKeys, WhatCodeMovesRaisesNothing) {
+TEST(ListKeys, WhatCodeHighlightsIsShown) {
     List x;
     const Clicks clicks(x.l);
     x.l.SelectFirst();
+    x.l.SelectFirst();
     x.l.SetSelectedItem(x.rows[3]);
-    x.l.RemoveItem(x.rows[3]); // the highlight falls on another row
+    x.l.RemoveItem(x.rows[3]); // nothing highlighted is left
     x.l.setCurrentItem(x.rows[1]);
-    EXPECT_TRUE(clicks.nodes.empty());
+    EXPECT_EQ(clicks.nodes, (std::vector<QTreeWidgetItem*>{x.rows[0], x.rows[3], x.rows[1]}));
     QTest::keyClick(&x.l, Qt::Key_Down);
-    EXPECT_EQ(clicks.nodes, std::vector<QTreeWidgetItem*>{x.rows[2]});
-    // a refill leaves nothing shown: the first row the user highlights is clicked
+    EXPECT_EQ(clicks.nodes.back(), x.rows[2]);
+    // a sort keeps the row shown, and the keys go on from it
+    x.l.Reorder([](const ui::ListItem* a, const ui::ListItem* b) { return a->text(0) > b->text(0); });
+    EXPECT_EQ(clicks.nodes.size(), 4u);
+    QTest::keyClick(&x.l, Qt::Key_Down); // cherry, banana, apple: down from cherry
+    EXPECT_EQ(clicks.nodes.back(), x.rows[1]);
+    // a refill shows its first row, and the keys go on from it
     x.l.ClearItems();
     for (const char* name : {"elder", "fig"})
         x.l.AddItem(QString::fromLatin1(name));
     x.l.SelectFirst();
-    EXPECT_EQ(clicks.nodes.size(), 1u);
+    ASSERT_EQ(clicks.nodes.size(), 6u);
+    EXPECT_EQ(ui::ListView::Text(clicks.nodes.back()), "elder");
     QTest::keyClick(&x.l, Qt::Key_Down);
-    ASSERT_EQ(clicks.nodes.size(), 2u);
+    ASSERT_EQ(clicks.nodes.size(), 7u);
     EXPECT_EQ(ui::ListView::Text(clicks.nodes.back()), "fig");
 }
 
@@ -467,6 +497,7 @@ TEST(Closing, EveryWayOutAsksFirst) {
     struct Way {
         const char* name;
         std::function<bool(EscWindow&)> close; // true: the window may go
+        bool quits = false;                    // the program ends: the question says so
     } ways[] = {
         {"关闭 (close())", [](EscWindow& w) { return w.close(); }},
         {"Esc",
@@ -475,7 +506,7 @@ TEST(Closing, EveryWayOutAsksFirst) {
              return !w.isVisible();
          }},
         {"the close box", [](EscWindow& w) { return closebox::Click(&w); }},
-        {"the program's way out", [](EscWindow&) { return ui::AskBeforeQuitting(); }},
+        {"the program's way out", [](EscWindow&) { return ui::AskBeforeQuitting(); }, true},
     };
     for (const Way& way : ways) {
         for (const bool yes : {false, true}) {
@@ -484,12 +515,14 @@ TEST(Closing, EveryWayOutAsksFirst) {
             bool unsaved = true;
             EscWindow w;
             ui::CloseOnEscape(&w, [&] { return unsaved; });
+            w.setWindowTitle("教师设置");
             w.showActive();
             w.edit->setText("张三");
             ui::msgtest::QueueAnswer(yes ? ui::vbYes : ui::msgtest::DefaultButton);
             EXPECT_EQ(way.close(w), yes);
             ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
-            EXPECT_EQ(ui::msgtest::Shown().front().text, ui::kDiscardInputQuestion);
+            EXPECT_EQ(ui::msgtest::Shown().front().text,
+                      way.quits ? ui::QuitInputQuestion("教师设置") : ui::kDiscardInputQuestion);
             EXPECT_EQ(ui::msgtest::Shown().front().style,
                       ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
             if (!yes) {

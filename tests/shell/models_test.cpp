@@ -214,19 +214,22 @@ TEST_F(Models, EditorLoadsYearsTermsAndAPlaceholderList) {
     ASSERT_EQ(f.cmbXn->count(), 7);
     EXPECT_EQ(f.cmbXn->itemText(0), "2029-2030");
     EXPECT_EQ(f.cmbXn->itemText(6), "2023-2024");
-    EXPECT_EQ(f.cmbXn->currentIndex(), -1);
     EXPECT_EQ(f.cmbXq->count(), 2);
     ASSERT_EQ(f.lstinfo->Count(), 1);
     EXPECT_TRUE(IsPlaceholder(f.lstinfo->SelectedItem()));
     EXPECT_EQ(f.lstinfo->ColumnCaption(0), "学年");
     EXPECT_EQ(f.lstinfo->ColumnCaption(4), "放假时间");
 
-    f.lstinfo->ClickItem(f.lstinfo->Item(0)); // the placeholder
-    EXPECT_EQ(f.cmbXn->currentText(), "2023-2024");
-    EXPECT_EQ(f.cmbXq->currentText(), "1");
-    EXPECT_EQ(f.Pkname->text(), "");
-    EXPECT_EQ(f.DTS->date(), QDate(2026, 5, 20));
-    EXPECT_EQ(f.DTE->date(), QDate(2026, 5, 20));
+    // the placeholder, highlighted by the fill, is shown: the fields are
+    // those of a model to add, as its click leaves them
+    for (int click = 0; click < 2; ++click) {
+        if (click) f.lstinfo->ClickItem(f.lstinfo->Item(0));
+        EXPECT_EQ(f.cmbXn->currentText(), "2023-2024");
+        EXPECT_EQ(f.cmbXq->currentText(), "1");
+        EXPECT_EQ(f.Pkname->text(), "");
+        EXPECT_EQ(f.DTS->date(), QDate(2026, 5, 20));
+        EXPECT_EQ(f.DTE->date(), QDate(2026, 5, 20));
+    }
 }
 
 TEST_F(Models, EditorAddsChangesAndDeletes) {
@@ -252,7 +255,8 @@ TEST_F(Models, EditorAddsChangesAndDeletes) {
     ui::msgtest::QueueAnswer(ui::vbNo);
     f.NiceButton1->click();
     EXPECT_EQ(texts(), QStringList{"您当前要修改你选中的记录，是否真的要进行修改？"});
-    EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbYesNo | ui::vbQuestion);
+    EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+    EXPECT_EQ(ui::msgtest::Shown()[0].title, "提示");
 
     // another model, then change the first one through its row
     f.lstinfo->ClickItem(f.lstinfo->Item(1));
@@ -279,25 +283,35 @@ TEST_F(Models, EditorAddsChangesAndDeletes) {
     EXPECT_EQ(field(id, "排课名称"), "秋季排课二");
     EXPECT_EQ(count(), 2);
 
-    // delete the selected (first) row: by its id, no question, no message
+    // delete the selected (first) row, the one shown: it asks first, 否 the
+    // default keeps it; on 是 it goes by its id, and the editor is left adding
     ui::ListItem* first = f.lstinfo->Item(0);
     const QString firstId = ListView::TagText(first);
+    ASSERT_EQ(f.lstinfo->SelectedItem(), first);
+    const QString shownName = f.Pkname->text();
+    EXPECT_EQ(shownName, ListView::SubItem(first, 2));
+    const QString question = frmJhTx::DeleteQuestion(ListView::Text(first) + "学年第" +
+                                                     ListView::SubItem(first, 1) + "学期 " + shownName);
+    for (const int answer : {int(ui::msgtest::DefaultButton), int(ui::vbYes)}) {
+        ui::msgtest::Clear();
+        ui::msgtest::QueueAnswer(answer);
+        f.NiceButton5->click();
+        ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+        EXPECT_EQ(ui::msgtest::Shown()[0].text, question);
+        EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+        if (answer == ui::vbYes) break;
+        EXPECT_EQ(count(), 2);
+        EXPECT_EQ(f.lstinfo->Count(), 3);
+    }
+    EXPECT_EQ(count("id = '" + firstId + "'"), 0);
+    EXPECT_EQ(count(), 1);
+    ASSERT_EQ(f.lstinfo->Count(), 2);
+    ASSERT_TRUE(IsPlaceholder(f.lstinfo->SelectedItem()));
+    EXPECT_EQ(f.Pkname->text(), "");
+    // the placeholder cannot be deleted
     ui::msgtest::Clear();
     f.NiceButton5->click();
     EXPECT_TRUE(ui::msgtest::Shown().empty());
-    EXPECT_EQ(count("id = '" + firstId + "'"), 0);
-    EXPECT_EQ(count(), 1);
-    EXPECT_EQ(f.lstinfo->Count(), 2);
-    EXPECT_EQ(f.lstinfo->SelectedItem(), nullptr);
-    // with nothing selected 确定 writes nothing and 删除 does nothing
-    f.NiceButton1->click();
-    EXPECT_TRUE(ui::msgtest::Shown().empty());
-    f.NiceButton5->click();
-    EXPECT_EQ(count(), 1);
-    // the placeholder cannot be deleted
-    f.lstinfo->ClickItem(f.lstinfo->Item(1));
-    ASSERT_TRUE(IsPlaceholder(f.lstinfo->SelectedItem()));
-    f.NiceButton5->click();
     EXPECT_EQ(f.lstinfo->Count(), 2);
     EXPECT_EQ(count(), 1);
 }
@@ -425,7 +439,14 @@ TEST_F(Models, EnterInTheEditorsLastFieldPressesOk) {
     EXPECT_EQ(texts(), QStringList{"添加成功"});
     EXPECT_EQ(count(), 1);
 
-    f.NiceButton5->setFocus(); // 删除, the new model's row selected
+    // 删除 with the new model's row selected: Enter on it asks, and Enter on
+    // the question (its default, 否) keeps the model
+    f.NiceButton5->setFocus();
+    ui::msgtest::Clear();
+    QTest::keyClick(f.NiceButton5, Qt::Key_Return);
+    EXPECT_EQ(ui::msgtest::Shown().size(), 1u);
+    EXPECT_EQ(count(), 1);
+    ui::msgtest::QueueAnswer(ui::vbYes);
     QTest::keyClick(f.NiceButton5, Qt::Key_Return);
     EXPECT_EQ(count(), 0);
 }

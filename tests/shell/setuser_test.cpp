@@ -90,10 +90,8 @@ class RightsEditor : public testdb::DbTest {
         auto found = f.TV->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
         return found.isEmpty() ? nullptr : found.first();
     }
-    void select(frmSetUser& f, QTreeWidgetItem* n) {
-        f.TV->setCurrentItem(n);
-        f.TV_NodeClick(n);
-    }
+    // The user's click on the node.
+    void select(frmSetUser& f, QTreeWidgetItem* n) { f.TV->ClickNode(n); }
     int64_t root = 0, other = 0, i1 = 0, i2 = 0, i3 = 0;
     QList<int64_t> users;
 };
@@ -178,12 +176,13 @@ TEST_F(RightsEditor, GrantsAreShownAndSavedByItemId) {
     clickTbar1(f, "nocheck");
     EXPECT_EQ(ticks(f.lstinfo), QList<bool>({false, false, false}));
 
-    // not a user node, or nothing listed: nothing is saved
+    // not a user node: nothing is saved (the unticks above, not saved, are
+    // given up when the node is picked)
     ui::msgtest::Clear();
+    ui::msgtest::QueueAnswer(ui::vbYes);
     select(f, f.TV->topLevelItem(0)->child(1));
-    clickTbar1(f, "save");
-    f.lstinfo->ClearItems();
-    f.TV->setCurrentItem(userNode(f, "a"));
+    EXPECT_EQ(ui::msgtest::Shown().size(), 1u);
+    ui::msgtest::Clear();
     clickTbar1(f, "save");
     EXPECT_TRUE(ui::msgtest::Shown().empty());
     EXPECT_EQ(count("select count(*) from e_userqxen where userid=?", {users[0]}), 0);
@@ -205,12 +204,20 @@ TEST_F(RightsEditor, ClearRemovesEveryGrantOfTheUserWithTheNewWarning) {
 
     select(f, userNode(f, "a"));
     EXPECT_EQ(ticks(f.lstinfo), QList<bool>({true, true, false}));
+    // it asks first, 否 the default: one key clears nothing
     clickTbar(f, "清除权限");
     ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
-    EXPECT_EQ(ui::msgtest::Shown()[0].text,
+    EXPECT_EQ(ui::msgtest::Shown()[0].text, frmSetUser::ClearQuestion("a"));
+    EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+    EXPECT_EQ(count("select count(*) from e_userqxen where userid=?", {a}), 2);
+    ui::msgtest::Clear();
+    ui::msgtest::QueueAnswer(ui::vbYes);
+    clickTbar(f, "清除权限");
+    ASSERT_EQ(ui::msgtest::Shown().size(), 2u);
+    EXPECT_EQ(ui::msgtest::Shown()[1].text,
               "清除完毕，该用户已不能使用任何受权限控制的功能，请立即为该用户重新设置权限，或将其直接删除！");
-    EXPECT_EQ(ui::msgtest::Shown()[0].title, "严重警告");
-    EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbCritical);
+    EXPECT_EQ(ui::msgtest::Shown()[1].title, "严重警告");
+    EXPECT_EQ(ui::msgtest::Shown()[1].style, ui::vbCritical);
     EXPECT_EQ(count("select count(*) from e_userqxen where userid=?", {a}), 0);
     EXPECT_EQ(count("select count(*) from e_userqxen where userid=?", {root}), 1);
     EXPECT_EQ(ticks(f.lstinfo), QList<bool>({false, false, false}));
@@ -404,6 +411,7 @@ TEST_F(RightsEditor, EveryToolbarCommandRunsByItsKey) {
         EXPECT_EQ(ui::msgtest::LastText(), "保存完毕!");
         EXPECT_EQ(count("select count(*) from e_userqxen where userid=? and enable=1", {a}), 1);
         EXPECT_EQ(count("select enable from e_userqxen where userid=? and qxid=?", {a, i2}), 1);
+        ui::msgtest::QueueAnswer(ui::vbYes); // the question before clearing
         key(Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(ui::msgtest::Shown().back().title, "严重警告");
         EXPECT_EQ(count("select count(*) from e_userqxen where userid=?", {a}), 0);
@@ -449,6 +457,7 @@ TEST_F(RightsEditor, ANewUsersLogInFollowsTheSavedGrants) {
     EXPECT_FALSE(GetRightFor(Cnn, "M_KbTz", ann, "排课管理"));
     EXPECT_TRUE(CheckLogin(Cnn, "ann", "PW", "排课管理").refused());
 
+    ui::msgtest::QueueAnswer(ui::vbYes);
     clickTbar(f, "清除权限"); // cleared: nothing governed is allowed
     EXPECT_FALSE(GetRightFor(Cnn, "M_User", ann, "排课管理"));
 }
@@ -494,7 +503,9 @@ TEST_F(RightsEditor, TheLastAdministratorKeepsUserManagement) {
          true},
         {"清除权限",
          [&] {
+             ui::msgtest::QueueAnswer(ui::vbYes); // the unticks refused above given up
              select(f, userNode(f, "root"));
+             ui::msgtest::QueueAnswer(ui::vbYes);
              clickTbar(f, "清除权限");
          },
          true},
@@ -508,6 +519,7 @@ TEST_F(RightsEditor, TheLastAdministratorKeepsUserManagement) {
         {"a 普通用户 loses it",
          [&] {
              select(f, userNode(f, "a"));
+             ui::msgtest::QueueAnswer(ui::vbYes);
              clickTbar(f, "清除权限");
          },
          false},
@@ -515,10 +527,12 @@ TEST_F(RightsEditor, TheLastAdministratorKeepsUserManagement) {
     for (const Case& c : cases) {
         ui::msgtest::Clear();
         c.act();
+        EXPECT_EQ(ui::msgtest::PendingAnswers(), 0u) << c.what;
         ASSERT_FALSE(ui::msgtest::Shown().empty()) << c.what;
-        EXPECT_EQ(ui::msgtest::Shown()[0].text == admins::kLastAdministratorText, c.refused) << c.what;
+        const ui::MsgRecord& told = ui::msgtest::Shown().back();
+        EXPECT_EQ(told.text == admins::kLastAdministratorText, c.refused) << c.what;
         if (c.refused) {
-            EXPECT_EQ(ui::msgtest::Shown()[0].title, "提示");
+            EXPECT_EQ(told.title, "提示");
         }
         EXPECT_TRUE(GetRightFor(Cnn, "M_User", root, "排课管理")) << c.what;
     }
@@ -531,8 +545,9 @@ TEST_F(RightsEditor, TheLastAdministratorKeepsUserManagement) {
     clickTbar1(f, "refresh");
     select(f, userNode(f, "root"));
     ui::msgtest::Clear();
+    ui::msgtest::QueueAnswer(ui::vbYes);
     clickTbar(f, "清除权限");
-    EXPECT_EQ(ui::msgtest::Shown()[0].title, "严重警告");
+    EXPECT_EQ(ui::msgtest::Shown().back().title, "严重警告");
     EXPECT_FALSE(GetRightFor(Cnn, "M_User", root, "排课管理"));
     // and now the second one is the last
     EXPECT_EQ(admins::Administrators(Cnn), std::vector<int64_t>{second});

@@ -73,7 +73,15 @@ TEST_F(UserManagerWindow, LoadsTreeListsAndCopiesARowWithoutThePassword) {
     EXPECT_EQ(ui::ListView::SubItem(row, 2), "******");
     EXPECT_EQ(ui::ListView::SubItem(row, 4), "普通用户");
 
+    // the tree's click showed the first user; a password typed is input,
+    // which picking another user asks before dropping
+    EXPECT_EQ(f.txtYHBH->text(), QString::number(admin));
     f.txtYHMM->setText("typed before");
+    f.lstUserXI->ClickItem(row);
+    EXPECT_EQ(shown(), ui::kReplaceInputQuestion);
+    EXPECT_EQ(f.txtYHMM->text(), "typed before");
+    EXPECT_EQ(f.lstUserXI->SelectedItem(), f.lstUserXI->Item(0));
+    ui::msgtest::QueueAnswer(ui::vbYes);
     f.lstUserXI->ClickItem(row);
     EXPECT_EQ(f.txtYHBH->text(), QString::number(tom));
     EXPECT_EQ(f.txtYHXM->text(), "Tom");
@@ -128,7 +136,8 @@ TEST_F(UserManagerWindow, AddChangeAndDeleteThroughTheButtons) {
     QTest::mouseClick(f.NBtXG, Qt::LeftButton);
     EXPECT_EQ(shown(), "管理员权限不能修改!");
 
-    // delete
+    // delete (the level chosen above, refused, is given up)
+    ui::msgtest::QueueAnswer(ui::vbYes);
     f.lstUserXI->ClickItem(f.lstUserXI->Item(0));
     QTest::mouseClick(f.NBtSc, Qt::LeftButton);
     EXPECT_EQ(shown(), "超级用户拥有最高权限,不能删除!");

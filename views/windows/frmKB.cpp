@@ -94,8 +94,7 @@ void frmKB::Reload() {
     // the week of the node shown before, under the same parent, if it is still there
     for (QTreeWidgetItem* n : tree->findItems(node, Qt::MatchExactly | Qt::MatchRecursive)) {
         if (node.isEmpty() || !n->parent() || ui::TreeView::Text(n->parent()) != parent) continue;
-        tree->setCurrentItem(n);
-        showWeek(tree == TrvJs, tree == TrvJs ? views::TeacherOfNode(node) : node);
+        tree->SetCurrentNode(n); // its click shows its week
         MSF->RestorePlace(place);
         return;
     }
