@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,10 +61,12 @@ frmKbTz::frmKbTz() {
     QV_PkTz->move(ui::Tw(-30), 0);
 }
 
+// The folder's name once, so that the line stays short enough for one line
+// of the box with a long folder name.
 QString frmKbTz::RegisterLibraryCommand(const QString& dir) {
-    const QDir folder(dir);
-    return shellQuoted(folder.filePath(QStringLiteral("tolvane-regsvr"))) + QLatin1Char(' ') +
-           shellQuoted(folder.filePath(QStringLiteral(CONTROL_LIBRARY_FILE)));
+    return QStringLiteral("cd %1 && %2 %3")
+        .arg(shellQuoted(dir), shellQuoted(QStringLiteral("./tolvane-regsvr")),
+             shellQuoted(QStringLiteral(CONTROL_LIBRARY_FILE)));
 }
 
 QString frmKbTz::ControlUnavailableText(const QString& reason) {

@@ -33,9 +33,9 @@ class frmKbTz : public QWidget {
     // moved folder keeps the registration of the old one), with the command.
     static QString ControlUnavailableText(const QString& reason);
     // The line that registers the control library of the program folder
-    // dir, as it is pasted into a terminal: the tool and the library by
-    // their full paths, each in single quotes, so that any shell reads a
-    // folder name with blanks, quotes or Chinese characters as it is.
+    // dir, as it is pasted into a terminal: into the folder, then the tool
+    // with the library, each path in single quotes, so that any shell reads
+    // a folder name with blanks, quotes or Chinese characters as it is.
     static QString RegisterLibraryCommand(const QString& dir);
 
     // The load: QvIni(Cnn, S_Xn, S_Xq, S_PkName, the window, 1) on the control,
