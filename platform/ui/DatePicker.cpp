@@ -232,8 +232,13 @@ void DatePicker::focusInEvent(QFocusEvent* e) {
         selectOnPress_ = true;
         break;
     case Qt::PopupFocusReason:
+        break; // back from the calendar or a menu: as it was
     case Qt::ActiveWindowFocusReason:
-        break; // back from the calendar, a menu or another window: as it was
+        // The window opened or came to the front with the focus here: the
+        // first date typed replaces the date. Typing that was going on when
+        // another window took the front goes on where it was.
+        if (!typing_) lineEdit()->selectAll();
+        break;
     default:
         lineEdit()->selectAll(); // entered with the keyboard: typing replaces the date
         break;

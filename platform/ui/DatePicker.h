@@ -2,11 +2,13 @@
 #include "ui/WindowsOnly.h"
 // The date picker: a date box with a calendar that drops down, whose arrows
 // step the part of the date under the caret, and into which a whole date can
-// be typed as people write it. Typed text is read as one date when the user
-// is done with it (Enter, leaving the box, the arrows, the calendar); a text
-// that is no date is refused with a message, and the box keeps its date. The
-// Enter that reads a typed date is the box's; Enter on the date shown goes on
-// to the window as in any field (ui/Keys.h).
+// be typed as people write it. Entering the box (Tab, a click, its window
+// opening or coming to the front with the focus in it) selects the whole
+// date, so that the first date typed replaces it. Typed text is read as one
+// date when the user is done with it (Enter, leaving the box, the arrows,
+// the calendar); a text that is no date is refused with a message, and the
+// box keeps its date. The Enter that reads a typed date is the box's; Enter
+// on the date shown goes on to the window as in any field (ui/Keys.h).
 #include <QDate>
 #include <QDateEdit>
 #include <QPointer>

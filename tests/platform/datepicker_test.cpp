@@ -223,6 +223,40 @@ TEST(DatePicker, AClickElsewhereReadsTheTypedDateFirst) {
     EXPECT_TRUE(ui::msgtest::Shown().empty());
 }
 
+// A window that opens or comes to the front with the focus in the box has
+// its whole date selected, wherever the caret stood before: the first date
+// typed replaces it.
+TEST(DatePicker, AWindowOpeningOrComingToTheFrontSelectsTheWholeDate) {
+    ui::msgtest::Enable();
+    QWidget w;
+    auto* box = new DatePicker(&w);
+    new QLineEdit(&w);
+    box->setDate(QDate(2026, 12, 15));
+    box->setFocus(); // before the window is shown, as a window's load sets it
+    QWidget other;
+    const struct Step {
+        const char* what;
+        QWidget* front; // made the active window before w
+        const char* typed;
+        QDate date;
+    } steps[] = {{"opening", nullptr, "2027-03-01", {2027, 3, 1}},
+                 {"back from another window", &other, "2027/3/2", {2027, 3, 2}}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.front) {
+            box->findChild<QLineEdit*>()->setCursorPosition(6); // in the month
+            typeddates::Activate(s.front);
+        }
+        typeddates::Activate(&w);
+        ASSERT_TRUE(box->hasFocus());
+        EXPECT_EQ(box->findChild<QLineEdit*>()->selectedText(), box->text());
+        QTest::keyClicks(box, s.typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(box->date(), s.date);
+        EXPECT_TRUE(ui::msgtest::Shown().empty());
+    }
+}
+
 // A date pasted, with Ctrl+V or from the box's menu, is read as a typed one.
 TEST(DatePicker, PastedDatesAreReadAsTyped) {
     ui::msgtest::Enable();

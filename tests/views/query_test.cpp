@@ -302,14 +302,18 @@ TEST_F(QueryWindowTest, AModelWithoutWeekdaysRefusesEveryPeriod) {
     EXPECT_EQ(f.lstCx->Count(), 0);
 }
 
-// The window opens with the focus on the date, where the question is typed
-// next; Enter in 课节, its last field, asks it as 开始查询 does.
+// The window opens with the focus on the date and the whole date selected,
+// so that a date typed at once replaces it; Enter in 课节, its last field,
+// asks the question as 开始查询 does.
 TEST_F(QueryWindowTest, OpensOnTheDateAndEnterInThePeriodAsks) {
     frmCx& f = Open("M_KxJs");
     f.activateWindow();
     QApplication::setActiveWindow(&f);
-    EXPECT_EQ(QApplication::focusWidget(), f.Dtp);
-    f.Dtp->setDate(kFriday);
+    ASSERT_EQ(QApplication::focusWidget(), f.Dtp);
+    QTest::keyClicks(f.Dtp, "2026-09-11");
+    QTest::keyClick(f.Dtp, Qt::Key_Return); // reads the date only
+    EXPECT_EQ(f.Dtp->date(), kFriday);
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
     QTest::keyClick(f.Dtp, Qt::Key_Return); // not the last field: nothing asked
     EXPECT_EQ(f.lstCx->Count(), 0);
     f.ComKj->setFocus();
