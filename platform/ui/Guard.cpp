@@ -22,6 +22,8 @@ bool Guard(const std::function<void()>& f, const QString& title, int icon) {
     try {
         f();
         return true;
+    } catch (const SelfShownError& e) {
+        e.Show();
     } catch (...) {
         MsgBox(ExceptionText(std::current_exception()), icon, title);
     }
@@ -45,6 +47,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
+    } catch (const SelfShownError& e) {
+        e.Show();
     } catch (...) {
         MsgBox(ExceptionText(std::current_exception()), vbCritical, AppTitle);
     }

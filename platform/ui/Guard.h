@@ -30,6 +30,15 @@ extern const QString WarnTitle;
 // text saying it came without a description.
 QString ExceptionText(std::exception_ptr e);
 
+// An error that a message box of its text would not show well (a command to
+// copy, say): Guard shows it in the box of its own that Show opens;
+// GuardQuiet writes its text, as of any other error.
+class SelfShownError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+    virtual void Show() const = 0;
+};
+
 // Runs f. An error it throws is shown under title, with the critical icon
 // unless another is named (a MsgBox style); true when f ran to its end.
 bool Guard(const std::function<void()>& f, const QString& title = WarnTitle, int icon = vbCritical);

@@ -44,7 +44,12 @@ const QString kWhen =
 } // namespace
 
 frmKbTz::ControlUnavailable::ControlUnavailable(const QString& why)
-    : std::runtime_error(ControlUnavailableText(why).toStdString()), reason(why) {}
+    : ui::SelfShownError(ControlUnavailableText(why).toStdString()), reason(why) {}
+
+void frmKbTz::ControlUnavailable::Show() const {
+    KbTzRegisterBox box(reason, QApplication::activeWindow());
+    ui::ShowModal(&box);
+}
 
 frmKbTz::frmKbTz() {
     setObjectName(QStringLiteral("frmKbTz"));
@@ -152,14 +157,7 @@ KbTzRegisterBox::KbTzRegisterBox(const QString& reason, QWidget* parent) : QDial
 
 void OpenKbTz() {
     if (!KbTzCheck()) return;
-    std::unique_ptr<frmKbTz> w;
-    try {
-        w = std::make_unique<frmKbTz>();
-    } catch (const frmKbTz::ControlUnavailable& e) {
-        KbTzRegisterBox box(e.reason, QApplication::activeWindow());
-        ui::ShowModal(&box);
-        return;
-    }
+    auto w = std::make_unique<frmKbTz>();
     w->Form_Load();
     ui::ShowModal(w.get());
 }

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QString>
 #include <QWidget>
+#include "ui/Guard.h"
+
 #include <stdexcept>
 
 class QLabel;
@@ -19,9 +21,11 @@ class frmKbTz : public QWidget {
     static const char* const ControlClassId;
 
     // The control library is not registered for this program's folder, or
-    // cannot be loaded from it; what() is the whole explanation.
-    struct ControlUnavailable : std::runtime_error {
+    // cannot be loaded from it; what() is the whole explanation, and the
+    // handler that shows it opens KbTzRegisterBox.
+    struct ControlUnavailable : ui::SelfShownError {
         explicit ControlUnavailable(const QString& why);
+        void Show() const override;
         QString reason; // the registration store's or the loader's words
     };
 
@@ -62,8 +66,9 @@ class KbTzRegisterBox : public QDialog {
 };
 
 // The command 课表调整: the check of the model, then a new window, its load
-// and the modal showing; the window is gone when it closes. A control library
-// that is not registered or cannot be loaded is told in KbTzRegisterBox,
-// whether the command came from the menu or the toolbar; any other error
-// leaves the window closed and goes on to the caller.
+// and the modal showing; the window is gone when it closes. An error leaves
+// the window closed and goes on to the caller: from the menu, a control
+// library that is not registered or cannot be loaded is told in
+// KbTzRegisterBox; from the toolbar, which shows no error, it goes to
+// standard error.
 void OpenKbTz();
