@@ -1,6 +1,7 @@
 // The rights editor: the user tree, the right items with a user's grants,
 // saving, clearing and importing right items, and the 用户管理 command.
 #include "tests/support/TestDb.h"
+#include "tests/support/CloseBox.h"
 #include "shell/windows/ShellCommands.h"
 
 #include "shell/Administrators.h"
@@ -553,6 +554,83 @@ TEST_F(RightsEditor, TheLastAdministratorKeepsUserManagement) {
     EXPECT_EQ(admins::Administrators(Cnn), std::vector<int64_t>{second});
     EXPECT_TRUE(admins::IsLastAdministrator(Cnn, second));
     EXPECT_FALSE(admins::IsLastAdministrator(Cnn, users[0]));
+}
+
+// The ticks of the user listed are input until 保存. Every way out of the
+// window (关闭, Ctrl+W, the close box, Esc), 刷新 (F5) and another node picked
+// ask first while they are not saved: 否 (the default) keeps the window, the
+// node and the ticks; 是 goes on. Saved, the window closes at once.
+TEST_F(RightsEditor, UnsavedTicksAreNotDroppedWithoutAsking) {
+    frmSetUser* f = nullptr;
+    const auto open = [&] {
+        ui::UnloadAll(); // loaded afresh, as each showing is
+        f = &ui::Instance<frmSetUser>();
+        f->show();
+        f->activateWindow();
+        QApplication::setActiveWindow(f);
+        f->TV->expandAll();
+        select(*f, userNode(*f, "a"));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        bool closes;
+    } ways[] = {
+        {"关闭", [&] { clickTbar1(*f, "close"); }, true},
+        {"Ctrl+W", [&] { QTest::keyClick(f, Qt::Key_W, Qt::ControlModifier); }, true},
+        {"the close box", [&] { closebox::Click(f); }, true},
+        {"Esc", [&] { QTest::keyClick(f->TV, Qt::Key_Escape); }, true},
+        {"刷新 (F5)", [&] { QTest::keyClick(f, Qt::Key_F5); }, false},
+        {"another user picked", [&] { select(*f, userNode(*f, "b")); }, false},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        open();
+        QTreeWidgetItem* a = f->TV->currentItem();
+        ASSERT_EQ(ticks(f->lstinfo), QList<bool>({false, false, false}));
+        clickTbar1(*f, "ischeck");
+        ui::msgtest::Clear();
+        way.act(); // 否, the default
+        ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+        EXPECT_EQ(ui::msgtest::Shown()[0].text,
+                  way.closes ? ui::kDiscardInputQuestion : ui::kReplaceInputQuestion);
+        EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->TV->currentItem(), a);
+        EXPECT_EQ(ticks(f->lstinfo), QList<bool>({true, true, true}));
+        ui::msgtest::QueueAnswer(ui::vbYes);
+        way.act();
+        EXPECT_EQ(f->isVisible(), !way.closes);
+        EXPECT_EQ(count("select count(*) from e_userqxen where userid=?", {users[0]}), 0);
+    }
+    // saved: the window closes without a question
+    open();
+    clickTbar1(*f, "ischeck");
+    clickTbar1(*f, "save");
+    ui::msgtest::Clear();
+    QTest::keyClick(f, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+}
+
+// Enter on the list's focused row opens the node it stands for, whether or
+// not the row was clicked first.
+TEST_F(RightsEditor, EnterOnTheFocusedRowOpensItsNode) {
+    auto& f = ui::Instance<frmSetUser>();
+    f.show();
+    f.activateWindow();
+    QApplication::setActiveWindow(&f);
+    select(f, f.TV->topLevelItem(0)); // the module: its roles listed
+    ASSERT_GE(f.lstinfo->Count(), 2);
+    ASSERT_EQ(f.lstinfo->SelectedItem(), nullptr);
+    f.lstinfo->setFocus();
+    f.lstinfo->setCurrentItem(f.lstinfo->Item(1), 0, QItemSelectionModel::NoUpdate); // focused, not picked
+    const QString role = ui::ListView::Text(f.lstinfo->Item(1));
+    QTest::keyClick(f.lstinfo, Qt::Key_Return);
+    ASSERT_NE(f.TV->currentItem(), nullptr);
+    EXPECT_EQ(f.TV->currentItem()->text(0), role);
+    EXPECT_EQ(f.TV->currentItem()->parent(), f.TV->topLevelItem(0));
+    EXPECT_EQ(texts(f.lstinfo), role == "管理员" ? QStringList{"root"} : (QStringList{"a", "b", "c"}));
 }
 
 // 退出 is no right: an older database's item for it is neither listed nor applied.
