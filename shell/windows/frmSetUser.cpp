@@ -354,7 +354,7 @@ void frmSetUser::save() {
 }
 
 QString frmSetUser::ClearQuestion(const QString& user) {
-    return QStringLiteral("您将清除用户“%1”的全部权限设置，清除后该用户不能使用任何受权限控制的功能。\n"
+    return QStringLiteral("您将清除用户“%1”的全部权限设置。\n清除后该用户不能使用任何受权限控制的功能。\n"
                           "是否清除？")
         .arg(user);
 }
