@@ -3,6 +3,7 @@
 // file, the teacher maximum and its notes in the trace, the run log that
 // cannot be written, and the bound on the lessons a plan row asks for.
 #include "tests/scheduler/SchedFixture.h"
+#include "tests/support/ChildTest.h"
 #include "tests/support/FileFaults.h"
 #include "tests/support/FullDisk.h"
 
@@ -557,17 +558,10 @@ TEST_F(SafetyTest, KilledRunLeavesThePreviousTimetable) {
         Cnn.Scalar("select group_concat(ord, ',') from (select ord from tem_jxjh order by ord)").toString();
 
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TOLVANE_CHILD_RUN_DB", dbPath());
-    env.insert("TOLVANE_CHILD_RUN_MODEL", xn);
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ChildRun.PlacesUntilKilled"});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    QByteArray out;
-    while (!out.contains("mid-run") && child.state() == QProcess::Running) {
-        child.waitForReadyRead(-1);
-        out += child.readAllStandardOutput();
-    }
+    ASSERT_TRUE(childtest::Start(child, "ChildRun.PlacesUntilKilled",
+                                 {{"TOLVANE_CHILD_RUN_DB", dbPath()}, {"TOLVANE_CHILD_RUN_MODEL", xn}}));
+    const QByteArray out =
+        childtest::ReadUntil(child, [](const QByteArray& o) { return o.contains("mid-run"); });
     ASSERT_TRUE(out.contains("mid-run")) << out.toStdString();
 
     // while the child runs, a run here is refused and writes nothing

@@ -6,6 +6,7 @@
 // tolvane.conf then holds every change, and put back in place as the README
 // says it holds every one again, none of the work done after it.
 #include "tests/shell/ShellTestUtil.h"
+#include "tests/support/ChildTest.h"
 #include "tests/support/TestDb.h"
 
 #include "shell/Commands.h"
@@ -72,21 +73,14 @@ class Backup : public testdb::DbTest {
     // lost power would end it.
     void commitAndKill(const QString& prefix, int rows) {
         QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TOLVANE_BACKUP_CHILD_DB", dbPath());
-        env.insert("TOLVANE_BACKUP_CHILD_PREFIX", prefix);
-        env.insert("TOLVANE_BACKUP_CHILD_ROWS", QString::number(rows));
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=BackupWriter.CommitsAndWaits"});
-        ASSERT_TRUE(child.waitForStarted(10000));
+        ASSERT_TRUE(childtest::Start(child, "BackupWriter.CommitsAndWaits",
+                                     {{"TOLVANE_BACKUP_CHILD_DB", dbPath()},
+                                      {"TOLVANE_BACKUP_CHILD_PREFIX", prefix},
+                                      {"TOLVANE_BACKUP_CHILD_ROWS", QString::number(rows)}}));
         // the line that tells what it committed
         const QByteArray told = "committed " + QByteArray::number(rows) + "\n";
-        QByteArray out;
-        while (!out.contains(told) && child.state() == QProcess::Running) {
-            child.waitForReadyRead(1000);
-            out += child.readAllStandardOutput();
-        }
+        const QByteArray out =
+            childtest::ReadUntil(child, [&](const QByteArray& o) { return o.contains(told); });
         EXPECT_TRUE(out.contains(told)) << out.toStdString();
         child.kill();
         ASSERT_TRUE(child.waitForFinished(60000));

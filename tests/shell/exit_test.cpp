@@ -4,6 +4,7 @@
 // through the exit function with its test hook, and in a program of its own
 // that really ends, by the exit function or by a signal (a desktop logout, a
 // closed terminal, Ctrl+C), idle or in the middle of a run.
+#include "tests/support/ChildTest.h"
 #include "tests/support/SchoolGen.h"
 #include "tests/support/SeededRandom.h"
 #include "tests/support/TestDb.h"
@@ -153,29 +154,21 @@ TEST_F(ProgramEnd, EveryEndOfAProgramClosesTheFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.how) + " " + std::to_string(c.signal));
         QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TOLVANE_END_CHILD_DB", dbPath());
-        env.insert("TOLVANE_END_CHILD_MODEL", school.xnId);
-        env.insert("TOLVANE_END_CHILD_HOW", c.how);
-        env.insert("TOLVANE_END_CHILD_SIGNAL", QString::number(c.signal));
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_filter=ProgramEndChild.SchedulesAndEnds"});
-        ASSERT_TRUE(child.waitForStarted(10000));
+        ASSERT_TRUE(childtest::Start(child, "ProgramEndChild.SchedulesAndEnds",
+                                     {{"TOLVANE_END_CHILD_DB", dbPath()},
+                                      {"TOLVANE_END_CHILD_MODEL", school.xnId},
+                                      {"TOLVANE_END_CHILD_HOW", c.how},
+                                      {"TOLVANE_END_CHILD_SIGNAL", QString::number(c.signal)}}));
         // the line that tells what the child committed
-        QByteArray out;
-        const auto line = [&out] {
+        const auto line = [](const QByteArray& out) {
             const qsizetype at = out.indexOf("committed ");
             return at >= 0 && out.indexOf('\n', at) > at ? out.mid(at + 10, out.indexOf('\n', at) - at - 10)
                                                          : QByteArray();
         };
-        while (line().isEmpty() && child.state() == QProcess::Running) {
-            child.waitForReadyRead(1000);
-            out += child.readAllStandardOutput();
-        }
-        ASSERT_FALSE(line().isEmpty()) << out.toStdString();
-        const QString committed = QString::fromUtf8(line());
+        const QByteArray out =
+            childtest::ReadUntil(child, [&](const QByteArray& o) { return !line(o).isEmpty(); });
+        ASSERT_FALSE(line(out).isEmpty()) << out.toStdString();
+        const QString committed = QString::fromUtf8(line(out));
         ASSERT_NE(committed.section(':', 0, 0), "0");
         if (std::string(c.how) == "idle") ::kill(static_cast<pid_t>(child.processId()), c.signal);
         ASSERT_TRUE(child.waitForFinished(120000));
