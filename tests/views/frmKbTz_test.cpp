@@ -105,7 +105,7 @@ TEST_F(KbTzTest, UnregisteredControlKeepsTheWindowClosedAndSaysWhy) {
 // the library cannot be loaded and shows the line to run, whole, on a line
 // of its own, selectable and copied by 复制命令. That line, pasted into a
 // shell as it is, registers the library of the new folder, and the window
-// opens.
+// opens. The toolbar button stays silent.
 TEST_F(KbTzTest, ACopiedProgramFolderSaysWhatToRunAndThatLineRunsAsPasted) {
     RegisterViewsCommands();
     QTemporaryDir copy(QDir::tempPath() + QStringLiteral("/新 文件夹 (it's \"$x`)-XXXXXX"));
@@ -132,6 +132,11 @@ TEST_F(KbTzTest, ACopiedProgramFolderSaysWhatToRunAndThatLineRunsAsPasted) {
     EXPECT_TRUE(seen.selectable);
     EXPECT_TRUE(seen.wholeLine);
     EXPECT_EQ(seen.copied, seen.command);
+    // the toolbar button stays silent
+    ui::modaltest::Clear();
+    ui::Instance<frmMain>().Toolbar1_ButtonClick("M_KbTz");
+    EXPECT_TRUE(ui::modaltest::Shown().empty());
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
 
     // the line as pasted into a terminal
     QProcess shell;
