@@ -1,6 +1,7 @@
 #include "adjustctl/AdjustData.h"
 
 #include "db/Statement.h"
+#include "db/Write.h"
 #include "school/Forbidden.h"
 #include "school/Lessons.h"
 #include "school/Plan.h"
@@ -100,23 +101,6 @@ QString PlanSummary(const db::Recordset& row) {
     return s;
 }
 
-namespace {
-// A refusal inside a transaction: thrown to roll it back, returned as Refused.
-struct Refused {
-    QString text;
-};
-
-template <class T> sys::Result<T> InTransaction(db::Connection& cnn, const std::function<T()>& work) {
-    T value{};
-    try {
-        cnn.Transaction([&] { value = work(); });
-    } catch (const Refused& r) {
-        return sys::Result<T>::Refused(r.text);
-    }
-    return sys::Result<T>::Done(std::move(value));
-}
-} // namespace
-
 QString ChangedElsewhereText() {
     return QStringLiteral("课表已在别处被修改，本次没有做任何调整。已重新读取课表。");
 }
@@ -194,21 +178,21 @@ ClassLesson ClassLessonAt(db::Connection& cnn, const QString& classId, const QSt
 } // namespace
 
 sys::Result<QString> InsertLesson(db::Connection& cnn, const QString& planId, const Slot& slot) {
-    return InTransaction<QString>(cnn, [&] {
+    return db::Write(cnn, [&]() -> QString {
         db::Recordset plan =
             cnn.Query(QStringLiteral("select xn_id, bj_id, js_id from info_jxjh where id=?"), {planId});
         if (plan.Eof() || plan.Fields(0).Value().isNull())
-            throw Refused{QStringLiteral("这条教学计划已不存在，不能排课。")};
+            throw db::Refusal(QStringLiteral("这条教学计划已不存在，不能排课。"));
         const QString model = plan.Fields(0).toString();
         const sys::Result<school::WeekShape> week = school::ReadWeekShape(cnn, model);
-        if (!week) throw Refused{week.message()};
-        if (const sys::Status s = CheckPlace(week.value(), slot); !s.ok()) throw Refused{s.message()};
+        if (!week) throw db::Refusal(week.message());
+        if (const sys::Status s = CheckPlace(week.value(), slot); !s.ok()) throw db::Refusal(s.message());
         if (school::RemainingLessons(cnn, planId) <= 0)
-            throw Refused{QStringLiteral("这门课的课时已全部排入课表，不能再排。")};
+            throw db::Refusal(QStringLiteral("这门课的课时已全部排入课表，不能再排。"));
         // the analysis showed the class and the teacher free there
         if (SlotCount(cnn, GridKind::Class)(plan.Fields(1).toString(), model, slot) > 0 ||
             SlotCount(cnn, GridKind::Teacher)(plan.Fields(2).toString(), model, slot) > 0)
-            throw Refused{ChangedElsewhereText()};
+            throw db::Refusal(ChangedElsewhereText());
         return school::InsertLesson(cnn, planId, slot.day, slot.period);
     });
 }
@@ -221,34 +205,34 @@ sys::Result<QString> InsertLesson(db::Connection& cnn, const QString& planId, co
 // the lessons stand in their new slots.
 sys::Status MoveLessons(db::Connection& cnn, GridKind kind, const ShownCell& source,
                         const ShownCell& target) {
-    return InTransaction<sys::None>(cnn, [&] {
+    return db::Write(cnn, [&]() -> sys::None {
         // the moved lesson and the target's, still where they were shown
         const std::vector<Stored> stored = ReadStored(cnn, source.kcbId, target.kcbId);
         const Stored* moved = Find(stored, source.kcbId);
-        if (!moved || !(moved->slot == source.slot)) throw Refused{ChangedElsewhereText()};
+        if (!moved || !(moved->slot == source.slot)) throw db::Refusal(ChangedElsewhereText());
         Stored other;
         if (!target.kcbId.isEmpty()) {
             const Stored* there = Find(stored, target.kcbId);
-            if (!there || !(there->slot == target.slot)) throw Refused{ChangedElsewhereText()};
+            if (!there || !(there->slot == target.slot)) throw db::Refusal(ChangedElsewhereText());
             other = *there;
         } else {
             // the class's own lesson there, which must still be none in the
             // class grid and none of the teacher's in the teacher grid
             const ClassLesson there = ClassLessonAt(cnn, moved->classId, moved->modelId, target.slot);
             if (!there.id.isEmpty() && (kind == GridKind::Class || there.teacherId == moved->teacherId))
-                throw Refused{ChangedElsewhereText()};
+                throw db::Refusal(ChangedElsewhereText());
             other = {there.id, target.slot, moved->classId, there.teacherId, moved->modelId};
         }
         const sys::Result<school::WeekShape> week = school::ReadWeekShape(cnn, moved->modelId);
-        if (!week) throw Refused{week.message()};
+        if (!week) throw db::Refusal(week.message());
         const sys::Result<std::vector<LessonMove>> moves =
             PlanMove(week.value(), source.kcbId, source.slot, target.slot, other.id);
-        if (!moves.ok()) throw Refused{moves.message()};
+        if (!moves.ok()) throw db::Refusal(moves.message());
         // each lesson leaves the slot it was shown in, or nothing is written
         for (const LessonMove& mv : moves.value()) {
             const Slot& from = mv.to == source.slot ? target.slot : source.slot;
             if (school::MoveLesson(cnn, mv.kcbId, from.day, from.period, mv.to.day, mv.to.period) == 0)
-                throw Refused{ChangedElsewhereText()};
+                throw db::Refusal(ChangedElsewhereText());
         }
         // each lesson alone in its new slot: its teacher's only lesson there,
         // and its class's when the two lessons are of two classes (a swap in
@@ -262,12 +246,12 @@ sys::Status MoveLessons(db::Connection& cnn, GridKind kind, const ShownCell& sou
         SlotCount teacherLessons(cnn, GridKind::Teacher);
         for (const Written& w : written)
             if (teacherLessons(w.lesson.teacherId, moved->modelId, w.to) > 1)
-                throw Refused{ChangedElsewhereText()};
+                throw db::Refusal(ChangedElsewhereText());
         if (!other.id.isEmpty() && other.classId != moved->classId) {
             SlotCount classLessons(cnn, GridKind::Class);
             for (const Written& w : written)
                 if (classLessons(w.lesson.classId, moved->modelId, w.to) > 1)
-                    throw Refused{ChangedElsewhereText()};
+                    throw db::Refusal(ChangedElsewhereText());
         }
         return sys::None{};
     });

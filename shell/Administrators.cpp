@@ -2,15 +2,13 @@
 
 #include "shell/Login.h"
 #include "shell/Rights.h"
+#include "db/Write.h"
 
 namespace admins {
 
 namespace {
 // What administering takes besides the log-in: the 系统 menu and its item 用户管理.
 const QStringList kAdministration = {QStringLiteral("M_Xt"), QStringLiteral("M_User")};
-
-// Thrown inside the guard's transaction to undo the change.
-struct NoAdministratorLeft {};
 } // namespace
 
 std::vector<int64_t> Administrators(db::Connection& cnn, const QString& module) {
@@ -31,16 +29,11 @@ bool IsLastAdministrator(db::Connection& cnn, int64_t userId, const QString& mod
 
 sys::Status KeepingAnAdministrator(db::Connection& cnn, const std::function<void()>& change,
                                    const QString& module) {
-    try {
-        cnn.Transaction([&] {
-            const bool had = !Administrators(cnn, module).empty();
-            change();
-            if (had && Administrators(cnn, module).empty()) throw NoAdministratorLeft{};
-        });
-    } catch (const NoAdministratorLeft&) {
-        return sys::Status::Refused(kLastAdministratorText);
-    }
-    return sys::Status::Done();
+    return db::Write(cnn, [&] {
+        const bool had = !Administrators(cnn, module).empty();
+        change();
+        if (had && Administrators(cnn, module).empty()) throw db::Refusal(kLastAdministratorText);
+    });
 }
 
 } // namespace admins

@@ -23,10 +23,11 @@ inline const QString kLastAdministratorText =
 std::vector<int64_t> Administrators(db::Connection& cnn, const QString& module = users::kModule);
 // Whether the user is the only one who administers the module.
 bool IsLastAdministrator(db::Connection& cnn, int64_t userId, const QString& module = users::kModule);
-// Runs change in one transaction (not inside another) and keeps it, unless
-// the module had an administrator before and has none after it: then nothing
-// of it stays and the result is refused with kLastAdministratorText. Errors
-// of change are thrown, and nothing of it stays either.
+// Runs change as one write (db/Write.h) and keeps it, unless the module had
+// an administrator before and has none after it: then nothing of it stays
+// and the result is refused with kLastAdministratorText. A refusal change
+// throws (db::Refusal: a user gone, say) comes back the same way; other
+// errors of change are thrown, and nothing of it stays either.
 sys::Status KeepingAnAdministrator(db::Connection& cnn, const std::function<void()>& change,
                                    const QString& module = users::kModule);
 

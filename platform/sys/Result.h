@@ -7,6 +7,10 @@
 // so that a window shows each under its own title. A Result is never
 // dropped unread: the compiler says so where one is.
 //
+// A refusal may say that a record the window shows is gone (Gone): deleted
+// in another window or by another program since the window showed it. The
+// window then shows its list as it now stands.
+//
 // A Result made without one of the three is a failure: a result nobody set
 // never counts as done. Only a done result has a value: value() of a refusal
 // or a failure stops the program in a Debug build, so every caller asks ok()
@@ -39,6 +43,12 @@ template <class T = None> class [[nodiscard]] Result {
         r.focus_ = std::move(focus);
         return r;
     }
+    // A refusal because a record the operation is about is gone.
+    static Result Gone(QString message) {
+        Result r = Refused(std::move(message));
+        r.gone_ = true;
+        return r;
+    }
     static Result Failed(QString message) {
         Result r;
         r.kind_ = ResultKind::Failed;
@@ -51,6 +61,7 @@ template <class T = None> class [[nodiscard]] Result {
         r.kind_ = other.kind();
         r.message_ = other.message();
         r.focus_ = other.focus();
+        r.gone_ = other.gone();
         return r;
     }
 
@@ -58,6 +69,7 @@ template <class T = None> class [[nodiscard]] Result {
     bool ok() const { return kind_ == ResultKind::Done; }
     bool refused() const { return kind_ == ResultKind::Refused; }
     bool failed() const { return kind_ == ResultKind::Failed; }
+    bool gone() const { return refused() && gone_; }
     explicit operator bool() const { return ok(); }
 
     const QString& message() const { return message_; }
@@ -76,6 +88,7 @@ template <class T = None> class [[nodiscard]] Result {
     T value_{};
     QString message_ = QStringLiteral("操作没有完成。");
     QString focus_;
+    bool gone_ = false;
 };
 
 using Status = Result<None>;

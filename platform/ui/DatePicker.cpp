@@ -86,6 +86,13 @@ QDate DatePicker::typedDate() const {
     return d.isValid() && d >= minimumDate() && d <= maximumDate() ? d : QDate();
 }
 
+QString DatePicker::ShownText() const {
+    if (!typing_) return date().toString(Qt::ISODate);
+    // a typed date is the date it names, however it was written
+    const QDate typed = typedDate();
+    return typed.isValid() ? typed.toString(Qt::ISODate) : lineEdit()->text();
+}
+
 bool DatePicker::Commit() {
     if (!typing_) return true;
     const QString text = lineEdit()->text();

@@ -31,6 +31,10 @@ class DatePicker : public QDateEdit {
 
     // True while the box holds typed text that is not yet its date.
     bool Typing() const { return typing_; }
+    // What the box shows, as a date (yyyy-MM-dd) when it is one: the typed
+    // text while the user types, the date otherwise. A window's input not yet saved (ui/ShownInput.h) reads a
+    // date box by this, so a date typed and not yet read counts as input.
+    QString ShownText() const;
     // Takes the typed text as the date. True when it was read (or nothing was
     // typed); otherwise the message is shown, the box shows its date again,
     // keeps the focus, and false.

@@ -58,22 +58,37 @@ QTreeWidgetItem* EntryView::highlighted() const {
 void EntryView::markShown() {
     QTreeWidgetItem* it = highlighted();
     shown_ = it ? QPersistentModelIndex(indexFromItem(it)) : QPersistentModelIndex();
-    shownSelection_ = selectionModel()->selection();
+    rememberPlace();
 }
 
+void EntryView::rememberPlace() {
+    placeCurrent_ = QPersistentModelIndex(currentIndex());
+    placeSelection_ = selectionModel()->selection();
+}
+
+QTreeWidgetItem* EntryView::shownEntry() const {
+    return shown_.isValid() ? itemFromIndex(shown_) : nullptr;
+}
+
+void EntryView::takeAsShown(QTreeWidgetItem* it) {
+    shown_ = it ? QPersistentModelIndex(indexFromItem(it)) : QPersistentModelIndex();
+}
+
+// The place the user left: the current entry and the selection, the rows the
+// user took out of it included. An entry removed since is left out.
 void EntryView::backToShown() {
     {
         const Nested moving(moving_);
         asProgram([this] {
             QItemSelection kept;
-            for (const QItemSelectionRange& r : shownSelection_)
+            for (const QItemSelectionRange& r : placeSelection_)
                 if (r.isValid()) kept << r;
-            selectionModel()->setCurrentIndex(shown_, QItemSelectionModel::NoUpdate);
+            selectionModel()->setCurrentIndex(placeCurrent_, QItemSelectionModel::NoUpdate);
             selectionModel()->select(kept, QItemSelectionModel::ClearAndSelect);
-            if (shown_.isValid()) scrollTo(shown_);
+            if (placeCurrent_.isValid()) scrollTo(placeCurrent_);
         });
     }
-    markShown();
+    rememberPlace();
 }
 
 bool EntryView::mayReplaceInput() const {
@@ -104,22 +119,24 @@ void EntryView::programMove(const std::function<void()>& f) {
 void EntryView::keepingEntries(const std::function<void()>& f) {
     // the entries are found again by themselves: the indexes of the ones
     // taken out do not survive
-    QTreeWidgetItem* shown = shown_.isValid() ? itemFromIndex(shown_) : nullptr;
+    QTreeWidgetItem* shown = shownEntry();
+    QTreeWidgetItem* current = placeCurrent_.isValid() ? itemFromIndex(placeCurrent_) : nullptr;
     QList<QTreeWidgetItem*> selected;
-    for (const QModelIndex& i : shownSelection_.indexes())
+    for (const QModelIndex& i : placeSelection_.indexes())
         if (i.column() == 0)
             if (QTreeWidgetItem* it = itemFromIndex(i)) selected << it;
     {
         const Nested moving(moving_);
         f();
     }
-    shown_ = shown ? QPersistentModelIndex(indexFromItem(shown)) : QPersistentModelIndex();
+    takeAsShown(shown);
+    placeCurrent_ = current ? QPersistentModelIndex(indexFromItem(current)) : QPersistentModelIndex();
     QItemSelection kept;
     for (QTreeWidgetItem* it : selected) {
         const QModelIndex first = indexFromItem(it, 0);
         kept.select(first, first.siblingAtColumn(std::max(0, columnCount() - 1)));
     }
-    shownSelection_ = kept;
+    placeSelection_ = kept;
 }
 
 void EntryView::showHighlighted() {
@@ -136,7 +153,12 @@ void EntryView::showHighlighted() {
 
 void EntryView::settle() {
     QTreeWidgetItem* it = highlighted();
-    if (!it || shown_ == indexFromItem(it)) return;
+    if (!it || shown_ == indexFromItem(it)) {
+        // the same entry shown (or none highlighted): the selection as the
+        // user left it, rows taken out of it too, is the place to go back to
+        rememberPlace();
+        return;
+    }
     if (mayReplaceInput())
         raise(it);
     else

@@ -24,9 +24,12 @@
 // A window whose picks replace input the user has not saved says so once
 // (SetPickReplacesInput): a pick, or a move of the program's that would show
 // another entry, then asks first (ui::AskDiscardInput); 是 gives the input up
-// (it counts as saved from then on) and the entry is shown; 否 puts the
-// highlight back on the entry shown (nowhere, when a refill took it away)
-// and raises nothing. A command that refills the view asks before it does
+// (it counts as saved from then on) and the entry is shown; 否 puts back the
+// place the user left, exactly: the current entry and the selection, rows
+// the user added to it or took out of it included (an entry a refill took
+// away stays away), and raises nothing. A move of the program's in several
+// steps (rows added to a selection one by one) asks at most once, when it is
+// done, and 否 puts back the place before it. A command that refills the view asks before it does
 // (ui::MayDropInput), so that 否 keeps the highlight too.
 #include "ui/ShownInput.h"
 
@@ -73,6 +76,11 @@ class EntryView : public QTreeWidget {
     void keepingEntries(const std::function<void()>& f);
     // The current entry when it is selected; null otherwise.
     QTreeWidgetItem* highlighted() const;
+    // The entry whose content the window shows; null for none.
+    QTreeWidgetItem* shownEntry() const;
+    // Takes the entry as the one the window shows (a refill found the same
+    // record again), without raising anything; null: none is shown.
+    void takeAsShown(QTreeWidgetItem* it);
 
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
@@ -95,16 +103,22 @@ class EntryView : public QTreeWidget {
     bool mayReplaceInput() const;
     // The highlight as it is now counts as what the window shows.
     void markShown();
+    // The current entry and the selection as they are now are the place a
+    // 否 goes back to.
+    void rememberPlace();
+    // Back to that place: the current entry and exactly the selection the
+    // user left (a question answered 否).
     void backToShown();
     void raise(QTreeWidgetItem* it);
 
     std::function<bool()> unsaved_;
     std::function<void()> drop_;
-    int userEvents_ = 0; // nesting of the user's events being handled
-    int program_ = 0;    // nesting of the program's work inside them
-    int moving_ = 0;     // nesting of the program's moves made of several steps
-    QPersistentModelIndex shown_;
-    QItemSelection shownSelection_;
+    int userEvents_ = 0;                 // nesting of the user's events being handled
+    int program_ = 0;                    // nesting of the program's work inside them
+    int moving_ = 0;                     // nesting of the program's moves made of several steps
+    QPersistentModelIndex shown_;        // the entry the window shows
+    QPersistentModelIndex placeCurrent_; // the current entry the user left
+    QItemSelection placeSelection_;      // the selection the user left
     QList<QMetaObject::Connection> follows_;
 };
 

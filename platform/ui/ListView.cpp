@@ -21,10 +21,13 @@ ListView::ListView(QWidget* parent) : EntryView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setColumnCount(0);
     setHeaderLabels({});
+    // the rows keep the order they are put in (a window sorts them on a
+    // heading click, ColumnClick); turning the view's own sorting off makes
+    // the heading unclickable, so it is made clickable after that
+    setSortingEnabled(false);
     header()->setSectionsClickable(true);
     header()->setStretchLastSection(false);
     header()->setDefaultSectionSize(100);
-    setSortingEnabled(false);
     WheelSideways(this);
     connect(header(), &QHeaderView::sectionClicked, this, [this](int c) { emit ColumnClick(c); });
     // After each fill (rows added in one go by the program) the columns fit
@@ -150,15 +153,18 @@ QList<ListItem*> ListView::SelectedItems() const {
 }
 
 namespace {
+// A row as what it shows: its tag and its texts.
+QString rowKey(const ListView* l, const ListItem* it) {
+    QString key = ListView::TagText(it);
+    for (int c = 0; c < l->ColumnCount(); ++c)
+        key += QChar(0x1F) + it->text(c);
+    return key;
+}
+
 QStringList rowKeys(const ListView* l) {
     QStringList keys;
-    for (int i = 0; i < l->Count(); ++i) {
-        const ListItem* it = l->Item(i);
-        QString key = ListView::TagText(it);
-        for (int c = 0; c < l->ColumnCount(); ++c)
-            key += QChar(0x1F) + it->text(c);
-        keys << key;
-    }
+    for (int i = 0; i < l->Count(); ++i)
+        keys << rowKey(l, l->Item(i));
     return keys;
 }
 } // namespace
@@ -190,6 +196,29 @@ void ListView::RestorePlace(const ListPlace& place, GoneRows gone) {
     });
     if (const int top = moved.Find(place.top); top >= 0) scrollToItem(Item(top), PositionAtTop);
     horizontalScrollBar()->setValue(place.left);
+}
+
+void ListView::Relist(const std::function<void()>& fill) {
+    const ListPlace place = SavePlace();
+    const ListItem* shown = shownEntry();
+    const QString shownKey = shown ? rowKey(this, shown) : QString();
+    programMove([&] {
+        fill();
+        RestorePlace(place, GoneRows::Drop);
+        ListItem* again = nullptr;
+        for (int i = 0; shown && !again && i < Count(); ++i)
+            if (rowKey(this, Item(i)) == shownKey) again = Item(i);
+        takeAsShown(again);
+    });
+}
+
+void ListView::SelectMore(const QList<ListItem*>& rows) {
+    if (rows.isEmpty()) return;
+    programMove([&] {
+        for (ListItem* it : rows)
+            it->setSelected(true);
+        scrollToItem(rows.last());
+    });
 }
 
 void ListView::Reorder(const std::function<bool(const ListItem*, const ListItem*)>& before) {

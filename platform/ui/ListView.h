@@ -76,6 +76,19 @@ class ListView : public EntryView {
     QList<ListItem*> SelectedItems() const; // every selected row, in list order
     void SelectFirst() { SetSelectedItem(Item(0)); }
     int IndexOf(const ListItem* it) const { return indexOfTopLevelItem(const_cast<ListItem*>(it)); }
+    // Adds the rows to the selection, as one move of the program's: the
+    // rows selected before stay, the current row stays, and the last row
+    // added is scrolled into view. When the current row becomes highlighted
+    // by it, it is shown, asking once where that replaces unsaved input;
+    // 否 puts back the selection before it.
+    void SelectMore(const QList<ListItem*>& rows);
+    // Fills the list anew (fill, which may highlight a row of its own) and
+    // finds the user's place in it again: the current row and the selected
+    // rows by what they show (GoneRows::Drop: a row gone is left out). The
+    // row shown, found again, is the same record and stays shown: nothing is
+    // raised and nothing asked. When it is gone, nothing shows it: the window
+    // names no record, and the input it holds stays.
+    void Relist(const std::function<void()>& fill);
     // Puts the rows in the order before gives (a stable sort): the current
     // row, the selection and the row shown stay what they were.
     void Reorder(const std::function<bool(const ListItem*, const ListItem*)>& before);

@@ -307,3 +307,22 @@ TEST(DatePicker, PastedDatesAreReadAsTyped) {
         }
     }
 }
+
+// What the box shows is what counts as input: a date typed and not yet read
+// too, as the date it names; Esc takes it back.
+TEST(DatePicker, ShowsTypedTextAsInputUntilTakenBack) {
+    Window x;
+    EXPECT_EQ(x.box->ShownText(), "2026-09-01");
+    x.type(QStringLiteral("2026/9/1")); // the same date written another way
+    EXPECT_EQ(x.box->ShownText(), "2026-09-01");
+    QTest::keyClick(x.box, Qt::Key_Escape);
+    x.type(QStringLiteral("2027.3.4"));
+    EXPECT_TRUE(x.box->Typing());
+    EXPECT_EQ(x.box->ShownText(), "2027-03-04");
+    EXPECT_EQ(x.box->date(), QDate(2026, 9, 1)); // not read yet
+    QTest::keyClicks(x.box, QStringLiteral("x"));
+    EXPECT_EQ(x.box->ShownText(), "2027.3.4x");
+    QTest::keyClick(x.box, Qt::Key_Escape);
+    EXPECT_EQ(x.box->ShownText(), "2026-09-01");
+    EXPECT_TRUE(x.w.isVisible()); // Esc took the typing back, the window stays
+}

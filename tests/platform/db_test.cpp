@@ -4,6 +4,7 @@
 #include "tests/support/FullDisk.h"
 
 #include "db/Statement.h"
+#include "db/Write.h"
 #include "shell/Globals.h"
 
 #include <QDir>
@@ -853,4 +854,51 @@ TEST_F(DbLayer, AWriteOnAFullDiskSaysNothingWasSaved) {
     disk.Fill(false);
     EXPECT_EQ(Cnn.Scalar("SELECT count(*) FROM dm_zc").toInt(), 0);
     Cnn.Close();
+}
+
+// A write refused inside its transaction writes nothing; a record gone is
+// told apart, by the name the window gave it; a refusal inside a write that
+// is part of another one rolls that one back, and the outer write returns it.
+TEST_F(DbLayer, AWriteOntoARecordGoneWritesNothingAndSaysWhichRecord) {
+    Cnn.Execute("insert into info_js (id, 姓名) values ('t1', '赵强')");
+    const auto count = [] { return Cnn.Scalar("select count(*) from sz_js").toInt(); };
+    int written = 0;
+    const auto write = [&](const QString& teacher) {
+        return db::Write(Cnn, [&] {
+            Cnn.Execute("insert into sz_js (id, js_id, 不排课节) values (?, ?, '4:3/')",
+                        {QString::number(++written), teacher});
+            db::RequireRecord(Cnn, {"info_js", teacher, QStringLiteral("教师“赵强”")});
+            return 7;
+        });
+    };
+    const sys::Result<int> done = write("t1");
+    ASSERT_TRUE(done.ok());
+    EXPECT_EQ(done.value(), 7);
+    EXPECT_EQ(count(), 1);
+    Cnn.Execute("delete from info_js");
+    const sys::Result<int> gone = write("t1");
+    EXPECT_TRUE(gone.refused());
+    EXPECT_TRUE(gone.gone());
+    EXPECT_EQ(gone.message(), "教师“赵强”已在其他窗口或另一个程序中被删除，本次没有保存任何数据。");
+    EXPECT_EQ(count(), 1);
+    // a plain refusal is no record gone
+    const sys::Status refused = db::Write(Cnn, [] { throw db::Refusal("不行"); });
+    EXPECT_TRUE(refused.refused());
+    EXPECT_FALSE(refused.gone());
+    // nested: the outer write keeps nothing of either
+    const sys::Status outer = db::Write(Cnn, [&] {
+        Cnn.Execute("delete from sz_js");
+        const sys::Status inner = db::Write(Cnn, [&] { db::RequireRecord(Cnn, {"info_js", "t1", "教师"}); });
+        ADD_FAILURE() << "the refusal goes on to the outer write: " << inner.message().toStdString();
+    });
+    EXPECT_TRUE(outer.gone());
+    EXPECT_EQ(count(), 1);
+    // other errors go on to the caller, and nothing stays either
+    EXPECT_THROW((void)db::Write(Cnn,
+                                 [&] {
+                                     Cnn.Execute("delete from sz_js");
+                                     Cnn.Execute("select * from no_such_table");
+                                 }),
+                 DbError);
+    EXPECT_EQ(count(), 1);
 }

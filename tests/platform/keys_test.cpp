@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -488,6 +489,110 @@ TEST(Picks, ListKeepsItsRowsOnNo) {
     QTest::keyClick(&x.l, Qt::Key_Down);
     EXPECT_EQ(clicks.nodes, std::vector<QTreeWidgetItem*>{x.rows[2]});
     ui::msgtest::Reset();
+}
+
+// 否 puts back exactly the selection the user left: a row the user took out
+// of it (Ctrl and a click) stays out, a row added stays in.
+TEST(Picks, NoPutsBackTheSelectionAsTheUserLeftIt) {
+    List x;
+    x.l.SetMultiSelect(true);
+    const Clicks clicks(x.l);
+    click(&x.l, x.rows[0]);
+    QTest::mouseClick(x.l.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      x.l.visualItemRect(x.rows[1]).center());
+    ASSERT_EQ(clicks.nodes, (std::vector<QTreeWidgetItem*>{x.rows[0], x.rows[1]}));
+    x.l.SetPickReplacesInput([] { return true; });
+    // took out: the row shown stays shown, nothing asks
+    QTest::mouseClick(x.l.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      x.l.visualItemRect(x.rows[0]).center());
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+    EXPECT_EQ(x.l.SelectedItems(), QList<ui::ListItem*>{x.rows[1]});
+    QTest::keyClick(&x.l, Qt::Key_End); // another row: asks, 否
+    ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+    EXPECT_EQ(x.l.SelectedItems(), QList<ui::ListItem*>{x.rows[1]});
+    EXPECT_EQ(x.l.currentItem(), x.rows[0]);
+    // rows added by Shift and a click: 否 takes them out again
+    QTest::mouseClick(x.l.viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      x.l.visualItemRect(x.rows[3]).center());
+    EXPECT_EQ(ui::msgtest::Shown().size(), 2u);
+    EXPECT_EQ(x.l.SelectedItems(), QList<ui::ListItem*>{x.rows[1]});
+    EXPECT_EQ(clicks.nodes.size(), 2u);
+    ui::msgtest::Reset();
+}
+
+// Rows the program adds to a selection one by one are one move: one question
+// at most, when it is done, and 否 puts back the selection before it.
+TEST(Picks, RowsAddedToASelectionAreOneMove) {
+    List x;
+    x.l.SetMultiSelect(true);
+    x.l.ClickItem(x.rows[1]);
+    x.l.SetPickReplacesInput([] { return true; });
+    // rows added beside the row shown show nothing and ask nothing
+    x.l.SelectMore({x.rows[3]});
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+    x.rows[3]->setSelected(false);
+    // the keys move the current row on without selecting it
+    QTest::keyClick(&x.l, Qt::Key_Down, Qt::ControlModifier);
+    ASSERT_EQ(x.l.currentItem(), x.rows[2]);
+    const Clicks clicks(x.l);
+    x.l.SelectMore({x.rows[0], x.rows[2], x.rows[3]}); // the current row among them: 否
+    EXPECT_EQ(ui::msgtest::Shown().size(), 1u);
+    EXPECT_TRUE(clicks.nodes.empty());
+    EXPECT_EQ(x.l.SelectedItems(), QList<ui::ListItem*>{x.rows[1]});
+    EXPECT_EQ(x.l.currentItem(), x.rows[2]);
+    ui::msgtest::QueueAnswer(ui::vbYes);
+    x.l.SelectMore({x.rows[0], x.rows[2], x.rows[3]});
+    EXPECT_EQ(ui::msgtest::Shown().size(), 2u);
+    EXPECT_EQ(clicks.nodes, std::vector<QTreeWidgetItem*>{x.rows[2]});
+    EXPECT_EQ(x.l.SelectedItems().size(), 4);
+    ui::msgtest::Reset();
+}
+
+// A list filled anew finds the user's place again: the row shown, still
+// there, stays shown without a click or a question; a row gone is left out.
+TEST(Picks, ARelistKeepsTheRowShown) {
+    List x;
+    x.l.SetMultiSelect(true);
+    x.l.ClickItem(x.rows[1]);
+    x.rows[3]->setSelected(true);
+    x.l.SetPickReplacesInput([] { return true; });
+    const Clicks clicks(x.l);
+    const auto fill = [&x](const QStringList& names) {
+        return [&x, names] {
+            x.l.ClearItems();
+            for (const QString& n : names)
+                x.l.AddItem(n);
+            x.l.SelectFirst(); // as a fill does
+        };
+    };
+    x.l.Relist(fill({"apple", "banana", "damson"})); // cherry gone
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+    EXPECT_TRUE(clicks.nodes.empty());
+    ASSERT_EQ(x.l.Count(), 3);
+    EXPECT_EQ(ui::ListView::Text(x.l.currentItem()), "banana");
+    EXPECT_EQ(x.l.SelectedItems(), (QList<ui::ListItem*>{x.l.Item(1), x.l.Item(2)}));
+    // the row shown gone: nothing shows in its place, nothing asks
+    x.l.Relist(fill({"apple", "damson"}));
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+    EXPECT_TRUE(clicks.nodes.empty());
+    EXPECT_EQ(x.l.SelectedItems(), QList<ui::ListItem*>{x.l.Item(1)});
+    EXPECT_EQ(x.l.currentItem(), nullptr);
+}
+
+// A real click on a heading raises the list's column click, with the column.
+TEST(ListMouse, AHeadingClickIsTheColumnClick) {
+    ui::ListView l;
+    l.AddColumn("名称", 80);
+    l.AddColumn("数量", 80);
+    l.AddItem("apple");
+    showFocused(l);
+    std::vector<int> columns;
+    QObject::connect(&l, &ui::ListView::ColumnClick, &l, [&](int c) { columns.push_back(c); });
+    QHeaderView* h = l.header();
+    for (const int c : {1, 0, 1})
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
+    EXPECT_EQ(columns, (std::vector<int>{1, 0, 1}));
 }
 
 // Every way out of a window that holds input not yet saved asks, through

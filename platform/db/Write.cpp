@@ -1,0 +1,29 @@
+#include "db/Write.h"
+
+namespace db {
+
+QString GoneText(const QString& name) {
+    return QStringLiteral("%1已在其他窗口或另一个程序中被删除，本次没有保存任何数据。").arg(name);
+}
+
+void RequireRecord(Connection& cnn, const ShownRecord& record) {
+    const Variant found = cnn.Scalar(QStringLiteral("select 1 from %1 where %2 = ? limit 1")
+                                         .arg(QuoteIdent(record.table), QuoteIdent(record.key)),
+                                     {record.id});
+    if (found.isNull()) throw Refusal(GoneText(record.name), true);
+}
+
+namespace detail {
+sys::Status WriteStatus(Connection& cnn, const std::function<void()>& work) {
+    const bool outermost = !cnn.InTransaction();
+    try {
+        cnn.Transaction(work);
+    } catch (const Refusal& r) {
+        if (!outermost) throw; // the transaction it belongs to rolls back
+        return r.gone() ? sys::Status::Gone(r.text()) : sys::Status::Refused(r.text());
+    }
+    return sys::Status::Done();
+}
+} // namespace detail
+
+} // namespace db
