@@ -2,6 +2,8 @@
 
 #include "shell/ListText.h"
 
+#include <QHeaderView>
+
 void LstSort(ui::ListView* lst, int column) {
     if (!lst || column < 0) return;
     // the direction belongs to the list: ascending becomes descending, any
@@ -14,4 +16,7 @@ void LstSort(ui::ListView* lst, int column) {
         const int c = CompareListText(a->text(column), b->text(column));
         return nowDescending ? c > 0 : c < 0;
     });
+    // the heading shows the column and the direction
+    lst->header()->setSortIndicatorShown(true);
+    lst->header()->setSortIndicator(column, nowDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
