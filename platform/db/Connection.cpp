@@ -149,7 +149,12 @@ void checkFile(const QString& path) {
     if (::faccessat(AT_FDCWD, f8.constData(), X_OK, AT_EACCESS) != 0 && errno == EACCES)
         refuse(DbError::Kind::NoPermission,
                QStringLiteral("没有权限访问数据库所在的文件夹“%1”。").arg(pathText(folder)));
-    if (!fi.exists() || fi.isDir())
+    if (fi.isDir())
+        refuse(DbError::Kind::Missing,
+               QStringLiteral("“%1”是一个文件夹，不是数据库文件。请把这个文件夹移走或改名，"
+                              "再把数据库文件放在这里。")
+                   .arg(pathText(path)));
+    if (!fi.exists())
         refuse(DbError::Kind::Missing, QStringLiteral("找不到数据库文件“%1”。").arg(pathText(path)));
     if (::faccessat(AT_FDCWD, p8.constData(), R_OK | W_OK, AT_EACCESS) != 0)
         refuse(DbError::Kind::NoPermission,

@@ -76,6 +76,15 @@ TEST_F(DbLayer, OpenFailuresAreToldApartAndLeaveNothingOpen) {
         EXPECT_FALSE(cnn.IsOpen());
     }
     EXPECT_FALSE(QFile::exists(dir() + "/nothing")); // opening never creates a file
+    // a folder in the file's place is named as a folder
+    ASSERT_TRUE(QDir(dir()).mkdir("qv_nb_folder"));
+    try {
+        Connection cnn;
+        cnn.Open(Connection::MakeConnectionString(dir() + "/qv_nb_folder", testdb::kPassword));
+        ADD_FAILURE() << "opened a folder";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().contains("是一个文件夹，不是数据库文件")) << e.what();
+    }
 }
 
 // A file as earlier versions made it: pages of 1024 bytes, and a row that
