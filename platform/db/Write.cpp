@@ -3,7 +3,8 @@
 namespace db {
 
 QString GoneText(const QString& name) {
-    return QStringLiteral("%1已在其他窗口或另一个程序中被删除，本次没有保存任何数据。").arg(name);
+    // the name on a line of its own: a long one is not broken in the middle
+    return QStringLiteral("%1\n已在其他窗口或另一个程序中被删除，本次没有保存任何数据。").arg(name);
 }
 
 void RequireRecord(Connection& cnn, const ShownRecord& record) {

@@ -43,7 +43,8 @@ struct ShownRecord {
     QString key = QStringLiteral("id");
 };
 
-// What is said of a record deleted since the window showed it.
+// What is said of a record deleted since the window showed it (the name on
+// a line of its own).
 QString GoneText(const QString& name);
 
 // Inside a write: refuses it as gone when the record is no longer there.

@@ -888,7 +888,7 @@ TEST_F(DbLayer, AWriteOntoARecordGoneWritesNothingAndSaysWhichRecord) {
     const sys::Result<int> gone = write("t1");
     EXPECT_TRUE(gone.refused());
     EXPECT_TRUE(gone.gone());
-    EXPECT_EQ(gone.message(), "教师“赵强”已在其他窗口或另一个程序中被删除，本次没有保存任何数据。");
+    EXPECT_EQ(gone.message(), "教师“赵强”\n已在其他窗口或另一个程序中被删除，本次没有保存任何数据。");
     EXPECT_EQ(count(), 1);
     // a plain refusal is no record gone
     const sys::Status refused = db::Write(Cnn, [] { throw db::Refusal("不行"); });
