@@ -104,7 +104,8 @@ frmYHGL::frmYHGL() {
     });
     TV->SetPickReplacesInput(form_);
     lstUserXI->SetPickReplacesInput(form_);
-    ui::AskBeforeClosing(this, [this] { return form_.Changed(); });
+    // Esc closes it as 返回 does; every way out asks while the fields hold input
+    ui::CloseOnEscape(this, [this] { return form_.Changed(); });
     ui::OnSignal(TV, &ui::TreeView::NodeClick, this, [this](ui::TreeNode* node) { TV_NodeClick(node); });
     ui::OnSignal(lstUserXI, &ui::ListView::ItemClick, this, [this](ui::ListItem*) { lstUserXI_Click(); });
     ui::OnSignal(NBtTj, &QPushButton::clicked, this, [this] { NBtTj_Click(); });
