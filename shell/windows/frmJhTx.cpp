@@ -206,7 +206,9 @@ void frmJhTx::NiceButton5_Click() {
     ui::ListItem* sel = lstinfo->SelectedItem();
     if (!sel || IsPlaceholder(sel)) return;
     const QString name = ShownName(sel);
-    if (!ui::AskBeforeLoss(DeleteQuestion(name), ui::vbQuestion, QStringLiteral("提示"))) return;
+    const QString question =
+        DeleteQuestion(ui::ListView::Text(sel), ui::ListView::SubItem(sel, 1), ui::ListView::SubItem(sel, 2));
+    if (!ui::AskBeforeLoss(question, ui::vbQuestion, QStringLiteral("提示"))) return;
     const sys::Status r = models::DeleteModel(Cnn, ui::ListView::TagText(sel), name);
     if (r.gone())
         ShowGone(r.message());
@@ -219,9 +221,12 @@ void frmJhTx::NiceButton5_Click() {
     ToAdding();
 }
 
-// Short lines, each read whole: the box breaks no word of them.
-QString frmJhTx::DeleteQuestion(const QString& model) {
-    return QStringLiteral("您将永久删除%1。\n删除后不能恢复。\n\n是否删除？").arg(model);
+// What is lost on a short line, the model's name and its term on lines of
+// their own: the box breaks no word of them.
+QString frmJhTx::DeleteQuestion(const QString& xn, const QString& xq, const QString& name) {
+    return QStringLiteral(
+               "您将永久删除下面的排课模型，删除后不能恢复：\n“%1”\n（%2学年 第%3学期）\n\n是否删除？")
+        .arg(name, xn, xq);
 }
 
 void frmJhTx::closeEvent(QCloseEvent* e) {

@@ -45,8 +45,8 @@ class frmJhTx : public QWidget {
     static int SaveIcon(const QString& message);
     void NiceButton4_Click(); // 刷新
     void NiceButton5_Click(); // 删除
-    // Asked by 删除 about the model named (models::ModelName), 否 the default.
-    static QString DeleteQuestion(const QString& model);
+    // Asked by 删除 about the model of that 学年, 学期 and 排课名称, 否 the default.
+    static QString DeleteQuestion(const QString& xn, const QString& xq, const QString& name);
     // How messages name the model of a row: models::ModelName.
     static QString ShownName(const QTreeWidgetItem* row);
     // The edit fields hold what the user typed or chose and 确定 has not

@@ -355,7 +355,11 @@ TEST_F(Models, EditorAddsChangesAndDeletes) {
     ASSERT_EQ(f.lstinfo->SelectedItem(), first);
     const QString shownName = f.Pkname->text();
     EXPECT_EQ(shownName, ListView::SubItem(first, 2));
-    const QString question = frmJhTx::DeleteQuestion(frmJhTx::ShownName(first));
+    const QString question =
+        frmJhTx::DeleteQuestion(ListView::Text(first), ListView::SubItem(first, 1), shownName);
+    EXPECT_EQ(question, "您将永久删除下面的排课模型，删除后不能恢复：\n“" + shownName + "”\n（" +
+                            ListView::Text(first) + "学年 第" + ListView::SubItem(first, 1) +
+                            "学期）\n\n是否删除？");
     EXPECT_EQ(frmJhTx::ShownName(first), "排课模型“" + shownName + "”（" + ListView::Text(first) + "学年 第" +
                                              ListView::SubItem(first, 1) + "学期）");
     for (const int answer : {int(ui::msgtest::DefaultButton), int(ui::vbYes)}) {
