@@ -3,6 +3,7 @@
 #include "shell/Globals.h"
 #include "shell/Helpers.h"
 #include "db/Recordset.h"
+#include "db/Write.h"
 
 namespace models {
 
@@ -52,43 +53,79 @@ bool IsCurrent(db::Connection& cnn, const QString& id) {
 SaveResult Refuse(const QString& text) {
     return SaveResult::Refused(text);
 }
+
+const QString kDuplicateText = QStringLiteral("已用相同的记录!");
+
+bool Exists(db::Connection& cnn, const QString& id) {
+    return !cnn.Scalar(QStringLiteral("select 1 from sz_xn where id = ?"), {id}).isNull();
+}
 } // namespace
 
+QString ModelName(const QString& xn, const QString& xq, const QString& name) {
+    return QStringLiteral("排课模型“%1”（%2学年 第%3学期）").arg(name, xn, xq);
+}
+
 SaveResult SaveModel(db::Connection& cnn, EditMode mode, const QString& rowId, const ModelFields& f,
-                     const std::function<bool()>& confirmChange) {
+                     const std::function<bool()>& confirmChange, const QString& shownName) {
     const QString name = f.name.trimmed();
     if (name.isEmpty()) return Refuse(QStringLiteral("请输入排课名称!"));
     if (f.xn.isEmpty()) return Refuse(QStringLiteral("请输入学年!"));
     if (f.xq.isEmpty()) return Refuse(QStringLiteral("请输入学期!"));
     if (mode == EditMode::NoSelection) return Refuse(QString());
 
-    const QString exceptId = mode == EditMode::Change ? rowId : QString();
+    const bool change = mode == EditMode::Change;
+    const QString exceptId = change ? rowId : QString();
     if (!f.kxsj.isValid() || !f.fjsj.isValid() || f.kxsj >= f.fjsj) return Refuse(kDatesOutOfOrder);
-    if (IsDuplicate(cnn, f.xn, f.xq, name, exceptId)) return Refuse(QStringLiteral("已用相同的记录!"));
+    const db::ShownRecord shown{QStringLiteral("sz_xn"), rowId,
+                                shownName.isEmpty() ? ModelName(f.xn, f.xq, name) : shownName};
+    // a model gone by now is said at once, without asking to change it
+    if (change && !Exists(cnn, rowId)) return SaveResult::Gone(db::GoneText(shown.name));
+    if (IsDuplicate(cnn, f.xn, f.xq, name, exceptId)) return Refuse(kDuplicateText);
+    if (change && confirmChange && !confirmChange()) return Refuse(QString());
 
     const QString kx = DateText(f.kxsj), fj = DateText(f.fjsj);
-    if (mode == EditMode::Add) {
-        const QString id = CreateGUIDEx();
-        cnn.Execute(
+    bool current = false;
+    // checked again where it is written: another program may have deleted
+    // the model, or stored the names, while the question was open
+    const SaveResult written = db::Write(cnn, [&] {
+        if (change) db::RequireRecord(cnn, shown);
+        if (IsDuplicate(cnn, f.xn, f.xq, name, exceptId)) throw db::Refusal(kDuplicateText);
+        if (!change) {
+            const QString id = CreateGUIDEx();
+            cnn.Execute(
+                QStringLiteral(
+                    "insert into sz_xn (id, 学年, 学期, 排课名称, 开学时间, 放假时间) values (?,?,?,?,?,?)"),
+                {id, f.xn, f.xq, name, kx, fj});
+            return id;
+        }
+        // the current model, renamed here, stays the current model
+        current = IsCurrent(cnn, rowId);
+        const int64_t n = cnn.Execute(
             QStringLiteral(
-                "insert into sz_xn (id, 学年, 学期, 排课名称, 开学时间, 放假时间) values (?,?,?,?,?,?)"),
-            {id, f.xn, f.xq, name, kx, fj});
-        return SaveResult::Done(id, QStringLiteral("添加成功"));
-    }
-
-    if (confirmChange && !confirmChange()) return Refuse(QString());
-    // the current model, renamed here, stays the current model
-    const bool current = IsCurrent(cnn, rowId);
-    cnn.Execute(
-        QStringLiteral(
-            "update sz_xn set 学年 = ?, 学期 = ?, 排课名称 = ?, 开学时间 = ?, 放假时间 = ? where id = ?"),
-        {f.xn, f.xq, name, kx, fj, rowId});
+                "update sz_xn set 学年 = ?, 学期 = ?, 排课名称 = ?, 开学时间 = ?, 放假时间 = ? where id = ?"),
+            {f.xn, f.xq, name, kx, fj, rowId});
+        if (n < 1) throw db::Refusal(db::GoneText(shown.name), true);
+        return rowId;
+    });
+    if (!written) return written;
     if (current) {
         S_Xn = f.xn;
         S_Xq = f.xq;
         S_PkName = name;
     }
-    return SaveResult::Done(rowId, QStringLiteral("更新成功"));
+    return SaveResult::Done(written.value(),
+                            change ? QStringLiteral("更新成功") : QStringLiteral("添加成功"));
+}
+
+sys::Status DeleteModel(db::Connection& cnn, const QString& id, const QString& shownName) {
+    bool current = false;
+    const sys::Status deleted = db::Write(cnn, [&] {
+        db::RequireRecord(cnn, {QStringLiteral("sz_xn"), id, shownName});
+        current = IsCurrent(cnn, id);
+        cnn.Execute(QStringLiteral("delete from sz_xn where id = ?"), {id});
+    });
+    if (deleted && current) ClearCurrentModel();
+    return deleted;
 }
 
 int DeleteModel(db::Connection& cnn, const QString& id) {

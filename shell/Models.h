@@ -47,19 +47,31 @@ enum class EditMode {
 // The refusal of dates out of order (开学时间 not before 放假时间).
 inline const QString kDatesOutOfOrder = QStringLiteral("对不起,日期有误! 开学时间必须小于放假时间!");
 
+// How a message names a model: 排课模型“2027春季”（2026-2027学年 第2学期）.
+QString ModelName(const QString& xn, const QString& xq, const QString& name);
+
 // Runs the editor's 确定: the field checks, then in adding or changing mode the
 // date test and the duplicate test (changes exclude the row itself), the
 // question before a change (confirmChange returns true for Yes), and the
 // insert or update. Refused with the rule's message, or without a word when
 // nothing is selected or the change is not confirmed; done with "添加成功" or
 // "更新成功" and the id of the added or changed model. The current model,
-// renamed, stays the current model. Database errors are thrown
-// (db::DbError).
+// renamed, stays the current model. The write checks, in its transaction,
+// that a model changed is still there and that no other model has the names
+// meanwhile: a model deleted since the window showed it (shownName, as
+// ModelName names it; the fields' names when empty) is refused as gone
+// (sys::Result::Gone, db::GoneText), writing nothing, before the question
+// when it is gone by then. Database errors are thrown (db::DbError).
 sys::Result<QString> SaveModel(db::Connection& cnn, EditMode mode, const QString& rowId, const ModelFields& f,
-                               const std::function<bool()>& confirmChange);
+                               const std::function<bool()>& confirmChange,
+                               const QString& shownName = QString());
 
-// Deletes the model with that id; no model is current any more when it was
-// the current model. Returns the number of rows deleted.
+// 删除 of the model shown (shownName as ModelName names it): refused as gone,
+// deleting nothing, when it is no longer there. No model is current any more
+// when it was the current model.
+sys::Status DeleteModel(db::Connection& cnn, const QString& id, const QString& shownName);
+// Deletes the model with that id, whatever it shows now (the current model
+// as above). Returns the number of rows deleted.
 int DeleteModel(db::Connection& cnn, const QString& id);
 
 // True when a model other than exceptId has these three names (names compare

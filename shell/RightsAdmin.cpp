@@ -2,7 +2,9 @@
 
 #include "shell/Administrators.h"
 #include "shell/Rights.h"
+#include "shell/Users.h"
 #include "db/Recordset.h"
+#include "db/Write.h"
 #include "sys/System.h"
 
 #include <QHash>
@@ -62,19 +64,28 @@ QString TagUserId(const QString& tag) {
     return tag.section(TAB, 2, 2);
 }
 
-sys::Status SaveGrants(db::Connection& cnn, const db::Variant& userId, const std::vector<Grant>& grants) {
+namespace {
+// Inside the write: the user is still there.
+void requireUser(db::Connection& cnn, const ShownUser& user) {
+    db::RequireRecord(cnn, {QStringLiteral("e_user"), user.id, users::UserName(user.name)});
+}
+} // namespace
+
+sys::Status SaveGrants(db::Connection& cnn, const ShownUser& user, const std::vector<Grant>& grants) {
     return admins::KeepingAnAdministrator(cnn, [&] {
-        cnn.Execute(QStringLiteral("delete from e_userqxen where userid=?"), {userId});
+        requireUser(cnn, user);
+        cnn.Execute(QStringLiteral("delete from e_userqxen where userid=?"), {user.id});
         for (const Grant& g : grants)
             cnn.Execute(QStringLiteral("insert into e_userqxen (qxid, userid, enable) values (?,?,?)"),
-                        {db::Variant(g.itemId), userId, g.enable ? 1 : 0});
+                        {db::Variant(g.itemId), user.id, g.enable ? 1 : 0});
     });
 }
 
-sys::Result<int64_t> ClearGrants(db::Connection& cnn, const db::Variant& userId) {
+sys::Result<int64_t> ClearGrants(db::Connection& cnn, const ShownUser& user) {
     int64_t cleared = 0;
     const sys::Status kept = admins::KeepingAnAdministrator(cnn, [&] {
-        cleared = cnn.Execute(QStringLiteral("delete from e_userqxen where userid=?"), {userId});
+        requireUser(cnn, user);
+        cleared = cnn.Execute(QStringLiteral("delete from e_userqxen where userid=?"), {user.id});
     });
     if (!kept) return sys::Result<int64_t>::From(kept);
     return sys::Result<int64_t>::Done(cleared);

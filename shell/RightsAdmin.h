@@ -31,13 +31,20 @@ struct Grant {
     int64_t itemId;
     bool enable;
 };
+// The user whose grants are saved or cleared, as the window shows it: the
+// id and the name a message gives ("小李" is named 用户“小李”).
+struct ShownUser {
+    db::Variant id;
+    QString name;
+};
 // Replaces the user's grants with one row per given item, in one transaction;
 // refused, changing nothing, when the installation would be left without a
-// user who administers it (admins::KeepingAnAdministrator).
-sys::Status SaveGrants(db::Connection& cnn, const db::Variant& userId, const std::vector<Grant>& grants);
+// user who administers it (admins::KeepingAnAdministrator), and as gone
+// (db::GoneText), writing nothing, when the user was deleted meanwhile.
+sys::Status SaveGrants(db::Connection& cnn, const ShownUser& user, const std::vector<Grant>& grants);
 // Deletes every grant row of the user and says how many there were; refused
 // as a save is.
-sys::Result<int64_t> ClearGrants(db::Connection& cnn, const db::Variant& userId);
+sys::Result<int64_t> ClearGrants(db::Connection& cnn, const ShownUser& user);
 
 // Opens a rights-definition file with its password (the RightsFilePassword
 // setting when password is null); throws db::DbError when it cannot.

@@ -3,6 +3,7 @@
 #include "shell/Administrators.h"
 #include "shell/Helpers.h"
 #include "db/Recordset.h"
+#include "db/Write.h"
 #include "sys/System.h"
 
 #include <limits>
@@ -18,6 +19,10 @@ db::Variant idOf(const QString& idText) {
     return id ? db::Variant(*id) : db::Variant();
 }
 } // namespace
+
+QString UserName(const QString& name) {
+    return QStringLiteral("用户“%1”").arg(name);
+}
 
 bool IsAdminLevel(const db::Variant& admin) {
     return !admin.isNull() && admin.toString() != "" && admin.toInt() == 0;
@@ -193,22 +198,48 @@ UserResult AddUser(db::Connection& cnn, const QString& nameIn, const QString& pa
     return UserResult::Done({}, QStringLiteral("添加用户成功!"));
 }
 
+namespace {
+sys::Status fromRefusal(const db::Refusal& r, const QString& focus = QString()) {
+    return r.gone() ? sys::Status::Gone(r.text()) : sys::Status::Refused(r.text(), focus);
+}
+
+// The stored user a change or a delete is about, as shown: refused as gone
+// when the window showed it by name, else with the text for no user.
+db::Recordset storedUser(db::Connection& cnn, const db::Variant& id, const QString& shownName,
+                         const QString& noneText) {
+    db::Recordset stored = cnn.Query(QStringLiteral("select admin from e_user where id=?"), {id});
+    if (!stored.Eof()) return stored;
+    if (shownName.isEmpty()) throw db::Refusal(noneText);
+    throw db::Refusal(db::GoneText(UserName(shownName)), true);
+}
+
+// The box a refused change puts the focus in.
+QString changeFocus(const QString& refusal) {
+    if (refusal == kNameTakenOnChange) return kNameBox;
+    if (refusal == admins::kLastAdministratorText) return kModuleBox;
+    return QString();
+}
+} // namespace
+
 UserResult ChangeUser(db::Connection& cnn, const QString& idText, const QString& nameIn,
-                      const QString& password, const QString& qx, const QString& role, int hashIterations) {
+                      const QString& password, const QString& qx, const QString& role, int hashIterations,
+                      const QString& shownName) {
     if (idText.trimmed().isEmpty()) return refuse(QString());
     const db::Variant id = idOf(idText);
     if (id.isNull()) return refuse(kBadNumberText, kIdBox);
     if (UserResult missing = fieldsMissing(nameIn, nullptr, qx, role); !missing) return missing;
-    db::Recordset stored = cnn.Query(QStringLiteral("select admin from e_user where id=?"), {id});
-    if (stored.Eof()) return refuse(QStringLiteral("请选择一个用户"));
-    // The protection looks at the stored level of the user being changed.
-    if (IsAdminLevel(stored[0]) && role != kAdminText) return refuse(QStringLiteral("管理员权限不能修改!"));
     const QString name = nameIn.trimmed();
-    if (nameTaken(cnn, name, id)) return refuse(kNameTakenOnChange, kNameBox);
     const int admin = role == kAdminText ? 0 : 1;
     const QString hash = password.isEmpty() ? QString() : hashOrThrow(password, hashIterations);
-    // A module text without 排课管理 would shut the user out of the log-in.
+    // What the stored user allows is checked where it is written, so that a
+    // user deleted or changed meanwhile is told. A module text without
+    // 排课管理 would shut the user out of the log-in.
     const sys::Status kept = admins::KeepingAnAdministrator(cnn, [&] {
+        db::Recordset stored = storedUser(cnn, id, shownName, QStringLiteral("请选择一个用户"));
+        // The protection looks at the stored level of the user being changed.
+        if (IsAdminLevel(stored[0]) && role != kAdminText)
+            throw db::Refusal(QStringLiteral("管理员权限不能修改!"));
+        if (nameTaken(cnn, name, id)) throw db::Refusal(kNameTakenOnChange);
         if (hash.isEmpty())
             cnn.Execute(QStringLiteral("update e_user set name=?, qx=?, admin=? where id=?"),
                         {name, qx, admin, id});
@@ -216,25 +247,36 @@ UserResult ChangeUser(db::Connection& cnn, const QString& idText, const QString&
             cnn.Execute(QStringLiteral("update e_user set name=?, pwd=?, qx=?, admin=? where id=?"),
                         {name, hash, qx, admin, id});
     });
-    if (!kept) return refuse(kept.message(), kModuleBox);
+    if (kept.gone()) return kept;
+    if (!kept) return refuse(kept.message(), changeFocus(kept.message()));
     return UserResult::Done({}, QStringLiteral("修改信息成功!"));
 }
 
-sys::Status DeleteUser(db::Connection& cnn, const QString& idText, const std::function<bool()>& confirm) {
+sys::Status DeleteUser(db::Connection& cnn, const QString& idText, const std::function<bool()>& confirm,
+                       const QString& shownName) {
     const QString none = QStringLiteral("请选择要删除的用户!");
     if (idText.trimmed().isEmpty()) return sys::Status::Refused(none);
     const db::Variant id = idOf(idText);
-    db::Recordset stored = cnn.Query(QStringLiteral("select admin from e_user where id=?"), {id});
-    if (stored.Eof()) return sys::Status::Refused(none);
-    if (IsAdminLevel(stored[0]))
-        return sys::Status::Refused(QStringLiteral("超级用户拥有最高权限,不能删除!"));
+    const auto check = [&] {
+        db::Recordset stored = storedUser(cnn, id, shownName, none);
+        if (IsAdminLevel(stored[0])) throw db::Refusal(QStringLiteral("超级用户拥有最高权限,不能删除!"));
+    };
+    try {
+        check();
+    } catch (const db::Refusal& r) {
+        return fromRefusal(r);
+    }
     if (admins::IsLastAdministrator(cnn, id.toInt()))
         return sys::Status::Refused(admins::kLastAdministratorText);
     if (confirm && !confirm()) return sys::Status::Refused(QString());
-    cnn.Transaction([&] {
+    // checked again where it is deleted: the user, the level and that
+    // another user still administers the installation
+    const sys::Status kept = admins::KeepingAnAdministrator(cnn, [&] {
+        check();
         cnn.Execute(QStringLiteral("delete from e_userqxen where userid=?"), {id});
         cnn.Execute(QStringLiteral("delete from e_user where id=?"), {id});
     });
+    if (!kept) return kept;
     return sys::Status::Done({}, QStringLiteral("删除用户成功!"));
 }
 

@@ -19,6 +19,9 @@ inline const QString kUserText = QStringLiteral("普通用户");
 inline const QString kModule = QStringLiteral("排课管理");
 inline const QString kPasswordMask = QStringLiteral("******");
 
+// How a message names a user: 用户“小李”.
+QString UserName(const QString& name);
+
 // "管理员" for a stored level 0, "普通用户" for anything else.
 QString RoleText(const db::Variant& admin);
 bool IsAdminLevel(const db::Variant& admin);
@@ -88,18 +91,27 @@ inline const QString kPasswordBox = QStringLiteral("txtYHMM");
 inline const QString kModuleBox = QStringLiteral("comGLQX");
 inline const QString kRoleBox = QStringLiteral("comYHQX");
 
+// Passwords are hashed at the installation's strength (sys::PasswordIterations).
+inline constexpr int kInstalledStrength = 0;
+
 // 添加用户. role is the role box's text ("" when none is chosen).
 UserResult AddUser(db::Connection& cnn, const QString& name, const QString& password, const QString& qx,
-                   const QString& role, int hashIterations = 600000);
+                   const QString& role, int hashIterations = kInstalledStrength);
 // 修改信息 of the user whose id is idText. An empty password keeps the stored one.
 // Refused when it would leave no user who administers the installation
-// (admins::KeepingAnAdministrator).
+// (admins::KeepingAnAdministrator). The stored user is checked again in the
+// write: a user the window showed under shownName and deleted meanwhile is
+// refused as gone (db::GoneText), writing nothing; without a name shown, a
+// missing user is refused with "请选择一个用户".
 UserResult ChangeUser(db::Connection& cnn, const QString& idText, const QString& name,
                       const QString& password, const QString& qx, const QString& role,
-                      int hashIterations = 600000);
+                      int hashIterations = kInstalledStrength, const QString& shownName = QString());
 // 删除用户: refused for a missing user, a 管理员 or the last user who
 // administers the installation; then, when confirm returns true, deletes the
-// user and the user's grants together. A "no" refuses without a word.
-sys::Status DeleteUser(db::Connection& cnn, const QString& idText, const std::function<bool()>& confirm = {});
+// user and the user's grants together, checking all of it again in the
+// write. A "no" refuses without a word. A user shown under shownName and
+// deleted meanwhile is refused as gone, as a change is.
+sys::Status DeleteUser(db::Connection& cnn, const QString& idText, const std::function<bool()>& confirm = {},
+                       const QString& shownName = QString());
 
 } // namespace users

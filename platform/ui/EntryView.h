@@ -55,6 +55,10 @@ class EntryView : public QTreeWidget {
     void SetPickReplacesInput(ShownInput& input) {
         SetPickReplacesInput([&input] { return input.Changed(); }, [&input] { input.Mark(); });
     }
+    // Entries whose pick replaces nothing (keeps says so): the pick asks
+    // nothing and the input stays, for the window to keep (a placeholder row
+    // 添加新记录 keeps what was typed for the record to add).
+    void SetPickKeepsInput(std::function<bool(QTreeWidgetItem*)> keeps) { keeps_ = std::move(keeps); }
 
   protected:
     explicit EntryView(QWidget* parent);
@@ -98,9 +102,9 @@ class EntryView : public QTreeWidget {
     void settle();
     // The same after a move of the program's.
     void showHighlighted();
-    // The user answers whether showing another entry may replace unsaved
-    // input; on 是 the input is given up.
-    bool mayReplaceInput() const;
+    // The user answers whether showing the entry may replace unsaved input;
+    // on 是 the input is given up.
+    bool mayReplaceInput(QTreeWidgetItem* to) const;
     // The highlight as it is now counts as what the window shows.
     void markShown();
     // The current entry and the selection as they are now are the place a
@@ -113,6 +117,7 @@ class EntryView : public QTreeWidget {
 
     std::function<bool()> unsaved_;
     std::function<void()> drop_;
+    std::function<bool(QTreeWidgetItem*)> keeps_;
     int userEvents_ = 0;                 // nesting of the user's events being handled
     int program_ = 0;                    // nesting of the program's work inside them
     int moving_ = 0;                     // nesting of the program's moves made of several steps

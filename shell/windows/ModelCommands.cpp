@@ -11,6 +11,11 @@ void RegisterModelCommands() {
     SetModelGuard([] { return ShowModelChooser(); });
     // 选择学年学期: the chooser, also when a model is chosen
     RegisterCommand(QStringLiteral("M_XnXq"), [] { ShowModelChooser(); });
-    // 排课模型设置: the model editor, modeless
-    RegisterCommand(QStringLiteral("M_PkJh"), [] { ShowModeless(&ui::Instance<frmJhTx>()); });
+    // 排课模型设置: the model editor, modeless; brought to the front again, it
+    // starts adding, keeping what was typed
+    RegisterCommand(QStringLiteral("M_PkJh"), [] {
+        frmJhTx& f = ui::Instance<frmJhTx>();
+        if (f.isVisible()) f.StartAdding();
+        ShowModeless(&f);
+    });
 }

@@ -80,18 +80,26 @@ frmJhTx::frmJhTx(QWidget* parent) : QWidget(parent) {
 
     ui::OnSignal(lstinfo, &ui::ListView::ItemClick, this,
                  [this](ui::ListItem* it) { lstinfo_ItemClick(it); });
-    // a model picked fills the fields: input not saved asks first
+    // a model picked fills the fields: input not saved asks first; the
+    // placeholder row takes what was typed as the model to add
     lstinfo->SetPickReplacesInput(shown_);
+    lstinfo->SetPickKeepsInput([](QTreeWidgetItem* it) { return IsPlaceholder(it); });
     ui::OnSignal(NiceButton1, &QPushButton::clicked, this, [this] { NiceButton1_Click(); });
     ui::OnSignal(NiceButton4, &QPushButton::clicked, this, [this] { NiceButton4_Click(); });
     ui::OnSignal(NiceButton5, &QPushButton::clicked, this, [this] { NiceButton5_Click(); });
     ui::SetDefaultButton(this, NiceButton1); // Enter in 放假时间 presses 确定
 
+    // a date typed and not yet read is input as well
     shown_ = ui::ShownInput([this] {
-        return QStringList{cmbXn->currentText(), cmbXq->currentText(), Pkname->text(),
-                           DTS->date().toString(Qt::ISODate), DTE->date().toString(Qt::ISODate)};
+        return QStringList{cmbXn->currentText(), cmbXq->currentText(), Pkname->text(), DTS->ShownText(),
+                           DTE->ShownText()};
     });
     Form_Load();
+}
+
+void frmJhTx::StartAdding() {
+    ToAdding();
+    cmbXn->setFocus();
 }
 
 void frmJhTx::Form_Load() {
@@ -102,8 +110,9 @@ void frmJhTx::Form_Load() {
     cmbXq->setCurrentIndex(-1);
     DTS->setDate(today);
     DTE->setDate(today);
-    shown_.Mark(); // an empty form, until the list shows its first row in it
+    shown_.Mark(); // an empty form
     FillList();
+    StartAdding();
 }
 
 // A fill highlights the first row, which the list shows in the fields: what
@@ -112,9 +121,27 @@ void frmJhTx::FillList() {
     viewlst(" 1=1 ", QStringLiteral("sz_xn"), lstinfo, ViewlstOption::ModelEditor);
 }
 
+void frmJhTx::ToAdding() {
+    if (lstinfo->Count() > 0) lstinfo->SetSelectedItem(lstinfo->Item(lstinfo->Count() - 1));
+}
+
+QString frmJhTx::ShownName(const QTreeWidgetItem* row) {
+    return models::ModelName(ui::ListView::Text(row), ui::ListView::SubItem(row, 1),
+                             ui::ListView::SubItem(row, 2));
+}
+
+// The model shown was deleted meanwhile: said, and the list shown as it now
+// stands, the fields as they are.
+void frmJhTx::ShowGone(const QString& message) {
+    ui::MsgBox(message, ui::vbExclamation, ui::WarnTitle);
+    lstinfo->Relist([this] { FillList(); });
+}
+
 void frmJhTx::lstinfo_ItemClick(QTreeWidgetItem* item) {
     if (!item) return;
     if (IsPlaceholder(item)) {
+        // what was typed belongs to no model yet: it is the model to add
+        if (shown_.Changed()) return;
         cmbXn->setCurrentIndex(cmbXn->count() >= 7 ? 6 : cmbXn->count() - 1);
         cmbXq->setCurrentIndex(0);
         Pkname->clear();
@@ -141,14 +168,21 @@ void frmJhTx::lstinfo_ItemClick(QTreeWidgetItem* item) {
 }
 
 void frmJhTx::NiceButton1_Click() {
+    // a date typed and not yet read is read first; one that is no date stops here
+    if (!DTS->Commit() || !DTE->Commit()) return;
     const models::ModelFields f{cmbXn->currentText(), cmbXq->currentText(), Pkname->text(), DTS->date(),
                                 DTE->date()};
     ui::ListItem* sel = lstinfo->SelectedItem();
     const models::EditMode mode = !sel                 ? models::EditMode::NoSelection
                                   : IsPlaceholder(sel) ? models::EditMode::Add
                                                        : models::EditMode::Change;
-    const auto r =
-        models::SaveModel(Cnn, mode, ui::ListView::TagText(sel), f, [] { return AskChangeRecord(); });
+    const auto r = models::SaveModel(
+        Cnn, mode, ui::ListView::TagText(sel), f, [] { return AskChangeRecord(); },
+        mode == models::EditMode::Change ? ShownName(sel) : QString());
+    if (r.gone()) {
+        ShowGone(r.message());
+        return;
+    }
     if (!r.message().isEmpty()) ui::MsgBox(r.message(), SaveIcon(r.message()), QStringLiteral("提示"));
     if (!r.ok()) return;
     shown_.Mark(); // saved
@@ -166,21 +200,33 @@ void frmJhTx::NiceButton4_Click() {
 
 // 删除 asks first, 否 the default: one key on the focused button must not
 // delete a term. The deleted model's row goes from the list and the editor
-// is left adding, on the placeholder row.
+// is left adding, on the placeholder row. A model deleted meanwhile is said
+// to be gone, and the list shown as it now stands.
 void frmJhTx::NiceButton5_Click() {
     ui::ListItem* sel = lstinfo->SelectedItem();
     if (!sel || IsPlaceholder(sel)) return;
-    const QString name = ui::ListView::Text(sel) + QStringLiteral("学年第") + ui::ListView::SubItem(sel, 1) +
-                         QStringLiteral("学期 ") + ui::ListView::SubItem(sel, 2);
-    if (!ui::AskBeforeLoss(DeleteQuestion(name), ui::vbQuestion, QStringLiteral("提示"))) return;
-    models::DeleteModel(Cnn, ui::ListView::TagText(sel));
-    lstinfo->RemoveItem(sel);
+    const QString name = ShownName(sel);
+    const QString question =
+        DeleteQuestion(ui::ListView::Text(sel), ui::ListView::SubItem(sel, 1), ui::ListView::SubItem(sel, 2));
+    if (!ui::AskBeforeLoss(question, ui::vbQuestion, QStringLiteral("提示"))) return;
+    const sys::Status r = models::DeleteModel(Cnn, ui::ListView::TagText(sel), name);
+    if (r.gone())
+        ShowGone(r.message());
+    else if (!r.ok()) {
+        ui::MsgBox(r.message(), ui::vbExclamation, QStringLiteral("提示"));
+        return;
+    } else
+        lstinfo->RemoveItem(sel);
     shown_.Mark(); // the deleted model's values are not input to keep
-    lstinfo->SetSelectedItem(lstinfo->Item(lstinfo->Count() - 1));
+    ToAdding();
 }
 
-QString frmJhTx::DeleteQuestion(const QString& model) {
-    return QStringLiteral("您将永久删除排课模型“%1”，删除后不能恢复。\n是否删除？").arg(model);
+// What is lost on a short line, the model's name and its term on lines of
+// their own: the box breaks no word of them.
+QString frmJhTx::DeleteQuestion(const QString& xn, const QString& xq, const QString& name) {
+    return QStringLiteral(
+               "您将永久删除下面的排课模型，删除后不能恢复：\n“%1”\n（%2学年 第%3学期）\n\n是否删除？")
+        .arg(name, xn, xq);
 }
 
 void frmJhTx::closeEvent(QCloseEvent* e) {

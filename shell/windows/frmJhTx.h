@@ -33,6 +33,11 @@ class frmJhTx : public QWidget {
     QPushButton* NiceButton5 = nullptr; // 删除
     ui::ListView* lstinfo = nullptr;
 
+    // Where the work starts, also when the menu brings the window to the
+    // front again: adding (the placeholder row highlighted; what was typed
+    // stays, nothing asks), the focus in the first field.
+    void StartAdding();
+
     void lstinfo_ItemClick(QTreeWidgetItem* item);
     void NiceButton1_Click(); // 确定
     // The icon of the box that shows a message of 确定: an exclamation mark
@@ -40,8 +45,10 @@ class frmJhTx : public QWidget {
     static int SaveIcon(const QString& message);
     void NiceButton4_Click(); // 刷新
     void NiceButton5_Click(); // 删除
-    // Asked by 删除 about the model named (否 the default).
-    static QString DeleteQuestion(const QString& model);
+    // Asked by 删除 about the model of that 学年, 学期 and 排课名称, 否 the default.
+    static QString DeleteQuestion(const QString& xn, const QString& xq, const QString& name);
+    // How messages name the model of a row: models::ModelName.
+    static QString ShownName(const QTreeWidgetItem* row);
     // The edit fields hold what the user typed or chose and 确定 has not
     // saved. Every close of the editor, a model picked and 刷新 ask before
     // they drop it then.
@@ -53,6 +60,9 @@ class frmJhTx : public QWidget {
   private:
     void Form_Load();
     void FillList();
+    // Where the work starts: the placeholder row highlighted, adding.
+    void ToAdding();
+    void ShowGone(const QString& message);
 
     // the edit fields as a list click or a save last left them
     ui::ShownInput shown_;

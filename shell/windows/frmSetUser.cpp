@@ -344,13 +344,30 @@ void frmSetUser::save() {
         if (!rights::IsRightItemTag(tag) || rights::TagUserId(tag) != userId.toString()) return;
         grants.push_back({rights::TagItemId(tag), ui::ListView::Checked(lstinfo->Item(i))});
     }
-    const sys::Status saved = rights::SaveGrants(Cnn, userId, grants);
+    const sys::Status saved = rights::SaveGrants(Cnn, {userId, node->text(0)}, grants);
+    if (saved.gone()) {
+        showGone(node, saved.message());
+        return;
+    }
     if (!saved) {
         ui::MsgBox(saved.message(), ui::vbExclamation, QStringLiteral("提示"));
         return;
     }
     grants_.Mark();
     ui::MsgBox(QStringLiteral("保存完毕!"), ui::vbExclamation, QStringLiteral("保存"));
+}
+
+// The user listed was deleted meanwhile (in 用户管理 or by another program):
+// said, and the tree shown as it now stands, on the user's role, whose users
+// are listed; the ticks, which belong to no user any more, go with the list.
+void frmSetUser::showGone(QTreeWidgetItem* node, const QString& message) {
+    const QString role = node->parent() ? node->parent()->data(0, KeyRole).toString() : QString();
+    ui::MsgBox(message, ui::vbExclamation, ui::WarnTitle);
+    GetInfo();
+    auto* parent = static_cast<ui::TreeNode*>(NodeByKey(role));
+    if (!parent) return; // the role went with its last user
+    TV->scrollToItem(parent);
+    TV->SetCurrentNode(parent);
 }
 
 QString frmSetUser::ClearQuestion(const QString& user) {
@@ -368,7 +385,12 @@ void frmSetUser::clearRights() {
     if (!node->data(0, KeyRole).toString().startsWith(QStringLiteral("us"), Qt::CaseInsensitive)) return;
     // 否 the default: one key must not clear what the user may do
     if (!ui::AskBeforeLoss(ClearQuestion(node->text(0)), ui::vbQuestion, QStringLiteral("提示"))) return;
-    const sys::Result<int64_t> cleared = rights::ClearGrants(Cnn, nodeValue(node, UserIdRole));
+    const sys::Result<int64_t> cleared =
+        rights::ClearGrants(Cnn, {nodeValue(node, UserIdRole), node->text(0)});
+    if (cleared.gone()) {
+        showGone(node, cleared.message());
+        return;
+    }
     if (!cleared) {
         ui::MsgBox(cleared.message(), ui::vbExclamation, QStringLiteral("提示"));
         return;

@@ -75,6 +75,7 @@ class frmSetUser : public QWidget {
     void listNode(QTreeWidgetItem* node);
     void save();
     void clearRights();
+    void showGone(QTreeWidgetItem* node, const QString& message);
     void importRights();
     void showViewMenu();
     void userManager();

@@ -56,6 +56,9 @@ frmYHGL::frmYHGL() {
     txtYHXM = new QLineEdit(Frame3);
     txtYHMM = new QLineEdit(Frame3);
     txtYHMM->setEchoMode(QLineEdit::Password);
+    // the number is the stored user's, shown from the list: 修改信息 changes
+    // the user shown, never one whose number was typed
+    txtYHBH->setReadOnly(true);
     comGLQX = new QComboBox(Frame3);
     comYHQX = new QComboBox(Frame3);
     txtYHBH->setObjectName(QStringLiteral("txtYHBH"));
@@ -101,7 +104,8 @@ frmYHGL::frmYHGL() {
     });
     TV->SetPickReplacesInput(form_);
     lstUserXI->SetPickReplacesInput(form_);
-    ui::AskBeforeClosing(this, [this] { return form_.Changed(); });
+    // Esc closes it as 返回 does; every way out asks while the fields hold input
+    ui::CloseOnEscape(this, [this] { return form_.Changed(); });
     ui::OnSignal(TV, &ui::TreeView::NodeClick, this, [this](ui::TreeNode* node) { TV_NodeClick(node); });
     ui::OnSignal(lstUserXI, &ui::ListView::ItemClick, this, [this](ui::ListItem*) { lstUserXI_Click(); });
     ui::OnSignal(NBtTj, &QPushButton::clicked, this, [this] { NBtTj_Click(); });
@@ -117,6 +121,9 @@ frmYHGL::frmYHGL() {
         LstInit();
     });
     form_.Mark(); // an empty form
+    // the window opens adding: no user highlighted, the fields empty, the
+    // focus in the first one a new user is typed into
+    txtYHXM->setFocus();
 }
 
 void frmYHGL::comb() {
@@ -153,6 +160,11 @@ QTreeWidgetItem* frmYHGL::NodeByKey(const QString& key) const {
 
 void frmYHGL::TV_NodeClick(QTreeWidgetItem* node) {
     if (!node) return;
+    listUsers(node);
+    lstUserXI->SelectFirst();
+}
+
+void frmYHGL::listUsers(const QTreeWidgetItem* node) {
     const auto rows = users::UsersForNode(Cnn, node->text(0));
     lstUserXI->ClearItems();
     for (const users::UserRow& r : rows) {
@@ -162,7 +174,11 @@ void frmYHGL::TV_NodeClick(QTreeWidgetItem* node) {
         lstUserXI->SetSubItem(it, 3, r.qx);
         lstUserXI->SetSubItem(it, 4, r.admin.isNull() ? QString() : users::RoleText(r.admin));
     }
-    lstUserXI->SelectFirst();
+}
+
+QString frmYHGL::shownName() const {
+    const ui::ListItem* it = lstUserXI->SelectedItem();
+    return it && ui::ListView::Text(it) == txtYHBH->text() ? ui::ListView::SubItem(it, 1) : QString();
 }
 
 void frmYHGL::lstUserXI_Click() {
@@ -182,6 +198,14 @@ void frmYHGL::lstUserXI_Click() {
 }
 
 void frmYHGL::apply(const sys::Status& r) {
+    if (r.gone()) {
+        // the user shown was deleted meanwhile: said, the fields as they
+        // are, the list as it now stands
+        ui::MsgBox(r.message(), ui::vbExclamation, ui::WarnTitle);
+        if (const QTreeWidgetItem* node = TV->currentItem())
+            lstUserXI->Relist([this, node] { listUsers(node); });
+        return;
+    }
     if (users::ClearsName(r)) txtYHXM->clear();
     if (!r.message().isEmpty()) info(r.message());
     if (!r.focus().isEmpty())
@@ -200,7 +224,7 @@ void frmYHGL::NBtTj_Click() {
 
 void frmYHGL::NBtXG_Click() {
     apply(users::ChangeUser(Cnn, txtYHBH->text(), txtYHXM->text(), txtYHMM->text(), comGLQX->currentText(),
-                            comYHQX->currentText()));
+                            comYHQX->currentText(), users::kInstalledStrength, shownName()));
 }
 
 void frmYHGL::NBtSc_Click() {
@@ -210,7 +234,8 @@ void frmYHGL::NBtSc_Click() {
         return;
     }
     const QString name = ui::ListView::SubItem(it, 1);
-    apply(users::DeleteUser(Cnn, ui::ListView::Text(it), [&] {
-        return ui::AskBeforeLoss(QStringLiteral("你确定要删除") + name + QStringLiteral("用户吗?"));
-    }));
+    apply(users::DeleteUser(
+        Cnn, ui::ListView::Text(it),
+        [&] { return ui::AskBeforeLoss(QStringLiteral("你确定要删除") + name + QStringLiteral("用户吗?")); },
+        name));
 }

@@ -53,6 +53,11 @@ class frmYHGL : public QWidget {
 
   private:
     ui::ShownInput form_; // the user's fields as a pick or a command left them
+    // Lists the users of the node.
+    void listUsers(const QTreeWidgetItem* node);
+    // The name of the user shown (the highlighted row whose number the form
+    // holds); "" when none is.
+    QString shownName() const;
     // Shows a result's message, moves the focus it names; a done edit empties the boxes and reloads the tree.
     void apply(const sys::Status& r);
 };

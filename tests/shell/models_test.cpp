@@ -18,6 +18,7 @@
 #include "ui/ListView.h"
 #include "ui/MsgBox.h"
 #include "school/Model.h"
+#include "db/Write.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -206,6 +207,70 @@ TEST_F(Models, DeleteTakesTheSelectedModelByIdAmongEqualNames) {
     EXPECT_EQ(models::DeleteModel(Cnn, "{gone}"), 0);
 }
 
+// Another program deletes the model while the question to change it is open
+// (the confirmation is the moment), or before 确定 or 删除: the write finds
+// it gone in its transaction, writes nothing and says so naming the model
+// as shown. A model still there is written as before. Another program
+// storing the same names while the question is open is refused likewise.
+TEST_F(Models, AWriteOnAModelGoneMeanwhileWritesNothingAndSaysSo) {
+    db::Connection other; // a second program on the file
+    other.Open(db::Connection::MakeConnectionString(dbPath(), testdb::kPassword));
+    const QString shown = models::ModelName("2026-2027", "2", "2027春季");
+    EXPECT_EQ(shown, "排课模型“2027春季”（2026-2027学年 第2学期）");
+    const QString gone = db::GoneText(shown);
+    struct Case {
+        const char* what;
+        bool deleteBefore, deleteAtQuestion;
+        QString message;
+        bool gone;
+    } cases[] = {
+        {"deleted while the question was open", false, true, gone, true},
+        {"deleted before 确定: said at once, not asked", true, false, gone, true},
+        {"still there", false, false, "更新成功", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Cnn.Execute("delete from sz_xn");
+        addModel("{a}", "2026-2027", "2", "2027春季");
+        if (c.deleteBefore) other.Execute("delete from sz_xn where id = '{a}'");
+        int asked = 0;
+        const auto r = models::SaveModel(
+            Cnn, EditMode::Change, "{a}", fields("2027春季改"),
+            [&] {
+                ++asked;
+                if (c.deleteAtQuestion) other.Execute("delete from sz_xn where id = '{a}'");
+                return true;
+            },
+            shown);
+        EXPECT_EQ(r.message(), c.message);
+        EXPECT_EQ(r.gone(), c.gone);
+        EXPECT_EQ(asked, c.deleteBefore ? 0 : 1);
+        EXPECT_EQ(count("排课名称 = '2027春季改'"), c.gone ? 0 : 1);
+        EXPECT_EQ(count("id = '{a}'"), c.gone ? 0 : 1);
+    }
+
+    // the names stored by the other program while the question was open
+    Cnn.Execute("delete from sz_xn");
+    addModel("{a}", "2026-2027", "1", "甲");
+    const auto dup = models::SaveModel(Cnn, EditMode::Change, "{a}", fields("乙"), [&] {
+        other.Execute("insert into sz_xn values ('{b}', '2026-2027', '1', '乙', '2026-09-01', '2027-01-20')");
+        return true;
+    });
+    EXPECT_EQ(dup.message(), "已用相同的记录!");
+    EXPECT_EQ(field("{a}", "排课名称"), "甲");
+
+    // 删除 of a model gone meanwhile says so instead of pretending
+    const QString a = models::ModelName("2026-2027", "1", "甲");
+    other.Execute("delete from sz_xn where id = '{a}'");
+    const sys::Status deleted = models::DeleteModel(Cnn, "{a}", a);
+    EXPECT_TRUE(deleted.gone());
+    EXPECT_EQ(deleted.message(), db::GoneText(a));
+    EXPECT_EQ(count(), 1);
+    const sys::Status done = models::DeleteModel(Cnn, "{b}", models::ModelName("2026-2027", "1", "乙"));
+    EXPECT_TRUE(done.ok());
+    EXPECT_EQ(count(), 0);
+}
+
 // ---- editor window ---------------------------------------------------------------------------
 
 TEST_F(Models, EditorLoadsYearsTermsAndAPlaceholderList) {
@@ -290,8 +355,13 @@ TEST_F(Models, EditorAddsChangesAndDeletes) {
     ASSERT_EQ(f.lstinfo->SelectedItem(), first);
     const QString shownName = f.Pkname->text();
     EXPECT_EQ(shownName, ListView::SubItem(first, 2));
-    const QString question = frmJhTx::DeleteQuestion(ListView::Text(first) + "学年第" +
-                                                     ListView::SubItem(first, 1) + "学期 " + shownName);
+    const QString question =
+        frmJhTx::DeleteQuestion(ListView::Text(first), ListView::SubItem(first, 1), shownName);
+    EXPECT_EQ(question, "您将永久删除下面的排课模型，删除后不能恢复：\n“" + shownName + "”\n（" +
+                            ListView::Text(first) + "学年 第" + ListView::SubItem(first, 1) +
+                            "学期）\n\n是否删除？");
+    EXPECT_EQ(frmJhTx::ShownName(first), "排课模型“" + shownName + "”（" + ListView::Text(first) + "学年 第" +
+                                             ListView::SubItem(first, 1) + "学期）");
     for (const int answer : {int(ui::msgtest::DefaultButton), int(ui::vbYes)}) {
         ui::msgtest::Clear();
         ui::msgtest::QueueAnswer(answer);
@@ -316,8 +386,10 @@ TEST_F(Models, EditorAddsChangesAndDeletes) {
     EXPECT_EQ(count(), 1);
 }
 
-// After every fill (load, save, 刷新) the selected first row's values are in
-// the fields, so 确定 changes that row with what the user sees.
+// The editor opens adding: the placeholder row highlighted, the fields those
+// of a model to add. After every fill since (save, 刷新) the selected first
+// row's values are in the fields, so 确定 changes that row with what the user
+// sees.
 TEST_F(Models, EditorShowsTheSelectedRowAfterEveryFill) {
     addModel("{a}", "2025-2026", "2", "甲", "2026-02-20", "2026-07-01");
     frmJhTx& f = ui::Instance<frmJhTx>();
@@ -332,7 +404,13 @@ TEST_F(Models, EditorShowsTheSelectedRowAfterEveryFill) {
                                f.DTS->date().toString(Qt::ISODate), f.DTE->date().toString(Qt::ISODate)}),
                   row);
     };
-    shows("at load", {"2025-2026", "2", "甲", "2026-02-20", "2026-07-01"});
+    ASSERT_EQ(f.lstinfo->Count(), 2);
+    EXPECT_EQ(f.lstinfo->SelectedItem(), f.lstinfo->Item(1));
+    EXPECT_TRUE(IsPlaceholder(f.lstinfo->SelectedItem()));
+    EXPECT_EQ((QStringList{f.cmbXn->currentText(), f.cmbXq->currentText(), f.Pkname->text(),
+                           f.DTS->date().toString(Qt::ISODate), f.DTE->date().toString(Qt::ISODate)}),
+              (QStringList{"2023-2024", "1", "", "2026-05-20", "2026-05-20"}));
+    EXPECT_FALSE(f.Unsaved());
 
     f.lstinfo->ClickItem(f.lstinfo->Item(f.lstinfo->Count() - 1)); // the placeholder
     f.cmbXn->setCurrentText("2026-2027");
@@ -396,9 +474,8 @@ TEST_F(Models, EditorTakesTypedDates) {
     ExpectEveryCase(f.DTS, f.Pkname);
     ExpectEveryCase(f.DTE, f.Pkname);
 
-    ASSERT_TRUE(f.Unsaved()); // the dates typed above, dropped for the placeholder's
-    ui::msgtest::QueueAnswer(ui::vbYes);
-    f.lstinfo->ClickItem(f.lstinfo->Item(0)); // the placeholder: adding
+    ASSERT_TRUE(f.Unsaved());                              // the dates typed above
+    ASSERT_TRUE(IsPlaceholder(f.lstinfo->SelectedItem())); // adding since the window opened
     f.cmbXn->setCurrentText("2026-2027");
     f.Pkname->setText("秋季排课");
     Type(f.DTS, f.Pkname, Entry::Click, "2027/1/20", Leave::Tab);

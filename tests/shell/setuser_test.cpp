@@ -45,7 +45,7 @@ int64_t count(const QString& sql, const db::Params& p = {}) {
     return Cnn.Scalar(sql, p).toInt();
 }
 int64_t ClearGrantsCount(const db::Variant& user) {
-    const sys::Result<int64_t> cleared = rights::ClearGrants(Cnn, user);
+    const sys::Result<int64_t> cleared = rights::ClearGrants(Cnn, {user, "user"});
     EXPECT_TRUE(cleared.ok()) << cleared.message().toStdString();
     return cleared.ok() ? cleared.value() : -1;
 }
@@ -191,7 +191,7 @@ TEST_F(RightsEditor, GrantsAreShownAndSavedByItemId) {
 
 TEST_F(RightsEditor, ClearRemovesEveryGrantOfTheUserWithTheNewWarning) {
     const int64_t a = users[0];
-    ASSERT_TRUE(rights::SaveGrants(Cnn, db::Variant(a), {{i1, true}, {i2, true}}).ok());
+    ASSERT_TRUE(rights::SaveGrants(Cnn, {db::Variant(a), "a"}, {{i1, true}, {i2, true}}).ok());
     Cnn.Execute("insert into e_userqxen values (1, ?, 1)", {root});
     auto& f = ui::Instance<frmSetUser>();
     clickTbar(f, "清除权限");
@@ -321,12 +321,12 @@ TEST_F(RightsImport, FailuresAreShownAndChangeNothing) {
 }
 
 TEST_F(RightsEditor, SavingReplacesTheGrantsAtOnceOrNotAtAll) {
-    ASSERT_TRUE(rights::SaveGrants(Cnn, db::Variant(root), {{i1, true}}).ok()); // the administrator
+    ASSERT_TRUE(rights::SaveGrants(Cnn, {db::Variant(root), "root"}, {{i1, true}}).ok()); // the administrator
     const db::Variant a(users[0]);
-    ASSERT_TRUE(rights::SaveGrants(Cnn, a, {{i1, true}, {i2, false}}).ok());
+    ASSERT_TRUE(rights::SaveGrants(Cnn, {a, "a"}, {{i1, true}, {i2, false}}).ok());
     Cnn.Execute("CREATE TRIGGER no_i3 BEFORE INSERT ON e_userqxen WHEN NEW.qxid = " + QString::number(i3) +
                 " BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    EXPECT_THROW((void)rights::SaveGrants(Cnn, a, {{i1, false}, {i2, true}, {i3, true}}), db::DbError);
+    EXPECT_THROW((void)rights::SaveGrants(Cnn, {a, "a"}, {{i1, false}, {i2, true}, {i3, true}}), db::DbError);
     EXPECT_EQ(count("select count(*) from e_userqxen where userid=?", {a}), 2);
     EXPECT_EQ(count("select enable from e_userqxen where userid=? and qxid=?", {a, i1}), 1);
     EXPECT_EQ(ClearGrantsCount(a), 2);
@@ -378,9 +378,9 @@ TEST_F(RightsEditor, EveryToolbarCommandShowsItsKey) {
 // file of 权限复核 is asked for, the view menu opens below its button, the
 // tree is read again and the window closes.
 TEST_F(RightsEditor, EveryToolbarCommandRunsByItsKey) {
-    ASSERT_TRUE(rights::SaveGrants(Cnn, db::Variant(root), {{i1, true}}).ok()); // the administrator
+    ASSERT_TRUE(rights::SaveGrants(Cnn, {db::Variant(root), "root"}, {{i1, true}}).ok()); // the administrator
     const db::Variant a(users[0]);
-    ASSERT_TRUE(rights::SaveGrants(Cnn, a, {{i1, true}}).ok());
+    ASSERT_TRUE(rights::SaveGrants(Cnn, {a, "a"}, {{i1, true}}).ok());
     int asked = 0;
     frmSetUser::SetFileChooser([&](QWidget*, const QString&) {
         ++asked;
@@ -441,7 +441,7 @@ TEST_F(RightsEditor, EveryToolbarCommandRunsByItsKey) {
 // A user made in the user manager and given rights in the editor logs in
 // with exactly those rights.
 TEST_F(RightsEditor, ANewUsersLogInFollowsTheSavedGrants) {
-    ASSERT_TRUE(rights::SaveGrants(Cnn, db::Variant(root), {{i1, true}}).ok()); // the administrator
+    ASSERT_TRUE(rights::SaveGrants(Cnn, {db::Variant(root), "root"}, {{i1, true}}).ok()); // the administrator
     ASSERT_TRUE(users::AddUser(Cnn, "ann", "pw", "排课管理", "普通用户", 1000).ok());
     auto& f = ui::Instance<frmSetUser>();
     clickTbar1(f, "refresh");
@@ -488,7 +488,8 @@ TEST_F(RightsEditor, UsersWithEmptyFieldsStillListAndSave) {
 
 // No 保存 or 清除权限 may leave the module without a user who can log in and reach 用户管理.
 TEST_F(RightsEditor, TheLastAdministratorKeepsUserManagement) {
-    ASSERT_TRUE(rights::SaveGrants(Cnn, db::Variant(root), {{i1, true}, {i2, true}, {i3, true}}).ok());
+    ASSERT_TRUE(
+        rights::SaveGrants(Cnn, {db::Variant(root), "root"}, {{i1, true}, {i2, true}, {i3, true}}).ok());
     auto& f = ui::Instance<frmSetUser>();
     struct Case {
         const char* what;
@@ -542,7 +543,9 @@ TEST_F(RightsEditor, TheLastAdministratorKeepsUserManagement) {
 
     // with a second administrator holding it, the first may lose it
     const int64_t second = addUser("boss", "排课管理", 0);
-    ASSERT_TRUE(rights::SaveGrants(Cnn, db::Variant(second), {{i1, true}, {i2, false}, {i3, false}}).ok());
+    ASSERT_TRUE(
+        rights::SaveGrants(Cnn, {db::Variant(second), "second"}, {{i1, true}, {i2, false}, {i3, false}})
+            .ok());
     clickTbar1(f, "refresh");
     select(f, userNode(f, "root"));
     ui::msgtest::Clear();

@@ -15,6 +15,9 @@
 #include "db/Recordset.h"
 #include "sys/System.h"
 
+#include "db/Write.h"
+
+#include <functional>
 #include <gtest/gtest.h>
 
 using db::Variant;
@@ -169,6 +172,85 @@ TEST_F(UserRules, NodesListByRoleTextOrByModuleAndName) {
     EXPECT_EQ(users::ModuleTexts(Cnn), QStringList({"排课管理", "教务", "其他"}));
 }
 
+// A change of a user that another program (or 用户管理, for 用户设置) deleted
+// meanwhile writes nothing and says so, naming the user; the same change of a
+// user still there is done as before. The check is where the rows are
+// written: a user deleted while the delete's question is open is told too.
+TEST_F(UserRules, AChangeOfAUserDeletedMeanwhileWritesNothing) {
+    db::Connection other; // a second program on the file
+    other.Open(db::Connection::MakeConnectionString(dbPath(), testdb::kPassword));
+    addUser("root", "排课管理", 0);
+    const int64_t item = AddItem("M_KsPk");
+    // what is stored for the user: the user row and the grant rows
+    const auto rowsOf = [](int64_t id) {
+        return Cnn
+            .Scalar("select count(*) || '/' || (select group_concat(qxid || '=' || enable) from e_userqxen "
+                    "where userid = ?) from e_user where id = ?",
+                    {id, id})
+            .toString();
+    };
+    struct Case {
+        const char* what;
+        std::function<sys::Status(int64_t id, const std::function<void()>& meanwhile)> change;
+        const char* done;
+    } cases[] = {
+        {"用户设置 保存",
+         [&](int64_t id, const std::function<void()>& meanwhile) {
+             meanwhile();
+             return rights::SaveGrants(Cnn, {id, "小李"}, {{item, false}});
+         },
+         ""},
+        {"用户设置 清除权限",
+         [&](int64_t id, const std::function<void()>& meanwhile) {
+             meanwhile();
+             return sys::Status::From(rights::ClearGrants(Cnn, {id, "小李"}));
+         },
+         ""},
+        {"用户管理 修改信息",
+         [&](int64_t id, const std::function<void()>& meanwhile) {
+             meanwhile();
+             return users::ChangeUser(Cnn, QString::number(id), "小李2", "new pw", "排课管理", "普通用户",
+                                      kFast, "小李");
+         },
+         "修改信息成功!"},
+        {"用户管理 删除用户, deleted while its question is open",
+         [&](int64_t id, const std::function<void()>& meanwhile) {
+             return users::DeleteUser(
+                 Cnn, QString::number(id),
+                 [&] {
+                     meanwhile();
+                     return true;
+                 },
+                 "小李");
+         },
+         "删除用户成功!"},
+    };
+    for (const Case& c : cases) {
+        for (const bool gone : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (gone ? ", the user gone" : ", the user there"));
+            Cnn.Execute("delete from e_user where name like '小李%'");
+            const int64_t id = addUser("小李", "排课管理", 1);
+            Grant(item, id, 1);
+            const sys::Status r = c.change(id, [&] {
+                // an older program deletes the user only, leaving its grants
+                if (gone) other.Execute("delete from e_user where id = ?", {id});
+            });
+            if (gone) {
+                EXPECT_TRUE(r.gone());
+                EXPECT_EQ(r.message(), db::GoneText("用户“小李”"));
+                EXPECT_EQ(rowsOf(id), "0/" + QString::number(item) + "=1"); // nothing written
+                EXPECT_EQ(count("select count(*) from e_user where name like '小李%'"), 0);
+            } else {
+                EXPECT_TRUE(r.ok()) << r.message().toStdString();
+                EXPECT_EQ(r.message(), QString::fromUtf8(c.done));
+            }
+        }
+    }
+    // without the name of a user shown (no row picked), a missing user is none
+    EXPECT_EQ(users::ChangeUser(Cnn, "999", "x", "", "排课管理", "普通用户").message(), "请选择一个用户");
+    EXPECT_EQ(users::DeleteUser(Cnn, "999", [] { return true; }).message(), "请选择要删除的用户!");
+}
+
 // The installation always keeps a user who can log in and reach 用户管理 (the
 // 系统 menu and its item), whatever the level: no change of a user, of the
 // grants or of the right items takes the last such user's log-in or rights.
@@ -215,16 +297,19 @@ TEST_F(UserRules, TheLastAdministratorKeepsLogInAndUserManagement) {
          true},
         {"root's grants without 用户管理",
          [&] {
-             return rights::SaveGrants(Cnn, root, {{menu, true}, {user, false}, {plan, true}});
+             return rights::SaveGrants(Cnn, {root, "root"}, {{menu, true}, {user, false}, {plan, true}});
          },
          true},
         {"root's grants without the 系统 menu",
          [&] {
-             return rights::SaveGrants(Cnn, root, {{menu, false}, {user, true}, {plan, true}});
+             return rights::SaveGrants(Cnn, {root, "root"}, {{menu, false}, {user, true}, {plan, true}});
          },
          true},
         {"root's grants cleared: nothing governed is allowed",
-         [&] { return sys::Status::From(rights::ClearGrants(Cnn, root)); }, true},
+         [&] {
+             return sys::Status::From(rights::ClearGrants(Cnn, {root, "root"}));
+         },
+         true},
         {"an imported item governing 用户管理 that root has no grant for",
          [&] { return importing("新的用户管理", "M_User"); }, true},
         {"an imported change of an item root is refused to govern 系统",
@@ -235,7 +320,10 @@ TEST_F(UserRules, TheLastAdministratorKeepsLogInAndUserManagement) {
                  users::ChangeUser(Cnn, rootId, "root", "new pw", "排课管理,教务", "管理员", kFast));
          },
          false},
-        {"ann loses what she never had", [&] { return sys::Status::From(rights::ClearGrants(Cnn, ann)); },
+        {"ann loses what she never had",
+         [&] {
+             return sys::Status::From(rights::ClearGrants(Cnn, {ann, "ann"}));
+         },
          false},
     };
     for (const Case& c : cases) {
