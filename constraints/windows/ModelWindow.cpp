@@ -3,6 +3,7 @@
 #include "shell/Globals.h"
 
 #include "constraints/WeekStructure.h"
+#include "db/Write.h"
 #include "ui/Forms.h"
 
 #include <QLineEdit>
@@ -11,6 +12,10 @@
 namespace kit {
 
 void Tell(QWidget* window, const sys::Status& outcome, int icon) {
+    if (outcome.gone()) {
+        ui::MsgBox(outcome.message(), ui::vbExclamation, kWarn);
+        return;
+    }
     ui::MsgBox(outcome.message(), icon, outcome.focus() == week::kModelFocus ? kWarn : kTip);
     if (!outcome.refused() || outcome.focus().isEmpty()) return;
     // "name(i)": member i of the control array of that name, in the order made
@@ -99,10 +104,16 @@ bool ModelWindow::showsCurrentModel() {
     return false;
 }
 
-sys::Result<QString> ModelWindow::modelToSave() const {
+sys::Result<week::ModelTarget> ModelWindow::modelToSave() const {
+    using R = sys::Result<week::ModelTarget>;
     const sys::Result<school::Model> current = CurrentModel();
-    if (!current) return sys::Result<QString>::From(current);
-    return sys::Result<QString>::Done(current.value().id);
+    if (current) return R::Done({current.value().id, week::ModelName(current.value().key)});
+    // the names find nothing: the model shown deleted by another program (a
+    // model this program deletes is no longer current), or renamed there
+    const school::ModelKey key = CurrentModelKey();
+    if (!shownId_.isEmpty() && !declined_ && !key.IsEmpty() && !week::ModelExists(Cnn, shownId_))
+        return R::Gone(db::GoneText(week::ModelName(key)));
+    return R::From(current);
 }
 
 sys::Result<QString> ModelWindow::shownModel() const {

@@ -69,8 +69,9 @@ frmJxjhSz::frmJxjhSz() {
     connect(TrvKc, &ui::TreeView::Expand, this,
             [this](ui::TreeNode* n) { TrvExpand(TrvKc, kLevels, JxjhSql, n); });
     connect(TrvKc, &ui::TreeView::NodeClick, this, [this](ui::TreeNode* n) {
-        if (n && !ui::TreeView::Key(n).isEmpty())
-            viewlst(cond::Where::OfTreeNode(ui::TreeView::Tag(n)), JxjhSql, lstKc);
+        if (!n || ui::TreeView::Key(n).isEmpty()) return;
+        listed_ = cond::Where::OfTreeNode(ui::TreeView::Tag(n));
+        viewlst(*listed_, JxjhSql, lstKc);
     });
     connect(lstKc, &ui::ListView::ItemClick, this, [this](ui::ListItem*) { lstKc_Click(); });
     // a row picked shows its stored restriction in the grid and the boxes,
@@ -95,6 +96,7 @@ frmJxjhSz::frmJxjhSz() {
 
 void frmJxjhSz::reload() {
     lstKc->ClearItems();
+    listed_.reset();
     TrvKc->Clear();
     kj->ClearBoxes();
     txtLpJs->setText(QStringLiteral("0"));
@@ -158,13 +160,24 @@ void frmJxjhSz::Cmdok_Click() {
         if (!showsCurrentModel()) return;
         plan::RowsEntry entry{lstKc->Count(), {}, kj->Encode(), txtLpJs->text(), txtlpcs->text()};
         for (ui::ListItem* it : lstKc->SelectedItems())
-            entry.selected << ui::ListView::TagText(it);
+            entry.selected.push_back({ui::ListView::TagText(it),
+                                      plan::PlanRowName(ui::ListView::Text(it), ui::ListView::SubItem(it, 1),
+                                                        ui::ListView::SubItem(it, 2))});
         const sys::Status saved = plan::SaveRows(Cnn, modelToSave(), entry);
-        if (saved.ok() && !entry.selected.isEmpty()) markAllSaved();
+        if (saved.ok()) markAllSaved();
         // nothing to choose from is a warning; the rest is information
         kit::Tell(this, saved,
                   saved.refused() && saved.focus().isEmpty() ? ui::vbExclamation : ui::vbInformation);
+        // a plan row gone: the grid and boxes stay as the user left them, the
+        // list shows what is stored now
+        if (saved.gone()) relist();
     });
+}
+
+void frmJxjhSz::relist() {
+    if (!listed_) return;
+    const cond::Where where = *listed_;
+    lstKc->Relist([&] { viewlst(where, JxjhSql, lstKc); });
 }
 
 void frmJxjhSz::cmdClear_Click() {
@@ -184,6 +197,7 @@ void frmJxjhSz::cmdRef_Click() {
         if (!ui::MayDropInput(Unsaved())) return;
         markAllSaved(); // given up
         IniLstTitle();
+        listed_.reset();
         loadTree();
     });
 }
