@@ -218,10 +218,13 @@ void frmJxjhSz::cmdDw_Click() {
                                                    FindPos, !lstKc->SelectedItems().isEmpty());
         if (!o.acted) return;
         FindPos = o.findPos;
-        for (int i : o.select) {
-            lstKc->Item(i)->setSelected(true);
-            lstKc->scrollToItem(lstKc->Item(i));
-        }
+        // the rows found join the selection as one move: when that shows
+        // another row over changes not saved, it asks once, and 否 puts back
+        // the selection as it was
+        QList<ui::ListItem*> found;
+        for (int i : o.select)
+            found << lstKc->Item(i);
+        lstKc->SelectMore(found);
         lstKc->setFocus();
     });
 }
