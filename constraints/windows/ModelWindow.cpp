@@ -1,6 +1,7 @@
 #include "constraints/windows/ModelWindow.h"
 
 #include "shell/Globals.h"
+#include "shell/windows/ListSort.h"
 
 #include "constraints/WeekStructure.h"
 #include "db/Write.h"
@@ -28,6 +29,15 @@ void Tell(QWidget* window, const sys::Status& outcome, int icon) {
         box->setFocus();
         box->selectAll();
     }
+}
+
+void KeepSorted(ui::ListView* list) {
+    const QVariant column = list->property("sortKey");
+    if (!column.isValid() || list->Count() == 0) return;
+    // LstSort turns the direction round: turned round first, it stays
+    const bool ascending = list->property("sortDirection").toString() == QLatin1String("asc");
+    list->setProperty("sortDirection", ascending ? "desc" : "asc");
+    LstSort(list, column.toInt());
 }
 
 ModelWindow::ModelCheck ModelWindow::followModel() {

@@ -7,6 +7,7 @@
 #include "school/Model.h"
 #include "sys/Result.h"
 #include "ui/Guard.h"
+#include "ui/ListView.h"
 #include "ui/MsgBox.h"
 #include "ui/ShownInput.h"
 #include "ui/WindowKit.h"
@@ -43,6 +44,10 @@ inline const QString kModelKept =
 // with its text selected. A record gone (outcome.gone()) is a warning: its
 // message with the exclamation icon under "警告", whatever icon is given.
 void Tell(QWidget* window, const sys::Status& outcome, int icon);
+
+// Once a heading click has sorted a list, the rows a later fill lists are
+// shown sorted the same way (run after each fill).
+void KeepSorted(ui::ListView* list);
 
 // A constraint window. It shows one model, known by its id, so a rename of
 // the model changes nothing in it. On activation (and at the head of its

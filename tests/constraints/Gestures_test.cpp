@@ -97,6 +97,7 @@ class Gestures : public ConstraintsTest {
         const char *table, *key;
         std::function<KjGrid*()> grid;
         std::function<QPushButton*()> ok;
+        std::function<void()> refill; // lists the rows anew (刷新, the node clicked again)
     };
     std::vector<ListCase> lists() {
         const auto szOk = [] { return ui::Instance<frmSZ>().Cmdok; };
@@ -108,7 +109,8 @@ class Gestures : public ConstraintsTest {
              "sz_kc",
              "kc_id",
              [] { return ui::Instance<frmSZ>().kjXk; },
-             szOk},
+             szOk,
+             [] { Press(ui::Instance<frmSZ>().cmdRef); }},
             {"教师设置",
              [this] {
                  frmSZ* f = sz("M_Jsxd");
@@ -120,7 +122,8 @@ class Gestures : public ConstraintsTest {
              "sz_js",
              "js_id",
              [] { return ui::Instance<frmSZ>().kjJs; },
-             szOk},
+             szOk,
+             [] { ClickNode(ui::Instance<frmSZ>().TrvJs, ui::Instance<frmSZ>().TrvJs->Root(0)); }},
             {"班级设置",
              [this] {
                  frmSZ* f = sz("M_BjSz");
@@ -132,7 +135,8 @@ class Gestures : public ConstraintsTest {
              "sz_bj",
              "bj_id",
              [] { return ui::Instance<frmSZ>().kjBj; },
-             szOk},
+             szOk,
+             [] { ClickNode(ui::Instance<frmSZ>().TrvBj, ui::Instance<frmSZ>().TrvBj->Root(0)); }},
             {"排课设置",
              [this] {
                  frmJxjhSz* f = jx();
@@ -144,7 +148,8 @@ class Gestures : public ConstraintsTest {
              "sz_jxjh",
              "jxjh_id",
              [] { return ui::Instance<frmJxjhSz>().kj; },
-             [] { return ui::Instance<frmJxjhSz>().Cmdok; }},
+             [] { return ui::Instance<frmJxjhSz>().Cmdok; },
+             [] { ClickNode(ui::Instance<frmJxjhSz>().TrvKc, ui::Instance<frmJxjhSz>().TrvKc->Root(0)); }},
         };
     }
 
@@ -172,6 +177,11 @@ TEST_F(Gestures, AHeadingClickSortsAndASecondReverses) {
         EXPECT_EQ(tags(l), reversed(c.ascending));
         EXPECT_EQ(l->header()->sortIndicatorOrder(), Qt::DescendingOrder);
         EXPECT_EQ(l->SelectedItem(), shown);
+        // rows listed anew come in the order the heading shows
+        c.refill();
+        EXPECT_EQ(tags(l), reversed(c.ascending));
+        EXPECT_EQ(l->header()->sortIndicatorSection(), c.column);
+        EXPECT_EQ(l->header()->sortIndicatorOrder(), Qt::DescendingOrder);
         EXPECT_TRUE(ui::msgtest::Shown().empty()) << ui::msgtest::LastText().toStdString();
     }
 }
