@@ -55,6 +55,13 @@ struct RestrictionField {
     db::Variant value;
 };
 
+// A listed record a restriction save is for, as the window listed it: its
+// id and the name a message gives it (学科“数学”, 教学计划“高一1班 数学 赵强”).
+struct ListedRow {
+    QString id;
+    QString name;
+};
+
 // What a save did to the stored rows (not an outcome: a save that cannot be
 // done throws).
 enum class SaveEffect { Inserted, Updated, Deleted, Skipped };

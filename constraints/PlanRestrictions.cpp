@@ -4,6 +4,7 @@
 #include "masterdata/ListSearch.h"
 #include "constraints/WeekStructure.h"
 #include "db/Recordset.h"
+#include "db/Write.h"
 
 namespace plan {
 
@@ -39,19 +40,31 @@ SaveEffect SaveRow(db::Connection& cnn, const QString& jxjhId, const QString& xn
         {{QStringLiteral("lpjs"), int64_t(lpjs)}, {QStringLiteral("lpcs"), int64_t(lpcs)}});
 }
 
-sys::Status SaveRows(db::Connection& cnn, const sys::Result<QString>& xnId, const RowsEntry& entry) {
-    if (entry.listed == 0) return sys::Status::Refused(QStringLiteral("请先选择学科!"));
+QString PlanRowName(const QString& banji, const QString& course, const QString& teacher) {
+    QStringList parts;
+    for (const QString& p : {banji, course, teacher})
+        if (!p.trimmed().isEmpty()) parts << p.trimmed();
+    return QStringLiteral("教学计划“%1”").arg(parts.join(QLatin1Char(' ')));
+}
+
+sys::Status SaveRows(db::Connection& cnn, const sys::Result<week::ModelTarget>& model,
+                     const RowsEntry& entry) {
+    // nothing to save onto: a save that writes nothing never says it saved
+    if (entry.listed == 0 || entry.selected.empty())
+        return sys::Status::Refused(QStringLiteral("请先选择学科!"));
     const std::optional<int> lpjs = LpValue(entry.lpjs);
     if (!lpjs) return sys::Status::Refused(week::kInvalidData, QStringLiteral("txtLpJs"));
     const std::optional<int> lpcs = LpValue(entry.lpcs);
     if (!lpcs) return sys::Status::Refused(week::kInvalidData, QStringLiteral("txtlpcs"));
-    if (!entry.selected.isEmpty()) {
-        if (!xnId) return week::ModelRefusal(xnId.message());
-        cnn.Transaction([&] {
-            for (const QString& id : entry.selected)
-                SaveRow(cnn, id, xnId.value(), entry.bpkj, *lpjs, *lpcs);
-        });
-    }
+    if (!model) return week::NoModel(sys::Status::From(model));
+    const sys::Status written = db::Write(cnn, [&] {
+        week::RequireModel(cnn, model.value());
+        for (const ListedRow& row : entry.selected) {
+            db::RequireRecord(cnn, {QStringLiteral("info_jxjh"), row.id, row.name});
+            SaveRow(cnn, row.id, model.value().id, entry.bpkj, *lpjs, *lpcs);
+        }
+    });
+    if (!written) return written;
     return sys::Status::Done({}, QStringLiteral("操作成功"));
 }
 

@@ -3,6 +3,7 @@
 // the stored restriction of one plan row, its consecutive-block values, and
 // the find-next rule of the plan list.
 #include "constraints/Bpkj.h"
+#include "constraints/WeekStructure.h"
 #include "db/Connection.h"
 #include "sys/Result.h"
 
@@ -34,20 +35,27 @@ std::optional<Stored> ReadStored(db::Connection& cnn, const QString& jxjhId, con
 SaveEffect SaveRow(db::Connection& cnn, const QString& jxjhId, const QString& xnId, const QString& bpkj,
                    int lpjs, int lpcs);
 
+// The name a message gives a plan row listed with these texts:
+// 教学计划“高一1班 数学 赵强” (the texts that are empty left out).
+QString PlanRowName(const QString& banji, const QString& course, const QString& teacher);
+
 // 确定 of the plan-row restriction window: what it shows.
 struct RowsEntry {
-    int listed = 0;       // rows in the plan list
-    QStringList selected; // ids (info_jxjh) of the selected rows
-    QString bpkj;         // the period grid's text
-    QString lpjs, lpcs;   // 每次连排节数, 每周连排次数 as typed
+    int listed = 0;                  // rows in the plan list
+    std::vector<ListedRow> selected; // the selected plan rows (info_jxjh), named by PlanRowName
+    QString bpkj;                    // the period grid's text
+    QString lpjs, lpcs;              // 每次连排节数, 每周连排次数 as typed
 };
-// xnId is the model to save into, or why there is none. Refused with
-// "请先选择学科!" when the list is empty, with the invalid-data text (focus on
-// the bad box: txtLpJs, then txtlpcs) when a block value is refused, with the
-// model's refusal (week::ModelRefusal) when rows are selected and there is no
-// model; otherwise every selected row gets the restriction, all in one
-// transaction, and Done says "操作成功" (also when none is selected).
-sys::Status SaveRows(db::Connection& cnn, const sys::Result<QString>& xnId, const RowsEntry& entry);
+// model is the model to save into, or why there is none. Refused with
+// "请先选择学科!" when the list is empty or no row is selected, with the
+// invalid-data text (focus on the bad box: txtLpJs, then txtlpcs) when a
+// block value is refused, with the model's refusal (week::NoModel) when there
+// is no model; otherwise every selected row gets the restriction, all in one
+// write that first checks that the model and each plan row are still stored:
+// when one is gone nothing is written and the result is Gone, naming it.
+// Done says "操作成功" once the rows are written.
+sys::Status SaveRows(db::Connection& cnn, const sys::Result<week::ModelTarget>& model,
+                     const RowsEntry& entry);
 
 // Deletes the plan-row restrictions of every model.
 void ClearAll(db::Connection& cnn);

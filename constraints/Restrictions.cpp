@@ -3,6 +3,7 @@
 #include "constraints/WeekStructure.h"
 #include "school/Week.h"
 #include "db/Recordset.h"
+#include "db/Write.h"
 
 namespace restriction {
 
@@ -80,6 +81,18 @@ QString ClearQuestion(Entity e) {
         break;
     }
     return QStringLiteral("真的要清空全部班级设置数据么？");
+}
+
+QString EntityName(Entity e, const QString& name) {
+    switch (e) {
+    case Entity::Course:
+        return QStringLiteral("学科“%1”").arg(name);
+    case Entity::Teacher:
+        return QStringLiteral("教师“%1”").arg(name);
+    case Entity::Class:
+        break;
+    }
+    return QStringLiteral("班级“%1”").arg(name);
 }
 
 namespace {
@@ -161,20 +174,23 @@ SaveEffect SaveEntity(db::Connection& cnn, Entity e, const QString& entityId, co
     return SaveRestriction(cnn, TableOf(e), entityId, xnId, bpkj, others);
 }
 
-sys::Status SaveSelected(db::Connection& cnn, Entity e, const sys::Result<QString>& xnId,
+sys::Status SaveSelected(db::Connection& cnn, Entity e, const sys::Result<week::ModelTarget>& model,
                          const Entry& entry) {
-    if (entry.listed == 0) return sys::Status::Refused(SelectFirstText(e));
+    // nothing to save onto: a save that writes nothing never says it saved
+    if (entry.listed == 0 || entry.selected.empty()) return sys::Status::Refused(SelectFirstText(e));
     if (!FieldsValid(e, entry.fields))
         return sys::Status::Refused(week::kInvalidData, week::IsCountOrEmpty(entry.fields.tongshi)
                                                             ? QStringLiteral("txtLsJs")
                                                             : QStringLiteral("txtBs"));
-    if (!entry.selected.isEmpty()) {
-        if (!xnId) return week::ModelRefusal(xnId.message());
-        cnn.Transaction([&] {
-            for (const QString& id : entry.selected)
-                SaveEntity(cnn, e, id, xnId.value(), entry.bpkj, entry.fields);
-        });
-    }
+    if (!model) return week::NoModel(sys::Status::From(model));
+    const sys::Status written = db::Write(cnn, [&] {
+        week::RequireModel(cnn, model.value());
+        for (const ListedRow& row : entry.selected) {
+            db::RequireRecord(cnn, {MasterTable(e), row.id, EntityName(e, row.name)});
+            SaveEntity(cnn, e, row.id, model.value().id, entry.bpkj, entry.fields);
+        }
+    });
+    if (!written) return written;
     return sys::Status::Done({}, QStringLiteral("操作成功"));
 }
 

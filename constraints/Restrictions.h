@@ -3,12 +3,14 @@
 // sz_bj) as the restrictions window shows and saves them: one entity at a
 // time, found by its id.
 #include "constraints/Bpkj.h"
+#include "constraints/WeekStructure.h"
 #include "db/Connection.h"
 #include "sys/Result.h"
 
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace restriction {
 
@@ -22,6 +24,9 @@ RestrictionTable TableOf(Entity e);
 QString TabCaption(Entity e);      // 学科设置, 教师设置, 班级设置
 QString SelectFirstText(Entity e); // 请先选择学科!, 请先选择教师!, 请先选择班级!
 QString ClearQuestion(Entity e);   // 真的要清空全部…设置数据么？
+// The name a message gives an entity shown as name: 学科“数学”, 教师“赵强”,
+// 班级“高一1班”.
+QString EntityName(Entity e, const QString& name);
 
 // The further fields of the window (course: 同时排班数, 连上节数, 优先级;
 // teacher: 课节连排).
@@ -59,19 +64,21 @@ SaveEffect SaveEntity(db::Connection& cnn, Entity e, const QString& entityId, co
 
 // 确定 of the restrictions window on one tab: what the tab shows.
 struct Entry {
-    int listed = 0;       // rows in the tab's list
-    QStringList selected; // ids of the selected rows
-    QString bpkj;         // the period grid's text
+    int listed = 0;                  // rows in the tab's list
+    std::vector<ListedRow> selected; // the selected rows (names as listed)
+    QString bpkj;                    // the period grid's text
     Fields fields;
 };
-// xnId is the model to save into, or why there is none. Refused with
-// SelectFirstText(e) when the list is empty; with the invalid-data text
-// (focus txtBs, or txtLsJs when 同时排班数 is fine) when a course limit is
-// refused; with the model's refusal (week::ModelRefusal) when rows are
-// selected and there is no model. Otherwise every selected entity gets the
-// restriction, all in one transaction, and Done says "操作成功" (also when
-// none is selected).
-sys::Status SaveSelected(db::Connection& cnn, Entity e, const sys::Result<QString>& xnId, const Entry& entry);
+// model is the model to save into, or why there is none. Refused with
+// SelectFirstText(e) when the list is empty or no row is selected; with the
+// invalid-data text (focus txtBs, or txtLsJs when 同时排班数 is fine) when a
+// course limit is refused; with the model's refusal (week::NoModel) when
+// there is no model. Otherwise every selected entity gets the restriction,
+// all in one write that first checks that the model and each entity are
+// still stored: when one is gone nothing is written and the result is Gone,
+// naming it (db::GoneText). Done says "操作成功" once the rows are written.
+sys::Status SaveSelected(db::Connection& cnn, Entity e, const sys::Result<week::ModelTarget>& model,
+                         const Entry& entry);
 
 // Deletes every row of the entity's setting table, of every model.
 void ClearAll(db::Connection& cnn, Entity e);

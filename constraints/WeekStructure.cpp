@@ -2,6 +2,7 @@
 
 #include "shell/Helpers.h"
 #include "db/Recordset.h"
+#include "db/Write.h"
 #include "school/Week.h"
 
 namespace week {
@@ -33,6 +34,22 @@ sys::Status ModelRefusal(const QString& reason) {
     return sys::Status::Refused(reason + QStringLiteral("未保存任何数据。"), kModelFocus);
 }
 
+QString ModelName(const school::ModelKey& key) {
+    return QStringLiteral("排课模型“%1”（%2学年 第%3学期）").arg(key.name, key.xn, key.xq);
+}
+
+bool ModelExists(db::Connection& cnn, const QString& xnId) {
+    return !cnn.Scalar(QStringLiteral("select 1 from sz_xn where id=? limit 1"), {xnId}).isNull();
+}
+
+void RequireModel(db::Connection& cnn, const ModelTarget& model) {
+    db::RequireRecord(cnn, {QStringLiteral("sz_xn"), model.id, model.name});
+}
+
+sys::Status NoModel(const sys::Status& why) {
+    return why.gone() ? why : ModelRefusal(why.message());
+}
+
 void ApplyStored(Week& w, const school::WeekShape& stored) {
     if (stored.TeachingDays() == 0) return;
     for (int i = 0; i < school::kDaysOfWeek; ++i) {
@@ -46,7 +63,7 @@ void ApplyStored(Week& w, const school::WeekShape& stored) {
     }
 }
 
-sys::Status SaveWeek(db::Connection& cnn, const sys::Result<QString>& model, const Week& w) {
+sys::Status SaveWeek(db::Connection& cnn, const sys::Result<ModelTarget>& model, const Week& w) {
     bool any = false;
     for (const DayLine& l : w)
         any = any || l.taught;
@@ -60,11 +77,12 @@ sys::Status SaveWeek(db::Connection& cnn, const sys::Result<QString>& model, con
                 return sys::Status::Refused(kInvalidData,
                                             QStringLiteral("%1(%2)").arg(QLatin1String(boxes[p])).arg(i));
     }
-    if (!model) return ModelRefusal(model.message());
-    const QString& xnId = model.value();
-    bool had = false;
-    cnn.Transaction([&] {
-        had = cnn.Scalar(QStringLiteral("select count(*) from sz_xn_rq where xn_id=?"), {xnId}).toInt() > 0;
+    if (!model) return NoModel(sys::Status::From(model));
+    const QString& xnId = model.value().id;
+    const sys::Result<bool> had = db::Write(cnn, [&] {
+        RequireModel(cnn, model.value());
+        const bool stored =
+            cnn.Scalar(QStringLiteral("select count(*) from sz_xn_rq where xn_id=?"), {xnId}).toInt() > 0;
         cnn.Execute(QStringLiteral("delete from sz_xn_rq where xn_id=?"), {xnId});
         for (int i = 0; i < school::kDaysOfWeek; ++i) {
             if (!w[i].taught) continue;
@@ -74,8 +92,10 @@ sys::Status SaveWeek(db::Connection& cnn, const sys::Result<QString>& model, con
                 {CreateGUIDEx(), xnId, QString::number(i + 1), w[i].sw.trimmed().toInt(),
                  w[i].xw.trimmed().toInt(), w[i].ws.trimmed().toInt()});
         }
+        return stored;
     });
-    return sys::Status::Done({}, had ? QStringLiteral("更新成功") : QStringLiteral("添加成功"));
+    if (!had) return sys::Status::From(had);
+    return sys::Status::Done({}, had.value() ? QStringLiteral("更新成功") : QStringLiteral("添加成功"));
 }
 
 std::optional<Expect> ReadExpect(db::Connection& cnn, const QString& xnId) {
@@ -92,26 +112,32 @@ std::optional<Expect> ReadExpect(db::Connection& cnn, const QString& xnId) {
     return e;
 }
 
-sys::Status SaveExpect(db::Connection& cnn, const QString& xnId, const Expect& e) {
+sys::Status SaveExpect(db::Connection& cnn, const sys::Result<ModelTarget>& model, const Expect& e) {
     if (!IsCount(e.jieshu, 999999999)) return sys::Status::Refused(kInvalidData, QStringLiteral("txtJs"));
+    if (!model) return NoModel(sys::Status::From(model));
+    const QString& xnId = model.value().id;
     const db::Params vals{e.wenke, e.like, e.getian ? 1 : 0, e.lianpai ? 1 : 0, e.jieshu.trimmed().toInt()};
-    const db::Variant first =
-        cnn.Scalar(QStringLiteral("select id from sz_qw where xn_id=? order by rowid limit 1"), {xnId});
-    if (!first.isNull()) {
-        db::Params p = vals;
-        p.push_back(first);
-        cnn.Execute(
-            QStringLiteral("update sz_qw set 文科=?, 理科=?, 是否隔天安排=?, 是否连排=?, 节数=? where id=?"),
-            p);
-        return sys::Status::Done({}, QStringLiteral("更新成功"));
-    }
-    db::Params p{CreateGUIDEx(), xnId};
-    p.insert(p.end(), vals.begin(), vals.end());
-    cnn.Execute(
-        QStringLiteral(
-            "insert into sz_qw (id, xn_id, 文科, 理科, 是否隔天安排, 是否连排, 节数) values (?,?,?,?,?,?,?)"),
-        p);
-    return sys::Status::Done({}, QStringLiteral("添加成功"));
+    const sys::Result<bool> updated = db::Write(cnn, [&] {
+        RequireModel(cnn, model.value());
+        const db::Variant first =
+            cnn.Scalar(QStringLiteral("select id from sz_qw where xn_id=? order by rowid limit 1"), {xnId});
+        if (!first.isNull()) {
+            db::Params p = vals;
+            p.push_back(first);
+            cnn.Execute(QStringLiteral(
+                            "update sz_qw set 文科=?, 理科=?, 是否隔天安排=?, 是否连排=?, 节数=? where id=?"),
+                        p);
+            return true;
+        }
+        db::Params p{CreateGUIDEx(), xnId};
+        p.insert(p.end(), vals.begin(), vals.end());
+        cnn.Execute(QStringLiteral("insert into sz_qw (id, xn_id, 文科, 理科, 是否隔天安排, 是否连排, 节数) "
+                                   "values (?,?,?,?,?,?,?)"),
+                    p);
+        return false;
+    });
+    if (!updated) return sys::Status::From(updated);
+    return sys::Status::Done({}, updated.value() ? QStringLiteral("更新成功") : QStringLiteral("添加成功"));
 }
 
 } // namespace week

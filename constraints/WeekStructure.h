@@ -3,6 +3,7 @@
 // morning, afternoon and evening period counts) and its expectation
 // conditions (sz_qw), as the weekly structure window reads and saves them.
 #include "db/Connection.h"
+#include "school/Model.h"
 #include "school/Week.h"
 #include "sys/Result.h"
 
@@ -21,6 +22,22 @@ inline const QString kInvalidData = QStringLiteral("请输入合法的数据!");
 inline const QString kModelFocus = QStringLiteral("(model)");
 // The refusal of a save for the model's lookup's own refusal.
 sys::Status ModelRefusal(const QString& reason);
+
+// The model a save writes into: its id, and the name a message gives it.
+struct ModelTarget {
+    QString id;
+    QString name; // 排课模型“主课表”（2026-2027学年 第1学期）
+};
+// 排课模型“<排课名称>”（<学年>学年 第<学期>学期）
+QString ModelName(const school::ModelKey& key);
+// True when the model with this id is stored.
+bool ModelExists(db::Connection& cnn, const QString& xnId);
+// Inside a write (db::Write): refuses it as gone when the model is no longer
+// stored.
+void RequireModel(db::Connection& cnn, const ModelTarget& model);
+// The refusal of a save that has no model to write into: a model gone stays
+// gone (its message), any other reason is told as ModelRefusal.
+sys::Status NoModel(const sys::Status& why);
 
 // One line of the weekday grid: weekday i + 1.
 struct DayLine {
@@ -43,15 +60,16 @@ bool IsCountOrEmpty(const QString& text);
 // (its count boxes keep what they show); without rows the grid stays as it is.
 void ApplyStored(Week& w, const school::WeekShape& stored);
 
-// Checks, then replaces the weekday rows of the model (its id, or why there
-// is none) by one row per ticked day, in one transaction (a failure leaves
-// the stored rows as they were). Refused with "请先选中上课日期!" when no day
+// Checks, then replaces the weekday rows of the model (or why there is none)
+// by one row per ticked day, in one write that first checks that the model
+// is still stored (a model gone, or any failure, leaves the stored rows as
+// they were; Gone names the model). Refused with "请先选中上课日期!" when no day
 // is ticked; with kInvalidData and the bad box as focus ("txtSw(i)",
 // "txtXw(i)" or "txtWs(i)" for line i, 0..6) when a count is no count; with
 // the reason there is no model (ModelRefusal; nothing is written then). Done
 // says "添加成功" or, when the model had rows, "更新成功". Counts are stored as
 // whole numbers.
-sys::Status SaveWeek(db::Connection& cnn, const sys::Result<QString>& model, const Week& w);
+sys::Status SaveWeek(db::Connection& cnn, const sys::Result<ModelTarget>& model, const Week& w);
 
 // ---- expectation conditions ---------------------------------------------------------------
 
@@ -69,9 +87,11 @@ struct Expect {
 // The first stored row of the model (the one the scheduler reads), if any.
 std::optional<Expect> ReadExpect(db::Connection& cnn, const QString& xnId);
 
-// Updates the model's first row, or inserts one when there is none; Done
-// says which ("更新成功" / "添加成功"). 节数 must be a whole number of 0 or
-// more (refused with kInvalidData, focus on txtJs: nothing written).
-sys::Status SaveExpect(db::Connection& cnn, const QString& xnId, const Expect& e);
+// Updates the model's first row, or inserts one when there is none, in one
+// write that first checks that the model is still stored (Gone, naming it,
+// when it is not); Done says which ("更新成功" / "添加成功"). 节数 must be a
+// whole number of 0 or more (refused with kInvalidData, focus on txtJs:
+// nothing written); no model: as SaveWeek.
+sys::Status SaveExpect(db::Connection& cnn, const sys::Result<ModelTarget>& model, const Expect& e);
 
 } // namespace week

@@ -1,8 +1,10 @@
 #include "constraints/windows/ModelWindow.h"
 
 #include "shell/Globals.h"
+#include "shell/windows/ListSort.h"
 
 #include "constraints/WeekStructure.h"
+#include "db/Write.h"
 #include "ui/Forms.h"
 
 #include <QLineEdit>
@@ -11,6 +13,10 @@
 namespace kit {
 
 void Tell(QWidget* window, const sys::Status& outcome, int icon) {
+    if (outcome.gone()) {
+        ui::MsgBox(outcome.message(), ui::vbExclamation, kWarn);
+        return;
+    }
     ui::MsgBox(outcome.message(), icon, outcome.focus() == week::kModelFocus ? kWarn : kTip);
     if (!outcome.refused() || outcome.focus().isEmpty()) return;
     // "name(i)": member i of the control array of that name, in the order made
@@ -23,6 +29,15 @@ void Tell(QWidget* window, const sys::Status& outcome, int icon) {
         box->setFocus();
         box->selectAll();
     }
+}
+
+void KeepSorted(ui::ListView* list) {
+    const QVariant column = list->property("sortKey");
+    if (!column.isValid() || list->Count() == 0) return;
+    // LstSort turns the direction round: turned round first, it stays
+    const bool ascending = list->property("sortDirection").toString() == QLatin1String("asc");
+    list->setProperty("sortDirection", ascending ? "desc" : "asc");
+    LstSort(list, column.toInt());
 }
 
 ModelWindow::ModelCheck ModelWindow::followModel() {
@@ -99,10 +114,16 @@ bool ModelWindow::showsCurrentModel() {
     return false;
 }
 
-sys::Result<QString> ModelWindow::modelToSave() const {
+sys::Result<week::ModelTarget> ModelWindow::modelToSave() const {
+    using R = sys::Result<week::ModelTarget>;
     const sys::Result<school::Model> current = CurrentModel();
-    if (!current) return sys::Result<QString>::From(current);
-    return sys::Result<QString>::Done(current.value().id);
+    if (current) return R::Done({current.value().id, week::ModelName(current.value().key)});
+    // the names find nothing: the model shown deleted by another program (a
+    // model this program deletes is no longer current), or renamed there
+    const school::ModelKey key = CurrentModelKey();
+    if (!shownId_.isEmpty() && !declined_ && !key.IsEmpty() && !week::ModelExists(Cnn, shownId_))
+        return R::Gone(db::GoneText(week::ModelName(key)));
+    return R::From(current);
 }
 
 sys::Result<QString> ModelWindow::shownModel() const {

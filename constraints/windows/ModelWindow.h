@@ -3,9 +3,11 @@
 // What the constraint windows share: the model a window shows, known by its
 // id, following the current model on activation without dropping unsaved
 // changes unasked, and the message texts. Handlers run through ui::Guard.
+#include "constraints/WeekStructure.h"
 #include "school/Model.h"
 #include "sys/Result.h"
 #include "ui/Guard.h"
+#include "ui/ListView.h"
 #include "ui/MsgBox.h"
 #include "ui/ShownInput.h"
 #include "ui/WindowKit.h"
@@ -39,8 +41,13 @@ inline const QString kModelKept =
 // Shows the message of an outcome with the icon given, under "警告" when the
 // model was not found (week::kModelFocus) and "提示" otherwise; a refusal that names a box
 // ("name", or "name(i)" for member i of a control array) puts the focus in it
-// with its text selected.
+// with its text selected. A record gone (outcome.gone()) is a warning: its
+// message with the exclamation icon under "警告", whatever icon is given.
 void Tell(QWidget* window, const sys::Status& outcome, int icon);
+
+// Once a heading click has sorted a list, the rows a later fill lists are
+// shown sorted the same way (run after each fill).
+void KeepSorted(ui::ListView* list);
 
 // A constraint window. It shows one model, known by its id, so a rename of
 // the model changes nothing in it. On activation (and at the head of its
@@ -54,7 +61,11 @@ class ModelWindow : public ui::FollowingWindow {
     const QString& ShownModelId() const { return shownId_; }
     // True when the window shows changes not loaded from or saved to the
     // database (ui::ShownInput over editState).
-    // While the window loads a model nothing it shows is the user's.
+    // While the window loads a model nothing it shows is the user's: the load
+    // empties fields and grids first, and the lists it fills highlight their
+    // first row, whose click asks while the window holds changes (学科设置's
+    // course list, over the emptied priority box): no such question comes
+    // from a load.
     bool Unsaved() const { return !loading_ && input_.Changed(); }
     // The same for one part of what the user changes (see editState).
     bool Unsaved(int part) const { return !loading_ && input_.Changed(QString::number(part)); }
@@ -81,9 +92,10 @@ class ModelWindow : public ui::FollowingWindow {
     // Run first by 确定: false, told, when the window does not show the current
     // model (it has loaded it now, or the user kept changes for the old one).
     bool showsCurrentModel();
-    // The id of the model a save writes into, found afresh as the current
-    // model, or why there is none.
-    sys::Result<QString> modelToSave() const;
+    // The model a save writes into, found afresh as the current model, or
+    // why there is none: Gone, naming it, when the model shown was deleted
+    // since (by another program).
+    sys::Result<week::ModelTarget> modelToSave() const;
     // The id of the model shown, or why there is none.
     sys::Result<QString> shownModel() const;
     // The week of the model shown, or why it cannot be used.

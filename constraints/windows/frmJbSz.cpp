@@ -240,12 +240,7 @@ void frmJbSz::saveDays() {
 }
 
 void frmJbSz::saveExpect() {
-    const sys::Result<QString> model = modelToSave();
-    if (!model) {
-        kit::Tell(this, week::ModelRefusal(model.message()), ui::vbInformation);
-        return;
-    }
-    const sys::Status saved = week::SaveExpect(Cnn, model.value(), shownExpect());
+    const sys::Status saved = week::SaveExpect(Cnn, modelToSave(), shownExpect());
     if (saved.ok()) markSaved(kExpectPart);
     kit::Tell(this, saved, ui::vbInformation);
 }

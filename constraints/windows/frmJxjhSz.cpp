@@ -69,8 +69,10 @@ frmJxjhSz::frmJxjhSz() {
     connect(TrvKc, &ui::TreeView::Expand, this,
             [this](ui::TreeNode* n) { TrvExpand(TrvKc, kLevels, JxjhSql, n); });
     connect(TrvKc, &ui::TreeView::NodeClick, this, [this](ui::TreeNode* n) {
-        if (n && !ui::TreeView::Key(n).isEmpty())
-            viewlst(cond::Where::OfTreeNode(ui::TreeView::Tag(n)), JxjhSql, lstKc);
+        if (!n || ui::TreeView::Key(n).isEmpty()) return;
+        listed_ = cond::Where::OfTreeNode(ui::TreeView::Tag(n));
+        viewlst(*listed_, JxjhSql, lstKc);
+        kit::KeepSorted(lstKc);
     });
     connect(lstKc, &ui::ListView::ItemClick, this, [this](ui::ListItem*) { lstKc_Click(); });
     // a row picked shows its stored restriction in the grid and the boxes,
@@ -95,6 +97,7 @@ frmJxjhSz::frmJxjhSz() {
 
 void frmJxjhSz::reload() {
     lstKc->ClearItems();
+    listed_.reset();
     TrvKc->Clear();
     kj->ClearBoxes();
     txtLpJs->setText(QStringLiteral("0"));
@@ -158,12 +161,26 @@ void frmJxjhSz::Cmdok_Click() {
         if (!showsCurrentModel()) return;
         plan::RowsEntry entry{lstKc->Count(), {}, kj->Encode(), txtLpJs->text(), txtlpcs->text()};
         for (ui::ListItem* it : lstKc->SelectedItems())
-            entry.selected << ui::ListView::TagText(it);
+            entry.selected.push_back({ui::ListView::TagText(it),
+                                      plan::PlanRowName(ui::ListView::Text(it), ui::ListView::SubItem(it, 1),
+                                                        ui::ListView::SubItem(it, 2))});
         const sys::Status saved = plan::SaveRows(Cnn, modelToSave(), entry);
-        if (saved.ok() && !entry.selected.isEmpty()) markAllSaved();
+        if (saved.ok()) markAllSaved();
         // nothing to choose from is a warning; the rest is information
         kit::Tell(this, saved,
                   saved.refused() && saved.focus().isEmpty() ? ui::vbExclamation : ui::vbInformation);
+        // a plan row gone: the grid and boxes stay as the user left them, the
+        // list shows what is stored now
+        if (saved.gone()) relist();
+    });
+}
+
+void frmJxjhSz::relist() {
+    if (!listed_) return;
+    const cond::Where where = *listed_;
+    lstKc->Relist([&] {
+        viewlst(where, JxjhSql, lstKc);
+        kit::KeepSorted(lstKc);
     });
 }
 
@@ -184,6 +201,7 @@ void frmJxjhSz::cmdRef_Click() {
         if (!ui::MayDropInput(Unsaved())) return;
         markAllSaved(); // given up
         IniLstTitle();
+        listed_.reset();
         loadTree();
     });
 }
@@ -204,10 +222,13 @@ void frmJxjhSz::cmdDw_Click() {
                                                    FindPos, !lstKc->SelectedItems().isEmpty());
         if (!o.acted) return;
         FindPos = o.findPos;
-        for (int i : o.select) {
-            lstKc->Item(i)->setSelected(true);
-            lstKc->scrollToItem(lstKc->Item(i));
-        }
+        // the rows found join the selection as one move: when that shows
+        // another row over changes not saved, it asks once, and 否 puts back
+        // the selection as it was
+        QList<ui::ListItem*> found;
+        for (int i : o.select)
+            found << lstKc->Item(i);
+        lstKc->SelectMore(found);
         lstKc->setFocus();
     });
 }

@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class frmJxjhSz : public kit::ModelWindow {
     Q_OBJECT
@@ -49,4 +50,9 @@ class frmJxjhSz : public kit::ModelWindow {
     QStringList editState() const override;
     void txtFil_Change();
     void loadTree();
+    // Lists the rows of the node listed again as they now stand, keeping the
+    // user's place.
+    void relist();
+
+    std::optional<cond::Where> listed_; // the node whose rows the list shows (none: nothing listed)
 };

@@ -91,15 +91,21 @@ frmSZ::frmSZ() {
 
 // The frame of a teacher or class page: the category tree of the table and,
 // beside it, the list that shows what a tree node holds.
-std::unique_ptr<CategoryTree> frmSZ::categoryList(QGroupBox* fra, const char* frameName, ui::TreeView*& tree,
-                                                  const char* treeName, ui::ListView* list,
-                                                  ui::ListView*& listMember, const char* listName,
-                                                  const QString& table, const QStringList& levels) {
+std::unique_ptr<CategoryTree> frmSZ::categoryList(Entity e, QGroupBox* fra, const char* frameName,
+                                                  ui::TreeView*& tree, const char* treeName,
+                                                  ui::ListView* list, ui::ListView*& listMember,
+                                                  const char* listName, const QString& table,
+                                                  const QStringList& levels) {
     fra->setObjectName(QString::fromLatin1(frameName));
     tree = Place(new ui::TreeView(fra), treeName, 120, 300, 2700, kListHeight - 420);
     listMember = Place(list, listName, 2880, 300, 6675, kListHeight - 420);
-    return std::make_unique<CategoryTree>(
-        tree, table, levels, [table, list](const cond::Where& tag) { viewlst(tag, table, list); });
+    std::optional<cond::Where>& listed = listed_[static_cast<int>(e)];
+    return std::make_unique<CategoryTree>(tree, table, levels,
+                                          [table, list, &listed](const cond::Where& tag) {
+                                              listed = tag;
+                                              viewlst(tag, table, list);
+                                              kit::KeepSorted(list);
+                                          });
 }
 
 QWidget* frmSZ::buildPage(Entity e) {
@@ -147,17 +153,19 @@ QWidget* frmSZ::buildPage(Entity e) {
     case Entity::Teacher:
         fraJs = fra;
         kjJs = grid;
-        trvJs_ = categoryList(fra, "fraJs", TrvJs, "TrvJs", list, LstJs, "LstJs", QStringLiteral("info_js"),
-                              {QStringLiteral("职务级别"), QStringLiteral("职称")});
+        trvJs_ =
+            categoryList(e, fra, "fraJs", TrvJs, "TrvJs", list, LstJs, "LstJs", QStringLiteral("info_js"),
+                         {QStringLiteral("职务级别"), QStringLiteral("职称")});
         chkJsLp =
             Place(new QCheckBox(QStringLiteral("课节连排"), page), "chkJsLp", 240, below + 30, 1500, 300);
         break;
     case Entity::Class:
         fraBj = fra;
         kjBj = grid;
-        trvBj_ = categoryList(fra, "fraBj", TrvBj, "TrvBj", list, LstBj, "LstBj", QStringLiteral("info_bj"),
-                              {QStringLiteral("级别"), QStringLiteral("分类"), QStringLiteral("年级"),
-                               QStringLiteral("文理类型")});
+        trvBj_ =
+            categoryList(e, fra, "fraBj", TrvBj, "TrvBj", list, LstBj, "LstBj", QStringLiteral("info_bj"),
+                         {QStringLiteral("级别"), QStringLiteral("分类"), QStringLiteral("年级"),
+                          QStringLiteral("文理类型")});
         break;
     }
     if (e != Entity::Course) pickReplaces(e == Entity::Teacher ? TrvJs : TrvBj);
@@ -198,6 +206,7 @@ void frmSZ::loadTab(Entity e) {
     switch (e) {
     case Entity::Course:
         viewlst(" 1=1 ", QStringLiteral("info_kc"), lstXk);
+        kit::KeepSorted(lstXk);
         break;
     case Entity::Teacher:
         trvJs_->Rebuild();
@@ -206,6 +215,7 @@ void frmSZ::loadTab(Entity e) {
         trvBj_->Rebuild();
         break;
     }
+    listed_[i].reset(); // the list is empty until a node is clicked
     loaded_[i] = true;
     markSaved(gridPart(e)); // every period allowed, as newly built
 }
@@ -227,6 +237,7 @@ void frmSZ::reload() {
     }
     TrvJs->Clear();
     TrvBj->Clear();
+    listed_ = {};
     {
         // the fields as the window opens (the priority rule is not run)
         const QSignalBlocker block(txtYsj);
@@ -309,15 +320,37 @@ void frmSZ::Cmdok_Click() {
         ui::ListView* list = ListOf(e);
         restriction::Entry entry{list->Count(), {}, GridOf(e)->Encode(), shownFields(e)};
         for (ui::ListItem* it : list->SelectedItems())
-            entry.selected << ui::ListView::TagText(it);
+            entry.selected.push_back({ui::ListView::TagText(it), ui::ListView::Text(it)});
         const sys::Status saved = restriction::SaveSelected(Cnn, e, modelToSave(), entry);
-        const bool nothingListed = saved.message() == restriction::SelectFirstText(e);
-        // an empty priority box shows the no-limit value it is saved as
-        if (e == Entity::Course && !nothingListed && saved.message() != week::kInvalidData &&
-            txtYsj->text().isEmpty())
-            txtYsj->setText(school::NoLimitText());
-        if (saved.ok() && !entry.selected.isEmpty()) markShown(e);
-        kit::Tell(this, saved, nothingListed ? ui::vbExclamation : ui::vbInformation);
+        if (saved.ok()) {
+            // an empty priority box shows the no-limit value it was saved as
+            if (e == Entity::Course && txtYsj->text().isEmpty()) txtYsj->setText(school::NoLimitText());
+            markShown(e);
+        }
+        const bool nothingChosen = saved.message() == restriction::SelectFirstText(e);
+        kit::Tell(this, saved, nothingChosen ? ui::vbExclamation : ui::vbInformation);
+        // a record gone: the grid and fields stay as the user left them, the
+        // list shows what is stored now
+        if (saved.gone()) relist(e);
+    });
+}
+
+void frmSZ::relist(Entity e) {
+    ui::ListView* list = ListOf(e);
+    if (e == Entity::Course) {
+        list->Relist([list] {
+            viewlst(" 1=1 ", QStringLiteral("info_kc"), list);
+            kit::KeepSorted(list);
+        });
+        return;
+    }
+    const std::optional<cond::Where>& node = listed_[static_cast<int>(e)];
+    if (!node) return;
+    const cond::Where where = *node;
+    const QString table = restriction::MasterTable(e);
+    list->Relist([&] {
+        viewlst(where, table, list);
+        kit::KeepSorted(list);
     });
 }
 

@@ -22,6 +22,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 class frmSZ : public kit::ModelWindow, public TabbedWindow {
     Q_OBJECT
@@ -66,8 +67,8 @@ class frmSZ : public kit::ModelWindow, public TabbedWindow {
 
   private:
     QWidget* buildPage(restriction::Entity e);
-    std::unique_ptr<CategoryTree> categoryList(QGroupBox* fra, const char* frameName, ui::TreeView*& tree,
-                                               const char* treeName, ui::ListView* list,
+    std::unique_ptr<CategoryTree> categoryList(restriction::Entity e, QGroupBox* fra, const char* frameName,
+                                               ui::TreeView*& tree, const char* treeName, ui::ListView* list,
                                                ui::ListView*& listMember, const char* listName,
                                                const QString& table, const QStringList& levels);
     void IniLstTitle(restriction::Entity e);
@@ -79,7 +80,12 @@ class frmSZ : public kit::ModelWindow, public TabbedWindow {
     restriction::Fields shownFields(restriction::Entity e) const;
     void showFields(restriction::Entity e, const restriction::Fields& f);
     restriction::Entity current() const { return restriction::EntityOfTab(SSTab1->currentIndex()); }
+    // Lists the tab's rows again as they now stand (the course list, or the
+    // rows of the teacher or class node listed), keeping the user's place.
+    void relist(restriction::Entity e);
 
     std::array<bool, 3> loaded_{false, false, false};
+    // the node whose rows the teacher and class lists show (none: nothing listed)
+    std::array<std::optional<cond::Where>, 3> listed_;
     std::unique_ptr<CategoryTree> trvJs_, trvBj_;
 };

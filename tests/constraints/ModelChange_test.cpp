@@ -420,6 +420,38 @@ TEST_F(UnsavedChanges, EveryEditCountsAndAnUndoneOneDoesNot) {
     EXPECT_TRUE(ui::msgtest::Shown().empty()) << ui::msgtest::LastText().toStdString();
 }
 
+// Loading another model empties 学科设置's fields and grids, then lists the
+// courses again, whose first course is shown by its click: what the load
+// itself empties is no input of the user's, so that click asks nothing and
+// the first course shows as the new model stores it.
+TEST_F(UnsavedChanges, AModelLoadAsksNothingAboutWhatTheLoadItselfEmpties) {
+    const QString course = AddCourse("数学");
+    const QString other = AddModel("2027-2028", "2", "新课表");
+    AddDay(1, 2, 0, 0, other);
+    Cnn.Execute("insert into sz_kc (id, kc_id, xn_id, 不排课节, 同时排班数, 连上节数, 优先级) values "
+                "('{a}', ?, ?, '1:3/', 3, 0, 25)",
+                {course, xn});
+    Cnn.Execute("insert into sz_kc (id, kc_id, xn_id, 不排课节, 同时排班数, 连上节数, 优先级) values "
+                "('{b}', ?, ?, '1:2/', 5, 0, 30)",
+                {course, other});
+    ASSERT_TRUE(RunCommand("M_Xk"));
+    frmSZ& f = ui::Instance<frmSZ>();
+    ASSERT_EQ(f.txtBs->text(), "3"); // the first course, as stored
+    ASSERT_EQ(f.kjXk->Encode(), "1:3/");
+    ASSERT_FALSE(f.Unsaved());
+    Choose("2027-2028", "2", "新课表");
+    ASSERT_TRUE(RunCommand("M_Xk"));
+    EXPECT_TRUE(ui::msgtest::Shown().empty()) << ui::msgtest::LastText().toStdString();
+    EXPECT_EQ(f.ShownModelId(), other);
+    EXPECT_EQ(ui::ListView::TagText(f.lstXk->SelectedItem()), course);
+    EXPECT_EQ(f.txtBs->text(), "5");
+    EXPECT_EQ(f.txtYsj->text(), "30");
+    EXPECT_EQ(f.kjXk->Encode(), "1:2/");
+    EXPECT_FALSE(f.Unsaved());
+    f.close();
+    Settle();
+}
+
 // The week window kept on its old model: 期望条件设置 does not read the old
 // model's expectations over the kept ones.
 TEST_F(UnsavedChanges, KeptExpectationsStayThroughTheTabProcedure) {

@@ -306,9 +306,13 @@ TEST_F(SZ, EmptyListsAndNoSelection) {
     ASSERT_EQ(f.lstXk->Count(), 1);
     f.lstXk->clearSelection();
     f.kjXk->Box(1, 1)->click();
+    // rows listed but none selected: nothing to write onto, and nothing is said saved
     f.Cmdok->click();
-    EXPECT_EQ(ui::msgtest::LastText(), "操作成功");
+    EXPECT_EQ(ui::msgtest::LastText(), "请先选择学科!");
+    EXPECT_EQ(ui::msgtest::Shown().back().style, ui::vbExclamation);
+    EXPECT_EQ(ui::msgtest::Shown().back().title, "提示");
     EXPECT_EQ(Count("select count(*) from sz_kc"), 0);
+    EXPECT_EQ(f.kjXk->Encode(), "1:1/");
 }
 
 TEST_F(SZ, RefreshAndAnotherModelRebuildTheGrid) {
