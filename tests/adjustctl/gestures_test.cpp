@@ -4,8 +4,10 @@
 // the host window, which Qt routes to the cells (a drag's moves and its
 // release reach the cell where the button went down).
 #include "tests/adjustctl/AdjustFixture.h"
+#include "tests/views/Mouse.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QWindow>
 
@@ -165,6 +167,26 @@ TEST_F(GestureTest, ClicksAndADragThroughTheWindow) {
     ExpectHostFree();
     ExpectNoWarning();
     ExpectNoDoubleBooking();
+}
+
+// The display boxes clicked with the mouse take effect at the next load of
+// their grid: 显示教师 unticked, the class grid shows the course alone.
+TEST_F(GestureTest, DisplayBoxesClickedShowAtTheNextLoad) {
+    Bind();
+    MousePick(Combo("cmbBj"), QStringLiteral("高一(1)班"));
+    auto* teacher = Child<QCheckBox>("chkJs");
+    ASSERT_TRUE(teacher->isChecked());
+    mouse::ClickBox(teacher);
+    EXPECT_FALSE(teacher->isChecked());
+    EXPECT_EQ(Caption(Cell(true, 1, 1)), QStringLiteral("张老师\r\n语"));
+    Key(Combo("cmbBj"), Qt::Key_Up);
+    Key(Combo("cmbBj"), Qt::Key_Down);
+    EXPECT_EQ(Caption(Cell(true, 1, 1)), QStringLiteral("语"));
+    mouse::ClickBox(Child<QCheckBox>("chkKcBj"));
+    MousePick(Combo("cmbBj"), QStringLiteral("初一(2)班"));
+    MousePick(Combo("cmbBj"), QStringLiteral("高一(1)班"));
+    EXPECT_TRUE(Caption(Cell(true, 1, 1)).isEmpty());
+    EXPECT_FALSE(Tag(Cell(true, 1, 1)).isEmpty()); // the lesson is there all the same
 }
 
 } // namespace

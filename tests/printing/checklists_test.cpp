@@ -205,4 +205,26 @@ TEST_F(CheckLists, PrintListsKeepTheirOrderOnAHeadingClick) {
     }
 }
 
+// Another page and back, by a click on each tab: a fresh, unchecked list,
+// 全部选中 unticked and an empty sheet.
+TEST_F(CheckLists, TheTabsClickedRefreshThePage) {
+    ASSERT_TRUE(RunCommand("M_Sjs"));
+    frmPrint& p = print();
+    mouse::ClickCheckBox(p.LstJsTj, p.LstJsTj->Item(0));
+    QTest::mouseClick(p.NiceButton1, Qt::LeftButton);
+    ASSERT_GT(p.SpdJsTj->ActiveSheet().UsedRows(), 0);
+    mouse::ClickTab(p.SSTab1, 3);
+    EXPECT_EQ(p.SSTab1->currentIndex(), 3);
+    mouse::ClickBox(p.ChkBjTj);
+    ASSERT_EQ(p.LstBjTj->CheckedItems().size(), 2);
+    mouse::ClickTab(p.SSTab1, 2);
+    EXPECT_EQ(p.LstJsTj->Count(), 2);
+    EXPECT_TRUE(p.LstJsTj->CheckedItems().isEmpty());
+    EXPECT_EQ(p.SpdJsTj->ActiveSheet().UsedRows(), 0);
+    mouse::ClickTab(p.SSTab1, 3);
+    EXPECT_FALSE(p.ChkBjTj->isChecked());
+    EXPECT_TRUE(p.LstBjTj->CheckedItems().isEmpty());
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+}
+
 } // namespace
