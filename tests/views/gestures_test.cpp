@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -199,8 +200,9 @@ class QueryByMouse : public QuerySchool {
 };
 
 // A click on a heading of the answers sorts them by that column, a second
-// click reverses them, and the heading shows which way; on an empty list a
-// click does nothing.
+// click on the same place reverses them, and the heading shows which way;
+// no column moves under the pointer meanwhile, and each keeps at least its
+// designed width. On an empty list a click does nothing.
 TEST_F(QueryByMouse, AHeadingClickSortsTheAnswersAndASecondReverses) {
     ASSERT_TRUE(RunCommand("M_SkJs"));
     frmCx& f = ui::Instance<frmCx>();
@@ -211,8 +213,15 @@ TEST_F(QueryByMouse, AHeadingClickSortsTheAnswersAndASecondReverses) {
     EXPECT_FALSE(h->isSortIndicatorShown());
 
     QTest::mouseClick(f.cmdCx, Qt::LeftButton); // Monday, the whole day: four lessons, by teacher
+    QApplication::processEvents();              // the list fits its columns once it is filled
     ASSERT_EQ(Column(f.lstCx, 5), (QStringList{"", "李老师", "张老师", "张老师"}));
     ASSERT_EQ(Column(f.lstCx, 2).first(), "高一(3)班"); // the query's order is not the class order
+    const int designed[] = {800, 700, 1000, 1000, 1000, 1000, 800};
+    std::vector<int> left;
+    for (int c = 0; c < f.lstCx->ColumnCount(); ++c) {
+        EXPECT_GE(f.lstCx->columnWidth(c), ui::Tw(designed[c])) << c;
+        left.push_back(h->sectionViewportPosition(c));
+    }
 
     const struct Click {
         int column;
@@ -224,13 +233,21 @@ TEST_F(QueryByMouse, AHeadingClickSortsTheAnswersAndASecondReverses) {
         {6, false, {"1", "1", "1", "3"}},
         {5, true, {"张老师", "张老师", "李老师", ""}}, // names in pinyin order
     };
+    // the heading's place as the user saw it before the first click
+    const QPoint at(left[2] + f.lstCx->columnWidth(2) / 2, h->height() / 2);
     for (const Click& c : clicks) {
         SCOPED_TRACE(c.column);
-        mouse::ClickHeading(f.lstCx, c.column);
+        if (c.column == 2)
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
+        else
+            mouse::ClickHeading(f.lstCx, c.column);
+        QApplication::processEvents();
         EXPECT_EQ(Column(f.lstCx, c.column), c.texts);
         EXPECT_TRUE(h->isSortIndicatorShown());
         EXPECT_EQ(h->sortIndicatorSection(), c.column);
         EXPECT_EQ(h->sortIndicatorOrder(), c.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        for (int k = 0; k < f.lstCx->ColumnCount(); ++k)
+            EXPECT_EQ(h->sectionViewportPosition(k), left[k]) << k;
     }
     // the rows keep their cells together: 李老师 teaches 高一(2)班
     for (int i = 0; i < f.lstCx->Count(); ++i) {
