@@ -153,6 +153,33 @@ TEST_F(KbTzTest, ACopiedProgramFolderSaysWhatToRunAndThatLineRunsAsPasted) {
     com::SetRegistryPath(ProgramFolder() + "/classes.reg");
 }
 
+// From the toolbar, which shows no errors, the reason and the line to run
+// go to standard error in words for a terminal: nothing of selecting or of a
+// button there; the box the menu shows keeps them.
+TEST_F(KbTzTest, TheToolbarWritesTheLineToRunInWordsForATerminal) {
+    RegisterViewsCommands();
+    ASSERT_TRUE(com::UnregisterServer(LibraryCopy()).ok());
+    sys::ClearLoggedErrors();
+    ui::Instance<frmMain>().Toolbar1_ButtonClick("M_KbTz");
+    EXPECT_TRUE(ui::modaltest::Shown().empty());
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+    ASSERT_FALSE(sys::LoggedErrors().isEmpty());
+    const QString written = sys::LoggedErrors().back();
+    EXPECT_TRUE(written.contains(QStringLiteral("在终端里运行下面这一行命令：\n") +
+                                 frmKbTz::RegisterLibraryCommand(ProgramFolder())))
+        << written.toStdString();
+    for (const char* word : {"选中", "复制命令", "按“"})
+        EXPECT_FALSE(written.contains(QString::fromUtf8(word))) << word;
+
+    RegisterBoxSeen seen;
+    SeeRegisterBox(&seen);
+    ui::Instance<frmMain>().MenuClick("M_KbTz");
+    EXPECT_TRUE(
+        seen.why.endsWith(QStringLiteral("在终端里运行下面这一行命令（可以选中后复制，或按“复制命令”）：")))
+        << seen.why.toStdString();
+    ASSERT_TRUE(com::RegisterServer(LibraryCopy()).ok());
+}
+
 TEST_F(KbTzTest, AFailingQvIniKeepsTheWindowClosed) {
     RegisterViewsCommands();
     Cnn.Execute("drop table info_js");

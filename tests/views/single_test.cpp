@@ -129,13 +129,18 @@ TEST_F(Single, ANodeClickShowsItsWeek) {
     // a grade root shows the lessons of a class of that name: none
     w.TrvBj->ClickNode(w.TrvBj->Root(0));
     EXPECT_TRUE(Cells(*w.MSF).empty());
-    // changing the tab empties the grid, the trees keep their nodes
+    // changing the tab shows the week of the node the page's tree
+    // highlights, read afresh; the trees keep their nodes
     w.TrvJs->ClickNode(Find(w.TrvJs, "李四--(:)"));
-    EXPECT_FALSE(Cells(*w.MSF).empty());
+    const auto li = Cells(*w.MSF);
+    EXPECT_FALSE(li.empty());
     w.SSTab1->setCurrentIndex(0);
-    EXPECT_TRUE(Cells(*w.MSF).empty());
+    EXPECT_EQ(Cells(*w.MSF), li);
     EXPECT_EQ(w.windowTitle(), "教师课表");
     EXPECT_EQ(w.TrvJs->Root(0)->childCount(), 2);
+    w.SSTab1->setCurrentIndex(1); // its grade root: the lessons of a class of that name, none
+    EXPECT_TRUE(Cells(*w.MSF).empty());
+    EXPECT_EQ(w.windowTitle(), "班级课表");
     EXPECT_TRUE(ui::msgtest::Shown().empty());
 }
 

@@ -14,6 +14,9 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -128,8 +131,24 @@ void frmCx::questionChanged() {
 
 void frmCx::SetColumns(int kind) {
     lstCx->ClearColumns();
-    for (const freebusy::Column& c : freebusy::Layout(kind))
-        lstCx->AddColumn(c.caption, ui::Tw(c.widthTwips));
+    // Each column is as wide as designed, or as its heading with the sort
+    // mark beside it, and wider only where its texts need it (the list fits
+    // its columns to their texts after every fill and every sort): a click
+    // on a heading moves no column under the pointer, so a second click on
+    // the same place reverses the same column.
+    QHeaderView* h = lstCx->header();
+    const bool marked = h->isSortIndicatorShown();
+    h->setSortIndicatorShown(true); // the heading's own width with room for the mark
+    for (const freebusy::Column& c : freebusy::Layout(kind)) {
+        const int designed = ui::Tw(c.widthTwips);
+        const int col = lstCx->AddColumn(c.caption, designed);
+        QStyleOptionHeader opt;
+        opt.initFrom(h);
+        opt.text = c.caption;
+        const int height = h->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), h).height();
+        lstCx->headerItem()->setSizeHint(col, QSize(std::max(designed, h->sectionSizeHint(col)), height));
+    }
+    h->setSortIndicatorShown(marked);
 }
 
 void frmCx::IniLstTitle() {
@@ -228,12 +247,7 @@ bool frmCx::answer(const freebusy::QueryRequest& q, bool tell) {
         for (int k = 1; k < row.size(); ++k)
             lstCx->SetSubItem(it, k, row[k]);
     }
-    // a column keeps its designed width unless its texts need more
-    for (int c = 0; c < lstCx->ColumnCount(); ++c) {
-        const int designed = lstCx->columnWidth(c);
-        lstCx->resizeColumnToContents(c);
-        lstCx->setColumnWidth(c, std::max(designed, lstCx->columnWidth(c)));
-    }
+    lstCx->FitColumns(); // as designed, unless the texts need more
     lstCx->setUpdatesEnabled(true);
     // once a column click has sorted the list, later rows are shown sorted too
     const QVariant key = lstCx->property("sortKey");

@@ -10,6 +10,7 @@
 #include "school/Week.h"
 
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 using grid::CellRange;
@@ -81,19 +82,40 @@ void frmKB::load() {
         TrvView(TrvBj, QStringLiteral("班级"), g.jb, g.nj, g.name);
 }
 
+namespace {
+// Where a highlighted class or teacher node stands: its text under its
+// grade root (or 教师); empty for none, or for a root.
+struct NodePlace {
+    QString text, parent;
+};
+NodePlace placeOf(const ui::TreeView* tree) {
+    const QTreeWidgetItem* n = tree->currentItem();
+    if (!n || !n->isSelected() || !n->parent()) return {};
+    return {ui::TreeView::Text(n), ui::TreeView::Text(n->parent())};
+}
+QTreeWidgetItem* findPlace(const ui::TreeView* tree, const NodePlace& p) {
+    if (p.text.isEmpty()) return nullptr;
+    for (QTreeWidgetItem* n : tree->findItems(p.text, Qt::MatchExactly | Qt::MatchRecursive))
+        if (n->parent() && ui::TreeView::Text(n->parent()) == p.parent) return n;
+    return nullptr;
+}
+} // namespace
+
 void frmKB::Reload() {
     const grid::Place place = MSF->SavePlace(); // the user's place in the week, kept
     const QString caption = windowTitle();
-    ui::TreeView* tree = SSTab1->currentIndex() == 0 ? TrvJs : TrvBj;
-    QTreeWidgetItem* selected = tree->currentItem();
-    const QString node = selected ? ui::TreeView::Text(selected) : QString();
-    const QString parent =
-        selected && selected->parent() ? ui::TreeView::Text(selected->parent()) : QString();
+    ui::TreeView* tree = pageTree();
+    ui::TreeView* other = tree == TrvJs ? TrvBj : TrvJs;
+    const NodePlace shown = placeOf(tree), hidden = placeOf(other);
     load();
     setWindowTitle(caption);
+    // the other page's node highlighted again; its week shows when its tab does
+    if (QTreeWidgetItem* n = findPlace(other, hidden)) {
+        const QSignalBlocker quiet(other);
+        other->SetCurrentNode(n);
+    }
     // the week of the node shown before, under the same parent, if it is still there
-    for (QTreeWidgetItem* n : tree->findItems(node, Qt::MatchExactly | Qt::MatchRecursive)) {
-        if (node.isEmpty() || !n->parent() || ui::TreeView::Text(n->parent()) != parent) continue;
+    if (QTreeWidgetItem* n = findPlace(tree, shown)) {
         tree->SetCurrentNode(n); // its click shows its week
         MSF->RestorePlace(place);
         return;
@@ -125,16 +147,31 @@ void frmKB::TrvView(ui::TreeView* Trv, const QString& Name, const QString& Jb, c
 }
 
 QWidget* frmKB::StartControl() const {
-    return SSTab1->currentIndex() == 0 ? TrvJs : TrvBj;
+    return pageTree();
 }
 
 void frmKB::SetPage(int page) {
     SSTab1->setCurrentIndex(page);
 }
 
+ui::TreeView* frmKB::pageTree() const {
+    return SSTab1->currentIndex() == 0 ? TrvJs : TrvBj;
+}
+
 void frmKB::SSTab1_Click(int PreviousTab) {
     Q_UNUSED(PreviousTab);
     setWindowTitle(SSTab1->currentIndex() == 0 ? QStringLiteral("教师课表") : QStringLiteral("班级课表"));
+    // The page's tree keeps its highlight, so the grid shows that node's
+    // week, read afresh: a highlighted node never stands over an empty week.
+    ui::TreeView* tree = pageTree();
+    QTreeWidgetItem* node = tree->currentItem();
+    if (node && node->isSelected()) {
+        if (tree == TrvJs)
+            TrvJs_NodeClick(node);
+        else
+            TrvBj_NodeClick(node);
+        return;
+    }
     MSF->Clear();
     MSFInit();
     MSF->SetCurrentCell(1, 1);

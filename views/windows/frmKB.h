@@ -28,6 +28,8 @@ class frmKB : public DatabaseView, public TabbedWindow {
     ui::TreeView* TrvBj = nullptr;
     grid::FlexGrid* MSF = nullptr;
 
+    // The caption by the tab; the grid shows the week of the node the page's
+    // tree highlights, or lies empty when it highlights none.
     void SSTab1_Click(int PreviousTab);
     void MSFInit();
     // Adds the grade root NjName with the class names of its lessons, when it has any.
@@ -41,11 +43,14 @@ class frmKB : public DatabaseView, public TabbedWindow {
     QWidget* StartControl() const override;
 
   protected:
-    // The trees again, then the week of the node selected, if it is still
-    // there, with the user's place in the grid kept.
+    // The trees again with the nodes they highlighted, where they are still
+    // there, and the week of the page's node, with the user's place in the
+    // grid kept.
     void Reload() override;
 
   private:
+    // The tree of the page shown.
+    ui::TreeView* pageTree() const;
     void load();
     void TrvBj_NodeClick(QTreeWidgetItem* node);
     void TrvJs_NodeClick(QTreeWidgetItem* node);

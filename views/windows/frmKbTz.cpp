@@ -32,11 +32,14 @@ QString shellQuoted(const QString& path) {
     return QLatin1Char('\'') + inner + QLatin1Char('\'');
 }
 
-QString whyText(const QString& reason, const QString& dir) {
+// Why, and what to do; the box that shows the command beside its button
+// says how to take it, a text written to a terminal does not.
+enum class ShownIn { Box, Terminal };
+QString whyText(const QString& reason, const QString& dir, ShownIn where) {
     return QStringLiteral("课表调整需要的控件库无法加载：%1。\n\n"
-                          "请在本程序的文件夹“%2”中注册控件库：在终端里运行下面这一行命令"
-                          "（可以选中后复制，或按“复制命令”）：")
-        .arg(reason, dir);
+                          "请在本程序的文件夹“%2”中注册控件库：在终端里运行下面这一行命令%3：")
+        .arg(reason, dir,
+             where == ShownIn::Box ? QStringLiteral("（可以选中后复制，或按“复制命令”）") : QString());
 }
 
 const QString kWhen =
@@ -76,8 +79,8 @@ QString frmKbTz::RegisterLibraryCommand(const QString& dir) {
 
 QString frmKbTz::ControlUnavailableText(const QString& reason) {
     const QString dir = sys::ProgramDir();
-    return whyText(reason, dir) + QLatin1Char('\n') + RegisterLibraryCommand(dir) + QStringLiteral("\n\n") +
-           kWhen;
+    return whyText(reason, dir, ShownIn::Terminal) + QLatin1Char('\n') + RegisterLibraryCommand(dir) +
+           QStringLiteral("\n\n") + kWhen;
 }
 
 void frmKbTz::Form_Load() {
@@ -98,7 +101,7 @@ KbTzRegisterBox::KbTzRegisterBox(const QString& reason, QWidget* parent) : QDial
         l->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         return l;
     };
-    lblWhy = selectable(whyText(reason, dir), "lblWhy");
+    lblWhy = selectable(whyText(reason, dir, ShownIn::Box), "lblWhy");
     lblWhen = selectable(kWhen, "lblWhen");
     // One line that never breaks: a read-only text box, selected, copied
     // and scrolled as any other.

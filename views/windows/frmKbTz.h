@@ -34,7 +34,9 @@ class frmKbTz : public QWidget {
     frmKbTz();
     // Why the control could not be made, and that the library must be
     // registered with tolvane-regsvr in this program's folder (a copied or
-    // moved folder keeps the registration of the old one), with the command.
+    // moved folder keeps the registration of the old one), with the command:
+    // the text as standard error gets it (no word of selecting or of a
+    // button, which a terminal does not have).
     static QString ControlUnavailableText(const QString& reason);
     // The line that registers the control library of the program folder
     // dir, as it is pasted into a terminal: into the folder, then the tool
