@@ -34,10 +34,6 @@ sys::Status ModelRefusal(const QString& reason) {
     return sys::Status::Refused(reason + QStringLiteral("未保存任何数据。"), kModelFocus);
 }
 
-QString ModelName(const school::ModelKey& key) {
-    return QStringLiteral("排课模型“%1”（%2学年 第%3学期）").arg(key.name, key.xn, key.xq);
-}
-
 bool ModelExists(db::Connection& cnn, const QString& xnId) {
     return !cnn.Scalar(QStringLiteral("select 1 from sz_xn where id=? limit 1"), {xnId}).isNull();
 }

@@ -26,10 +26,8 @@ sys::Status ModelRefusal(const QString& reason);
 // The model a save writes into: its id, and the name a message gives it.
 struct ModelTarget {
     QString id;
-    QString name; // 排课模型“主课表”（2026-2027学年 第1学期）
+    QString name; // school::ModelName
 };
-// 排课模型“<排课名称>”（<学年>学年 第<学期>学期）
-QString ModelName(const school::ModelKey& key);
 // True when the model with this id is stored.
 bool ModelExists(db::Connection& cnn, const QString& xnId);
 // Inside a write (db::Write): refuses it as gone when the model is no longer

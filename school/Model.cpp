@@ -8,6 +8,10 @@ QString NoModelChosenMessage() {
     return QStringLiteral("还没有选择排课模型，请先选择排课模型。");
 }
 
+QString ModelName(const ModelKey& key) {
+    return QStringLiteral("排课模型“%1”（%2学年 第%3学期）").arg(key.name, key.xn, key.xq);
+}
+
 sys::Result<Model> FindModel(db::Connection& cnn, const ModelKey& key) {
     using R = sys::Result<Model>;
     if (key.IsEmpty()) return R::Refused(NoModelChosenMessage());
@@ -15,10 +19,8 @@ sys::Result<Model> FindModel(db::Connection& cnn, const ModelKey& key) {
                                                 "where 学年 = ? and 学期 = ? and 排课名称 = ? limit 2"),
                                  {key.xn, key.xq, key.name});
     if (rs.Eof())
-        return R::Refused(
-            QStringLiteral(
-                "找不到排课模型“%1”（%2学年 第%3学期），它可能已被删除或改名，请重新选择排课模型。")
-                .arg(key.name, key.xn, key.xq));
+        return R::Refused(QStringLiteral("找不到") + ModelName(key) +
+                          QStringLiteral("，它可能已被删除或改名，请重新选择排课模型。"));
     Model m;
     m.id = rs[0].toString();
     m.key = key;

@@ -38,6 +38,9 @@ struct Model {
 // own refusal): for what lays out or fills the model's week.
 [[nodiscard]] sys::Result<Model> FindModelWithWeek(db::Connection& cnn, const ModelKey& key);
 
+// How a message names a model: 排课模型“2027春季”（2026-2027学年 第2学期）.
+QString ModelName(const ModelKey& key);
+
 // Refusal texts, for the windows that tell them apart.
 QString NoModelChosenMessage();
 

@@ -62,7 +62,7 @@ bool Exists(db::Connection& cnn, const QString& id) {
 } // namespace
 
 QString ModelName(const QString& xn, const QString& xq, const QString& name) {
-    return QStringLiteral("排课模型“%1”（%2学年 第%3学期）").arg(name, xn, xq);
+    return school::ModelName({xn, xq, name});
 }
 
 SaveResult SaveModel(db::Connection& cnn, EditMode mode, const QString& rowId, const ModelFields& f,

@@ -117,12 +117,12 @@ bool ModelWindow::showsCurrentModel() {
 sys::Result<week::ModelTarget> ModelWindow::modelToSave() const {
     using R = sys::Result<week::ModelTarget>;
     const sys::Result<school::Model> current = CurrentModel();
-    if (current) return R::Done({current.value().id, week::ModelName(current.value().key)});
+    if (current) return R::Done({current.value().id, school::ModelName(current.value().key)});
     // the names find nothing: the model shown deleted by another program (a
     // model this program deletes is no longer current), or renamed there
     const school::ModelKey key = CurrentModelKey();
     if (!shownId_.isEmpty() && !declined_ && !key.IsEmpty() && !week::ModelExists(Cnn, shownId_))
-        return R::Gone(db::GoneText(week::ModelName(key)));
+        return R::Gone(db::GoneText(school::ModelName(key)));
     return R::From(current);
 }
 

@@ -27,12 +27,13 @@ class Saves : public testdb::DbTest {
     // The model a window saves into, as the current model's names find it.
     sys::Result<week::ModelTarget> Find(const school::ModelKey& k) {
         const sys::Result<school::Model> m = school::FindModel(Cnn, k);
-        return m ? sys::Result<week::ModelTarget>::Done({m.value().id, week::ModelName(k)})
+        return m ? sys::Result<week::ModelTarget>::Done({m.value().id, school::ModelName(k)})
                  : sys::Result<week::ModelTarget>::From(m);
     }
     // A model the window found, deleted since by another program.
     static sys::Result<week::ModelTarget> Deleted() {
-        return sys::Result<week::ModelTarget>::Done({"{deleted}", week::ModelName({"2026-2027", "1", "丙"})});
+        return sys::Result<week::ModelTarget>::Done(
+            {"{deleted}", school::ModelName({"2026-2027", "1", "丙"})});
     }
 
     const school::ModelKey key{"2026-2027", "1", "甲"};
@@ -65,7 +66,7 @@ TEST_F(Saves, RestrictionsOfSelectedEntities) {
     const ListedRow goneCourse{"{no-course}", "物理"}, goneTeacher{"{no-teacher}", "赵强"};
     const ListedRow goneClass{"{no-class}", "高一1班"};
     const char* modelGone =
-        "排课模型“丙”（2026-2027学年 第1学期）已在其他窗口或另一个程序中被删除，本次没有保存任何数据。";
+        "排课模型“丙”（2026-2027学年 第1学期）\n已在其他窗口或另一个程序中被删除，本次没有保存任何数据。";
     struct Case {
         const char* what;
         Entity e;
@@ -148,7 +149,8 @@ TEST_F(Saves, RestrictionsOfSelectedEntities) {
          Entity::Course,
          Find(key),
          {2, {yuwen, goneCourse}, "1:1/", courseFields},
-         {sys::ResultKind::Refused, "学科“物理”已在其他窗口或另一个程序中被删除，本次没有保存任何数据。", ""},
+         {sys::ResultKind::Refused, "学科“物理”\n已在其他窗口或另一个程序中被删除，本次没有保存任何数据。",
+          ""},
          0,
          0,
          true},
@@ -156,7 +158,8 @@ TEST_F(Saves, RestrictionsOfSelectedEntities) {
          Entity::Teacher,
          Find(key),
          {1, {goneTeacher}, "2:3/", {}},
-         {sys::ResultKind::Refused, "教师“赵强”已在其他窗口或另一个程序中被删除，本次没有保存任何数据。", ""},
+         {sys::ResultKind::Refused, "教师“赵强”\n已在其他窗口或另一个程序中被删除，本次没有保存任何数据。",
+          ""},
          0,
          0,
          true},
@@ -164,7 +167,7 @@ TEST_F(Saves, RestrictionsOfSelectedEntities) {
          Entity::Class,
          Find(key),
          {1, {goneClass}, "2:3/", {}},
-         {sys::ResultKind::Refused, "班级“高一1班”已在其他窗口或另一个程序中被删除，本次没有保存任何数据。",
+         {sys::ResultKind::Refused, "班级“高一1班”\n已在其他窗口或另一个程序中被删除，本次没有保存任何数据。",
           ""},
          0,
          0,
@@ -248,7 +251,7 @@ TEST_F(Saves, RestrictionsOfPlanRows) {
          Deleted(),
          {2, {r1}, "1:1/", "2", "1"},
          {sys::ResultKind::Refused,
-          "排课模型“丙”（2026-2027学年 第1学期）已在其他窗口或另一个程序中被删除，本次没有保存任何数据。",
+          "排课模型“丙”（2026-2027学年 第1学期）\n已在其他窗口或另一个程序中被删除，本次没有保存任何数据。",
           ""},
          0,
          true},
@@ -256,7 +259,7 @@ TEST_F(Saves, RestrictionsOfPlanRows) {
          Find(key),
          {2, {r1, goneRow}, "1:1/", "2", "1"},
          {sys::ResultKind::Refused,
-          "教学计划“高一2班 数学 赵强”已在其他窗口或另一个程序中被删除，本次没有保存任何数据。", ""},
+          "教学计划“高一2班 数学 赵强”\n已在其他窗口或另一个程序中被删除，本次没有保存任何数据。", ""},
          0,
          true},
         {"two rows", Find(key), {2, {r1, r2}, "1:1/", "2", ""}, {sys::ResultKind::Done, "操作成功", ""}, 2},
@@ -309,7 +312,7 @@ TEST_F(Saves, Weekdays) {
     EXPECT_TRUE(gone.gone());
     EXPECT_EQ(
         gone.message(),
-        "排课模型“丙”（2026-2027学年 第1学期）已在其他窗口或另一个程序中被删除，本次没有保存任何数据。");
+        "排课模型“丙”（2026-2027学年 第1学期）\n已在其他窗口或另一个程序中被删除，本次没有保存任何数据。");
     EXPECT_EQ(Count("select count(*) from sz_xn_rq"), 5);
 }
 
@@ -337,7 +340,7 @@ TEST_F(Saves, Expectations) {
          Deleted(),
          e,
          {sys::ResultKind::Refused,
-          "排课模型“丙”（2026-2027学年 第1学期）已在其他窗口或另一个程序中被删除，本次没有保存任何数据。",
+          "排课模型“丙”（2026-2027学年 第1学期）\n已在其他窗口或另一个程序中被删除，本次没有保存任何数据。",
           ""},
          true},
         {"first save", Find(key), e, {sys::ResultKind::Done, "添加成功", ""}},

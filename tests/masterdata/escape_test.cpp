@@ -110,7 +110,13 @@ std::vector<Editor> editors() {
          [] { return QStringList{ui::Instance<frmDmxx>().txtZwJb->text()}; },
          {},
          [] { ui::Instance<frmDmxx>().NiceButton6->click(); }},
-        {"填写计划 (a model's name changed)", [] { return &opened<frmJhTx>("M_PkJh"); },
+        {"填写计划 (a model's name changed)",
+         [] {
+             // it opens adding: the model is picked first
+             frmJhTx& f = opened<frmJhTx>("M_PkJh");
+             f.lstinfo->ClickItem(f.lstinfo->Item(0));
+             return &f;
+         },
          [] { ui::Instance<frmJhTx>().Pkname->setText("新课表"); },
          [] { return QStringList{ui::Instance<frmJhTx>().Pkname->text()}; },
          [] { return ui::Instance<frmJhTx>().cmbXq; },
