@@ -33,7 +33,8 @@ ListView::ListView(QWidget* parent) : EntryView(parent) {
     // After each fill (rows added in one go by the program) the columns fit
     // their headers and contents, once the fill has returned.
     connect(model(), &QAbstractItemModel::rowsInserted, this, [this] {
-        if (fitPending_) return;
+        if (fitPending_ || reordering_)
+            return; // a sort keeps the widths: a heading stays where it was clicked
         fitPending_ = true;
         QTimer::singleShot(0, this, [this] {
             fitPending_ = false;
@@ -229,7 +230,9 @@ void ListView::Reorder(const std::function<bool(const ListItem*, const ListItem*
         while (topLevelItemCount() > 0)
             items << takeTopLevelItem(0);
         std::stable_sort(items.begin(), items.end(), before);
+        reordering_ = true;
         addTopLevelItems(items);
+        reordering_ = false;
         if (current) setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
         for (ListItem* it : selected)
             it->setSelected(true);

@@ -125,6 +125,7 @@ class ListView : public EntryView {
     bool checkboxes_ = false;
     bool inCheckSignal_ = false;
     bool fitPending_ = false;
+    bool reordering_ = false; // the rows put back in another order are no fill
 };
 
 } // namespace ui

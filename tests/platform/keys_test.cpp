@@ -593,6 +593,16 @@ TEST(ListMouse, AHeadingClickIsTheColumnClick) {
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
                           QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
     EXPECT_EQ(columns, (std::vector<int>{1, 0, 1}));
+    // a sort keeps the widths the fill gave, so that a second click on the
+    // same spot finds the same heading
+    l.AddItem("a much longer name than any heading");
+    QApplication::processEvents(); // the fill's fitting
+    const int wide = h->sectionSize(0);
+    l.Reorder([](const ui::ListItem* a, const ui::ListItem* b) { return a->text(0) > b->text(0); });
+    h->setSortIndicatorShown(true);
+    h->setSortIndicator(0, Qt::DescendingOrder);
+    QApplication::processEvents();
+    EXPECT_EQ(h->sectionSize(0), wide);
 }
 
 // Every way out of a window that holds input not yet saved asks, through
