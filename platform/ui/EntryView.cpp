@@ -39,7 +39,7 @@ EntryView::EntryView(QWidget* parent) : QTreeWidget(parent) {
         if (program_ > 0 || !it) return;
         if (userEvents_ == 0)
             clickEntry(it, [&] { setCurrentItem(it); });
-        else if (shown_ == indexFromItem(it) && highlighted() == it && mayReplaceInput())
+        else if (shown_ == indexFromItem(it) && highlighted() == it && mayReplaceInput(it))
             raise(it);
     });
 }
@@ -91,8 +91,8 @@ void EntryView::backToShown() {
     rememberPlace();
 }
 
-bool EntryView::mayReplaceInput() const {
-    if (!unsaved_ || !unsaved_()) return true;
+bool EntryView::mayReplaceInput(QTreeWidgetItem* entry) const {
+    if (!unsaved_ || !unsaved_(entry)) return true;
     if (!AskDiscardInput(InputLoss::Replace)) return false;
     if (drop_) drop_();
     return true;
@@ -145,7 +145,7 @@ void EntryView::showHighlighted() {
         markShown();
         return;
     }
-    if (mayReplaceInput())
+    if (mayReplaceInput(it))
         raise(it);
     else
         backToShown();
@@ -159,14 +159,14 @@ void EntryView::settle() {
         rememberPlace();
         return;
     }
-    if (mayReplaceInput())
+    if (mayReplaceInput(it))
         raise(it);
     else
         backToShown();
 }
 
 bool EntryView::clickEntry(QTreeWidgetItem* it, const std::function<void()>& highlight) {
-    if (!it || !mayReplaceInput()) return false;
+    if (!it || !mayReplaceInput(it)) return false;
     {
         const Nested moving(moving_);
         asProgram(highlight);

@@ -48,6 +48,14 @@ class EntryView : public QTreeWidget {
     // unsaved says whether the window holds input that showing another entry
     // would replace, drop gives that input up; none: picks never ask.
     void SetPickReplacesInput(std::function<bool()> unsaved, std::function<void()> drop = {}) {
+        SetPickReplacesInputFor(unsaved ? [unsaved](QTreeWidgetItem*) { return unsaved(); }
+                                        : std::function<bool(QTreeWidgetItem*)>(),
+                                std::move(drop));
+    }
+    // The same, told which entry the pick would show: a window whose input
+    // showing some entries keeps (a placeholder row) asks for the others only.
+    void SetPickReplacesInputFor(std::function<bool(QTreeWidgetItem* entry)> unsaved,
+                                 std::function<void()> drop = {}) {
         unsaved_ = std::move(unsaved);
         drop_ = std::move(drop);
     }
@@ -98,9 +106,9 @@ class EntryView : public QTreeWidget {
     void settle();
     // The same after a move of the program's.
     void showHighlighted();
-    // The user answers whether showing another entry may replace unsaved
-    // input; on 是 the input is given up.
-    bool mayReplaceInput() const;
+    // The user answers whether showing the entry may replace unsaved input;
+    // on 是 the input is given up.
+    bool mayReplaceInput(QTreeWidgetItem* entry) const;
     // The highlight as it is now counts as what the window shows.
     void markShown();
     // The current entry and the selection as they are now are the place a
@@ -111,7 +119,7 @@ class EntryView : public QTreeWidget {
     void backToShown();
     void raise(QTreeWidgetItem* it);
 
-    std::function<bool()> unsaved_;
+    std::function<bool(QTreeWidgetItem*)> unsaved_;
     std::function<void()> drop_;
     int userEvents_ = 0;                 // nesting of the user's events being handled
     int program_ = 0;                    // nesting of the program's work inside them
