@@ -401,9 +401,8 @@ void frmJbxx::bindPage(Page& p) {
     // of the one the fields edit: either asks while the fields hold input
     p.lst->SetPickReplacesInput(p.shown);
     if (p.trv) p.trv->SetPickReplacesInput(p.shown);
+    // a heading click sorts nothing: the lists keep the one order of names
     ui::OnSignal(p.lst, &ui::ListView::ItemClick, this, [this, pp](ui::ListItem*) { RowClick(*pp); });
-    // every list sorts by the clicked column, Chinese text in pinyin order
-    ui::OnSignal(p.lst, &ui::ListView::ColumnClick, this, [pp](int c) { LstSort(pp->lst, c); });
     ui::OnSignal(p.ok, &QPushButton::clicked, this, [this, pp] { Add(*pp); });
     ui::OnSignal(p.upd, &QPushButton::clicked, this, [this, pp] { Change(*pp); });
     ui::OnSignal(p.del, &QPushButton::clicked, this, [this, pp] { Delete(*pp); });
