@@ -2,6 +2,7 @@
 
 #include "shell/Helpers.h"
 #include "db/Recordset.h"
+#include "db/Write.h"
 
 #include <QStringList>
 
@@ -35,18 +36,24 @@ db::Variant firstId(db::Connection& cnn, const CodeTable& t, const QString& valu
 }
 } // namespace
 
-bool ChangeCodeValue(db::Connection& cnn, const CodeTable& t, const QString& oldValue,
-                     const QString& newValue) {
-    const db::Variant id = firstId(cnn, t, oldValue);
-    if (id.isNull()) return false;
-    return cnn.Execute(QStringLiteral("update %1 set %2 = ? where id = ?").arg(t.table, t.field),
-                       {newValue, id}) > 0;
+QString CodeValueName(const CodeTable& t, const QString& value) {
+    return QStringLiteral("%1“%2”").arg(t.field, value);
 }
 
-bool DeleteCodeValue(db::Connection& cnn, const CodeTable& t, const QString& value) {
-    const db::Variant id = firstId(cnn, t, value);
-    if (id.isNull()) return false;
-    return cnn.Execute(QStringLiteral("delete from %1 where id = ?").arg(t.table), {id}) > 0;
+sys::Status ChangeCodeValue(db::Connection& cnn, const CodeTable& t, const QString& oldValue,
+                            const QString& newValue) {
+    return db::Write(cnn, [&] {
+        db::RequireRecord(cnn, {t.table, oldValue, CodeValueName(t, oldValue), t.field});
+        cnn.Execute(QStringLiteral("update %1 set %2 = ? where id = ?").arg(t.table, t.field),
+                    {newValue, firstId(cnn, t, oldValue)});
+    });
+}
+
+sys::Status DeleteCodeValue(db::Connection& cnn, const CodeTable& t, const QString& value) {
+    return db::Write(cnn, [&] {
+        db::RequireRecord(cnn, {t.table, value, CodeValueName(t, value), t.field});
+        cnn.Execute(QStringLiteral("delete from %1 where id = ?").arg(t.table), {firstId(cnn, t, value)});
+    });
 }
 
 QStringList CodeValues(db::Connection& cnn, const QString& table, const QString& field) {

@@ -3,6 +3,7 @@
 #include "shell/Helpers.h"
 #include "shell/ListRows.h"
 #include "db/Variant.h"
+#include "db/Write.h"
 
 double LeadingNumber(const QString& text) {
     QString t;
@@ -230,4 +231,25 @@ void DeleteMasterRow(db::Connection& cnn, MasterTable t, const QString& id) {
 }
 void ClearMasterTable(db::Connection& cnn, MasterTable t) {
     cnn.Execute(QStringLiteral("delete from %1").arg(MasterTableName(t)));
+}
+
+QString MasterRecordName(MasterTable t, const QString& name) {
+    const char* kind = t == MasterTable::Classes ? "班级" : t == MasterTable::Teachers ? "教师" : "学科";
+    return QStringLiteral("%1“%2”").arg(QString::fromUtf8(kind), name);
+}
+
+sys::Status ChangeMaster(db::Connection& cnn, MasterTable t, const QString& id, const QString& shownName,
+                         const QStringList& values) {
+    return db::Write(cnn, [&] {
+        db::RequireRecord(cnn, {MasterTableName(t), id, MasterRecordName(t, shownName)});
+        if (MasterExists(cnn, t, values, id)) throw db::Refusal(QStringLiteral("已有相同的记录!"));
+        UpdateMaster(cnn, t, id, values);
+    });
+}
+
+sys::Status DeleteMaster(db::Connection& cnn, MasterTable t, const QString& id, const QString& shownName) {
+    return db::Write(cnn, [&] {
+        db::RequireRecord(cnn, {MasterTableName(t), id, MasterRecordName(t, shownName)});
+        DeleteMasterRow(cnn, t, id);
+    });
 }

@@ -82,3 +82,16 @@ QString InsertMaster(db::Connection& cnn, MasterTable t, const QStringList& valu
 void UpdateMaster(db::Connection& cnn, MasterTable t, const QString& id, const QStringList& values);
 void DeleteMasterRow(db::Connection& cnn, MasterTable t, const QString& id);
 void ClearMasterTable(db::Connection& cnn, MasterTable t);
+
+// The name a message gives a record of the table: 班级“高一1班”, 教师“赵强”,
+// 学科“数学”.
+QString MasterRecordName(MasterTable t, const QString& name);
+// 修改 of the record the window shows (its id, and its name as shown), all
+// or nothing: Gone, naming the record, when another window or program deleted
+// it meanwhile; Refused with "已有相同的记录!" when another row already has
+// its values (MasterExists); otherwise the row takes the values.
+sys::Status ChangeMaster(db::Connection& cnn, MasterTable t, const QString& id, const QString& shownName,
+                         const QStringList& values);
+// 删除 of the record the window shows: Gone, naming it, when it is no longer
+// there. Nothing else is looked at or deleted.
+sys::Status DeleteMaster(db::Connection& cnn, MasterTable t, const QString& id, const QString& shownName);

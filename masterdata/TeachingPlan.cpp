@@ -3,6 +3,9 @@
 #include "shell/Helpers.h"
 #include "masterdata/MasterRecords.h"
 #include "shell/ListRows.h"
+#include "db/Write.h"
+
+#include <QSet>
 
 PlanView PlanRowsSql(const QString& xnId) {
     return PlanView{
@@ -118,27 +121,86 @@ void DeletePlanRows(db::Connection& cnn, const QStringList& ids) {
     });
 }
 
-bool SavePlanRows(db::Connection& cnn, const QString& xnId, std::vector<PlanSaveRow>& rows) {
-    bool inserted = false;
-    for (PlanSaveRow& r : rows) {
-        const double n = LeadingNumber(r.mzks);
-        const db::Variant lessons = n == static_cast<double>(static_cast<int64_t>(n))
-                                        ? db::Variant(static_cast<int64_t>(n))
-                                        : db::Variant(n);
-        const bool stored =
-            !r.id.isEmpty() &&
-            cnn.Scalar(QStringLiteral("select count(*) from info_jxjh where id = ?"), {r.id}).toInt() > 0;
-        if (!stored) {
-            const QString id = CreateGUIDEx();
-            cnn.Execute(QStringLiteral("insert into info_jxjh (id, kc_id, bj_id, js_id, xn_id, 每周课时) "
-                                       "values (?,?,?,?,?,?)"),
-                        {id, r.kcId, r.bjId, r.jsId, xnId, lessons});
-            r.id = id;
-            inserted = true;
-        } else {
-            cnn.Execute(QStringLiteral("update info_jxjh set js_id = ?, 每周课时 = ? where id = ?"),
-                        {r.jsId, lessons, r.id});
+QString PlanRowName(const PlanSaveRow& row) {
+    return QStringLiteral("教学计划“%1 %2 %3”").arg(row.bjName, row.kcName, row.jsName);
+}
+
+namespace {
+bool stored(db::Connection& cnn, const char* table, const QString& id) {
+    return !id.isEmpty() &&
+           !cnn.Scalar(QStringLiteral("select 1 from %1 where id = ? limit 1").arg(QLatin1String(table)),
+                       {id})
+                .isNull();
+}
+
+// The names of what is gone, as one subject of a sentence: the first few,
+// then how many there are in all.
+QString goneNames(const QStringList& names) {
+    constexpr int kNamed = 5;
+    if (names.size() <= kNamed) return names.join(QStringLiteral("、"));
+    return names.mid(0, kNamed).join(QStringLiteral("、")) + QStringLiteral("等%1项").arg(names.size());
+}
+} // namespace
+
+sys::Result<bool> SavePlanRows(db::Connection& cnn, const school::Model& model,
+                               std::vector<PlanSaveRow>& rows, PlanRowsGone* gone) {
+    PlanRowsGone found;
+    std::vector<QString> ids(rows.size());
+    sys::Result<bool> r = db::Write(cnn, [&] {
+        db::RequireRecord(cnn, {QStringLiteral("sz_xn"), model.id, school::ModelName(model.key)});
+        found = {};
+        QStringList names;
+        QSet<QString> teachersChecked;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const PlanSaveRow& row = rows[i];
+            if (!row.id.isEmpty()) {
+                if (!stored(cnn, "info_jxjh", row.id)) {
+                    names << PlanRowName(row);
+                    found.rows.push_back(i);
+                }
+            } else {
+                const bool classThere = stored(cnn, "info_bj", row.bjId);
+                const bool courseThere = stored(cnn, "info_kc", row.kcId);
+                if (!classThere) names << MasterRecordName(MasterTable::Classes, row.bjName);
+                if (!courseThere) names << MasterRecordName(MasterTable::Courses, row.kcName);
+                if (!classThere || !courseThere) found.rows.push_back(i);
+            }
+            if (!teachersChecked.contains(row.jsId)) {
+                teachersChecked.insert(row.jsId);
+                if (!stored(cnn, "info_js", row.jsId)) {
+                    names << MasterRecordName(MasterTable::Teachers, row.jsName);
+                    found.teacherIds << row.jsId;
+                }
+            }
         }
-    }
-    return inserted;
+        names.removeDuplicates();
+        if (!names.isEmpty()) throw db::Refusal(db::GoneText(goneNames(names)), true);
+
+        bool inserted = false;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const PlanSaveRow& row = rows[i];
+            const double n = LeadingNumber(row.mzks);
+            const db::Variant lessons = n == static_cast<double>(static_cast<int64_t>(n))
+                                            ? db::Variant(static_cast<int64_t>(n))
+                                            : db::Variant(n);
+            if (row.id.isEmpty()) {
+                ids[i] = CreateGUIDEx();
+                cnn.Execute(QStringLiteral("insert into info_jxjh (id, kc_id, bj_id, js_id, xn_id, 每周课时) "
+                                           "values (?,?,?,?,?,?)"),
+                            {ids[i], row.kcId, row.bjId, row.jsId, model.id, lessons});
+                inserted = true;
+            } else {
+                ids[i] = row.id;
+                cnn.Execute(QStringLiteral("update info_jxjh set js_id = ?, 每周课时 = ? where id = ?"),
+                            {row.jsId, lessons, row.id});
+            }
+        }
+        return inserted;
+    });
+    if (gone) *gone = r.gone() ? found : PlanRowsGone{};
+    // the new rows keep their ids only once they are stored: a second 确定 updates them
+    if (r.ok())
+        for (size_t i = 0; i < rows.size(); ++i)
+            rows[i].id = ids[i];
+    return r;
 }

@@ -3,6 +3,7 @@
 // total runs over, the listing itself, the weekly totals and the saving of
 // the rows the plan window holds. No widgets here.
 #include "db/Recordset.h"
+#include "school/Model.h"
 #include "sys/Result.h"
 
 #include <QString>
@@ -58,11 +59,31 @@ QStringList TeacherGroups(db::Connection& cnn);
 void DeletePlanRows(db::Connection& cnn, const QStringList& ids);
 
 // One row of the plan grid as 确定 saves it: an empty id means a new row.
+// The names are what the grid shows of its class, course and teacher.
 struct PlanSaveRow {
     QString id, kcId, bjId, jsId, jsName, mzks;
+    QString bjName, kcName;
 };
 // Refused with "教师或课时必需添写完整" when a row lacks its teacher or weekly lessons.
 sys::Status CheckPlanRows(const std::vector<PlanSaveRow>& rows);
-// Inserts the new rows (giving them their ids) and updates teacher and weekly
-// lessons of the stored ones; returns true when at least one row was inserted.
-bool SavePlanRows(db::Connection& cnn, const QString& xnId, std::vector<PlanSaveRow>& rows);
+
+// The name a message gives a plan row: 教学计划“高一1班 数学 赵强”.
+QString PlanRowName(const PlanSaveRow& row);
+
+// What a save found gone since the grid showed it: the grid rows (by their
+// place) that can never be saved - a stored plan row deleted meanwhile, a
+// new row whose class or course was deleted - and the teachers gone.
+struct PlanRowsGone {
+    std::vector<size_t> rows;
+    QStringList teacherIds;
+};
+
+// 确定, all or nothing, into the model the grid was listed for: inserts the
+// new rows (giving them their ids) and updates teacher and weekly lessons of
+// the stored ones; done with true when at least one row was inserted. Gone,
+// writing nothing and naming everything gone (gone says which), when the
+// model, a stored plan row, a teacher put on a row, or the class or course of
+// a new row is no longer there: a plan row deleted meanwhile is never stored
+// again as a new one.
+sys::Result<bool> SavePlanRows(db::Connection& cnn, const school::Model& model,
+                               std::vector<PlanSaveRow>& rows, PlanRowsGone* gone = nullptr);

@@ -59,7 +59,7 @@ void LstFilter(LstSearchRow& row) {
         row.txtFil->setText(StripFilterChars(text)); // raises the change again
         return;
     }
-    if (!row.lst->SelectedItem()) return;
+    if (!row.WithoutHighlight && !row.lst->SelectedItem()) return;
     int column = 0;
     const Mode mode = modeOf(row, column);
     const int i = findFrom(row, mode, column, 0);
@@ -72,7 +72,7 @@ void LstFilter(LstSearchRow& row) {
 }
 
 void LstFindNext(LstSearchRow& row) {
-    if (!row.lst->SelectedItem()) return;
+    if (!row.WithoutHighlight && !row.lst->SelectedItem()) return;
     int column = 0;
     const Mode mode = modeOf(row, column);
     const int i = findFrom(row, mode, column, mode == Mode::NoColumn ? 0 : row.FindPos);

@@ -14,16 +14,21 @@ struct LstSearchRow {
     QComboBox* cmbFil = nullptr;
     QLineEdit* txtFil = nullptr;
     int FindPos = 0; // 1-based position of the row found last, 0 = none yet
+    // Whether the searches run while the list highlights no row (a window
+    // that leaves its list adding after a command); otherwise they stop then.
+    bool WithoutHighlight = false;
 };
 
 // Connects the combo (picking a column starts find-next afresh), the filter
 // box (LstFilter) and the find-next button (LstFindNext).
 void BindSearchRow(LstSearchRow& row, QPushButton* cmdFind);
 
-// Type-ahead: highlights the first row that matches the filter text.
+// Type-ahead: highlights the first row that matches the filter text,
+// searching from the top (WithoutHighlight: also when no row is highlighted).
 void LstFilter(LstSearchRow& row);
 // Find-next: highlights the next matching row after FindPos, wrapping to the
-// top after a press that found nothing.
+// top after a press that found nothing (WithoutHighlight: also when no row is
+// highlighted).
 // A row found is highlighted as the program highlights a row: the window
 // shows it (asking first where that replaces input not yet saved).
 void LstFindNext(LstSearchRow& row);

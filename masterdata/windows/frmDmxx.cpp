@@ -46,8 +46,10 @@ frmDmxx::frmDmxx() {
         lists_[p] = lst;
         boxes_[p] = box;
         shown_[p] = ui::ShownInput([box] { return QStringList{box->text()}; });
-        // a row picked puts its value in the box: a value typed asks first
+        // a value row picked puts its value in the box: a value typed asks
+        // first; the placeholder row picked keeps it (it belongs to no value yet)
         lst->SetPickReplacesInput(shown_[p]);
+        lst->SetPickKeepsInput([](QTreeWidgetItem* picked) { return IsPlaceholder(picked); });
         ui::OnSignal(lst, &ui::ListView::ItemClick, this, [this, p](ui::ListItem* it) { listClick(p, it); });
     }
     lstZwJb = lists_[0];
@@ -83,15 +85,34 @@ frmDmxx::frmDmxx() {
     // the window's load fills nothing: the lists are filled by the tab procedure and 刷新
 }
 
-// The fill shows its first row in the page's box: a value typed there asks
-// first, and 否 keeps the page as it is.
+// The page shown (the window opened on it, its tab, the menu command that
+// brings the window to the front) is listed anew and left adding: the
+// placeholder row highlighted, a value typed in the box kept, so that nothing
+// asks and what is typed at once changes no stored value.
 void frmDmxx::Stab_Click(int PreviousTab) {
     Q_UNUSED(PreviousTab);
     const int p = Stab->currentIndex();
     if (p < 0 || p >= 5) return;
+    const CodeTable& t = CodeTables()[p];
+    viewlst(" 1=1 ", t.table, lists_[p], ViewlstOption::CodeTable, ViewlstHighlight::None);
+    toPlaceholder(p);
+}
+
+// 刷新 lists the page anew and shows its first value; a value typed in the
+// box asks first, and 否 keeps the page as it is.
+void frmDmxx::refill(int p) {
     if (!ui::MayDropInput(shown_[p])) return;
     const CodeTable& t = CodeTables()[p];
     viewlst(" 1=1 ", t.table, lists_[p], ViewlstOption::CodeTable);
+}
+
+// The list as the values now stand, after a command found its value gone:
+// the value the box showed is highlighted no more, and the box keeps what
+// was typed.
+void frmDmxx::showAsStored(int p) {
+    const CodeTable& t = CodeTables()[p];
+    lists_[p]->Relist(
+        [&] { viewlst(" 1=1 ", t.table, lists_[p], ViewlstOption::CodeTable, ViewlstHighlight::None); });
 }
 
 QWidget* frmDmxx::StartControl() const {
@@ -99,12 +120,17 @@ QWidget* frmDmxx::StartControl() const {
     return p >= 0 && p < 5 ? boxes_[p] : nullptr;
 }
 
+// A value row puts its value in the box. The placeholder row means adding:
+// a value typed in the box stays to be added, a value that only showed a
+// stored one is cleared.
 void frmDmxx::listClick(int page, ui::ListItem* it) {
     if (!it) return;
-    if (IsPlaceholder(it))
+    if (IsPlaceholder(it)) {
+        if (shown_[page].Changed()) return;
         boxes_[page]->clear();
-    else
+    } else {
         boxes_[page]->setText(ui::ListView::Text(it));
+    }
     shown_[page].Mark();
 }
 
@@ -118,6 +144,11 @@ void frmDmxx::emptyBox(int page) {
 // so that no value row stands highlighted over a box that does not show it.
 void frmDmxx::toAdding(int page) {
     emptyBox(page);
+    toPlaceholder(page);
+}
+
+// The placeholder row highlighted (none when the list has none).
+void frmDmxx::toPlaceholder(int page) {
     ui::ListView* lst = lists_[page];
     ui::ListItem* last = lst->Count() > 0 ? lst->Item(lst->Count() - 1) : nullptr;
     lst->SetSelectedItem(IsPlaceholder(last) ? last : nullptr);
@@ -175,9 +206,17 @@ void frmDmxx::NiceButton6_Click() {
         return;
     }
     if (!AskChangeRecord()) return;
-    if (!ChangeCodeValue(Cnn, t, ui::ListView::Text(sel), value)) return;
+    if (const sys::Status r = ChangeCodeValue(Cnn, t, ui::ListView::Text(sel), value); !r) return told(p, r);
     sel->setText(0, value);
     toAdding(p);
+}
+
+// A write refused because its value is gone: said under "警告", the list
+// shown as it now stands, the box as it was.
+void frmDmxx::told(int p, const sys::Status& r) {
+    ui::MsgBox(r.message(), r.gone() ? ui::vbExclamation : ui::vbInformation,
+               r.gone() ? ui::WarnTitle : QStringLiteral("提示"));
+    if (r.gone()) showAsStored(p);
 }
 
 // 删除 asks first, 否 the default: one key on the focused button must not
@@ -191,13 +230,14 @@ void frmDmxx::NiceButton5_Click() {
     if (!ui::AskBeforeLoss(DeleteQuestion(t.field, ui::ListView::Text(sel)), ui::vbQuestion,
                            QStringLiteral("提示")))
         return;
-    DeleteCodeValue(Cnn, t, ui::ListView::Text(sel));
+    if (const sys::Status r = DeleteCodeValue(Cnn, t, ui::ListView::Text(sel)); !r) return told(p, r);
     lists_[p]->RemoveItem(sel);
     toAdding(p);
 }
 
 void frmDmxx::NiceButton4_Click() {
-    Stab_Click(Stab->currentIndex());
+    const int p = Stab->currentIndex();
+    if (p >= 0 && p < 5) refill(p);
 }
 
 void frmDmxx::closeEvent(QCloseEvent* e) {

@@ -5,6 +5,7 @@
 #include "shell/windows/WindowCommands.h"
 #include "ui/Forms.h"
 #include "ui/ListView.h"
+#include "sys/Result.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +26,8 @@ class frmDmxx : public QWidget, public TabbedWindow {
     QPushButton* NiceButton5; // 删除
     QPushButton* NiceButton4; // 刷新
 
-    // The tab procedure: refills the list of the page shown.
+    // The tab procedure: refills the list of the page shown and leaves it
+    // adding (the placeholder row highlighted, a value typed kept).
     void Stab_Click(int PreviousTab);
     void TabClick(int previousTab) override { Stab_Click(previousTab); }
     // The edit box of the page shown.
@@ -41,8 +43,8 @@ class frmDmxx : public QWidget, public TabbedWindow {
     ui::ListView* List(int page) const { return lists_[page]; }
     QLineEdit* Box(int page) const { return boxes_[page]; }
     // Some page's edit box holds a value typed and not saved. Every close of
-    // the window asks before it drops it then, and so does a row picked in
-    // that page's list.
+    // the window asks before it drops it then, and so do a value row picked
+    // in that page's list and 刷新.
     bool Unsaved() const;
 
   protected:
@@ -52,6 +54,10 @@ class frmDmxx : public QWidget, public TabbedWindow {
     void listClick(int page, ui::ListItem* it);
     void emptyBox(int page);
     void toAdding(int page);
+    void toPlaceholder(int page);
+    void refill(int page);
+    void showAsStored(int page);
+    void told(int page, const sys::Status& r);
     std::array<ui::ListView*, 5> lists_{};
     std::array<QLineEdit*, 5> boxes_{};
     // each edit box as a list click or a command last left it

@@ -13,6 +13,7 @@
 #include "ui/WindowKit.h"
 
 #include <QCloseEvent>
+#include <QSet>
 
 #include <algorithm>
 
@@ -107,6 +108,14 @@ void fillCombo(QComboBox* c, const QStringList& items) {
     c->setCurrentIndex(-1);
 }
 
+// A refusal of the page's checks, with its message (none: refused without a
+// word) and the field that takes the focus.
+void refuse(QWidget* form, const sys::Status& r) {
+    if (!r.message().isEmpty()) ui::MsgBox(r.message(), ui::vbInformation, kTitle);
+    if (!r.focus().isEmpty())
+        if (auto* w = form->findChild<QWidget*>(r.focus())) w->setFocus();
+}
+
 void writeRow(ui::ListView* lst, ui::ListItem* it, const QString& text, const QStringList& subs) {
     it->setText(0, text);
     for (int k = 0; k < subs.size(); ++k)
@@ -138,9 +147,11 @@ frmJbxx::frmJbxx() {
     Stab->addTab(pKc, QStringLiteral("课程基本信息"));
     Stab->addTab(pBj, QStringLiteral("班级基本信息"));
 
-    JsSearch = {LstJs, cmbJsFil, txtJsFil, 0};
-    KcSearch = {lstKc, cmbKcFil, txtKcFil, 0};
-    BjSearch = {LstBj, cmbBjFil, txtBjFil, 0};
+    // the commands leave a page adding, with no row highlighted: the search
+    // rows search all the same
+    JsSearch = {LstJs, cmbJsFil, txtJsFil, 0, true};
+    KcSearch = {lstKc, cmbKcFil, txtKcFil, 0, true};
+    BjSearch = {LstBj, cmbBjFil, txtBjFil, 0, true};
     BindSearchRow(JsSearch, cmdJsFind);
     BindSearchRow(KcSearch, cmdKcFind);
     BindSearchRow(BjSearch, cmdBjFind);
@@ -180,6 +191,7 @@ frmJbxx::frmJbxx() {
              cmdjsDel,
              cmdjsRef,
              cmdjsClear,
+             {},
              {}},
         Page{MasterTable::Courses,
              lstKc,
@@ -193,6 +205,7 @@ frmJbxx::frmJbxx() {
              cmdkcDel,
              cmdkcRef,
              cmdkcClear,
+             {},
              {}},
         Page{MasterTable::Classes,
              LstBj,
@@ -206,6 +219,7 @@ frmJbxx::frmJbxx() {
              cmdBjDel,
              cmdBJRef,
              cmdBjClear,
+             {},
              {}},
     };
     for (Page& p : pages_)
@@ -309,15 +323,13 @@ void frmJbxx::load() {
     setWindowState(Qt::WindowMaximized);
 }
 
-// Lays the page out and lists it anew: input on the page asks first, and 否
-// keeps the page as it is.
+// Lays the page out and lists it anew, leaving it adding (showPage). What
+// was typed on it stays, so nothing asks.
 void frmJbxx::Stab_Click(int PreviousTab) {
     Q_UNUSED(PreviousTab);
     IniReSize();
     const int tab = Stab->currentIndex();
-    Page& p = pages_[tab >= 0 && tab < 3 ? tab : 1];
-    if (!ui::MayDropInput(p.shown)) return;
-    listPage(p);
+    showPage(pages_[tab >= 0 && tab < 3 ? tab : 1]);
 }
 
 QWidget* frmJbxx::StartControl() const {
@@ -376,14 +388,6 @@ bool frmJbxx::confirmDelete(bool all) {
 
 // ---- the commands of every page ---------------------------------------------------
 
-namespace {
-void refuse(QWidget* form, const sys::Status& r) {
-    if (!r.message().isEmpty()) ui::MsgBox(r.message(), ui::vbInformation, kTitle);
-    if (!r.focus().isEmpty())
-        if (auto* w = form->findChild<QWidget*>(r.focus())) w->setFocus();
-}
-} // namespace
-
 frmJbxx::Page& frmJbxx::page(MasterTable t) {
     for (Page& p : pages_)
         if (p.table == t) return p;
@@ -397,9 +401,8 @@ void frmJbxx::bindPage(Page& p) {
     // of the one the fields edit: either asks while the fields hold input
     p.lst->SetPickReplacesInput(p.shown);
     if (p.trv) p.trv->SetPickReplacesInput(p.shown);
+    // a heading click sorts nothing: the lists keep the one order of names
     ui::OnSignal(p.lst, &ui::ListView::ItemClick, this, [this, pp](ui::ListItem*) { RowClick(*pp); });
-    // every list sorts by the clicked column, Chinese text in pinyin order
-    ui::OnSignal(p.lst, &ui::ListView::ColumnClick, this, [pp](int c) { LstSort(pp->lst, c); });
     ui::OnSignal(p.ok, &QPushButton::clicked, this, [this, pp] { Add(*pp); });
     ui::OnSignal(p.upd, &QPushButton::clicked, this, [this, pp] { Change(*pp); });
     ui::OnSignal(p.del, &QPushButton::clicked, this, [this, pp] { Delete(*pp); });
@@ -410,16 +413,38 @@ void frmJbxx::bindPage(Page& p) {
     ui::SetDefaultButton(p.fields.front()->parentWidget(), p.ok);
 }
 
-// A page with a tree starts from its first level and an empty list; the
-// course page lists every course.
+// 刷新: a page with a tree starts from its first level and an empty list,
+// its name boxes emptied; the course page lists every course and shows the
+// first.
 void frmJbxx::listPage(Page& p) {
     if (p.tree) {
         p.tree->Rebuild();
         p.lst->ClearItems();
+        p.listed.reset();
         toAdding(p);
     } else {
         relist(p, " 1=1 ");
     }
+}
+
+// A page shown (the window opened on it, its tab, the menu command that
+// brings the window to the front) starts adding: its tree from the first
+// level and an empty list, or every course with none highlighted, so that
+// what is typed at once extends no stored record. Input typed on the page
+// and not saved stays as it is; fields that only showed a stored record are
+// emptied as after 添加 (the drop-down lists keep their choice).
+void frmJbxx::showPage(Page& p) {
+    if (p.tree) {
+        p.tree->Rebuild();
+        p.lst->ClearItems();
+        p.listed.reset();
+    } else {
+        const KeptFindPos kept(*p.search);
+        viewlst(" 1=1 ", MasterTableName(p.table), p.lst, ViewlstOption::Plain, ViewlstHighlight::None);
+        p.listed = " 1=1 ";
+    }
+    p.lst->SetSelectedItem(nullptr);
+    if (!p.shown.Changed()) emptyBoxes(p);
 }
 
 // The page's list shows the rows under the condition. Its first row, now
@@ -428,7 +453,45 @@ void frmJbxx::listPage(Page& p) {
 void frmJbxx::relist(Page& p, const cond::Where& condition) {
     const KeptFindPos kept(*p.search);
     viewlst(condition, MasterTableName(p.table), p.lst);
+    p.listed = condition;
     if (!p.lst->SelectedItem()) toAdding(p);
+}
+
+// The list as the records now stand, after a command found its record gone:
+// the rows under the condition it was listed with, and the rows added to it
+// since, each as stored now, a row deleted meanwhile left out. The row the
+// fields showed, when it is gone, is highlighted no more: the fields keep
+// what the user typed.
+void frmJbxx::showAsStored(Page& p) {
+    QStringList held;
+    for (int i = 0; i < p.lst->Count(); ++i)
+        held << ui::ListView::TagText(p.lst->Item(i));
+    const QString table = MasterTableName(p.table);
+    p.lst->Relist([&] {
+        const KeptFindPos kept(*p.search);
+        if (p.listed)
+            viewlst(*p.listed, table, p.lst, ViewlstOption::Plain, ViewlstHighlight::None);
+        else
+            p.lst->ClearItems();
+        QSet<QString> listed;
+        for (int i = 0; i < p.lst->Count(); ++i)
+            listed.insert(ui::ListView::TagText(p.lst->Item(i)));
+        QStringList added;
+        for (const QString& id : held)
+            if (!listed.contains(id)) added << id;
+        AppendRows(table, added, p.lst);
+    });
+}
+
+// A write refused: a record gone is said under "警告" and the list shown as
+// it now stands; another refusal (a duplicate) under "提示".
+void frmJbxx::told(Page& p, const sys::Status& r) {
+    if (r.gone()) {
+        ui::MsgBox(r.message(), ui::vbExclamation, ui::WarnTitle);
+        showAsStored(p);
+        return;
+    }
+    refuse(this, r);
 }
 
 QStringList frmJbxx::values(const Page& p) const {
@@ -471,6 +534,8 @@ void frmJbxx::Add(Page& p) {
     toAdding(p);
 }
 
+// 修改 writes the fields onto the record highlighted, when it is still
+// there; gone, nothing is written and the fields keep what was typed.
 void frmJbxx::Change(Page& p) {
     ui::ListItem* sel = p.lst->SelectedItem();
     if (!sel) return;
@@ -478,19 +543,15 @@ void frmJbxx::Change(Page& p) {
     // a class that has a 文理类型 keeps one
     const bool wllxRequired = !ui::ListView::SubItem(sel, 3).isEmpty();
     if (const sys::Status r = CheckMasterUpdate(p.table, v, wllxRequired); !r) return refuse(this, r);
-    const QString id = ui::ListView::TagText(sel);
-    if (MasterExists(Cnn, p.table, v, id)) {
-        ui::MsgBox(kDuplicate, ui::vbInformation, kTitle);
-        return;
-    }
-    UpdateMaster(Cnn, p.table, id, v);
+    const sys::Status r = ChangeMaster(Cnn, p.table, ui::ListView::TagText(sel), ui::ListView::Text(sel), v);
+    if (!r) return told(p, r);
     writeRow(p.lst, sel, v.value(0), StoredValues(p.table, v).mid(1));
     toAdding(p);
 }
 
 // 删除: asks, deletes the selected row by its id, removes it from the list
-// and empties the name box. 否, nothing selected or the database refusing
-// leave the edit fields as they are.
+// and empties the name box. 否, nothing selected, the record gone or the
+// database refusing leave the edit fields as they are.
 void frmJbxx::Delete(Page& p) {
     if (!confirmDelete(false)) return;
     ui::ListItem* sel = p.lst->SelectedItem();
@@ -498,7 +559,8 @@ void frmJbxx::Delete(Page& p) {
         ui::MsgBox(QStringLiteral("没有选中要删除的记录!"), ui::vbCritical, kWarn);
         return;
     }
-    DeleteMasterRow(Cnn, p.table, ui::ListView::TagText(sel));
+    const sys::Status r = DeleteMaster(Cnn, p.table, ui::ListView::TagText(sel), ui::ListView::Text(sel));
+    if (!r) return told(p, r);
     p.lst->RemoveItem(sel);
     toAdding(p);
 }
@@ -509,6 +571,7 @@ void frmJbxx::ClearAll(Page& p) {
     if (!confirmDelete(true)) return;
     ClearMasterTable(Cnn, p.table);
     p.lst->ClearItems();
+    p.listed.reset();
     if (p.trv) p.trv->Clear();
     toAdding(p);
 }

@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class frmJbxx : public QWidget, public TabbedWindow {
@@ -87,6 +88,8 @@ class frmJbxx : public QWidget, public TabbedWindow {
         QPushButton *ok, *upd, *del, *ref, *clear;
         // the fields as a command or a row click last left them
         ui::ShownInput shown;
+        // the condition the list was last filled with; none: it was emptied
+        std::optional<cond::Where> listed;
     };
     Page& page(MasterTable t);
 
@@ -116,7 +119,10 @@ class frmJbxx : public QWidget, public TabbedWindow {
     bool confirmDelete(bool all);
     void bindPage(Page& p);
     void listPage(Page& p);
+    void showPage(Page& p);
     void relist(Page& p, const cond::Where& condition);
+    void showAsStored(Page& p);
+    void told(Page& p, const sys::Status& r);
     QStringList values(const Page& p) const;
     void emptyBoxes(Page& p);
     void toAdding(Page& p);

@@ -360,29 +360,58 @@ void frmJxjh::Cmdok_Click() {
         const ui::ListItem* it = lstJxjh->Item(i);
         rows.push_back(PlanSaveRow{ui::ListView::TagText(it), cellTag(it, cKc), cellTag(it, cJb),
                                    cellTag(it, cJs), ui::ListView::SubItem(it, cJs),
-                                   ui::ListView::SubItem(it, cMzks)});
+                                   ui::ListView::SubItem(it, cMzks), ui::ListView::Text(it),
+                                   ui::ListView::SubItem(it, cKc)});
     }
     if (const sys::Status checked = CheckPlanRows(rows); !checked) {
         ui::MsgBox(checked.message(), ui::vbInformation, kTitle);
         return;
     }
-    bool inserted = false;
-    QString failure;
+    PlanRowsGone gone;
+    sys::Result<bool> saved = sys::Result<bool>::Failed(QString());
     try {
-        inserted = SavePlanRows(Cnn, xnId, rows);
+        saved = SavePlanRows(Cnn, model.value(), rows, &gone);
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("警告"));
+        return; // nothing was written: the grid stays as it was
     }
-    // the rows written so far keep their new ids, so a second 确定 updates them
-    for (int i = 0; i < lstJxjh->Count(); ++i)
-        ui::ListView::SetTag(lstJxjh->Item(i), rows[i].id);
-    if (!failure.isEmpty()) {
-        ui::MsgBox(failure, ui::vbCritical, QStringLiteral("警告"));
+    if (saved.gone()) {
+        ui::MsgBox(saved.message(), ui::vbExclamation, ui::WarnTitle);
+        takeOutGone(gone);
         return;
     }
+    if (!saved) {
+        ui::MsgBox(saved.message(), ui::vbCritical, QStringLiteral("警告"));
+        return;
+    }
+    // the new rows carry their ids now, so a second 确定 updates them
+    for (int i = 0; i < lstJxjh->Count(); ++i)
+        ui::ListView::SetTag(lstJxjh->Item(i), rows[size_t(i)].id);
     markSaved();
-    ui::MsgBox(inserted ? QStringLiteral("添加成功!") : QStringLiteral("更新成功!"), ui::vbInformation,
+    ui::MsgBox(saved.value() ? QStringLiteral("添加成功!") : QStringLiteral("更新成功!"), ui::vbInformation,
                kTitle);
+}
+
+// After a save refused because records were gone: the rows that can never
+// be saved leave the grid, a teacher gone leaves the rows it was put on (and
+// the teacher box), and every other row keeps what the user put on it.
+void frmJxjh::takeOutGone(const PlanRowsGone& gone) {
+    QList<ui::ListItem*> out;
+    for (const size_t i : gone.rows)
+        if (ui::ListItem* it = lstJxjh->Item(int(i))) out << it;
+    for (ui::ListItem* it : out)
+        lstJxjh->RemoveItem(it);
+    for (const QString& id : gone.teacherIds) {
+        for (int i = 0; i < lstJxjh->Count(); ++i) {
+            ui::ListItem* it = lstJxjh->Item(i);
+            if (cellTag(it, cJs) != id) continue;
+            lstJxjh->SetSubItem(it, cJs, QString());
+            setCellTag(it, cJs, QString());
+        }
+        const QSignalBlocker block(cmbJs);
+        for (int i = cmbJs->count() - 1; i >= 0; --i)
+            if (TeacherId(i) == id) cmbJs->removeItem(i);
+    }
 }
 
 void frmJxjh::cmdDel_Click() {

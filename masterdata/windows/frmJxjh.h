@@ -94,6 +94,7 @@ class frmJxjh : public QWidget {
     void showTotal(double total);
     // What the grid's rows show now counts as stored.
     void markSaved();
+    void takeOutGone(const PlanRowsGone& gone);
 
     std::unique_ptr<CategoryTree> tree_;
     QString gridXnId_;

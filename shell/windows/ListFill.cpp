@@ -24,7 +24,20 @@ void IniLstTitle(ui::ListView* SS_Lst, const QString& SS_TBname) {
         SS_Lst->AddColumn(n);
 }
 
-void viewlst(const cond::Where& SS_SQL, const QString& S_SQL, ui::ListView* lstinfo, ViewlstOption option) {
+namespace {
+// One row of the recordset as a list item: text field 1, tag field 0, the
+// sub-items the fields after them.
+ui::ListItem* addRow(ui::ListView* lstinfo, const db::Recordset& rs) {
+    const int n = rs.FieldCount();
+    ui::ListItem* it = lstinfo->AddItem(n > 1 ? rs[1].toString() : QString(), rs[0].toString());
+    for (int i = 2; i < n; ++i)
+        lstinfo->SetSubItem(it, i - 1, rs[i].toString());
+    return it;
+}
+} // namespace
+
+void viewlst(const cond::Where& SS_SQL, const QString& S_SQL, ui::ListView* lstinfo, ViewlstOption option,
+             ViewlstHighlight highlight) {
     if (!lstinfo) return;
     ui::Guard(
         [&] {
@@ -39,16 +52,12 @@ void viewlst(const cond::Where& SS_SQL, const QString& S_SQL, ui::ListView* lsti
                 // painted again when the rows are in, also when a row fails
                 lstinfo->setUpdatesEnabled(false);
                 const auto paint = qScopeGuard([lstinfo] { lstinfo->setUpdatesEnabled(true); });
-                const int n = rs.FieldCount();
                 for (; !rs.Eof(); rs.MoveNext()) {
-                    ui::ListItem* it =
-                        lstinfo->AddItem(n > 1 ? rs[1].toString() : QString(), rs[0].toString());
+                    ui::ListItem* it = addRow(lstinfo, rs);
                     if (option == ViewlstOption::Checked) {
                         const QSignalBlocker quiet(lstinfo); // checking by the fill is no user's check
                         ui::ListView::SetChecked(it, true);
                     }
-                    for (int i = 2; i < n; ++i)
-                        lstinfo->SetSubItem(it, i - 1, rs[i].toString());
                 }
             }
             const QColor red(255, 0, 0);
@@ -69,12 +78,20 @@ void viewlst(const cond::Where& SS_SQL, const QString& S_SQL, ui::ListView* lsti
             // the first row is highlighted and so shown (its click is raised);
             // a list of ticked rows is picked from by its ticks and
             // highlights none
-            if (option == ViewlstOption::Checked)
+            if (option == ViewlstOption::Checked || highlight == ViewlstHighlight::None)
                 lstinfo->SetSelectedItem(nullptr);
             else
                 lstinfo->SelectFirst();
         },
         ui::WarnTitle, ui::vbInformation);
+}
+
+void AppendRows(const QString& S_SQL, const QStringList& ids, ui::ListView* lstinfo) {
+    if (!lstinfo) return;
+    for (const QString& id : ids) {
+        db::Recordset rs = ListRows(Cnn, S_SQL, QStringLiteral("id = ?"), {id});
+        if (!rs.Eof()) addRow(lstinfo, rs);
+    }
 }
 
 void CheckAllItems(int flag, QTreeWidget* list) {

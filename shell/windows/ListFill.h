@@ -15,6 +15,10 @@ enum class ViewlstOption {
     HeadersFirst, // headers first, no placeholder
 };
 
+// What a fill highlights: its first row (which the list's click then shows in
+// the window), or none (the window stays adding, what its fields hold kept).
+enum class ViewlstHighlight { FirstRow, None };
+
 bool IsPlaceholder(const ui::ListItem* it);
 
 // Asked by 确定 of a window with a placeholder row before it writes the edit
@@ -27,9 +31,15 @@ bool AskChangeRecord();
 // table is program text, the condition a fixed one of the program or a tree
 // node's, never typed by a user. Errors are shown under "警告" and end the fill.
 // The fill ends with its first row highlighted, which the list's click then
-// shows in the window (ui/EntryView.h), or, with Checked, none.
+// shows in the window (ui/EntryView.h), or, with Checked or
+// ViewlstHighlight::None, none.
 void viewlst(const cond::Where& SS_SQL, const QString& S_SQL, ui::ListView* lstinfo,
-             ViewlstOption option = ViewlstOption::Plain);
+             ViewlstOption option = ViewlstOption::Plain,
+             ViewlstHighlight highlight = ViewlstHighlight::FirstRow);
+
+// Appends the rows of the table with these ids, in that order, as viewlst
+// shows rows (an id no longer there adds nothing); highlights nothing.
+void AppendRows(const QString& S_SQL, const QStringList& ids, ui::ListView* lstinfo);
 
 // Column headers from the field names of the table expression (after the id).
 // Throws db::DbError when the database rejects the expression.

@@ -6,6 +6,7 @@
 #include "ui/MsgBox.h"
 #include "ui/WindowKit.h"
 
+#include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
 #include <stdexcept>
@@ -18,6 +19,14 @@ TabbedWindow& tabbed(QWidget* w) {
 }
 } // namespace
 
+namespace {
+// The focus on the start control of the page a tabbed window shows.
+void focusStart(QWidget* w) {
+    if (auto* t = dynamic_cast<TabbedWindow*>(w))
+        if (QWidget* c = t->StartControl()) c->setFocus(Qt::OtherFocusReason);
+}
+} // namespace
+
 void TabbedWindow::BindTabs(QTabWidget* tabs) {
     tabs_ = tabs;
     shownTab_ = tabs->currentIndex();
@@ -25,6 +34,10 @@ void TabbedWindow::BindTabs(QTabWidget* tabs) {
         const int previous = shownTab_;
         shownTab_ = tabs_->currentIndex();
         TabClick(previous);
+        // work on the page starts at its start control, unless the user goes
+        // from tab to tab on the tab bar itself
+        if (!tabs_->tabBar()->hasFocus())
+            if (QWidget* c = StartControl()) c->setFocus(Qt::TabFocusReason);
     });
 }
 
@@ -34,14 +47,6 @@ void TabbedWindow::SetPage(int page) {
     tabs_->setCurrentIndex(page);
     shownTab_ = tabs_->currentIndex();
 }
-
-namespace {
-// The focus on the start control of the page a tabbed window shows.
-void focusStart(QWidget* w) {
-    if (auto* t = dynamic_cast<TabbedWindow*>(w))
-        if (QWidget* c = t->StartControl()) c->setFocus(Qt::OtherFocusReason);
-}
-} // namespace
 
 void ShowModeless(QWidget* w) {
     if (w->isMinimized()) w->showNormal();
@@ -57,10 +62,10 @@ void ShowModeless(QWidget* w) {
 
 void OpenOnPage(QWidget* w, int page) {
     TabbedWindow& t = tabbed(w);
-    const QWidget* start = t.StartControl();
     t.SetPage(page);
     t.TabClick(0);
-    if (w->isVisible() && t.StartControl() != start) focusStart(w); // turned to another page
+    // the page shown again, on the same page or another: work starts there
+    if (w->isVisible()) focusStart(w);
     ShowModeless(w);
 }
 

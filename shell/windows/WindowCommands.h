@@ -27,7 +27,8 @@ class TabbedWindow {
     virtual void TabClick(int previousTab) = 0;
     // The control of the page shown where the user starts: the field to type
     // in, or the list to pick from. The window opens with the focus there,
-    // and a command that turns an open window to another page puts it there.
+    // and a page shown again (its tab picked, unless the user goes on along
+    // the tab bar; a command that opens it) puts it there.
     // Without its own: none, the window's first control takes the focus.
     virtual QWidget* StartControl() const { return nullptr; }
 
@@ -42,7 +43,8 @@ class TabbedWindow {
 };
 
 // Sets the page, runs the tab procedure with previous page 0, then shows the
-// window modeless and brings it to the front - in that order on every use.
+// window modeless and brings it to the front with the focus on the page's
+// start control - in that order on every use.
 // w must implement TabbedWindow.
 void OpenOnPage(QWidget* w, int page);
 // Sets the page and shows the window modeless without running the tab

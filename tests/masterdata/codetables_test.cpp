@@ -46,7 +46,9 @@ TEST_F(CodeTablesTest, EveryMenuItemOpensItsPageWithThePlaceholder) {
         EXPECT_EQ(l->ColumnCaption(0), QString::fromUtf8(fields[p]));
         ASSERT_EQ(l->Count(), p == 4 ? 2 : 1);
         EXPECT_TRUE(IsPlaceholder(l->Item(l->Count() - 1)));
-        EXPECT_EQ(l->SelectedItem(), l->Item(0));
+        // opened adding: the placeholder highlighted, the box empty
+        EXPECT_EQ(l->SelectedItem(), l->Item(l->Count() - 1));
+        EXPECT_TRUE(f.Box(p)->text().isEmpty());
     }
 }
 
@@ -81,7 +83,8 @@ TEST_F(CodeTablesTest, ChangingAsksFirstAndRecognisesThePlaceholderByItsTag) {
     Cnn.Execute("insert into dm_fl values ('{a}', '重点')");
     Cnn.Execute("insert into dm_fl values ('{b}', '普通')");
     frmDmxx& f = open(2);
-    // the first row is selected after the fill: a typed value would change it
+    // a value row picked: a value typed changes it
+    f.lstFl->ClickItem(f.lstFl->Item(0));
     ui::msgtest::QueueAnswer(ui::vbNo);
     save(f, "实验");
     EXPECT_EQ(ui::msgtest::LastText(), "您当前要修改你选中的记录，是否真的要进行修改？");
@@ -122,8 +125,8 @@ TEST_F(CodeTablesTest, DeleteAsksFirstAndLeavesThePageAdding) {
     Cnn.Execute("insert into dm_jb values ('{b}', '高中')");
     Cnn.Execute("insert into info_bj (id, 班级, 级别) values ('{c}', '一班', '初中')");
     frmDmxx& f = open(3);
-    ASSERT_EQ(f.lstJb->SelectedItem(), f.lstJb->Item(0));
-    EXPECT_EQ(f.txtJb->text(), "初中"); // the fill shows the row it highlights
+    f.lstJb->ClickItem(f.lstJb->Item(0));
+    EXPECT_EQ(f.txtJb->text(), "初中"); // the row picked is shown
     f.NiceButton5->click();
     ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
     EXPECT_EQ(ui::msgtest::Shown()[0].text, frmDmxx::DeleteQuestion("级别", "初中"));

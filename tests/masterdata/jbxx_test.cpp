@@ -301,7 +301,9 @@ TEST_F(Jbxx, ReopeningKeepsTheLoadAndClosingDiscardsIt) {
     EXPECT_EQ(again.cmbBjJb->count(), 3);
 }
 
-TEST_F(Jbxx, ColumnClickSortsTeachersInPinyinOrder) {
+// The lists keep the one order of names: a heading click (the list's
+// column click) sorts nothing.
+TEST_F(Jbxx, ColumnClickLeavesTheTeachersInTheOrderOfNames) {
     Cnn.Execute("insert into info_js values ('{1}', '赵六', 'ZL', '教授', '', '')");
     Cnn.Execute("insert into info_js values ('{2}', '王五', 'WW', '', '', '')");
     Cnn.Execute("insert into info_js values ('{3}', '李四', 'LS', '', '', '')");
@@ -309,12 +311,13 @@ TEST_F(Jbxx, ColumnClickSortsTeachersInPinyinOrder) {
     f.LstJs->ClearItems();
     viewlst(" 1=1 ", "info_js", f.LstJs);
     ASSERT_EQ(f.LstJs->Count(), 3);
-    f.LstJs->ClickColumn(0);
-    QStringList names;
-    for (int i = 0; i < 3; ++i)
-        names << ListView::Text(f.LstJs->Item(i));
-    EXPECT_EQ(names, QStringList({"李四", "王五", "赵六"}));
-    EXPECT_EQ(ListView::TagText(f.LstJs->Item(0)), "{3}"); // tags travel with their rows
+    for (const int c : {0, 2, 2}) {
+        f.LstJs->ClickColumn(c);
+        QStringList names;
+        for (int i = 0; i < 3; ++i)
+            names << ListView::Text(f.LstJs->Item(i));
+        EXPECT_EQ(names, QStringList({"李四", "王五", "赵六"}));
+    }
 }
 
 // The rows under a tree node are in the one order of names, whatever the

@@ -121,3 +121,23 @@ TEST(LstSort, EveryClickReversesTheListsDirection) {
     LstSort(&lst, 1);
     EXPECT_EQ(texts(1), (QStringList{"10", "2", "9"})); // texts: 10 before 9
 }
+
+// With no row highlighted both searches stop, unless the row searches
+// without one (a window whose commands leave the list adding): then they
+// search from the top.
+TEST_F(SearchFixture, NoRowHighlightedSearchesOnlyWhenTheRowSaysSo) {
+    lst.SetSelectedItem(nullptr);
+    cmb.setCurrentIndex(1); // 级别
+    for (const bool without : {false, true}) {
+        SCOPED_TRACE(without ? "without a highlight" : "stopping");
+        row.WithoutHighlight = without;
+        lst.SetSelectedItem(nullptr);
+        row.FindPos = 0;
+        txt.setText(without ? "高" : "高中");
+        EXPECT_EQ(selected(), without ? 1 : -1);
+        lst.SetSelectedItem(nullptr);
+        row.FindPos = 0;
+        find.click();
+        EXPECT_EQ(selected(), without ? 1 : -1);
+    }
+}

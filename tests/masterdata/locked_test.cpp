@@ -5,6 +5,7 @@
 #include "masterdata/windows/MasterdataCommands.h"
 #include "shell/Globals.h"
 #include "shell/ProgramExit.h"
+#include "shell/windows/ListFill.h"
 #include "tests/support/TestDb.h"
 #include "masterdata/windows/frmDmxx.h"
 #include "masterdata/windows/frmJbxx.h"
@@ -109,8 +110,9 @@ TEST_F(LockedDb, CodeTableSaveAndDeleteWarnAndTheWindowStays) {
     } steps[] = {{1, f.NiceButton6}, {0, f.NiceButton5}};
     lock();
     for (const auto& s : steps) {
-        // the value a refused step left in the box is dropped for the row's
-        if (f.Unsaved()) ui::msgtest::QueueAnswer(ui::vbYes);
+        // the value a refused step left in the box is dropped for a value
+        // row's; the placeholder row keeps it
+        if (f.Unsaved() && !IsPlaceholder(l->Item(s.row))) ui::msgtest::QueueAnswer(ui::vbYes);
         l->ClickItem(l->Item(s.row));
         f.Box(1)->setText("副教授");
         if (s.button == f.NiceButton5) ui::msgtest::QueueAnswer(ui::vbYes); // 删除 asks first
@@ -124,7 +126,7 @@ TEST_F(LockedDb, CodeTableSaveAndDeleteWarnAndTheWindowStays) {
     unlock();
     EXPECT_EQ(count("dm_zc"), 1);
     for (const auto& s : steps) {
-        if (f.Unsaved()) ui::msgtest::QueueAnswer(ui::vbYes);
+        if (f.Unsaved() && !IsPlaceholder(l->Item(s.row))) ui::msgtest::QueueAnswer(ui::vbYes);
         l->ClickItem(l->Item(s.row));
         f.Box(1)->setText("副教授");
         if (s.button == f.NiceButton5) ui::msgtest::QueueAnswer(ui::vbYes);

@@ -1,7 +1,7 @@
 // What a command changes is the record the window shows. A relist the
-// program makes (a node clicked again, 刷新, a tab shown again, a row found)
-// shows in the form the row it highlights, so 修改 and 删除 act on the record
-// the user sees and on no other; one that would replace input not saved asks
+// program makes (a node clicked again, 刷新, a row found) shows in the form
+// the row it highlights, and a tab shown again highlights none, so 修改 and
+// 删除 act on the record the user sees and on no other; one that would replace input not saved asks
 // first, and 否 keeps the input and the highlight. The change question of the
 // code tables answers 否 to Enter.
 #include "shell/Commands.h"
@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QTest>
 #include <functional>
-#include <vector>
 
 using ui::ListView;
 
@@ -139,20 +138,24 @@ TEST_F(Shown, ATeacherFoundIsShownAndDeleted) {
     EXPECT_EQ(Cnn.Scalar("select count(*) from info_js").toInt(), 1);
 }
 
-// 代码信息 opens showing its first value in the box. A value typed over it
-// and Enter twice: the change question comes and Enter answers it 否, so no
-// value is renamed and the teachers keep a value the list offers. An edit of
-// the second row followed by 刷新 or by its tab shown again asks: 否 keeps
-// the edit and the row it belongs to, 是 shows the first value.
+// 代码信息 opens adding: 添加新记录 highlighted and the box empty, so a value
+// typed at once is added. A value row picked and a value typed over it,
+// Enter twice: the change question comes and Enter answers it 否, so no
+// value is renamed and the teachers keep a value the list offers. An edit
+// of the second row followed by 刷新 asks: 否 keeps the edit and the row it
+// belongs to, 是 shows the first value. Its tab shown again asks nothing:
+// the edit stays, the page adding.
 TEST_F(Shown, CodeTablesNeverRenameARowTheBoxDoesNotShow) {
     ASSERT_TRUE(RunCommand("M_Zc"));
     frmDmxx& f = ui::Instance<frmDmxx>();
     f.activateWindow();
     QApplication::setActiveWindow(&f);
-    ASSERT_EQ(f.lstZc->SelectedItem(), f.lstZc->Item(0));
-    const QString first = ListView::Text(f.lstZc->Item(0));
-    EXPECT_EQ(f.txtZc->text(), first);
+    ASSERT_TRUE(IsPlaceholder(f.lstZc->SelectedItem()));
+    EXPECT_TRUE(f.txtZc->text().isEmpty());
     ASSERT_EQ(QApplication::focusWidget(), f.txtZc);
+    const QString first = ListView::Text(f.lstZc->Item(0));
+    f.lstZc->ClickItem(f.lstZc->Item(0));
+    EXPECT_EQ(f.txtZc->text(), first);
     f.txtZc->setText("副教授");
     for (int enter = 0; enter < 2; ++enter)
         QTest::keyClick(f.txtZc, Qt::Key_Return);
@@ -167,32 +170,30 @@ TEST_F(Shown, CodeTablesNeverRenameARowTheBoxDoesNotShow) {
         "教授,讲师");
     EXPECT_EQ(Cnn.Scalar("select 职称 from info_js where id='{wang}'").toString(), "教授");
 
-    const std::vector<std::pair<const char*, std::function<void()>>> relists = {
-        {"刷新", [&] { f.NiceButton4->click(); }},
-        {"the tab shown again",
-         [&] {
-             f.Stab->setCurrentIndex(0);
-             f.Stab->setCurrentIndex(1);
-         }},
-    };
-    for (const auto& [name, relist] : relists) {
-        SCOPED_TRACE(name);
-        ui::ListItem* second = f.lstZc->Item(1);
-        if (f.Unsaved()) ui::msgtest::QueueAnswer(ui::vbYes); // the value typed above given up
-        f.lstZc->ClickItem(second);
-        EXPECT_EQ(f.txtZc->text(), ListView::Text(second));
-        f.txtZc->setText("讲师二");
-        ui::msgtest::Clear();
-        relist(); // 否, the default
-        ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
-        EXPECT_EQ(ui::msgtest::Shown()[0].text, ui::kReplaceInputQuestion);
-        EXPECT_EQ(f.txtZc->text(), "讲师二");
-        EXPECT_EQ(f.lstZc->SelectedItem(), second);
-        ui::msgtest::QueueAnswer(ui::vbYes);
-        f.NiceButton4->click();
-        EXPECT_EQ(f.lstZc->SelectedItem(), f.lstZc->Item(0));
-        EXPECT_EQ(f.txtZc->text(), first);
-    }
+    // 刷新 over an edit asks
+    ui::ListItem* second = f.lstZc->Item(1);
+    ui::msgtest::QueueAnswer(ui::vbYes); // the value typed above given up
+    f.lstZc->ClickItem(second);
+    EXPECT_EQ(f.txtZc->text(), ListView::Text(second));
+    f.txtZc->setText("讲师二");
+    ui::msgtest::Clear();
+    f.NiceButton4->click(); // 否, the default
+    ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+    EXPECT_EQ(ui::msgtest::Shown()[0].text, ui::kReplaceInputQuestion);
+    EXPECT_EQ(f.txtZc->text(), "讲师二");
+    EXPECT_EQ(f.lstZc->SelectedItem(), second);
+    // the tab shown again keeps the edit and asks nothing; no value row stays highlighted
+    ui::msgtest::Clear();
+    f.Stab->setCurrentIndex(0);
+    f.Stab->setCurrentIndex(1);
+    EXPECT_TRUE(ui::msgtest::Shown().empty());
+    EXPECT_EQ(f.txtZc->text(), "讲师二");
+    EXPECT_TRUE(IsPlaceholder(f.lstZc->SelectedItem()));
+    // 刷新 answered 是 shows the first value
+    ui::msgtest::QueueAnswer(ui::vbYes);
+    f.NiceButton4->click();
+    EXPECT_EQ(f.lstZc->SelectedItem(), f.lstZc->Item(0));
+    EXPECT_EQ(f.txtZc->text(), first);
 }
 
 } // namespace
