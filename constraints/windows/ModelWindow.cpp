@@ -31,15 +31,6 @@ void Tell(QWidget* window, const sys::Status& outcome, int icon) {
     }
 }
 
-void KeepSorted(ui::ListView* list) {
-    const QVariant column = list->property("sortKey");
-    if (!column.isValid() || list->Count() == 0) return;
-    // LstSort turns the direction round: turned round first, it stays
-    const bool ascending = list->property("sortDirection").toString() == QLatin1String("asc");
-    list->setProperty("sortDirection", ascending ? "desc" : "asc");
-    LstSort(list, column.toInt());
-}
-
 ModelWindow::ModelCheck ModelWindow::followModel() {
     if (asking_) return ModelCheck::Same; // activated again while the question is open
     const sys::Result<school::Model> current = CurrentModel();

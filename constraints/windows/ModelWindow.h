@@ -45,10 +45,6 @@ inline const QString kModelKept =
 // message with the exclamation icon under "警告", whatever icon is given.
 void Tell(QWidget* window, const sys::Status& outcome, int icon);
 
-// Once a heading click has sorted a list, the rows a later fill lists are
-// shown sorted the same way (run after each fill).
-void KeepSorted(ui::ListView* list);
-
 // A constraint window. It shows one model, known by its id, so a rename of
 // the model changes nothing in it. On activation (and at the head of its
 // handlers) it compares that model with the current one; when another model

@@ -72,7 +72,6 @@ frmJxjhSz::frmJxjhSz() {
         if (!n || ui::TreeView::Key(n).isEmpty()) return;
         listed_ = cond::Where::OfTreeNode(ui::TreeView::Tag(n));
         viewlst(*listed_, JxjhSql, lstKc);
-        kit::KeepSorted(lstKc);
     });
     connect(lstKc, &ui::ListView::ItemClick, this, [this](ui::ListItem*) { lstKc_Click(); });
     // a row picked shows its stored restriction in the grid and the boxes,
@@ -178,10 +177,7 @@ void frmJxjhSz::Cmdok_Click() {
 void frmJxjhSz::relist() {
     if (!listed_) return;
     const cond::Where where = *listed_;
-    lstKc->Relist([&] {
-        viewlst(where, JxjhSql, lstKc);
-        kit::KeepSorted(lstKc);
-    });
+    lstKc->Relist([&] { viewlst(where, JxjhSql, lstKc); });
 }
 
 void frmJxjhSz::cmdClear_Click() {

@@ -104,7 +104,6 @@ std::unique_ptr<CategoryTree> frmSZ::categoryList(Entity e, QGroupBox* fra, cons
                                           [table, list, &listed](const cond::Where& tag) {
                                               listed = tag;
                                               viewlst(tag, table, list);
-                                              kit::KeepSorted(list);
                                           });
 }
 
@@ -206,7 +205,6 @@ void frmSZ::loadTab(Entity e) {
     switch (e) {
     case Entity::Course:
         viewlst(" 1=1 ", QStringLiteral("info_kc"), lstXk);
-        kit::KeepSorted(lstXk);
         break;
     case Entity::Teacher:
         trvJs_->Rebuild();
@@ -338,20 +336,14 @@ void frmSZ::Cmdok_Click() {
 void frmSZ::relist(Entity e) {
     ui::ListView* list = ListOf(e);
     if (e == Entity::Course) {
-        list->Relist([list] {
-            viewlst(" 1=1 ", QStringLiteral("info_kc"), list);
-            kit::KeepSorted(list);
-        });
+        list->Relist([list] { viewlst(" 1=1 ", QStringLiteral("info_kc"), list); });
         return;
     }
     const std::optional<cond::Where>& node = listed_[static_cast<int>(e)];
     if (!node) return;
     const cond::Where where = *node;
     const QString table = restriction::MasterTable(e);
-    list->Relist([&] {
-        viewlst(where, table, list);
-        kit::KeepSorted(list);
-    });
+    list->Relist([&] { viewlst(where, table, list); });
 }
 
 void frmSZ::cmdClear_Click() {

@@ -213,6 +213,7 @@ void frmJxjh::viewlstJxjh(const QString& SS_SQL, const db::Params& params) {
     FraJxjh->setTitle(QStringLiteral("教学计划"));
     for (const PlanRow& r : rows)
         addStoredRow(r);
+    LstResort(lstJxjh); // a grid sorted by a heading click stays sorted
     showTotal(PlanRowsTotal(rows));
     gridXnId_ = xnId;
     lastCond_ = SS_SQL;
@@ -304,6 +305,7 @@ void frmJxjh::NiceButton1_Click() {
             it->setData(0, kNewRowRole, QStringLiteral("new:%1").arg(++newRows_));
         }
     }
+    LstResort(lstJxjh);
 }
 
 void frmJxjh::cmdJs_Click() {

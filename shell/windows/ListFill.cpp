@@ -1,6 +1,7 @@
 #include "shell/windows/ListFill.h"
 
 #include "shell/Globals.h"
+#include "shell/windows/ListSort.h"
 #include "db/Recordset.h"
 #include "school/NameOrder.h"
 #include "ui/Guard.h"
@@ -60,6 +61,7 @@ void viewlst(const cond::Where& SS_SQL, const QString& S_SQL, ui::ListView* lsti
                     }
                 }
             }
+            LstResort(lstinfo); // a list sorted by a heading click stays sorted
             const QColor red(255, 0, 0);
             if (option == ViewlstOption::CodeTable) {
                 ui::ListItem* ph = lstinfo->AddItem(kPlaceholderText, kPlaceholderTag);

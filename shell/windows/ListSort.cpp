@@ -20,3 +20,13 @@ void LstSort(ui::ListView* lst, int column) {
     lst->header()->setSortIndicatorShown(true);
     lst->header()->setSortIndicator(column, nowDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
+
+void LstResort(ui::ListView* lst) {
+    if (!lst) return;
+    const QVariant column = lst->property("sortKey");
+    if (!column.isValid()) return;
+    // LstSort turns the direction round: turned round first, it stays
+    const bool ascending = lst->property("sortDirection").toString() == QLatin1String("asc");
+    lst->setProperty("sortDirection", ascending ? "desc" : "asc");
+    LstSort(lst, column.toInt());
+}

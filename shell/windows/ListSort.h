@@ -7,3 +7,7 @@
 // the list's direction on every click whichever column was clicked before;
 // texts compare by CompareListText (Chinese in pinyin order).
 void LstSort(ui::ListView* lst, int column);
+// Sorts the list again by the column and in the direction its last heading
+// click left, once one has sorted it: rows listed anew come in that order, as
+// in a list whose sorting is on. A list never sorted keeps its order.
+void LstResort(ui::ListView* lst);

@@ -259,7 +259,8 @@ void frmSetUser::listNode(QTreeWidgetItem* node) {
     case users::NodeKind::Other:
         break;
     }
-    grants_.Mark(); // the user's stored grants
+    LstResort(lstinfo); // a list sorted by a heading click stays sorted
+    grants_.Mark();     // the user's stored grants
 }
 
 void frmSetUser::lstinfo_DblClick() {

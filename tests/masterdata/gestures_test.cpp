@@ -160,6 +160,12 @@ TEST_F(Gestures, AHeadingClickInTheTeachingPlanSortsAndASecondReverses) {
     EXPECT_EQ(ListView::SubItem(yw, 6), "赵六");
     EXPECT_EQ(ListView::SubItem(yw, 7), "9");
     EXPECT_TRUE(ui::msgtest::Shown().empty());
+    // the plan listed anew (its class clicked again) comes in the order the
+    // heading shows
+    const QStringList sorted = column(f.lstJxjh, 7);
+    gesture::ClickRow(f.LstBj, row(f.LstBj, "初一(1)班"));
+    EXPECT_EQ(column(f.lstJxjh, 7), sorted);
+    EXPECT_EQ(f.lstJxjh->header()->sortIndicatorSection(), 7);
 }
 
 // 基本信息: a click on the expand mark of a tree node loads its next level, a

@@ -85,6 +85,11 @@ TEST_F(Gestures, TheRightsListSortsByAHeadingClick) {
     gestures::ClickHeading(f.lstinfo, 1);
     EXPECT_EQ(column(f.lstinfo, 1), (QStringList{"3", "2", "1"}));
     EXPECT_EQ(f.lstinfo->header()->sortIndicatorSection(), 1);
+    // another user's rights come in the order the heading shows (张's tick
+    // given up first)
+    ui::msgtest::QueueAnswer(ui::vbYes);
+    gestures::Click(f.TV, find(f.TV, "b"));
+    EXPECT_EQ(column(f.lstinfo, 1), (QStringList{"3", "2", "1"}));
 }
 
 // A click on a right's check box ticks or unticks it; the ticks are input

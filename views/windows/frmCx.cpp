@@ -249,13 +249,7 @@ bool frmCx::answer(const freebusy::QueryRequest& q, bool tell) {
     }
     lstCx->FitColumns(); // as designed, unless the texts need more
     lstCx->setUpdatesEnabled(true);
-    // once a column click has sorted the list, later rows are shown sorted too
-    const QVariant key = lstCx->property("sortKey");
-    if (key.isValid() && lstCx->Count() > 0) {
-        const bool asc = lstCx->property("sortDirection").toString() == QLatin1String("asc");
-        lstCx->setProperty("sortDirection", asc ? "desc" : "asc"); // LstSort turns it back
-        LstSort(lstCx, key.toInt());
-    }
+    LstResort(lstCx); // once a column click has sorted the list, later rows are shown sorted too
     answered_ = q;
     return true;
 }
