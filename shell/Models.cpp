@@ -128,14 +128,6 @@ sys::Status DeleteModel(db::Connection& cnn, const QString& id, const QString& s
     return deleted;
 }
 
-int DeleteModel(db::Connection& cnn, const QString& id) {
-    if (id.isEmpty()) return 0;
-    const bool current = IsCurrent(cnn, id);
-    const int n = int(cnn.Execute(QStringLiteral("delete from sz_xn where id = ?"), {id}));
-    if (current && n > 0) ClearCurrentModel();
-    return n;
-}
-
 // ---- chooser ----------------------------------------------------------------------------------
 
 QList<ChooserRow> ChooserRows(db::Connection& cnn) {

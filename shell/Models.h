@@ -70,9 +70,6 @@ sys::Result<QString> SaveModel(db::Connection& cnn, EditMode mode, const QString
 // deleting nothing, when it is no longer there. No model is current any more
 // when it was the current model.
 sys::Status DeleteModel(db::Connection& cnn, const QString& id, const QString& shownName);
-// Deletes the model with that id, whatever it shows now (the current model
-// as above). Returns the number of rows deleted.
-int DeleteModel(db::Connection& cnn, const QString& id);
 
 // True when a model other than exceptId has these three names (names compare
 // trimmed and without regard to letter case, as the database compares text).

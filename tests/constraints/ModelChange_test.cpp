@@ -304,7 +304,7 @@ TEST_P(ModelChange, TheQuestionAtASaveDiscardsOrKeeps) {
 
 TEST_P(ModelChange, TheModelDeletedAsksToo) {
     openAndChange();
-    ASSERT_EQ(models::DeleteModel(Cnn, xn), 1);
+    ASSERT_TRUE(models::DeleteModel(Cnn, xn, "the model").ok());
     ui::msgtest::QueueAnswer(ui::vbYes);
     bringForward(Forward::Activation); // (the menu commands ask for a model first)
     ASSERT_FALSE(ui::msgtest::Shown().empty());

@@ -188,11 +188,11 @@ TEST_F(Models, RenamingOrDeletingTheCurrentModelMovesTheCurrentValues) {
     EXPECT_EQ(current.value().kxsj, "2026-09-02"); // the dates are read with the model
     EXPECT_EQ(current.value().fjsj, "2027-01-21");
 
-    EXPECT_EQ(models::DeleteModel(Cnn, "{b}"), 1);
+    EXPECT_TRUE(models::DeleteModel(Cnn, "{b}", "乙").ok());
     const sys::Result<school::Model> left = CurrentModel();
     ASSERT_TRUE(left.ok());
     EXPECT_EQ(left.value().id, "{a}");
-    EXPECT_EQ(models::DeleteModel(Cnn, "{a}"), 1);
+    EXPECT_TRUE(models::DeleteModel(Cnn, "{a}", "甲").ok());
     EXPECT_FALSE(ModelChosen());
     EXPECT_EQ(S_PkName, "");
     EXPECT_TRUE(CurrentModel().refused());
@@ -201,10 +201,10 @@ TEST_F(Models, RenamingOrDeletingTheCurrentModelMovesTheCurrentValues) {
 TEST_F(Models, DeleteTakesTheSelectedModelByIdAmongEqualNames) {
     addModel("{a}", "2026-2027", "1", "甲");
     addModel("{b}", "2026-2027", "1", "甲");
-    EXPECT_EQ(models::DeleteModel(Cnn, "{b}"), 1);
+    EXPECT_TRUE(models::DeleteModel(Cnn, "{b}", "乙").ok());
     EXPECT_EQ(count(), 1);
     EXPECT_EQ(field("{a}", "排课名称"), "甲");
-    EXPECT_EQ(models::DeleteModel(Cnn, "{gone}"), 0);
+    EXPECT_TRUE(models::DeleteModel(Cnn, "{gone}", "丙").gone());
 }
 
 // Another program deletes the model while the question to change it is open
