@@ -4,7 +4,7 @@
 // the host window, which Qt routes to the cells (a drag's moves and its
 // release reach the cell where the button went down).
 #include "tests/adjustctl/AdjustFixture.h"
-#include "tests/views/Mouse.h"
+#include "tests/support/Gestures.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -176,13 +176,13 @@ TEST_F(GestureTest, DisplayBoxesClickedShowAtTheNextLoad) {
     MousePick(Combo("cmbBj"), QStringLiteral("高一(1)班"));
     auto* teacher = Child<QCheckBox>("chkJs");
     ASSERT_TRUE(teacher->isChecked());
-    mouse::ClickBox(teacher);
+    gesture::ClickBox(teacher);
     EXPECT_FALSE(teacher->isChecked());
     EXPECT_EQ(Caption(Cell(true, 1, 1)), QStringLiteral("张老师\r\n语"));
     Key(Combo("cmbBj"), Qt::Key_Up);
     Key(Combo("cmbBj"), Qt::Key_Down);
     EXPECT_EQ(Caption(Cell(true, 1, 1)), QStringLiteral("语"));
-    mouse::ClickBox(Child<QCheckBox>("chkKcBj"));
+    gesture::ClickBox(Child<QCheckBox>("chkKcBj"));
     MousePick(Combo("cmbBj"), QStringLiteral("初一(2)班"));
     MousePick(Combo("cmbBj"), QStringLiteral("高一(1)班"));
     EXPECT_TRUE(Caption(Cell(true, 1, 1)).isEmpty());

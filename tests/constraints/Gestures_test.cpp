@@ -5,7 +5,7 @@
 // rows; the period grids' boxes, weekday headers and part-of-day and
 // whole-week boxes answer a click on their box.
 #include "tests/constraints/ConstraintsFixture.h"
-#include "tests/constraints/Gestures.h"
+#include "tests/support/Gestures.h"
 #include "constraints/windows/frmJxjhSz.h"
 #include "constraints/windows/frmSZ.h"
 

@@ -6,7 +6,7 @@
 // entered. The same save onto a record that is still there is stored as
 // before.
 #include "tests/constraints/ConstraintsFixture.h"
-#include "tests/constraints/Gestures.h"
+#include "tests/support/Gestures.h"
 #include "constraints/windows/frmJbSz.h"
 #include "constraints/windows/frmJxjhSz.h"
 #include "constraints/windows/frmSZ.h"

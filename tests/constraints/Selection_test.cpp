@@ -3,7 +3,7 @@
 // 否, and the rows 排课设置's 定位 finds join the selection as one move (one
 // question at most; 否 puts back the selection before it).
 #include "tests/constraints/ConstraintsFixture.h"
-#include "tests/constraints/Gestures.h"
+#include "tests/support/Gestures.h"
 #include "constraints/windows/frmJxjhSz.h"
 #include "constraints/windows/frmSZ.h"
 

@@ -12,7 +12,7 @@
 #include "shell/Commands.h"
 #include "shell/Globals.h"
 #include "shell/windows/ListFill.h"
-#include "tests/masterdata/Gestures.h"
+#include "tests/support/Gestures.h"
 #include "tests/support/TestDb.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"

@@ -6,7 +6,7 @@
 #include "shell/Commands.h"
 #include "printing/windows/PrintingCommands.h"
 #include "tests/printing/PrintFixture.h"
-#include "tests/views/Mouse.h"
+#include "tests/support/Gestures.h"
 #include "printing/windows/frmDocPrint.h"
 #include "printing/windows/frmPrint.h"
 #include "ui/Forms.h"
@@ -98,11 +98,11 @@ TEST_F(CheckLists, ACheckBoxClickChecksItsRowAndShowDataTakesIt) {
         w->activateWindow();
         QApplication::setActiveWindow(w);
 
-        mouse::ClickCheckBox(l, l->Item(1));
+        gesture::ClickCheckBox(l, l->Item(1));
         EXPECT_EQ(checked(l), QStringList{texts(l)[1]});
-        mouse::ClickCheckBox(l, l->Item(1));
+        gesture::ClickCheckBox(l, l->Item(1));
         EXPECT_TRUE(checked(l).isEmpty());
-        mouse::ClickCheckBox(l, l->Item(0));
+        gesture::ClickCheckBox(l, l->Item(0));
         EXPECT_EQ(checked(l), QStringList{texts(l)[0]});
 
         QTest::mouseClick(p.show(), Qt::LeftButton);
@@ -124,11 +124,11 @@ TEST_F(CheckLists, ACheckBoxClickChecksItsRowAndShowDataTakesIt) {
         EXPECT_EQ(checked(l), QStringList{texts(l)[0]});
 
         QCheckBox* all = p.all();
-        if (all->isChecked()) mouse::ClickBox(all);
-        mouse::ClickBox(all);
+        if (all->isChecked()) gesture::ClickBox(all);
+        gesture::ClickBox(all);
         EXPECT_TRUE(all->isChecked());
         EXPECT_EQ(checked(l), texts(l));
-        mouse::ClickBox(all);
+        gesture::ClickBox(all);
         EXPECT_FALSE(all->isChecked());
         EXPECT_TRUE(checked(l).isEmpty());
         ui::UnloadAll();
@@ -153,13 +153,13 @@ TEST_F(CheckLists, DocListsSortOnAHeadingClick) {
         ASSERT_TRUE(RunCommand(c.menu));
         ui::ListView* l = c.list();
         QHeaderView* h = l->header();
-        mouse::ClickCheckBox(l, l->Item(0));
+        gesture::ClickCheckBox(l, l->Item(0));
         const QString tagged = ui::ListView::TagText(l->Item(0));
-        mouse::ClickHeading(l, 0);
+        gesture::ClickHeading(l, 0);
         EXPECT_EQ(texts(l), c.ascending);
         EXPECT_TRUE(h->isSortIndicatorShown());
         EXPECT_EQ(h->sortIndicatorOrder(), Qt::AscendingOrder);
-        mouse::ClickHeading(l, 0);
+        gesture::ClickHeading(l, 0);
         EXPECT_EQ(texts(l), (QStringList{c.ascending[1], c.ascending[0]}));
         EXPECT_EQ(h->sortIndicatorOrder(), Qt::DescendingOrder);
         EXPECT_EQ(checked(l), QStringList{c.ascending[0]}); // the check went with its row
@@ -168,10 +168,10 @@ TEST_F(CheckLists, DocListsSortOnAHeadingClick) {
     // the courses checked, reversed: 显示数据 takes them in the order shown
     ASSERT_TRUE(RunCommand("M_Pkc"));
     frmDocPrint& d = doc();
-    mouse::ClickCheckBox(d.LstXzKc, d.LstXzKc->Item(0));
-    mouse::ClickCheckBox(d.LstXzKc, d.LstXzKc->Item(1));
-    mouse::ClickHeading(d.LstXzKc, 0);
-    mouse::ClickHeading(d.LstXzKc, 0);
+    gesture::ClickCheckBox(d.LstXzKc, d.LstXzKc->Item(0));
+    gesture::ClickCheckBox(d.LstXzKc, d.LstXzKc->Item(1));
+    gesture::ClickHeading(d.LstXzKc, 0);
+    gesture::ClickHeading(d.LstXzKc, 0);
     ASSERT_EQ(texts(d.LstXzKc), (QStringList{"语文组 语文", "数学组 数学"}));
     QTest::mouseClick(d.BtnKcShow, Qt::LeftButton);
     EXPECT_EQ(d.KcSel, (QStringList{"语文组 语文", "数学组 数学", ""}));
@@ -197,7 +197,7 @@ TEST_F(CheckLists, PrintListsKeepTheirOrderOnAHeadingClick) {
         const QStringList before = texts(l);
         ASSERT_EQ(before.size(), 2);
         for (int i = 0; i < 3; ++i) {
-            mouse::ClickHeading(l, 0);
+            gesture::ClickHeading(l, 0);
             EXPECT_EQ(texts(l), before);
         }
         EXPECT_FALSE(l->header()->isSortIndicatorShown());
@@ -210,18 +210,18 @@ TEST_F(CheckLists, PrintListsKeepTheirOrderOnAHeadingClick) {
 TEST_F(CheckLists, TheTabsClickedRefreshThePage) {
     ASSERT_TRUE(RunCommand("M_Sjs"));
     frmPrint& p = print();
-    mouse::ClickCheckBox(p.LstJsTj, p.LstJsTj->Item(0));
+    gesture::ClickCheckBox(p.LstJsTj, p.LstJsTj->Item(0));
     QTest::mouseClick(p.NiceButton1, Qt::LeftButton);
     ASSERT_GT(p.SpdJsTj->ActiveSheet().UsedRows(), 0);
-    mouse::ClickTab(p.SSTab1, 3);
+    gesture::ClickTab(p.SSTab1, 3);
     EXPECT_EQ(p.SSTab1->currentIndex(), 3);
-    mouse::ClickBox(p.ChkBjTj);
+    gesture::ClickBox(p.ChkBjTj);
     ASSERT_EQ(p.LstBjTj->CheckedItems().size(), 2);
-    mouse::ClickTab(p.SSTab1, 2);
+    gesture::ClickTab(p.SSTab1, 2);
     EXPECT_EQ(p.LstJsTj->Count(), 2);
     EXPECT_TRUE(p.LstJsTj->CheckedItems().isEmpty());
     EXPECT_EQ(p.SpdJsTj->ActiveSheet().UsedRows(), 0);
-    mouse::ClickTab(p.SSTab1, 3);
+    gesture::ClickTab(p.SSTab1, 3);
     EXPECT_FALSE(p.ChkBjTj->isChecked());
     EXPECT_TRUE(p.LstBjTj->CheckedItems().isEmpty());
     EXPECT_TRUE(ui::msgtest::Shown().empty());

@@ -11,7 +11,7 @@
 #include "shell/windows/frmSetUser.h"
 #include "shell/windows/frmXn.h"
 #include "shell/windows/frmYHGL.h"
-#include "tests/shell/Gestures.h"
+#include "tests/support/Gestures.h"
 #include "sys/System.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-using gestures::Activate;
+using gesture::Activate;
 
 QStringList column(const ui::ListView* l, int c) {
     QStringList t;
@@ -70,25 +70,25 @@ TEST_F(Gestures, TheRightsListSortsByAHeadingClick) {
     frmSetUser& f = ui::Instance<frmSetUser>();
     Activate(&f);
     f.TV->expandAll();
-    gestures::Click(f.TV, find(f.TV, "a"));
+    gesture::ClickRow(f.TV, find(f.TV, "a"));
     ASSERT_EQ(column(f.lstinfo, 0), (QStringList{"张", "李", "王"}));
-    gestures::ClickCheckBox(f.lstinfo, f.lstinfo->Item(0)); // 张 ticked
-    gestures::ClickHeading(f.lstinfo, 0);
+    gesture::ClickCheckBox(f.lstinfo, f.lstinfo->Item(0)); // 张 ticked
+    gesture::ClickHeading(f.lstinfo, 0);
     EXPECT_EQ(column(f.lstinfo, 0), (QStringList{"李", "王", "张"}));
     EXPECT_EQ(ticks(f.lstinfo), (QList<bool>{false, false, true}));
     EXPECT_TRUE(f.lstinfo->header()->isSortIndicatorShown());
     EXPECT_EQ(f.lstinfo->header()->sortIndicatorSection(), 0);
-    gestures::ClickHeading(f.lstinfo, 0);
+    gesture::ClickHeading(f.lstinfo, 0);
     EXPECT_EQ(column(f.lstinfo, 0), (QStringList{"张", "王", "李"}));
-    gestures::ClickHeading(f.lstinfo, 1); // 权限内容
+    gesture::ClickHeading(f.lstinfo, 1); // 权限内容
     EXPECT_EQ(column(f.lstinfo, 1), (QStringList{"1", "2", "3"}));
-    gestures::ClickHeading(f.lstinfo, 1);
+    gesture::ClickHeading(f.lstinfo, 1);
     EXPECT_EQ(column(f.lstinfo, 1), (QStringList{"3", "2", "1"}));
     EXPECT_EQ(f.lstinfo->header()->sortIndicatorSection(), 1);
     // another user's rights come in the order the heading shows (张's tick
     // given up first)
     ui::msgtest::QueueAnswer(ui::vbYes);
-    gestures::Click(f.TV, find(f.TV, "b"));
+    gesture::ClickRow(f.TV, find(f.TV, "b"));
     EXPECT_EQ(column(f.lstinfo, 1), (QStringList{"3", "2", "1"}));
 }
 
@@ -98,12 +98,12 @@ TEST_F(Gestures, ACheckBoxClickTicksARight) {
     frmSetUser& f = ui::Instance<frmSetUser>();
     Activate(&f);
     f.TV->expandAll();
-    gestures::Click(f.TV, find(f.TV, "b"));
+    gesture::ClickRow(f.TV, find(f.TV, "b"));
     ASSERT_EQ(ticks(f.lstinfo), (QList<bool>{false, false, false}));
-    gestures::ClickCheckBox(f.lstinfo, f.lstinfo->Item(1));
+    gesture::ClickCheckBox(f.lstinfo, f.lstinfo->Item(1));
     EXPECT_EQ(ticks(f.lstinfo), (QList<bool>{false, true, false}));
-    gestures::ClickCheckBox(f.lstinfo, f.lstinfo->Item(2));
-    gestures::ClickCheckBox(f.lstinfo, f.lstinfo->Item(2));
+    gesture::ClickCheckBox(f.lstinfo, f.lstinfo->Item(2));
+    gesture::ClickCheckBox(f.lstinfo, f.lstinfo->Item(2));
     EXPECT_EQ(ticks(f.lstinfo), (QList<bool>{false, true, false}));
     ui::msgtest::Clear();
     QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier);
@@ -123,24 +123,24 @@ TEST_F(Gestures, TheUserTreeAnswersItsExpandMarkAndNodeClicksAndTheListItsDouble
     Activate(&f);
     QTreeWidgetItem* module = f.TV->topLevelItem(0);
     ASSERT_FALSE(module->isExpanded());
-    gestures::ClickExpandMark(f.TV, module);
+    gesture::ClickExpandMark(f.TV, module);
     EXPECT_TRUE(module->isExpanded());
     EXPECT_EQ(f.TV->currentItem(), module);
     EXPECT_EQ(column(f.lstinfo, 0), (QStringList{"管理员", "普通用户", "普通用户"}));
     QTreeWidgetItem* role = find(f.TV, "普通用户");
-    gestures::ClickExpandMark(f.TV, role);
+    gesture::ClickExpandMark(f.TV, role);
     EXPECT_TRUE(role->isExpanded());
     EXPECT_EQ(f.TV->currentItem(), role);
     EXPECT_EQ(column(f.lstinfo, 0), (QStringList{"a", "b"}));
     // a click on a node lists it
-    gestures::Click(f.TV, find(f.TV, "管理员"));
+    gesture::ClickRow(f.TV, find(f.TV, "管理员"));
     EXPECT_EQ(column(f.lstinfo, 0), (QStringList{"root"}));
-    gestures::Click(f.TV, module);
+    gesture::ClickRow(f.TV, module);
     // a double click on a row opens the node it stands for
-    gestures::DoubleClick(f.lstinfo, f.lstinfo->Item(2));
+    gesture::DoubleClick(f.lstinfo, f.lstinfo->Item(2));
     EXPECT_EQ(f.TV->currentItem(), role);
     EXPECT_EQ(column(f.lstinfo, 0), (QStringList{"a", "b"}));
-    gestures::DoubleClick(f.lstinfo, f.lstinfo->Item(1));
+    gesture::DoubleClick(f.lstinfo, f.lstinfo->Item(1));
     EXPECT_EQ(f.TV->currentItem(), find(f.TV, "b"));
     EXPECT_EQ(column(f.lstinfo, 0), (QStringList{"张", "李", "王"}));
 }
@@ -149,14 +149,14 @@ TEST_F(Gestures, TheUserTreeAnswersItsExpandMarkAndNodeClicksAndTheListItsDouble
 TEST_F(Gestures, TheUserManagersNodeClickListsItsUsers) {
     frmYHGL& f = ui::Instance<frmYHGL>();
     Activate(&f);
-    gestures::Click(f.TV, f.TV->topLevelItem(0));
+    gesture::ClickRow(f.TV, f.TV->topLevelItem(0));
     EXPECT_EQ(column(f.lstUserXI, 1), (QStringList{"root", "a", "b"}));
     EXPECT_EQ(f.txtYHXM->text(), "root");
     f.TV->expandAll();
-    gestures::Click(f.TV, find(f.TV, "普通用户"));
+    gesture::ClickRow(f.TV, find(f.TV, "普通用户"));
     EXPECT_EQ(column(f.lstUserXI, 1), (QStringList{"a", "b"}));
     EXPECT_EQ(f.txtYHXM->text(), "a");
-    gestures::Click(f.lstUserXI, f.lstUserXI->Item(1));
+    gesture::ClickRow(f.lstUserXI, f.lstUserXI->Item(1));
     EXPECT_EQ(f.txtYHXM->text(), "b");
 }
 
@@ -166,11 +166,11 @@ TEST_F(Gestures, TheModelEditorsRowClickShowsTheModel) {
     Cnn.Execute("insert into sz_xn values ('{a}', '2026-2027', '2', '2027春季', '2027-02-20', '2027-07-10')");
     frmJhTx& f = ui::Instance<frmJhTx>();
     Activate(&f);
-    gestures::Click(f.lstinfo, f.lstinfo->Item(0));
+    gesture::ClickRow(f.lstinfo, f.lstinfo->Item(0));
     EXPECT_EQ((QStringList{f.cmbXn->currentText(), f.cmbXq->currentText(), f.Pkname->text(),
                            f.DTS->ShownText(), f.DTE->ShownText()}),
               (QStringList{"2026-2027", "2", "2027春季", "2027-02-20", "2027-07-10"}));
-    gestures::Click(f.lstinfo, f.lstinfo->Item(1));
+    gesture::ClickRow(f.lstinfo, f.lstinfo->Item(1));
     EXPECT_EQ((QStringList{f.cmbXn->currentText(), f.cmbXq->currentText(), f.Pkname->text()}),
               (QStringList{"2023-2024", "1", ""}));
 }
@@ -183,10 +183,10 @@ TEST_F(Gestures, AModelIsChosenByADoubleClick) {
         auto* f = static_cast<frmXn*>(w);
         Activate(f);
         ASSERT_EQ(f->lstInfo->Count(), 2);
-        gestures::DoubleClick(f->lstInfo, f->lstInfo->Item(0)); // the heading row
+        gesture::DoubleClick(f->lstInfo, f->lstInfo->Item(0)); // the heading row
         EXPECT_EQ(ui::msgtest::LastText(), "您确定要选择一个排课名称");
         EXPECT_TRUE(f->isVisible());
-        gestures::DoubleClick(f->lstInfo, f->lstInfo->Item(1));
+        gesture::DoubleClick(f->lstInfo, f->lstInfo->Item(1));
         EXPECT_FALSE(f->isVisible());
     });
     EXPECT_TRUE(ShowModelChooser());

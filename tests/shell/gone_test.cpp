@@ -11,7 +11,7 @@
 #include "shell/windows/frmJhTx.h"
 #include "shell/windows/frmSetUser.h"
 #include "shell/windows/frmYHGL.h"
-#include "tests/shell/Gestures.h"
+#include "tests/support/Gestures.h"
 #include "db/Write.h"
 #include "sys/System.h"
 #include "ui/Forms.h"
@@ -49,7 +49,7 @@ QTreeWidgetItem* find(QTreeWidget* v, const QString& text, int column = 0) {
 void typeOver(QLineEdit* box, const QString& text) {
     box->setFocus();
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    gestures::Type(box, text);
+    gesture::Type(box, text);
 }
 
 class Gone : public testdb::DbTest {
@@ -119,11 +119,11 @@ TEST_F(Gone, ASaveOnARecordDeletedMeanwhileWritesNothingAndSaysSo) {
     // ---- 用户设置: the user's rights ticked by real clicks --------------------------------
     const auto openSetUser = [&](const QString& user) {
         setUser = &ui::Instance<frmSetUser>();
-        gestures::Activate(setUser);
+        gesture::Activate(setUser);
         setUser->TV->expandAll();
-        gestures::Click(setUser->TV, find(setUser->TV, user));
+        gesture::ClickRow(setUser->TV, find(setUser->TV, user));
         ASSERT_EQ(setUser->lstinfo->Count(), 3);
-        gestures::ClickCheckBox(setUser->lstinfo, setUser->lstinfo->Item(1)); // unticked
+        gesture::ClickCheckBox(setUser->lstinfo, setUser->lstinfo->Item(1)); // unticked
         ASSERT_FALSE(ui::ListView::Checked(setUser->lstinfo->Item(1)));
     };
     const auto grantsOf = [&](const QString& user) {
@@ -148,9 +148,9 @@ TEST_F(Gone, ASaveOnARecordDeletedMeanwhileWritesNothingAndSaysSo) {
     // ---- 用户管理: a user picked by real clicks, its name changed ---------------------------
     const auto openManager = [&](const QString& user) {
         manager = &ui::Instance<frmYHGL>();
-        gestures::Activate(manager);
-        gestures::Click(manager->TV, manager->TV->topLevelItem(0)); // the module: its users listed
-        gestures::Click(manager->lstUserXI, find(manager->lstUserXI, user, 1));
+        gesture::Activate(manager);
+        gesture::ClickRow(manager->TV, manager->TV->topLevelItem(0)); // the module: its users listed
+        gesture::ClickRow(manager->lstUserXI, find(manager->lstUserXI, user, 1));
         ASSERT_EQ(manager->txtYHXM->text(), user);
         typeOver(manager->txtYHXM, user + "二");
     };
@@ -167,8 +167,8 @@ TEST_F(Gone, ASaveOnARecordDeletedMeanwhileWritesNothingAndSaysSo) {
     // ---- 填写计划: a model picked by a real click, its name changed -------------------------
     const auto openEditor = [&](const QString& model) {
         editor = &ui::Instance<frmJhTx>();
-        gestures::Activate(editor);
-        gestures::Click(editor->lstinfo, find(editor->lstinfo, model, 2));
+        gesture::Activate(editor);
+        gesture::ClickRow(editor->lstinfo, find(editor->lstinfo, model, 2));
         ASSERT_EQ(editor->Pkname->text(), model);
         typeOver(editor->Pkname, model + "改");
     };

@@ -16,7 +16,7 @@
 #include "shell/windows/frmJhTx.h"
 #include "shell/windows/frmMain.h"
 #include "shell/windows/frmYHGL.h"
-#include "tests/shell/Gestures.h"
+#include "tests/support/Gestures.h"
 #include "tests/support/CloseBox.h"
 #include "sys/System.h"
 #include "ui/Forms.h"
@@ -31,8 +31,8 @@
 
 namespace {
 
-using gestures::Activate;
-using gestures::Type;
+using gesture::Activate;
+using gesture::Type;
 
 QWidget* focused() {
     return QApplication::focusWidget();
@@ -118,7 +118,7 @@ TEST_F(WorkStart, PickingAddNewRecordOrTheMenuAgainKeepsWhatWasTyped) {
     const QString spring = models();
     const std::vector<std::pair<const char*, std::function<void(frmJhTx&)>>> ways = {
         {"a click on 添加新记录",
-         [](frmJhTx& f) { gestures::Click(f.lstinfo, f.lstinfo->Item(f.lstinfo->Count() - 1)); }},
+         [](frmJhTx& f) { gesture::ClickRow(f.lstinfo, f.lstinfo->Item(f.lstinfo->Count() - 1)); }},
         {"Down onto 添加新记录",
          [](frmJhTx& f) {
              f.lstinfo->setFocus();
@@ -130,7 +130,7 @@ TEST_F(WorkStart, PickingAddNewRecordOrTheMenuAgainKeepsWhatWasTyped) {
         SCOPED_TRACE(name);
         Cnn.Execute("delete from sz_xn where id <> '{spring}'");
         frmJhTx& f = openEditor();
-        gestures::Click(f.lstinfo, row(f, "2027春季"));
+        gesture::ClickRow(f.lstinfo, row(f, "2027春季"));
         ASSERT_EQ(f.Pkname->text(), "2027春季");
         f.Pkname->setFocus();
         key(Qt::Key_End);

@@ -5,7 +5,7 @@
 //   menu command and after catching up with a change elsewhere.
 //   课表查询: a heading click sorts the answers, a second one reverses them.
 //   课表复用: the rows clicked are the models copied.
-#include "tests/views/Mouse.h"
+#include "tests/support/Gestures.h"
 #include "tests/views/QuerySchool.h"
 #include "tests/views/TimetableFixture.h"
 #include "views/windows/ViewsCommands.h"
@@ -66,11 +66,11 @@ class SingleByMouse : public TimetableTest {
     }
     // Opens a root by its expand mark and clicks the node under it, with the mouse.
     static void Pick(ui::TreeView* t, int root, const QString& node) {
-        if (!t->Root(root)->isExpanded()) mouse::ClickExpandMark(t, t->Root(root));
+        if (!t->Root(root)->isExpanded()) gesture::ClickExpandMark(t, t->Root(root));
         ASSERT_TRUE(t->Root(root)->isExpanded());
         ui::TreeNode* n = Find(t, node);
         ASSERT_NE(n, nullptr) << node.toStdString();
-        mouse::ClickRow(t, n);
+        gesture::ClickRow(t, n);
     }
 };
 
@@ -87,16 +87,16 @@ TEST_F(SingleByMouse, ATabChangeOrTheMenuCommandShowsTheHighlightedNodesWeek) {
     ASSERT_EQ(Cells(*w.MSF), li);
 
     // the class page highlights nothing yet: an empty grid
-    mouse::ClickTab(w.SSTab1, 1);
+    gesture::ClickTab(w.SSTab1, 1);
     EXPECT_EQ(w.windowTitle(), "班级课表");
     EXPECT_TRUE(Highlighted(w.TrvBj).isEmpty());
     EXPECT_TRUE(Cells(*w.MSF).empty());
-    mouse::ClickTab(w.SSTab1, 0);
+    gesture::ClickTab(w.SSTab1, 0);
     EXPECT_EQ(w.windowTitle(), "教师课表");
     EXPECT_EQ(Highlighted(w.TrvJs), "李四--(:)");
     EXPECT_EQ(Cells(*w.MSF), li);
 
-    mouse::ClickTab(w.SSTab1, 1);
+    gesture::ClickTab(w.SSTab1, 1);
     Pick(w.TrvBj, 0, "高一(1)班");
     ASSERT_EQ(Cells(*w.MSF), c1);
     const struct Step {
@@ -105,8 +105,8 @@ TEST_F(SingleByMouse, ATabChangeOrTheMenuCommandShowsTheHighlightedNodesWeek) {
         const WeekCells& week;
         const char* highlighted;
     } steps[] = {
-        {"tab 教师", [&] { mouse::ClickTab(w.SSTab1, 0); }, li, "李四--(:)"},
-        {"tab 班级", [&] { mouse::ClickTab(w.SSTab1, 1); }, c1, "高一(1)班"},
+        {"tab 教师", [&] { gesture::ClickTab(w.SSTab1, 0); }, li, "李四--(:)"},
+        {"tab 班级", [&] { gesture::ClickTab(w.SSTab1, 1); }, c1, "高一(1)班"},
         {"指定教师课表", [&] { Open("M_ZdJsKb"); }, li, "李四--(:)"},
         {"指定教师课表 again", [&] { Open("M_ZdJsKb"); }, li, "李四--(:)"},
         {"指定班级课表", [&] { Open("M_ZDBjKb"); }, c1, "高一(1)班"},
@@ -128,7 +128,7 @@ TEST_F(SingleByMouse, AfterCatchingUpEachPageShowsItsNodesWeekAsItNowIs) {
     Example();
     frmKB& w = Open("M_ZDBjKb");
     Pick(w.TrvBj, 0, "高一(1)班");
-    mouse::ClickTab(w.SSTab1, 0);
+    gesture::ClickTab(w.SSTab1, 0);
     Pick(w.TrvJs, 0, "李四--(:)");
     ASSERT_EQ(Cells(*w.MSF), (WeekCells{{{5, 2}, "语文\r高一(1)班"}}));
 
@@ -136,7 +136,7 @@ TEST_F(SingleByMouse, AfterCatchingUpEachPageShowsItsNodesWeekAsItNowIs) {
     Open("M_ZdJsKb");
     EXPECT_EQ(Highlighted(w.TrvJs), "李四--(:)");
     EXPECT_EQ(Cells(*w.MSF), (WeekCells{{{5, 2}, "语文\r高一(1)班"}, {{4, 4}, "语文\r高一(1)班"}}));
-    mouse::ClickTab(w.SSTab1, 1);
+    gesture::ClickTab(w.SSTab1, 1);
     EXPECT_EQ(Highlighted(w.TrvBj), "高一(1)班");
     EXPECT_EQ(
         Cells(*w.MSF),
@@ -147,7 +147,7 @@ TEST_F(SingleByMouse, AfterCatchingUpEachPageShowsItsNodesWeekAsItNowIs) {
     Cnn.Execute("delete from kcb where jxjh_id = ?", {p2});
     Open("M_ZDBjKb");
     EXPECT_EQ(Highlighted(w.TrvBj), "高一(1)班");
-    mouse::ClickTab(w.SSTab1, 0);
+    gesture::ClickTab(w.SSTab1, 0);
     EXPECT_EQ(Find(w.TrvJs, "李四--(:)"), nullptr);
     EXPECT_TRUE(Highlighted(w.TrvJs).isEmpty());
     EXPECT_TRUE(Cells(*w.MSF).empty());
@@ -162,18 +162,18 @@ TEST_F(SingleByMouse, ExpandMarksOpenAndCloseARootOnly) {
     ui::TreeView* t = w.TrvBj;
     ASSERT_EQ(t->RootCount(), 2);
     EXPECT_FALSE(t->Root(1)->isExpanded());
-    mouse::ClickExpandMark(t, t->Root(1));
+    gesture::ClickExpandMark(t, t->Root(1));
     EXPECT_TRUE(t->Root(1)->isExpanded());
     EXPECT_TRUE(Highlighted(t).isEmpty());
     EXPECT_TRUE(Cells(*w.MSF).empty());
-    mouse::ClickRow(t, Find(t, "高二(1)班"));
+    gesture::ClickRow(t, Find(t, "高二(1)班"));
     const WeekCells c2 = Cells(*w.MSF);
     ASSERT_EQ(c2, (WeekCells{{{2, 1}, "数学(张三)(理)"}, {{8, 5}, "数学(张三)(理)"}}));
-    mouse::ClickExpandMark(t, t->Root(0));
+    gesture::ClickExpandMark(t, t->Root(0));
     EXPECT_TRUE(t->Root(0)->isExpanded());
     EXPECT_EQ(Highlighted(t), "高二(1)班");
     EXPECT_EQ(Cells(*w.MSF), c2);
-    mouse::ClickExpandMark(t, t->Root(0));
+    gesture::ClickExpandMark(t, t->Root(0));
     EXPECT_FALSE(t->Root(0)->isExpanded());
     EXPECT_EQ(Cells(*w.MSF), c2);
 }
@@ -207,7 +207,7 @@ TEST_F(QueryByMouse, AHeadingClickSortsTheAnswersAndASecondReverses) {
     ASSERT_TRUE(RunCommand("M_SkJs"));
     frmCx& f = ui::Instance<frmCx>();
     QHeaderView* h = f.lstCx->header();
-    mouse::ClickHeading(f.lstCx, 2);
+    gesture::ClickHeading(f.lstCx, 2);
     EXPECT_EQ(f.lstCx->Count(), 0);
     EXPECT_FALSE(f.lstCx->property("sortKey").isValid());
     EXPECT_FALSE(h->isSortIndicatorShown());
@@ -240,7 +240,7 @@ TEST_F(QueryByMouse, AHeadingClickSortsTheAnswersAndASecondReverses) {
         if (c.column == 2)
             QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
         else
-            mouse::ClickHeading(f.lstCx, c.column);
+            gesture::ClickHeading(f.lstCx, c.column);
         QApplication::processEvents();
         EXPECT_EQ(Column(f.lstCx, c.column), c.texts);
         EXPECT_TRUE(h->isSortIndicatorShown());
@@ -290,8 +290,8 @@ TEST_F(ReuseByMouse, TheRowsClickedAreTheModelsCopied) {
     frmKbFy& f = ui::Instance<frmKbFy>();
     ASSERT_NE(Row(f.LstYJxjh, "旧课表"), nullptr);
     ASSERT_NE(Row(f.LstMdJxjh, "新学年"), nullptr);
-    mouse::ClickRow(f.LstYJxjh, Row(f.LstYJxjh, "旧课表"));
-    mouse::ClickRow(f.LstMdJxjh, Row(f.LstMdJxjh, "新学年"));
+    gesture::ClickRow(f.LstYJxjh, Row(f.LstYJxjh, "旧课表"));
+    gesture::ClickRow(f.LstMdJxjh, Row(f.LstMdJxjh, "新学年"));
     EXPECT_EQ(ui::ListView::SubItem(f.LstYJxjh->SelectedItem(), 2), "旧课表");
     EXPECT_EQ(ui::ListView::SubItem(f.LstMdJxjh->SelectedItem(), 2), "新学年");
     QTest::mouseClick(f.BtnFy, Qt::LeftButton);
@@ -303,7 +303,7 @@ TEST_F(ReuseByMouse, TheRowsClickedAreTheModelsCopied) {
 
     // the destinations left: 下学期 alone; the keys pick it, the source stays
     ASSERT_EQ(f.LstMdJxjh->Count(), 1);
-    mouse::ClickRow(f.LstYJxjh, Row(f.LstYJxjh, "主课表"));
+    gesture::ClickRow(f.LstYJxjh, Row(f.LstYJxjh, "主课表"));
     f.LstMdJxjh->setFocus();
     QTest::keyClick(f.LstMdJxjh, Qt::Key_Home);
     EXPECT_EQ(ui::ListView::SubItem(f.LstMdJxjh->SelectedItem(), 2), "下学期");
