@@ -40,13 +40,6 @@ SaveEffect SaveRow(db::Connection& cnn, const QString& jxjhId, const QString& xn
         {{QStringLiteral("lpjs"), int64_t(lpjs)}, {QStringLiteral("lpcs"), int64_t(lpcs)}});
 }
 
-QString PlanRowName(const QString& banji, const QString& course, const QString& teacher) {
-    QStringList parts;
-    for (const QString& p : {banji, course, teacher})
-        if (!p.trimmed().isEmpty()) parts << p.trimmed();
-    return QStringLiteral("教学计划“%1”").arg(parts.join(QLatin1Char(' ')));
-}
-
 sys::Status SaveRows(db::Connection& cnn, const sys::Result<week::ModelTarget>& model,
                      const RowsEntry& entry) {
     // nothing to save onto: a save that writes nothing never says it saved

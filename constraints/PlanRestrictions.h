@@ -35,16 +35,13 @@ std::optional<Stored> ReadStored(db::Connection& cnn, const QString& jxjhId, con
 SaveEffect SaveRow(db::Connection& cnn, const QString& jxjhId, const QString& xnId, const QString& bpkj,
                    int lpjs, int lpcs);
 
-// The name a message gives a plan row listed with these texts:
-// 教学计划“高一1班 数学 赵强” (the texts that are empty left out).
-QString PlanRowName(const QString& banji, const QString& course, const QString& teacher);
-
 // 确定 of the plan-row restriction window: what it shows.
 struct RowsEntry {
-    int listed = 0;                  // rows in the plan list
-    std::vector<ListedRow> selected; // the selected plan rows (info_jxjh), named by PlanRowName
-    QString bpkj;                    // the period grid's text
-    QString lpjs, lpcs;              // 每次连排节数, 每周连排次数 as typed
+    int listed = 0; // rows in the plan list
+    std::vector<ListedRow>
+        selected; // the selected plan rows (info_jxjh), named by PlanRowName (masterdata/TeachingPlan.h)
+    QString bpkj; // the period grid's text
+    QString lpjs, lpcs; // 每次连排节数, 每周连排次数 as typed
 };
 // model is the model to save into, or why there is none. Refused with
 // "请先选择学科!" when the list is empty or no row is selected, with the

@@ -1,6 +1,7 @@
 #include "constraints/Restrictions.h"
 
 #include "constraints/WeekStructure.h"
+#include "masterdata/MasterRecords.h"
 #include "school/Week.h"
 #include "db/Recordset.h"
 #include "db/Write.h"
@@ -86,13 +87,13 @@ QString ClearQuestion(Entity e) {
 QString EntityName(Entity e, const QString& name) {
     switch (e) {
     case Entity::Course:
-        return QStringLiteral("学科“%1”").arg(name);
+        return MasterRecordName(::MasterTable::Courses, name);
     case Entity::Teacher:
-        return QStringLiteral("教师“%1”").arg(name);
+        return MasterRecordName(::MasterTable::Teachers, name);
     case Entity::Class:
         break;
     }
-    return QStringLiteral("班级“%1”").arg(name);
+    return MasterRecordName(::MasterTable::Classes, name);
 }
 
 namespace {

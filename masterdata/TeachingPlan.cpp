@@ -121,8 +121,11 @@ void DeletePlanRows(db::Connection& cnn, const QStringList& ids) {
     });
 }
 
-QString PlanRowName(const PlanSaveRow& row) {
-    return QStringLiteral("教学计划“%1 %2 %3”").arg(row.bjName, row.kcName, row.jsName);
+QString PlanRowName(const QString& banji, const QString& course, const QString& teacher) {
+    QStringList parts;
+    for (const QString& p : {banji, course, teacher})
+        if (!p.trimmed().isEmpty()) parts << p.trimmed();
+    return QStringLiteral("教学计划“%1”").arg(parts.join(QLatin1Char(' ')));
 }
 
 namespace {
@@ -155,7 +158,7 @@ sys::Result<bool> SavePlanRows(db::Connection& cnn, const school::Model& model,
             const PlanSaveRow& row = rows[i];
             if (!row.id.isEmpty()) {
                 if (!stored(cnn, "info_jxjh", row.id)) {
-                    names << PlanRowName(row);
+                    names << PlanRowName(row.bjName, row.kcName, row.jsName);
                     found.rows.push_back(i);
                 }
             } else {

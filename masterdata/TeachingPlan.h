@@ -67,8 +67,9 @@ struct PlanSaveRow {
 // Refused with "教师或课时必需添写完整" when a row lacks its teacher or weekly lessons.
 sys::Status CheckPlanRows(const std::vector<PlanSaveRow>& rows);
 
-// The name a message gives a plan row: 教学计划“高一1班 数学 赵强”.
-QString PlanRowName(const PlanSaveRow& row);
+// The name a message gives a plan row by its class, course and teacher:
+// 教学计划“高一1班 数学 赵强” (the texts that are empty left out).
+QString PlanRowName(const QString& banji, const QString& course, const QString& teacher);
 
 // What a save found gone since the grid showed it: the grid rows (by their
 // place) that can never be saved - a stored plan row deleted meanwhile, a

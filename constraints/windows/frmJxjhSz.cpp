@@ -3,6 +3,7 @@
 #include "shell/Globals.h"
 #include "shell/windows/ListFill.h"
 #include "masterdata/ListSearch.h"
+#include "masterdata/TeachingPlan.h"
 #include "masterdata/windows/LstSearch.h"
 #include "constraints/PlanRestrictions.h"
 #include "constraints/WeekStructure.h"
@@ -160,8 +161,8 @@ void frmJxjhSz::Cmdok_Click() {
         if (!showsCurrentModel()) return;
         plan::RowsEntry entry{lstKc->Count(), {}, kj->Encode(), txtLpJs->text(), txtlpcs->text()};
         for (ui::ListItem* it : lstKc->SelectedItems())
-            entry.selected.push_back({ui::ListView::TagText(it),
-                                      plan::PlanRowName(ui::ListView::Text(it), ui::ListView::SubItem(it, 1),
+            entry.selected.push_back(
+                {ui::ListView::TagText(it), PlanRowName(ui::ListView::Text(it), ui::ListView::SubItem(it, 1),
                                                         ui::ListView::SubItem(it, 2))});
         const sys::Status saved = plan::SaveRows(Cnn, modelToSave(), entry);
         if (saved.ok()) markAllSaved();

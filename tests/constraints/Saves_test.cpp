@@ -3,6 +3,7 @@
 // and the expectations of a model, each a table of what is shown and the
 // outcome and rows it gives.
 #include "constraints/PlanRestrictions.h"
+#include "masterdata/TeachingPlan.h"
 #include "constraints/Restrictions.h"
 #include "tests/support/SchoolRows.h"
 #include "constraints/WeekStructure.h"
@@ -210,9 +211,9 @@ TEST_F(Saves, RestrictionsOfSelectedEntities) {
 TEST_F(Saves, RestrictionsOfPlanRows) {
     const QString p1 = Add(Plan{Variant(), Variant(), Variant(), xnId, 4});
     const QString p2 = Add(Plan{Variant(), Variant(), Variant(), xnId, 4});
-    const ListedRow r1{p1, plan::PlanRowName("高一1班", "数学", "赵强")},
-        r2{p2, plan::PlanRowName("高一1班", "语文", "")};
-    const ListedRow goneRow{"{no-plan}", plan::PlanRowName("高一2班", "数学", "赵强")};
+    const ListedRow r1{p1, PlanRowName("高一1班", "数学", "赵强")},
+        r2{p2, PlanRowName("高一1班", "语文", "")};
+    const ListedRow goneRow{"{no-plan}", PlanRowName("高一2班", "数学", "赵强")};
     struct Case {
         const char* what;
         sys::Result<week::ModelTarget> model;
