@@ -34,10 +34,6 @@ sys::Status ModelRefusal(const QString& reason) {
     return sys::Status::Refused(reason + QStringLiteral("未保存任何数据。"), kModelFocus);
 }
 
-bool ModelExists(db::Connection& cnn, const QString& xnId) {
-    return !cnn.Scalar(QStringLiteral("select 1 from sz_xn where id=? limit 1"), {xnId}).isNull();
-}
-
 void RequireModel(db::Connection& cnn, const ModelTarget& model) {
     db::RequireRecord(cnn, {QStringLiteral("sz_xn"), model.id, model.name});
 }

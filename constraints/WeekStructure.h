@@ -28,8 +28,6 @@ struct ModelTarget {
     QString id;
     QString name; // school::ModelName
 };
-// True when the model with this id is stored.
-bool ModelExists(db::Connection& cnn, const QString& xnId);
 // Inside a write (db::Write): refuses it as gone when the model is no longer
 // stored.
 void RequireModel(db::Connection& cnn, const ModelTarget& model);

@@ -242,7 +242,7 @@ sys::Status ChangeMaster(db::Connection& cnn, MasterTable t, const QString& id, 
                          const QStringList& values) {
     return db::Write(cnn, [&] {
         db::RequireRecord(cnn, {MasterTableName(t), id, MasterRecordName(t, shownName)});
-        if (MasterExists(cnn, t, values, id)) throw db::Refusal(QStringLiteral("已有相同的记录!"));
+        if (MasterExists(cnn, t, values, id)) throw db::Refusal(kDuplicateRecordText);
         UpdateMaster(cnn, t, id, values);
     });
 }

@@ -83,6 +83,9 @@ void UpdateMaster(db::Connection& cnn, MasterTable t, const QString& id, const Q
 void DeleteMasterRow(db::Connection& cnn, MasterTable t, const QString& id);
 void ClearMasterTable(db::Connection& cnn, MasterTable t);
 
+// Told when another row already has a record's values.
+inline const QString kDuplicateRecordText = QStringLiteral("已有相同的记录!");
+
 // The name a message gives a record of the table: 班级“高一1班”, 教师“赵强”,
 // 学科“数学”.
 QString MasterRecordName(MasterTable t, const QString& name);

@@ -130,10 +130,7 @@ QString PlanRowName(const QString& banji, const QString& course, const QString& 
 
 namespace {
 bool stored(db::Connection& cnn, const char* table, const QString& id) {
-    return !id.isEmpty() &&
-           !cnn.Scalar(QStringLiteral("select 1 from %1 where id = ? limit 1").arg(QLatin1String(table)),
-                       {id})
-                .isNull();
+    return !id.isEmpty() && db::RecordExists(cnn, QString::fromLatin1(table), id);
 }
 
 // The names of what is gone, as one subject of a sentence: the first few,

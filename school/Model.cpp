@@ -1,11 +1,16 @@
 #include "school/Model.h"
 
 #include "db/Recordset.h"
+#include "db/Write.h"
 
 namespace school {
 
 QString NoModelChosenMessage() {
     return QStringLiteral("还没有选择排课模型，请先选择排课模型。");
+}
+
+bool ModelExists(db::Connection& cnn, const QString& id) {
+    return !id.isEmpty() && db::RecordExists(cnn, QStringLiteral("sz_xn"), id);
 }
 
 QString ModelName(const ModelKey& key) {

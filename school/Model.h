@@ -38,6 +38,9 @@ struct Model {
 // own refusal): for what lays out or fills the model's week.
 [[nodiscard]] sys::Result<Model> FindModelWithWeek(db::Connection& cnn, const ModelKey& key);
 
+// True when a model with this id is stored (an empty id: none).
+bool ModelExists(db::Connection& cnn, const QString& id);
+
 // How a message names a model: 排课模型“2027春季”（2026-2027学年 第2学期）.
 QString ModelName(const ModelKey& key);
 

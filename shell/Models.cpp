@@ -55,10 +55,6 @@ SaveResult Refuse(const QString& text) {
 }
 
 const QString kDuplicateText = QStringLiteral("已用相同的记录!");
-
-bool Exists(db::Connection& cnn, const QString& id) {
-    return !cnn.Scalar(QStringLiteral("select 1 from sz_xn where id = ?"), {id}).isNull();
-}
 } // namespace
 
 QString ModelName(const QString& xn, const QString& xq, const QString& name) {
@@ -79,7 +75,7 @@ SaveResult SaveModel(db::Connection& cnn, EditMode mode, const QString& rowId, c
     const db::ShownRecord shown{QStringLiteral("sz_xn"), rowId,
                                 shownName.isEmpty() ? ModelName(f.xn, f.xq, name) : shownName};
     // a model gone by now is said at once, without asking to change it
-    if (change && !Exists(cnn, rowId)) return SaveResult::Gone(db::GoneText(shown.name));
+    if (change && !school::ModelExists(cnn, rowId)) return SaveResult::Gone(db::GoneText(shown.name));
     if (IsDuplicate(cnn, f.xn, f.xq, name, exceptId)) return Refuse(kDuplicateText);
     if (change && confirmChange && !confirmChange()) return Refuse(QString());
 

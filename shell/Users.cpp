@@ -199,10 +199,6 @@ UserResult AddUser(db::Connection& cnn, const QString& nameIn, const QString& pa
 }
 
 namespace {
-sys::Status fromRefusal(const db::Refusal& r, const QString& focus = QString()) {
-    return r.gone() ? sys::Status::Gone(r.text()) : sys::Status::Refused(r.text(), focus);
-}
-
 // The stored user a change or a delete is about, as shown: refused as gone
 // when the window showed it by name, else with the text for no user.
 db::Recordset storedUser(db::Connection& cnn, const db::Variant& id, const QString& shownName,
@@ -264,7 +260,7 @@ sys::Status DeleteUser(db::Connection& cnn, const QString& idText, const std::fu
     try {
         check();
     } catch (const db::Refusal& r) {
-        return fromRefusal(r);
+        return r.Outcome();
     }
     if (admins::IsLastAdministrator(cnn, id.toInt()))
         return sys::Status::Refused(admins::kLastAdministratorText);

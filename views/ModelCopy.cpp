@@ -1,6 +1,7 @@
 #include "views/ModelCopy.h"
 
 #include "db/Recordset.h"
+#include "school/Model.h"
 #include "sys/Guid.h"
 
 #include <QSet>
@@ -53,11 +54,6 @@ QString KeyText(const db::Variant& v) {
     return v.toString().trimmed();
 }
 
-bool ModelExists(db::Connection& cnn, const QString& id) {
-    return !id.isEmpty() &&
-           cnn.Scalar(QStringLiteral("select count(*) from sz_xn where id = ?"), {id}).toInt() > 0;
-}
-
 class Bar {
   public:
     explicit Bar(const Progress& p) : p_(p) { report(); }
@@ -83,11 +79,11 @@ sys::Result<Copied> CopyModel(db::Connection& cnn, const QString& sourceId, cons
     QString refusal;
     try {
         cnn.Transaction([&] {
-            if (!ModelExists(cnn, sourceId)) {
+            if (!school::ModelExists(cnn, sourceId)) {
                 refusal = QStringLiteral("所选的源计划已不存在（可能已被改名或删除），没有复用任何数据。");
                 return;
             }
-            if (!ModelExists(cnn, destinationId)) {
+            if (!school::ModelExists(cnn, destinationId)) {
                 refusal = QStringLiteral("所选的目的计划已不存在（可能已被改名或删除），没有复用任何数据。");
                 return;
             }

@@ -112,7 +112,7 @@ sys::Result<week::ModelTarget> ModelWindow::modelToSave() const {
     // the names find nothing: the model shown deleted by another program (a
     // model this program deletes is no longer current), or renamed there
     const school::ModelKey key = CurrentModelKey();
-    if (!shownId_.isEmpty() && !declined_ && !key.IsEmpty() && !week::ModelExists(Cnn, shownId_))
+    if (!shownId_.isEmpty() && !declined_ && !key.IsEmpty() && !school::ModelExists(Cnn, shownId_))
         return R::Gone(db::GoneText(school::ModelName(key)));
     return R::From(current);
 }

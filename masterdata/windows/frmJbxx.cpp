@@ -23,7 +23,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("提示");
 const QString kWarn = QStringLiteral("警告");
-const QString kDuplicate = QStringLiteral("已有相同的记录!");
 
 // fixed sizes of the pages (twips)
 constexpr int kTabHeight = 520;
@@ -526,7 +525,7 @@ void frmJbxx::Add(Page& p) {
     const QStringList v = values(p);
     if (const sys::Status r = CheckMasterAdd(p.table, v); !r) return refuse(this, r);
     if (MasterExists(Cnn, p.table, v)) {
-        ui::MsgBox(kDuplicate, ui::vbInformation, kTitle);
+        ui::MsgBox(kDuplicateRecordText, ui::vbInformation, kTitle);
         return;
     }
     const QString id = InsertMaster(Cnn, p.table, v);

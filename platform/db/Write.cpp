@@ -7,11 +7,15 @@ QString GoneText(const QString& name) {
     return QStringLiteral("%1\n已在其他窗口或另一个程序中被删除，本次没有保存任何数据。").arg(name);
 }
 
+bool RecordExists(Connection& cnn, const QString& table, const Variant& id, const QString& key) {
+    return !cnn.Scalar(QStringLiteral("select 1 from %1 where %2 = ? limit 1")
+                           .arg(QuoteIdent(table), QuoteIdent(key)),
+                       {id})
+                .isNull();
+}
+
 void RequireRecord(Connection& cnn, const ShownRecord& record) {
-    const Variant found = cnn.Scalar(QStringLiteral("select 1 from %1 where %2 = ? limit 1")
-                                         .arg(QuoteIdent(record.table), QuoteIdent(record.key)),
-                                     {record.id});
-    if (found.isNull()) throw Refusal(GoneText(record.name), true);
+    if (!RecordExists(cnn, record.table, record.id, record.key)) throw Refusal(GoneText(record.name), true);
 }
 
 namespace detail {
@@ -21,7 +25,7 @@ sys::Status WriteStatus(Connection& cnn, const std::function<void()>& work) {
         cnn.Transaction(work);
     } catch (const Refusal& r) {
         if (!outermost) throw; // the transaction it belongs to rolls back
-        return r.gone() ? sys::Status::Gone(r.text()) : sys::Status::Refused(r.text());
+        return r.Outcome();
     }
     return sys::Status::Done();
 }

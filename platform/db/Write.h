@@ -27,6 +27,8 @@ class Refusal : public std::runtime_error {
         : std::runtime_error(text.toStdString()), text_(text), gone_(gone) {}
     const QString& text() const { return text_; }
     bool gone() const { return gone_; }
+    // The refusal as an outcome: Gone for a record gone, Refused otherwise.
+    sys::Status Outcome() const { return gone_ ? sys::Status::Gone(text_) : sys::Status::Refused(text_); }
 
   private:
     QString text_;
@@ -47,6 +49,9 @@ struct ShownRecord {
 // a line of its own).
 QString GoneText(const QString& name);
 
+// True when the table holds a row whose key column has this value.
+bool RecordExists(Connection& cnn, const QString& table, const Variant& id,
+                  const QString& key = QStringLiteral("id"));
 // Inside a write: refuses it as gone when the record is no longer there.
 void RequireRecord(Connection& cnn, const ShownRecord& record);
 
