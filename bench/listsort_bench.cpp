@@ -1,8 +1,10 @@
 // A heading sort of a large record list: 排课设置 (教学计划限定) lists the
 // 3 120 plan rows of a generated school of 208 classes and 15 courses, and
 // a click on the heading 教师姓名 sorts them by the teachers' names
-// (Chinese, in pinyin order); each click reverses the order. Beside it, the
-// same rows listed anew (the node clicked again), with and without a sort.
+// (Chinese, in pinyin order); each click reverses the order. Then clicks
+// that take turns on 教师姓名 and 课程名, each sorting by another column than
+// the click before. Beside them, the same rows listed anew (the node clicked
+// again), with and without a sort.
 #include "bench/BenchSchool.h"
 #include "bench/BenchWindows.h"
 #include "constraints/windows/ConstraintsCommands.h"
@@ -18,6 +20,7 @@
 
 namespace {
 
+constexpr int kCourse = 1;      // the column 课程名
 constexpr int kTeacherName = 2; // the column 教师姓名
 
 struct PlanRows {
@@ -57,6 +60,16 @@ void BM_HeadingSortOfPlanRows(benchmark::State& state) {
     state.counters["rows"] = p.f->lstKc->Count();
 }
 
+void BM_HeadingSortByTwoColumns(benchmark::State& state) {
+    PlanRows p;
+    int column = kCourse;
+    for (auto _ : state) {
+        column = column == kCourse ? kTeacherName : kCourse;
+        gesture::ClickHeading(p.f->lstKc, column);
+    }
+    state.counters["rows"] = p.f->lstKc->Count();
+}
+
 void BM_RelistSortedPlanRows(benchmark::State& state) {
     PlanRows p;
     gesture::ClickHeading(p.f->lstKc, kTeacherName);
@@ -75,6 +88,7 @@ void BM_RelistPlanRows(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_HeadingSortOfPlanRows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_HeadingSortByTwoColumns)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RelistSortedPlanRows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RelistPlanRows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
