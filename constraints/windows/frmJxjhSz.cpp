@@ -80,9 +80,7 @@ frmJxjhSz::frmJxjhSz() {
     // not saved
     for (ui::EntryView* v : std::initializer_list<ui::EntryView*>{lstKc, TrvKc})
         v->SetPickReplacesInput([this] { return Unsaved(); }, [this] { markAllSaved(); });
-    connect(lstKc, &ui::ListView::ColumnClick, this, [this](int c) {
-        if (lstKc->Count() > 0) LstSort(lstKc, c);
-    });
+    SortOnHeadingClick(lstKc, EmptyListClick::DoesNothing);
     connect(cmbFil, &QComboBox::activated, this, [this](int) { FindPos = 0; });
     connect(txtFil, &QLineEdit::textChanged, this, [this](const QString&) { txtFil_Change(); });
     connect(cmdDw, &QPushButton::clicked, this, [this] { cmdDw_Click(); });

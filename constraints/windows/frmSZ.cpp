@@ -122,7 +122,7 @@ QWidget* frmSZ::buildPage(Entity e) {
         v->SetPickReplacesInput([this, e] { return tabUnsaved(e); }, [this, e] { markShown(e); });
     };
     pickReplaces(list);
-    connect(list, &ui::ListView::ColumnClick, this, [list](int c) { LstSort(list, c); });
+    SortOnHeadingClick(list);
 
     const QColor back = e == Entity::Teacher ? QColor(239, 244, 252) : page->palette().color(QPalette::Light);
     auto* grid = new KjGrid(namesOf(e),
