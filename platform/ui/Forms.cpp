@@ -22,6 +22,8 @@
 #include <QUrl>
 #include <QFileInfo>
 #include <deque>
+#include <iterator>
+#include <memory>
 #include <exception>
 
 namespace ui {
@@ -48,24 +50,76 @@ bool g_modalTest = false;
 struct QueuedDriver {
     QString window;
     modaltest::Driver driver;
+    std::vector<modaltest::Driver> turns; // the steps of a driver of the window's real loop
 };
 std::deque<QueuedDriver> g_drivers;
 std::vector<QString> g_modalShown;
 std::vector<QPointer<QWidget>> g_modalStack;
 std::vector<QPointer<QWidget>> g_instances;
 
-class CloseWatcher : public QObject {
+// Runs a modal window's loop until the window is closed: by close() (its
+// commands, the close box, Esc, Alt+F4), by the program hiding it, or by its
+// deletion. What the window manager does besides ends nothing: a minimize
+// sends the window a hide of its own (spontaneous, the window still counts
+// as shown), after which it comes back at once while a window it blocks is
+// still on the screen (that window takes no input, with nothing to show
+// why), or, when every other window was minimized too (the desktop shown,
+// the main window minimized), with the first of them that comes back.
+class ModalKeeper : public QObject {
   public:
-    CloseWatcher(QEventLoop* loop) : loop_(loop) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Hide || e->type() == QEvent::Close) {
-            if (e->type() == QEvent::Hide) loop_->quit();
+    ModalKeeper(QWidget* w, QEventLoop* loop) : w_(w), loop_(loop) {
+        connect(w, &QObject::destroyed, loop, &QEventLoop::quit);
+        qApp->installEventFilter(this); // the window's own events and the other windows'
+    }
+    ~ModalKeeper() override { qApp->removeEventFilter(this); }
+    ModalKeeper(const ModalKeeper&) = delete;
+    ModalKeeper& operator=(const ModalKeeper&) = delete;
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        const QEvent::Type t = e->type();
+        if (t != QEvent::Hide && t != QEvent::Show && t != QEvent::WindowStateChange) return false;
+        if (!w_) return false;
+        if (o == w_) {
+            if (t == QEvent::Hide && !w_->isVisible())
+                loop_->quit(); // closed or hidden, not minimized
+            else if (w_->isMinimized())
+                bringBackLater();
+        } else if (w_->isMinimized() && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
+            bringBackLater(); // another window came back (or went)
         }
         return false;
     }
 
   private:
+    // A window on the screen that the modal window blocks.
+    bool blockedWindowShown() const {
+        for (QWidget* t : QApplication::topLevelWidgets()) {
+            if (t == w_ || !t->isVisible() || t->isMinimized()) continue;
+            const Qt::WindowType type = t->windowType();
+            if (type == Qt::Window || type == Qt::Dialog) return true;
+        }
+        return false;
+    }
+    // Decided once the window system's events of the moment are in (a
+    // desktop shown minimizes every window, one after another).
+    void bringBackLater() {
+        if (pending_) return;
+        pending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                pending_ = false;
+                if (!w_ || !w_->isVisible() || !w_->isMinimized() || !blockedWindowShown()) return;
+                w_->setWindowState(w_->windowState() & ~Qt::WindowMinimized);
+                w_->raise();
+                w_->activateWindow();
+            },
+            Qt::QueuedConnection);
+    }
+
+    QPointer<QWidget> w_;
     QEventLoop* loop_;
+    bool pending_ = false;
 };
 } // namespace
 
@@ -77,7 +131,10 @@ bool Enabled() {
     return g_modalTest;
 }
 void QueueDriver(const QString& window, Driver d) {
-    g_drivers.push_back({window, std::move(d)});
+    g_drivers.push_back({window, std::move(d), {}});
+}
+void QueueLoopDriver(const QString& window, std::vector<Driver> turns) {
+    if (!turns.empty()) g_drivers.push_back({window, nullptr, std::move(turns)});
 }
 std::vector<QString> PendingDrivers() {
     std::vector<QString> windows;
@@ -103,15 +160,53 @@ bool IsShownModal(const QWidget* w) {
     return false;
 }
 
+namespace {
+// The next of a loop driver's turns, called once the loop has taken what the
+// turn before caused (events posted meanwhile wait for the loop's next
+// pass). A loop that has ended takes no more turns; a driver that left the
+// window shown after its last turn (a failed test) has it closed.
+void nextTurn(QEventLoop* loop, QWidget* w, std::shared_ptr<std::deque<modaltest::Driver>> turns) {
+    QMetaObject::invokeMethod(
+        loop,
+        [loop, shown = QPointer<QWidget>(w), turns] {
+            if (!shown || turns->empty()) return;
+            const modaltest::Driver turn = std::move(turns->front());
+            turns->pop_front();
+            turn(shown);
+            if (shown && shown->isVisible() && !turns->empty()) nextTurn(loop, shown, turns);
+            if (turns->empty() && shown && shown->isVisible()) shown->close();
+            if (turns->empty() && shown && shown->isVisible()) shown->hide();
+        },
+        Qt::QueuedConnection);
+}
+
+// The window's own loop, as the program runs it: it returns once the window
+// is closed (ModalKeeper). The turns of a loop driver are taken inside it.
+void runModalLoop(QWidget* w, std::vector<modaltest::Driver> turns) {
+    PlaceUnplaced(w);
+    QEventLoop loop;
+    ModalKeeper keeper(w, &loop);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    if (!turns.empty())
+        nextTurn(&loop, w,
+                 std::make_shared<std::deque<modaltest::Driver>>(std::make_move_iterator(turns.begin()),
+                                                                 std::make_move_iterator(turns.end())));
+    if (w->isVisible()) loop.exec(QEventLoop::DialogExec);
+}
+} // namespace
+
 void ShowModal(QWidget* w) {
     if (!w) return;
     QPointer<QWidget> guard(w);
     g_modalStack.push_back(guard);
-    if (g_modalTest) {
-        g_modalShown.push_back(w->objectName());
-        w->setWindowModality(Qt::ApplicationModal);
+    w->setWindowModality(Qt::ApplicationModal);
+    const bool driven = g_modalTest && !g_drivers.empty() && g_drivers.front().window == w->objectName();
+    if (g_modalTest) g_modalShown.push_back(w->objectName());
+    if (g_modalTest && !(driven && !g_drivers.front().turns.empty())) {
         w->show();
-        if (!g_drivers.empty() && g_drivers.front().window == w->objectName()) {
+        if (driven) {
             auto d = std::move(g_drivers.front().driver);
             g_drivers.pop_front();
             d(w);
@@ -119,21 +214,17 @@ void ShowModal(QWidget* w) {
         if (guard && guard->isVisible()) guard->close();
         if (guard && guard->isVisible()) guard->hide();
     } else {
-        w->setWindowModality(Qt::ApplicationModal);
-        PlaceUnplaced(w);
-        QEventLoop loop;
-        CloseWatcher watcher(&loop);
-        w->installEventFilter(&watcher);
-        w->show();
-        w->raise();
-        w->activateWindow();
-        if (w->isVisible()) loop.exec(QEventLoop::DialogExec);
-        if (guard) {
-            guard->removeEventFilter(&watcher);
-            guard->setWindowModality(Qt::NonModal);
+        std::vector<modaltest::Driver> turns;
+        if (driven) {
+            turns = std::move(g_drivers.front().turns);
+            g_drivers.pop_front();
         }
+        runModalLoop(w, std::move(turns));
     }
-    if (guard) guard->setWindowModality(Qt::NonModal);
+    // Qt takes a window's modality back only as it hides it: the windows it
+    // blocked take input again once it is closed. (Its loop ends only then,
+    // or when the program ends.)
+    if (guard && !guard->isVisible()) guard->setWindowModality(Qt::NonModal);
     std::erase_if(g_modalStack, [&](const QPointer<QWidget>& p) { return !p || p == guard; });
 }
 
@@ -145,10 +236,11 @@ void Register(QWidget* w) {
 }
 } // namespace detail
 
-void Unload(QWidget* w) {
-    if (!w) return;
-    w->hide();
+bool Unload(QWidget* w) {
+    if (!w) return true;
+    if (w->isVisible() && !w->close()) return false; // its question kept it open
     delete w;
+    return true;
 }
 
 void UnloadAll() {
