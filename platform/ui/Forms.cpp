@@ -6,6 +6,7 @@
 #include "sys/System.h"
 
 #include <QCalendarWidget>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -57,36 +58,52 @@ std::vector<QString> g_modalShown;
 std::vector<QPointer<QWidget>> g_modalStack;
 std::vector<QPointer<QWidget>> g_instances;
 
-// Runs a modal window's loop until the window is closed: by close() (its
+// Ends a modal window's loop when the window is closed: by close() (its
 // commands, the close box, Esc, Alt+F4), by the program hiding it, or by its
-// deletion. What the window manager does besides ends nothing: a minimize
-// sends the window a hide of its own (spontaneous, the window still counts
-// as shown), after which it comes back at once while a window it blocks is
-// still on the screen (that window takes no input, with nothing to show
-// why), or, when every other window was minimized too (the desktop shown,
-// the main window minimized), with the first of them that comes back.
-class ModalKeeper : public QObject {
+// deletion. A minimize sends the window a hide of its own (spontaneous: the
+// window still counts as shown), which ends nothing.
+class LoopEnds : public QObject {
   public:
-    ModalKeeper(QWidget* w, QEventLoop* loop) : w_(w), loop_(loop) {
+    LoopEnds(QWidget* w, QEventLoop* loop) : w_(w), loop_(loop) {
         connect(w, &QObject::destroyed, loop, &QEventLoop::quit);
+        w->installEventFilter(this);
+    }
+    ~LoopEnds() override {
+        if (w_) w_->removeEventFilter(this);
+    }
+    LoopEnds(const LoopEnds&) = delete;
+    LoopEnds& operator=(const LoopEnds&) = delete;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Hide && w_ && !w_->isVisible()) loop_->quit();
+        return false;
+    }
+
+  private:
+    QPointer<QWidget> w_;
+    QEventLoop* loop_;
+};
+
+// Brings a modal window back from a minimize while a window it blocks is on
+// the screen (that window takes no input, with nothing there to show why),
+// and, when every window was minimized (the desktop shown, the main window
+// minimized), with the first of them that comes back.
+class ModalComesBack : public QObject {
+  public:
+    static constexpr const char* kName = "ModalComesBack";
+    explicit ModalComesBack(QWidget* w) : QObject(w), w_(w) {
+        setObjectName(QLatin1String(kName));
         qApp->installEventFilter(this); // the window's own events and the other windows'
     }
-    ~ModalKeeper() override { qApp->removeEventFilter(this); }
-    ModalKeeper(const ModalKeeper&) = delete;
-    ModalKeeper& operator=(const ModalKeeper&) = delete;
+    ~ModalComesBack() override { qApp->removeEventFilter(this); }
+    ModalComesBack(const ModalComesBack&) = delete;
+    ModalComesBack& operator=(const ModalComesBack&) = delete;
 
     bool eventFilter(QObject* o, QEvent* e) override {
         const QEvent::Type t = e->type();
         if (t != QEvent::Hide && t != QEvent::Show && t != QEvent::WindowStateChange) return false;
-        if (!w_) return false;
-        if (o == w_) {
-            if (t == QEvent::Hide && !w_->isVisible())
-                loop_->quit(); // closed or hidden, not minimized
-            else if (w_->isMinimized())
-                bringBackLater();
-        } else if (w_->isMinimized() && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
-            bringBackLater(); // another window came back (or went)
-        }
+        if (w_->windowModality() == Qt::NonModal || !w_->isVisible() || !w_->isMinimized()) return false;
+        // it was minimized, or another window came back (or went)
+        if (o == w_ || (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())) bringBackLater();
         return false;
     }
 
@@ -109,7 +126,9 @@ class ModalKeeper : public QObject {
             this,
             [this] {
                 pending_ = false;
-                if (!w_ || !w_->isVisible() || !w_->isMinimized() || !blockedWindowShown()) return;
+                if (w_->windowModality() == Qt::NonModal || !w_->isVisible() || !w_->isMinimized() ||
+                    !blockedWindowShown())
+                    return;
                 w_->setWindowState(w_->windowState() & ~Qt::WindowMinimized);
                 w_->raise();
                 w_->activateWindow();
@@ -117,8 +136,7 @@ class ModalKeeper : public QObject {
             Qt::QueuedConnection);
     }
 
-    QPointer<QWidget> w_;
-    QEventLoop* loop_;
+    QWidget* w_;
     bool pending_ = false;
 };
 } // namespace
@@ -154,6 +172,11 @@ void Reset() {
 }
 } // namespace modaltest
 
+void KeepModalOnScreen(QWidget* w) {
+    if (w && !w->findChild<QObject*>(QLatin1String(ModalComesBack::kName), Qt::FindDirectChildrenOnly))
+        new ModalComesBack(w);
+}
+
 bool IsShownModal(const QWidget* w) {
     for (auto& p : g_modalStack)
         if (p == w) return true;
@@ -184,8 +207,9 @@ void nextTurn(QEventLoop* loop, QWidget* w, std::shared_ptr<std::deque<modaltest
 // is closed (ModalKeeper). The turns of a loop driver are taken inside it.
 void runModalLoop(QWidget* w, std::vector<modaltest::Driver> turns) {
     PlaceUnplaced(w);
+    KeepModalOnScreen(w);
     QEventLoop loop;
-    ModalKeeper keeper(w, &loop);
+    const LoopEnds ends(w, &loop);
     w->show();
     w->raise();
     w->activateWindow();
@@ -497,17 +521,21 @@ void fitFileDialog(QFileDialog* d) {
 }
 
 // Sets up every standard dialog as it is shown: file dialogs get the
-// Chinese file list and their size, calendars start on Monday.
+// Chinese file list and their size, calendars start on Monday, and modal
+// dialogs come back from a minimize.
 class ChineseDialogs : public QObject {
   public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Polish) {
             if (auto* c = qobject_cast<QCalendarWidget*>(o)) c->setFirstDayOfWeek(Qt::Monday);
-        } else if (e->type() == QEvent::Show) {
+        } else if (e->type() == QEvent::Show && !e->spontaneous()) {
             // when shown: the dialog has restored its own sizes by then
             auto* d = qobject_cast<QFileDialog*>(o);
             if (d && !d->proxyModel()) fitFileDialog(d);
+            // a modal dialog (a message box, a file dialog) is not lost to a minimize
+            auto* dialog = qobject_cast<QDialog*>(o);
+            if (dialog && dialog->isModal()) KeepModalOnScreen(dialog);
         }
         return false;
     }

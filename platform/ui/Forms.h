@@ -52,6 +52,10 @@ void PlaceUnplaced(QWidget* w);
 // takes its turns inside it.
 void ShowModal(QWidget* w);
 bool IsShownModal(const QWidget* w);
+// Makes a modal window come back from a minimize while a window it blocks is
+// on the screen, or with the first of them restored when they were all
+// minimized (ShowModal and every modal standard dialog do it).
+void KeepModalOnScreen(QWidget* w);
 
 namespace modaltest {
 using Driver = std::function<void(QWidget*)>;

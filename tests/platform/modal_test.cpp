@@ -8,6 +8,7 @@
 #include "ui/MsgBox.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <functional>
@@ -206,6 +207,24 @@ TEST(ModalLoopEnds, ByTheProgram) {
     EXPECT_FALSE(Unload(&shown));
     EXPECT_EQ(msgtest::LastText(), kDiscardInputQuestion);
     EXPECT_TRUE(shown.isVisible());
+}
+
+// A standard modal dialog (a message box, a file dialog) shown over the
+// main window comes back from a minimize in the same way.
+TEST(ModalDialogs, AMinimizedMessageBoxComesBack) {
+    MainWindow main;
+    QMessageBox box(QMessageBox::Question, "敬告", kDiscardInputQuestion, QMessageBox::Yes | QMessageBox::No,
+                    &main);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    wm::Settle();
+    wm::Minimize(&box);
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_FALSE(box.isMinimized());
+    EXPECT_FALSE(MainTakesInput(main));
+    box.hide();
+    wm::Settle();
+    EXPECT_TRUE(MainTakesInput(main));
 }
 
 } // namespace
