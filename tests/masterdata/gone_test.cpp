@@ -11,6 +11,7 @@
 #include "masterdata/windows/frmJxjh.h"
 #include "shell/Commands.h"
 #include "shell/Globals.h"
+#include "shell/windows/ListFill.h"
 #include "db/Write.h"
 #include "tests/support/TestDb.h"
 #include "ui/Forms.h"
@@ -211,7 +212,12 @@ TEST_F(Gone, ASaveOntoARecordDeletedElsewhereWritesNothingAndSaysWhich) {
          },
          "职务级别“校长”", [&] { return texts(ui::Instance<frmDmxx>().lstZwJb).contains("校长"); },
          [&] { return !scalar("select id from dm_zwjb where id = '{zw2}'").isEmpty(); },
-         [] { return ui::Instance<frmDmxx>().txtZwJb->text() == "校长"; },
+         // nothing was typed: the box, which only showed the value gone, is
+         // cleared with 添加新记录 highlighted
+         [] {
+             const frmDmxx& f = ui::Instance<frmDmxx>();
+             return f.txtZwJb->text().isEmpty() && IsPlaceholder(f.lstZwJb->SelectedItem());
+         },
          [&] { return scalar("select count(*) from dm_zwjb where id = '{zw2}'") == "0"; }},
         {"教学计划 确定 on a plan row",
          [&] {
