@@ -71,8 +71,13 @@ void LstFilter(LstSearchRow& row) {
     if (mode == Mode::OtherColumn) row.FindPos = i + 1;
 }
 
+void SearchFromHighlight(LstSearchRow& row) {
+    if (!row.lst->SelectedItem()) row.FindPos = 0;
+}
+
 void LstFindNext(LstSearchRow& row) {
     if (!row.WithoutHighlight && !row.lst->SelectedItem()) return;
+    SearchFromHighlight(row);
     int column = 0;
     const Mode mode = modeOf(row, column);
     const int i = findFrom(row, mode, column, mode == Mode::NoColumn ? 0 : row.FindPos);
