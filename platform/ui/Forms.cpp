@@ -335,7 +335,7 @@ bool AskBeforeQuitting() {
     for (const QPointer<ClosingAsks>& a : asking) {
         if (!a || !a->Window()->isVisible() || !a->Unsaved()) continue;
         QWidget* w = a->Window();
-        if (w->isMinimized()) w->showNormal();
+        if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized); // as it was
         w->raise();
         w->activateWindow();
         const BoxesOver over(w); // the question comes with the window it is about
