@@ -77,9 +77,11 @@ frmJxjhSz::frmJxjhSz() {
     connect(lstKc, &ui::ListView::ItemClick, this, [this](ui::ListItem*) { lstKc_Click(); });
     // a row picked shows its stored restriction in the grid and the boxes,
     // and a node picked lists other rows: either asks while they hold changes
-    // not saved
-    for (ui::EntryView* v : std::initializer_list<ui::EntryView*>{lstKc, TrvKc})
-        v->SetPickReplacesInput([this] { return Unsaved(); }, [this] { markAllSaved(); });
+    // not saved (a row picked into the empty selection of a list that shows
+    // none keeps them for that row instead)
+    kit::PickReplacesMarks(
+        lstKc, [this] { return Unsaved(); }, [this] { markAllSaved(); });
+    TrvKc->SetPickReplacesInput([this] { return Unsaved(); }, [this] { markAllSaved(); });
     connect(lstKc, &ui::ListView::ColumnClick, this, [this](int c) {
         if (lstKc->Count() > 0) LstSort(lstKc, c);
     });
@@ -137,14 +139,15 @@ void frmJxjhSz::IniLstTitle() {
 }
 
 void frmJxjhSz::lstKc_Click() {
-    ui::Guard([this] {
+    const bool keepsMarks = lstKc->PickKeptInput(); // see kit::PickReplacesMarks
+    ui::Guard([this, keepsMarks] {
         if (Follow()) return; // the rows of the old model are gone
         if (lstKc->Count() == 0) {
             ui::MsgBox(QStringLiteral("请先选择分类!"), ui::vbExclamation, kit::kTip);
             return;
         }
         ui::ListItem* it = lstKc->currentItem();
-        if (!it) return;
+        if (!it || keepsMarks) return; // the marks kept stay for the row picked
         const sys::Result<QString> model = shownModel();
         if (!model) throw std::runtime_error(model.message().toStdString());
         const std::optional<plan::Stored> s = plan::ReadStored(Cnn, ui::ListView::TagText(it), model.value());

@@ -1,0 +1,303 @@
+// After a refusal the restriction windows are ready for the user's next step:
+// a save refused because the row shown was deleted by another program keeps
+// the marks and lists the rows without it, none selected; a row picked then
+// (click, Ctrl+click, the keys) takes the marks without a question, and 确定
+// saves them onto it. A pick while rows are selected asks as before.
+#include "tests/constraints/ConstraintsFixture.h"
+#include "tests/support/Gestures.h"
+#include "constraints/windows/frmJxjhSz.h"
+#include "constraints/windows/frmSZ.h"
+#include "db/Write.h"
+
+#include <QPointer>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+using namespace gesture;
+
+class NextStep : public ConstraintsTest {
+  protected:
+    void SetUp() override {
+        ConstraintsTest::SetUp();
+        AddWeek(5, 4, 4, 1);
+        math = AddCourse("数学");
+        english = AddCourse("英语");
+        chinese = AddCourse("语文");
+        li = AddTeacher("李娜");
+        chen = AddTeacher("陈静");
+        wang = AddTeacher("王芳");
+        c1 = AddClass("高一1班");
+        c12 = AddClass("高一12班");
+        c2 = AddClass("高一2班");
+        p1 = AddPlan(math, c1, li, 4);
+        p2 = AddPlan(english, c1, chen, 4);
+        p3 = AddPlan(english, c12, wang, 4);
+        p4 = AddPlan(chinese, c2, li, 4);
+    }
+    void TearDown() override {
+        for (QWidget* w : {static_cast<QWidget*>(sz_), static_cast<QWidget*>(jx_)})
+            if (w) {
+                ui::msgtest::QueueAnswer(ui::vbYes); // whatever it holds goes with it
+                w->close();
+            }
+        ui::msgtest::Reset();
+        Settle();
+        ConstraintsTest::TearDown();
+    }
+
+    frmSZ* sz(const char* command) {
+        EXPECT_TRUE(RunCommand(command));
+        sz_ = &ui::Instance<frmSZ>();
+        return sz_;
+    }
+    frmJxjhSz* jx() {
+        EXPECT_TRUE(RunCommand("M_Kcxd"));
+        jx_ = &ui::Instance<frmJxjhSz>();
+        return jx_;
+    }
+    void closeAll() {
+        for (QWidget* w : {static_cast<QWidget*>(sz_), static_cast<QWidget*>(jx_)})
+            if (w) {
+                ui::msgtest::QueueAnswer(ui::vbYes);
+                w->close();
+            }
+        ui::msgtest::Reset();
+        Settle();
+        for (const char* t : {"sz_kc", "sz_js", "sz_bj", "sz_jxjh"})
+            Cnn.Execute(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
+    }
+    static ui::TreeNode* node(ui::TreeView* t, const QString& text) {
+        const auto found = t->findItems(text, Qt::MatchExactly);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    static ui::ListItem* row(ui::ListView* l, const QString& id) {
+        for (int i = 0; i < l->Count(); ++i)
+            if (ui::ListView::TagText(l->Item(i)) == id) return l->Item(i);
+        return nullptr;
+    }
+    static QStringList tags(const QList<ui::ListItem*>& items) {
+        QStringList out;
+        for (const ui::ListItem* it : items)
+            out << ui::ListView::TagText(it);
+        return out;
+    }
+    static QStringList selectedTags(ui::ListView* l) { return tags(l->SelectedItems()); }
+    static QStringList sorted(QStringList l) {
+        l.sort();
+        return l;
+    }
+
+    QString math, english, chinese, li, chen, wang, c1, c12, c2, p1, p2, p3, p4;
+    QPointer<frmSZ> sz_;
+    QPointer<frmJxjhSz> jx_;
+};
+
+// A restriction window with its list of rows listed, three rows of it (the
+// first deleted by another program) and the table its restrictions go to.
+struct ListCase {
+    const char* name;
+    std::function<ui::ListView*()> open;
+    std::function<KjGrid*()> grid;
+    std::function<QPushButton*()> ok;
+    std::function<kit::ModelWindow*()> window;
+    QString table, setting, key; // the rows' table, the restriction table and its column naming the row
+    QStringList rows;            // A (deleted), B, C
+    QString goneName;            // how the refusal names A
+    int listed = 3;              // rows listed
+};
+
+// How the user picks a row.
+enum class Pick { Click, CtrlClick, Down };
+
+TEST_F(NextStep, APickIntoTheEmptySelectionAfterARefusalKeepsTheMarksForTheRowPicked) {
+    std::vector<ListCase> cases = {
+        {"学科设置",
+         [&] { return sz("M_Xk")->lstXk; },
+         [&] { return sz_->kjXk; },
+         [&] { return sz_->Cmdok; },
+         [&] { return sz_.data(); },
+         "info_kc",
+         "sz_kc",
+         "kc_id",
+         {math, english, chinese},
+         "学科“数学”"},
+        {"教师设置",
+         [&] {
+             frmSZ* f = sz("M_Jsxd");
+             ClickNode(f->TrvJs, node(f->TrvJs, "职务级别:教师"));
+             return f->LstJs;
+         },
+         [&] { return sz_->kjJs; },
+         [&] { return sz_->Cmdok; },
+         [&] { return sz_.data(); },
+         "info_js",
+         "sz_js",
+         "js_id",
+         {li, chen, wang},
+         "教师“李娜”"},
+        {"班级设置",
+         [&] {
+             frmSZ* f = sz("M_BjSz");
+             ClickNode(f->TrvBj, node(f->TrvBj, "级别:高中"));
+             return f->LstBj;
+         },
+         [&] { return sz_->kjBj; },
+         [&] { return sz_->Cmdok; },
+         [&] { return sz_.data(); },
+         "info_bj",
+         "sz_bj",
+         "bj_id",
+         {c1, c12, c2},
+         "班级“高一1班”"},
+        {"排课设置",
+         [&] {
+             frmJxjhSz* f = jx();
+             ClickNode(f->TrvKc, f->TrvKc->Root(0));
+             return f->lstKc;
+         },
+         [&] { return jx_->kj; },
+         [&] { return jx_->Cmdok; },
+         [&] { return jx_.data(); },
+         "info_jxjh",
+         "sz_jxjh",
+         "jxjh_id",
+         {p1, p2, p3},
+         "教学计划“高一1班 数学 李娜”",
+         4},
+    };
+    const struct {
+        const char* name;
+        Pick pick;
+    } picks[] = {{"click", Pick::Click}, {"Ctrl+click", Pick::CtrlClick}, {"Down", Pick::Down}};
+    for (const ListCase& c : cases)
+        for (const auto& p : picks) {
+            SCOPED_TRACE(std::string(c.name) + ", " + p.name);
+            ui::ListView* l = c.open();
+            ASSERT_EQ(l->Count(), c.listed);
+            ClickRow(l, row(l, c.rows[0]));
+            ClickBox(c.grid()->Box(2, 2)); // 星期二 第2节 forbidden
+            const QString marks = c.grid()->Encode();
+            ASSERT_EQ(marks, "2:2/");
+            Delete(c.table, c.rows[0], true);
+            ui::msgtest::Clear();
+            Press(c.ok());
+            ASSERT_EQ(Messages(), QStringList{db::GoneText(c.goneName)});
+            // the rows without the one gone, none selected, the marks kept
+            EXPECT_EQ(row(l, c.rows[0]), nullptr);
+            EXPECT_EQ(l->Count(), c.listed - 1);
+            EXPECT_TRUE(l->SelectedItems().isEmpty());
+            EXPECT_EQ(c.grid()->Encode(), marks);
+            EXPECT_TRUE(c.window()->Unsaved());
+
+            ui::ListItem* picked = p.pick == Pick::Down ? l->Item(0) : row(l, c.rows[1]);
+            ui::msgtest::Clear();
+            switch (p.pick) {
+            case Pick::Click:
+                ClickRow(l, picked);
+                break;
+            case Pick::CtrlClick:
+                ClickRow(l, picked, Qt::ControlModifier);
+                break;
+            case Pick::Down:
+                QTest::keyClick(l, Qt::Key_Down);
+                break;
+            }
+            EXPECT_TRUE(ui::msgtest::Shown().empty()) << ui::msgtest::LastText().toStdString();
+            EXPECT_EQ(selectedTags(l), tags({picked}));
+            EXPECT_EQ(c.grid()->Encode(), marks); // kept for the row picked
+            EXPECT_TRUE(c.window()->Unsaved());
+
+            Press(c.ok());
+            EXPECT_EQ(Messages(), QStringList{"操作成功"});
+            const QString saved =
+                QStringLiteral("select count(*) from %1 where %2=? and 不排课节=?").arg(c.setting, c.key);
+            EXPECT_EQ(Count(saved, {ui::ListView::TagText(picked), marks}), 1);
+            EXPECT_EQ(Count(QStringLiteral("select count(*) from %1").arg(c.setting)), 1);
+            EXPECT_FALSE(c.window()->Unsaved());
+            closeAll();
+            Restore(c.table);
+        }
+}
+
+// The controls: a pick that would show another row over marks not saved
+// asks while rows are selected, after a refusal that left one selected as
+// without any refusal; 否 keeps the selection and the marks, 确定 then saves
+// them onto the rows selected.
+TEST_F(NextStep, APickWhileRowsAreSelectedStillAsks) {
+    struct Case {
+        const char* name;
+        std::function<ui::ListView*()> open;
+        std::function<KjGrid*()> grid;
+        std::function<QPushButton*()> ok;
+        QString table, setting, key;
+        QStringList rows; // A, B, C
+        int listed;
+    };
+    const Case windows[] = {
+        {"教师设置",
+         [&] {
+             frmSZ* f = sz("M_Jsxd");
+             ClickNode(f->TrvJs, node(f->TrvJs, "职务级别:教师"));
+             return f->LstJs;
+         },
+         [&] { return sz_->kjJs; },
+         [&] { return sz_->Cmdok; },
+         "info_js",
+         "sz_js",
+         "js_id",
+         {li, chen, wang},
+         3},
+        {"排课设置",
+         [&] {
+             frmJxjhSz* f = jx();
+             ClickNode(f->TrvKc, f->TrvKc->Root(0));
+             return f->lstKc;
+         },
+         [&] { return jx_->kj; },
+         [&] { return jx_->Cmdok; },
+         "info_jxjh",
+         "sz_jxjh",
+         "jxjh_id",
+         {p1, p2, p3},
+         4},
+    };
+    for (const Case& c : windows)
+        for (const bool refused : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (refused ? ", after a refusal" : ", no refusal"));
+            ui::ListView* l = c.open();
+            ASSERT_EQ(l->Count(), c.listed);
+            // C, and A added to it (and shown), then A's marks
+            ClickRow(l, row(l, c.rows[2]));
+            ClickRow(l, row(l, c.rows[0]), Qt::ControlModifier);
+            ClickBox(c.grid()->Box(2, 2));
+            if (refused) {
+                Delete(c.table, c.rows[0], true);
+                ui::msgtest::Clear();
+                Press(c.ok());
+                ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+                EXPECT_EQ(ui::msgtest::Shown()[0].title, "警告");
+            }
+            const QStringList before = selectedTags(l);
+            EXPECT_EQ(sorted(before),
+                      sorted(refused ? QStringList{c.rows[2]} : QStringList{c.rows[0], c.rows[2]}));
+            ui::msgtest::Clear();
+            ClickRow(l, row(l, c.rows[1])); // 否, the default
+            EXPECT_EQ(Messages(), QStringList{ui::kReplaceInputQuestion});
+            EXPECT_EQ(selectedTags(l), before);
+            EXPECT_EQ(c.grid()->Encode(), "2:2/");
+            ui::msgtest::Clear();
+            Press(c.ok());
+            EXPECT_EQ(Messages(), QStringList{"操作成功"});
+            EXPECT_EQ(Count(QStringLiteral("select count(*) from %1 where 不排课节='2:2/'").arg(c.setting)),
+                      before.size());
+            EXPECT_EQ(Count(QStringLiteral("select count(*) from %1 where %2=?").arg(c.setting, c.key),
+                            {c.rows[1]}),
+                      0);
+            closeAll();
+            if (refused) Restore(c.table);
+        }
+}
+
+} // namespace
