@@ -1,8 +1,11 @@
-// After a refusal the restriction windows are ready for the user's next step:
-// a save refused because the row shown was deleted by another program keeps
-// the marks and lists the rows without it, none selected; a row picked then
-// (click, Ctrl+click, the keys) takes the marks without a question, and 确定
-// saves them onto it. A pick while rows are selected asks as before.
+// After a refusal or a search the restriction windows are ready for the
+// user's next step:
+// - a save refused because the row shown was deleted by another program keeps
+//   the marks and lists the rows without it, none selected; a row picked then
+//   (click, Ctrl+click, the keys) takes the marks without a question, and
+//   确定 saves them onto it. A pick while rows are selected asks as before.
+// - 排课设置's search box asks at most once in one search and joins the row
+//   its text finds to the selection, as 定位 and 查找 add theirs.
 #include "tests/constraints/ConstraintsFixture.h"
 #include "tests/support/Gestures.h"
 #include "constraints/windows/frmJxjhSz.h"
@@ -298,6 +301,130 @@ TEST_F(NextStep, APickWhileRowsAreSelectedStillAsks) {
             closeAll();
             if (refused) Restore(c.table);
         }
+}
+
+// 排课设置's search box. Each case picks rows and marks a period (or not),
+// maybe moves the current row, then types into the box key by key: how many
+// questions come, which rows are then selected, and whether the marks stay.
+TEST_F(NextStep, TheSearchBoxAsksAtMostOnceASearchAndJoinsTheRowItFinds) {
+    struct Case {
+        const char* name;
+        const char* column;                          // the search column
+        std::function<void(frmJxjhSz*)> before;      // the user's steps before typing
+        std::function<void(frmJxjhSz*)> type;        // the typing (and what follows it)
+        int answer;                                  // to the question, when one comes
+        int questions;                               // how many come
+        std::function<QStringList(frmJxjhSz*)> rows; // the rows selected afterwards
+        bool marksKept;
+    };
+    const auto click = [&](frmJxjhSz* f, const QString& id) { ClickRow(f->lstKc, row(f->lstKc, id)); };
+    const auto mark = [&](frmJxjhSz* f) { ClickBox(f->kj->Box(2, 2)); };
+    const auto typing = [](const QString& text) { return [text](frmJxjhSz* f) { Type(f->txtFil, text); }; };
+    const Case cases[] = {
+        {"the row found joins the selection, no question", "课程名",
+         [&](frmJxjhSz* f) {
+             click(f, p1);
+             mark(f);
+         },
+         typing("英语"), ui::msgtest::DefaultButton, 0,
+         [&](frmJxjhSz* f) {
+             return tags({row(f->lstKc, p1), row(f->lstKc, p2)});
+         },
+         true},
+        {"a row found on the way leaves the selection again", "班级",
+         [&](frmJxjhSz* f) {
+             click(f, p4);
+             mark(f);
+         },
+         typing("高一12"), ui::msgtest::DefaultButton, 0,
+         [&](frmJxjhSz* f) {
+             return tags({row(f->lstKc, p3), row(f->lstKc, p4)});
+         },
+         true},
+        {"an emptied box takes its row back", "课程名",
+         [&](frmJxjhSz* f) {
+             click(f, p1);
+             mark(f);
+         },
+         [](frmJxjhSz* f) {
+             Type(f->txtFil, "英语");
+             QTest::keyClick(f->txtFil, Qt::Key_Backspace);
+             QTest::keyClick(f->txtFil, Qt::Key_Backspace);
+         },
+         ui::msgtest::DefaultButton, 0, [&](frmJxjhSz*) { return QStringList{p1}; }, true},
+        {"leaving the box ends a search: the row found stays, the next search adds its own", "课程名",
+         [&](frmJxjhSz* f) {
+             click(f, p1);
+             mark(f);
+         },
+         [](frmJxjhSz* f) {
+             Activate(f);
+             QTest::mouseClick(f->txtFil, Qt::LeftButton);
+             Type(f->txtFil, "英语");
+             QTest::keyClick(f->txtFil, Qt::Key_Tab);
+             ASSERT_FALSE(f->txtFil->hasFocus());
+             QTest::mouseClick(f->txtFil, Qt::LeftButton);
+             QTest::keyClick(f->txtFil, Qt::Key_A, Qt::ControlModifier);
+             Type(f->txtFil, "语文");
+         },
+         ui::msgtest::DefaultButton, 0,
+         [&](frmJxjhSz* f) {
+             return tags({row(f->lstKc, p1), row(f->lstKc, p2), row(f->lstKc, p4)});
+         },
+         true},
+        // the current row moved on to the row the text finds, unselected: the
+        // search would show it over the marks
+        {"a search that would show another row asks once; 否 keeps the selection, the typing goes on",
+         "课程名",
+         [&](frmJxjhSz* f) {
+             click(f, p1);
+             mark(f);
+             QTest::keyClick(f->lstKc, Qt::Key_Down, Qt::ControlModifier);
+             ASSERT_EQ(f->lstKc->currentItem(), row(f->lstKc, p2));
+         },
+         typing("英语"), ui::vbNo, 1, [&](frmJxjhSz*) { return QStringList{p1}; }, true},
+        {"the same answered 是: the row found is shown and joins, no second question", "课程名",
+         [&](frmJxjhSz* f) {
+             click(f, p1);
+             mark(f);
+             QTest::keyClick(f->lstKc, Qt::Key_Down, Qt::ControlModifier);
+         },
+         typing("英语"), ui::vbYes, 1,
+         [&](frmJxjhSz* f) {
+             return tags({row(f->lstKc, p1), row(f->lstKc, p2)});
+         },
+         false},
+        // control: with no row selected the box selects nothing, as before
+        {"no row selected: the box selects nothing", "课程名",
+         [&](frmJxjhSz* f) {
+             ClickRow(f->lstKc, f->lstKc->SelectedItem(), Qt::ControlModifier); // out
+             ASSERT_TRUE(f->lstKc->SelectedItems().isEmpty());
+             mark(f);
+         },
+         typing("英语"), ui::msgtest::DefaultButton, 0, [&](frmJxjhSz*) { return QStringList{}; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmJxjhSz* f = jx();
+        ClickNode(f->TrvKc, f->TrvKc->Root(0));
+        ASSERT_EQ(f->lstKc->Count(), 4);
+        // the rows in the order the cases rely on
+        ASSERT_EQ(tags({f->lstKc->Item(0), f->lstKc->Item(1)}), (QStringList{p1, p2}));
+        f->cmbFil->setCurrentIndex(f->cmbFil->findText(QString::fromUtf8(c.column)));
+        c.before(f);
+        const QString grid = f->kj->Encode();
+        ui::msgtest::Clear();
+        for (int i = 0; i < c.questions; ++i)
+            ui::msgtest::QueueAnswer(c.answer);
+        c.type(f);
+        EXPECT_EQ(ui::msgtest::Shown().size(), static_cast<size_t>(c.questions));
+        for (const ui::MsgRecord& m : ui::msgtest::Shown())
+            EXPECT_EQ(m.text, ui::kReplaceInputQuestion);
+        EXPECT_EQ(ui::msgtest::PendingAnswers(), 0u);
+        EXPECT_EQ(sorted(selectedTags(f->lstKc)), sorted(c.rows(f)));
+        EXPECT_EQ(f->kj->Encode() == grid && f->Unsaved() == !grid.isEmpty(), c.marksKept);
+        closeAll();
+    }
 }
 
 } // namespace
