@@ -1,11 +1,13 @@
-// After a refusal or a search the restriction windows are ready for the
-// user's next step:
+// After a refusal, a search or a model load the restriction windows are ready
+// for the user's next step:
 // - a save refused because the row shown was deleted by another program keeps
 //   the marks and lists the rows without it, none selected; a row picked then
 //   (click, Ctrl+click, the keys) takes the marks without a question, and
 //   确定 saves them onto it. A pick while rows are selected asks as before.
 // - 排课设置's search box asks at most once in one search and joins the row
 //   its text finds to the selection, as 定位 and 查找 add theirs.
+// - what a model load shows is not the user's input: a model that becomes
+//   current is loaded without a question about it.
 #include "tests/constraints/ConstraintsFixture.h"
 #include "tests/support/Gestures.h"
 #include "constraints/windows/frmJxjhSz.h"
@@ -423,6 +425,37 @@ TEST_F(NextStep, TheSearchBoxAsksAtMostOnceASearchAndJoinsTheRowItFinds) {
         EXPECT_EQ(ui::msgtest::PendingAnswers(), 0u);
         EXPECT_EQ(sorted(selectedTags(f->lstKc)), sorted(c.rows(f)));
         EXPECT_EQ(f->kj->Encode() == grid && f->Unsaved() == !grid.isEmpty(), c.marksKept);
+        closeAll();
+    }
+}
+
+// A model load shows what is stored; nothing of it is the user's input. The
+// course list of 学科设置 highlights its first course when the load fills
+// it, over fields the load emptied (the priority box showed 1000): that
+// highlight asks nothing. Control: the same window with a period marked asks
+// whether to drop it, once, and loads the model on 是.
+TEST_F(NextStep, AModelLoadIsNotTheUsersInput) {
+    const QString other = AddModel("2027-2028", "2", "新课表");
+    AddDay(1, 2, 0, 0, other);
+    for (const bool marked : {false, true}) {
+        SCOPED_TRACE(marked ? "with a period marked" : "nothing marked");
+        Choose("2026-2027", "1", "主课表");
+        frmSZ* f = sz("M_Xk");
+        ClickRow(f->lstXk, row(f->lstXk, english));
+        ASSERT_EQ(f->txtYsj->text(), "1000");
+        if (marked) ClickBox(f->kjXk->Box(1, 1));
+        ASSERT_EQ(f->Unsaved(), marked);
+        Choose("2027-2028", "2", "新课表");
+        ui::msgtest::Clear();
+        if (marked) ui::msgtest::QueueAnswer(ui::vbYes);
+        ASSERT_TRUE(RunCommand("M_Xk")); // brought forward by its command
+        EXPECT_EQ(Messages(), marked ? QStringList{kit::kDiscardQuestion} : QStringList{});
+        EXPECT_EQ(f->ShownModelId(), other);
+        EXPECT_EQ(f->kjXk->Count(1), 2);
+        // the first course shown, as stored
+        EXPECT_EQ(selectedTags(f->lstXk), tags({f->lstXk->Item(0)}));
+        EXPECT_EQ(f->txtYsj->text(), "1000");
+        EXPECT_FALSE(f->Unsaved());
         closeAll();
     }
 }
