@@ -22,6 +22,20 @@ namespace {
 
 using namespace gesture;
 
+// A restriction window with its list of rows listed, three rows of it (the
+// first deleted by another program) and the table its restrictions go to.
+struct ListCase {
+    const char* name;
+    std::function<ui::ListView*()> open;
+    std::function<KjGrid*()> grid;
+    std::function<QPushButton*()> ok;
+    std::function<kit::ModelWindow*()> window;
+    QString table, setting, key; // the rows' table, the restriction table and its column naming the row
+    QStringList rows;            // A (deleted), B, C
+    QString goneName;            // how the refusal names A
+    int listed = 3;              // rows listed
+};
+
 class NextStep : public ConstraintsTest {
   protected:
     void SetUp() override {
@@ -42,13 +56,7 @@ class NextStep : public ConstraintsTest {
         p4 = AddPlan(chinese, c2, li, 4);
     }
     void TearDown() override {
-        for (QWidget* w : {static_cast<QWidget*>(sz_), static_cast<QWidget*>(jx_)})
-            if (w) {
-                ui::msgtest::QueueAnswer(ui::vbYes); // whatever it holds goes with it
-                w->close();
-            }
-        ui::msgtest::Reset();
-        Settle();
+        closeAll();
         ConstraintsTest::TearDown();
     }
 
@@ -62,6 +70,8 @@ class NextStep : public ConstraintsTest {
         jx_ = &ui::Instance<frmJxjhSz>();
         return jx_;
     }
+    // Closes the windows (whatever they hold goes with them) and forgets
+    // the restrictions saved.
     void closeAll() {
         for (QWidget* w : {static_cast<QWidget*>(sz_), static_cast<QWidget*>(jx_)})
             if (w) {
@@ -94,84 +104,75 @@ class NextStep : public ConstraintsTest {
         return l;
     }
 
+    // The restriction windows with their lists.
+    std::vector<ListCase> listCases() {
+        return {
+            {"学科设置",
+             [&] { return sz("M_Xk")->lstXk; },
+             [&] { return sz_->kjXk; },
+             [&] { return sz_->Cmdok; },
+             [&] { return sz_.data(); },
+             "info_kc",
+             "sz_kc",
+             "kc_id",
+             {math, english, chinese},
+             "学科“数学”"},
+            {"教师设置",
+             [&] {
+                 frmSZ* f = sz("M_Jsxd");
+                 ClickNode(f->TrvJs, node(f->TrvJs, "职务级别:教师"));
+                 return f->LstJs;
+             },
+             [&] { return sz_->kjJs; },
+             [&] { return sz_->Cmdok; },
+             [&] { return sz_.data(); },
+             "info_js",
+             "sz_js",
+             "js_id",
+             {li, chen, wang},
+             "教师“李娜”"},
+            {"班级设置",
+             [&] {
+                 frmSZ* f = sz("M_BjSz");
+                 ClickNode(f->TrvBj, node(f->TrvBj, "级别:高中"));
+                 return f->LstBj;
+             },
+             [&] { return sz_->kjBj; },
+             [&] { return sz_->Cmdok; },
+             [&] { return sz_.data(); },
+             "info_bj",
+             "sz_bj",
+             "bj_id",
+             {c1, c12, c2},
+             "班级“高一1班”"},
+            {"排课设置",
+             [&] {
+                 frmJxjhSz* f = jx();
+                 ClickNode(f->TrvKc, f->TrvKc->Root(0));
+                 return f->lstKc;
+             },
+             [&] { return jx_->kj; },
+             [&] { return jx_->Cmdok; },
+             [&] { return jx_.data(); },
+             "info_jxjh",
+             "sz_jxjh",
+             "jxjh_id",
+             {p1, p2, p3},
+             "教学计划“高一1班 数学 李娜”",
+             4},
+        };
+    }
+
     QString math, english, chinese, li, chen, wang, c1, c12, c2, p1, p2, p3, p4;
     QPointer<frmSZ> sz_;
     QPointer<frmJxjhSz> jx_;
-};
-
-// A restriction window with its list of rows listed, three rows of it (the
-// first deleted by another program) and the table its restrictions go to.
-struct ListCase {
-    const char* name;
-    std::function<ui::ListView*()> open;
-    std::function<KjGrid*()> grid;
-    std::function<QPushButton*()> ok;
-    std::function<kit::ModelWindow*()> window;
-    QString table, setting, key; // the rows' table, the restriction table and its column naming the row
-    QStringList rows;            // A (deleted), B, C
-    QString goneName;            // how the refusal names A
-    int listed = 3;              // rows listed
 };
 
 // How the user picks a row.
 enum class Pick { Click, CtrlClick, Down };
 
 TEST_F(NextStep, APickIntoTheEmptySelectionAfterARefusalKeepsTheMarksForTheRowPicked) {
-    std::vector<ListCase> cases = {
-        {"学科设置",
-         [&] { return sz("M_Xk")->lstXk; },
-         [&] { return sz_->kjXk; },
-         [&] { return sz_->Cmdok; },
-         [&] { return sz_.data(); },
-         "info_kc",
-         "sz_kc",
-         "kc_id",
-         {math, english, chinese},
-         "学科“数学”"},
-        {"教师设置",
-         [&] {
-             frmSZ* f = sz("M_Jsxd");
-             ClickNode(f->TrvJs, node(f->TrvJs, "职务级别:教师"));
-             return f->LstJs;
-         },
-         [&] { return sz_->kjJs; },
-         [&] { return sz_->Cmdok; },
-         [&] { return sz_.data(); },
-         "info_js",
-         "sz_js",
-         "js_id",
-         {li, chen, wang},
-         "教师“李娜”"},
-        {"班级设置",
-         [&] {
-             frmSZ* f = sz("M_BjSz");
-             ClickNode(f->TrvBj, node(f->TrvBj, "级别:高中"));
-             return f->LstBj;
-         },
-         [&] { return sz_->kjBj; },
-         [&] { return sz_->Cmdok; },
-         [&] { return sz_.data(); },
-         "info_bj",
-         "sz_bj",
-         "bj_id",
-         {c1, c12, c2},
-         "班级“高一1班”"},
-        {"排课设置",
-         [&] {
-             frmJxjhSz* f = jx();
-             ClickNode(f->TrvKc, f->TrvKc->Root(0));
-             return f->lstKc;
-         },
-         [&] { return jx_->kj; },
-         [&] { return jx_->Cmdok; },
-         [&] { return jx_.data(); },
-         "info_jxjh",
-         "sz_jxjh",
-         "jxjh_id",
-         {p1, p2, p3},
-         "教学计划“高一1班 数学 李娜”",
-         4},
-    };
+    const std::vector<ListCase> cases = listCases();
     const struct {
         const char* name;
         Pick pick;
@@ -231,44 +232,7 @@ TEST_F(NextStep, APickIntoTheEmptySelectionAfterARefusalKeepsTheMarksForTheRowPi
 // without any refusal; 否 keeps the selection and the marks, 确定 then saves
 // them onto the rows selected.
 TEST_F(NextStep, APickWhileRowsAreSelectedStillAsks) {
-    struct Case {
-        const char* name;
-        std::function<ui::ListView*()> open;
-        std::function<KjGrid*()> grid;
-        std::function<QPushButton*()> ok;
-        QString table, setting, key;
-        QStringList rows; // A, B, C
-        int listed;
-    };
-    const Case windows[] = {
-        {"教师设置",
-         [&] {
-             frmSZ* f = sz("M_Jsxd");
-             ClickNode(f->TrvJs, node(f->TrvJs, "职务级别:教师"));
-             return f->LstJs;
-         },
-         [&] { return sz_->kjJs; },
-         [&] { return sz_->Cmdok; },
-         "info_js",
-         "sz_js",
-         "js_id",
-         {li, chen, wang},
-         3},
-        {"排课设置",
-         [&] {
-             frmJxjhSz* f = jx();
-             ClickNode(f->TrvKc, f->TrvKc->Root(0));
-             return f->lstKc;
-         },
-         [&] { return jx_->kj; },
-         [&] { return jx_->Cmdok; },
-         "info_jxjh",
-         "sz_jxjh",
-         "jxjh_id",
-         {p1, p2, p3},
-         4},
-    };
-    for (const Case& c : windows)
+    for (const ListCase& c : listCases())
         for (const bool refused : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (refused ? ", after a refusal" : ", no refusal"));
             ui::ListView* l = c.open();
