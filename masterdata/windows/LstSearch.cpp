@@ -64,7 +64,9 @@ void LstFilter(LstSearchRow& row) {
     const Mode mode = modeOf(row, column);
     const int i = findFrom(row, mode, column, 0);
     if (i < 0) return;
-    {
+    if (row.Select) {
+        row.Select(row.lst->Item(i));
+    } else {
         const KeptFindPos kept(row);
         row.lst->SetSelectedItem(row.lst->Item(i));
     }

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 
 struct LstSearchRow {
     ui::ListView* lst = nullptr;
@@ -20,6 +21,10 @@ struct LstSearchRow {
     // Whether the searches run while the list highlights no row (a window
     // that leaves its list adding after a command); otherwise they stop then.
     bool WithoutHighlight = false;
+    // How the filter box selects the row it finds (none: that row alone, as
+    // the program highlights a row); a list in which several rows are
+    // selected at once may join it to the selection instead.
+    std::function<void(ui::ListItem*)> Select{};
 };
 
 // Connects the combo (picking a column starts find-next afresh), the filter
