@@ -233,9 +233,14 @@ void ClearMasterTable(db::Connection& cnn, MasterTable t) {
     cnn.Execute(QStringLiteral("delete from %1").arg(MasterTableName(t)));
 }
 
+QString MasterRecordKind(MasterTable t) {
+    return QString::fromUtf8(t == MasterTable::Classes    ? "班级"
+                             : t == MasterTable::Teachers ? "教师"
+                                                          : "学科");
+}
+
 QString MasterRecordName(MasterTable t, const QString& name) {
-    const char* kind = t == MasterTable::Classes ? "班级" : t == MasterTable::Teachers ? "教师" : "学科";
-    return QStringLiteral("%1“%2”").arg(QString::fromUtf8(kind), name);
+    return QStringLiteral("%1“%2”").arg(MasterRecordKind(t), name);
 }
 
 sys::Status ChangeMaster(db::Connection& cnn, MasterTable t, const QString& id, const QString& shownName,

@@ -86,6 +86,8 @@ void ClearMasterTable(db::Connection& cnn, MasterTable t);
 // Told when another row already has a record's values.
 inline const QString kDuplicateRecordText = QStringLiteral("已有相同的记录!");
 
+// What a message calls a record of the table: 班级, 教师, 学科.
+QString MasterRecordKind(MasterTable t);
 // The name a message gives a record of the table: 班级“高一1班”, 教师“赵强”,
 // 学科“数学”.
 QString MasterRecordName(MasterTable t, const QString& name);

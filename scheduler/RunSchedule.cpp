@@ -3,6 +3,8 @@
 #include "scheduler/RunLock.h"
 #include "db/Recordset.h"
 #include "db/Statement.h"
+#include "db/Write.h"
+#include "school/Model.h"
 #include "school/Plan.h"
 #include "school/Week.h"
 #include "sys/AtomicFile.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <utility>
 #include <string>
 
 namespace {
@@ -364,11 +367,12 @@ struct Run {
     bool completed = false; // the placement reached the end of the work list
     bool failed = false;    // an error ended the run
     bool undone = false;    // the run's transaction was rolled back: nothing of it stays
+    QStringList untold;     // errors not yet shown: nothing is shown while the run holds the file
 
     void fail(const QString& text) {
         failed = true;
         report.Trace(text, TraceColour::Failure);
-        report.ShowError(text);
+        untold << text;
     }
     // A disk without room, or a file replaced underneath, ends the run:
     // nothing of it can be kept, so all of it is undone and the timetable
@@ -391,12 +395,23 @@ struct Run {
             fail(QString::fromUtf8(e.what()));
     }
     // A run that does not take place: said in the trace and shown; nothing
-    // else is written, the previous run log included.
+    // else is written, the previous run log included. A refusal found in the
+    // run's transaction undoes it first.
     void refuse(const QString& text) {
+        if (began) {
+            cnn.Rollback();
+            undone = true;
+        }
         report.Trace(text);
-        report.ShowError(text);
         state.IsIdle = true;
         report.SetControls(true);
+        report.ShowError(text);
+    }
+    // Shows the errors of the run, once its transaction has ended.
+    void tell() {
+        const QStringList texts = std::exchange(untold, {});
+        for (const QString& text : texts)
+            report.ShowError(text);
     }
 };
 
@@ -406,16 +421,6 @@ bool Prepare(Run& run) {
     db::Connection& cnn = run.cnn;
     const RunInputs& in = run.in;
     RunReport& report = run.report;
-    const sys::Result<school::WeekShape> week = school::ReadWeekShape(cnn, in.xnId);
-    if (!week) {
-        run.refuse(week.message());
-        return false;
-    }
-    if (week.value().TeachingDays() == 0) {
-        // Nothing is deleted when the model has no teaching weekdays.
-        run.refuse(QStringLiteral("当前排课模型没有设置上课日期，无法排课，请先进行上课日期设置"));
-        return false;
-    }
     // The delete, the work list and every placed lesson form one
     // transaction, committed at the end, at a stop and after an error; a
     // run that dies half-way leaves the timetable as it was before it.
@@ -427,6 +432,26 @@ bool Prepare(Run& run) {
         return false;
     }
     run.began = true;
+    // The model and its week are read inside the transaction: another
+    // program that deletes the model after the click is told apart from one
+    // that deleted it before, and nothing changes them while the run writes.
+    try {
+        db::RequireRecord(cnn,
+                          {QStringLiteral("sz_xn"), in.xnId, school::ModelName({in.xn, in.xq, in.name})});
+    } catch (const db::Refusal& gone) {
+        run.refuse(gone.text());
+        return false;
+    }
+    const sys::Result<school::WeekShape> week = school::ReadWeekShape(cnn, in.xnId);
+    if (!week) {
+        run.refuse(week.message());
+        return false;
+    }
+    if (week.value().TeachingDays() == 0) {
+        // Nothing is deleted when the model has no teaching weekdays.
+        run.refuse(QStringLiteral("当前排课模型没有设置上课日期，无法排课，请先进行上课日期设置"));
+        return false;
+    }
     run.qw = Expectations::Read(cnn, in.xnId);
     if (TeacherMaximum(run.qw->jieshu) == 0) report.Trace(NoDailyMaximumLine());
     if (in.options.rebuild) {
@@ -576,18 +601,16 @@ void RunSchedule(db::Connection& cnn, const RunInputs& in, RunState& state, RunR
     } catch (...) {
         run.fail(QStringLiteral("排课时程序内部出错：出错的地方没有给出说明"));
     }
-    if (!run.began) {
-        // An error before the run's transaction: nothing was written.
-        run.state.IsIdle = true;
-        report.SetControls(true);
-        return;
+    if (run.began && !run.undone) Commit(run);
+    if (run.began) {
+        Report(run);
+        Log(run);
     }
-    if (!run.undone) Commit(run);
-    Report(run);
-    Log(run);
-
     state.IsIdle = true;
     report.SetControls(true);
-    report.SetLabel(QString());
-    report.SetProgressValue(0);
+    if (run.began) {
+        report.SetLabel(QString());
+        report.SetProgressValue(0);
+    }
+    run.tell();
 }

@@ -17,6 +17,7 @@ struct RunInputs {
     QString xnId;      // XnId
     QString xn;        // S_Xn (学年), for the texts
     QString xq;        // S_Xq (学期)
+    QString name;      // S_PkName (排课名称), for the texts
     cond::Where where; // the range condition; empty = the whole plan
     RunOptions options;
     TimetableMode mode = TimetableMode::Memory;
@@ -26,9 +27,11 @@ struct RunInputs {
 
 // The run in its phases: prepare (the day table, the transaction, the delete,
 // the work list), place, commit, report (the completion and rate lines) and
-// log. A run refused before its transaction (another run holds the file, the
-// database is locked, no teaching weekday) writes nothing, the previous log
-// included; a run that an error ends writes no rate line. The lessons placed
+// log. A refused run (another run holds the file, the database is locked,
+// the model deleted since the window showed it, no teaching weekday) writes
+// nothing, the previous log included; a run that an error ends writes no
+// rate line. Nothing is shown while the run's transaction holds the file:
+// its errors are shown once it has been committed or undone. The lessons placed
 // before a stop or an error are kept, except when the disk is full or the
 // database file was replaced underneath: then the whole run is undone and
 // says so (DiskFullText, FileReplacedText). A file replaced during the

@@ -82,7 +82,9 @@ SaveResult SaveModel(db::Connection& cnn, EditMode mode, const QString& rowId, c
     const QString kx = DateText(f.kxsj), fj = DateText(f.fjsj);
     bool current = false;
     // checked again where it is written: another program may have deleted
-    // the model, or stored the names, while the question was open
+    // the model, or stored the names, while the question was open. The
+    // write holds the lock from this check on, so the row found is the row
+    // updated.
     const SaveResult written = db::Write(cnn, [&] {
         if (change) db::RequireRecord(cnn, shown);
         if (IsDuplicate(cnn, f.xn, f.xq, name, exceptId)) throw db::Refusal(kDuplicateText);
@@ -96,11 +98,10 @@ SaveResult SaveModel(db::Connection& cnn, EditMode mode, const QString& rowId, c
         }
         // the current model, renamed here, stays the current model
         current = IsCurrent(cnn, rowId);
-        const int64_t n = cnn.Execute(
+        cnn.Execute(
             QStringLiteral(
                 "update sz_xn set 学年 = ?, 学期 = ?, 排课名称 = ?, 开学时间 = ?, 放假时间 = ? where id = ?"),
             {f.xn, f.xq, name, kx, fj, rowId});
-        if (n < 1) throw db::Refusal(db::GoneText(shown.name), true);
         return rowId;
     });
     if (!written) return written;

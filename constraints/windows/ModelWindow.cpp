@@ -31,6 +31,11 @@ void Tell(QWidget* window, const sys::Status& outcome, int icon) {
     }
 }
 
+void PickReplacesMarks(ui::ListView* list, std::function<bool()> unsaved, std::function<void()> drop) {
+    list->SetPickReplacesInput(std::move(unsaved), std::move(drop));
+    list->SetPickKeepsInput([list](QTreeWidgetItem*) { return list->ShowsNothing(); });
+}
+
 ModelWindow::ModelCheck ModelWindow::followModel() {
     if (asking_) return ModelCheck::Same; // activated again while the question is open
     const sys::Result<school::Model> current = CurrentModel();

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 namespace kit {
@@ -44,6 +45,16 @@ inline const QString kModelKept =
 // with its text selected. A record gone (outcome.gone()) is a warning: its
 // message with the exclamation icon under "警告", whatever icon is given.
 void Tell(QWidget* window, const sys::Status& outcome, int icon);
+
+// The pick question of a restriction window's list, whose marks (grid and
+// fields) 确定 gives to every row selected: a pick that would show another
+// row over marks not saved asks first (unsaved; 是 gives them up: drop).
+// While the list shows no row and the user left none selected, as after a
+// save refused because the row shown was deleted meanwhile, the marks belong
+// to no row: a pick into that empty selection asks nothing and keeps them for
+// the rows picked, so that 确定 saves them there. Its click sees
+// list->PickKeptInput() and leaves the marks as they are.
+void PickReplacesMarks(ui::ListView* list, std::function<bool()> unsaved, std::function<void()> drop);
 
 // A constraint window. It shows one model, known by its id, so a rename of
 // the model changes nothing in it. On activation (and at the head of its

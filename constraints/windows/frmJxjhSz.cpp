@@ -14,6 +14,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFocusEvent>
 
 using ui::Place;
 
@@ -77,12 +78,15 @@ frmJxjhSz::frmJxjhSz() {
     connect(lstKc, &ui::ListView::ItemClick, this, [this](ui::ListItem*) { lstKc_Click(); });
     // a row picked shows its stored restriction in the grid and the boxes,
     // and a node picked lists other rows: either asks while they hold changes
-    // not saved
-    for (ui::EntryView* v : std::initializer_list<ui::EntryView*>{lstKc, TrvKc})
-        v->SetPickReplacesInput([this] { return Unsaved(); }, [this] { markAllSaved(); });
+    // not saved (a row picked into the empty selection of a list that shows
+    // none keeps them for that row instead)
+    kit::PickReplacesMarks(
+        lstKc, [this] { return Unsaved(); }, [this] { markAllSaved(); });
+    TrvKc->SetPickReplacesInput([this] { return Unsaved(); }, [this] { markAllSaved(); });
     SortOnHeadingClick(lstKc, EmptyListClick::DoesNothing);
     connect(cmbFil, &QComboBox::activated, this, [this](int) { FindPos = 0; });
     connect(txtFil, &QLineEdit::textChanged, this, [this](const QString&) { txtFil_Change(); });
+    txtFil->installEventFilter(this);
     connect(cmdDw, &QPushButton::clicked, this, [this] { cmdDw_Click(); });
     connect(cmdFind, &QPushButton::clicked, this, [this] { cmdDw_Click(); });
     connect(cmdRef, &QPushButton::clicked, this, [this] { cmdRef_Click(); });
@@ -94,6 +98,7 @@ frmJxjhSz::frmJxjhSz() {
 }
 
 void frmJxjhSz::reload() {
+    endSearch();
     lstKc->ClearItems();
     listed_.reset();
     TrvKc->Clear();
@@ -135,14 +140,15 @@ void frmJxjhSz::IniLstTitle() {
 }
 
 void frmJxjhSz::lstKc_Click() {
-    ui::Guard([this] {
+    const bool keepsMarks = lstKc->PickKeptInput(); // see kit::PickReplacesMarks
+    ui::Guard([this, keepsMarks] {
         if (Follow()) return; // the rows of the old model are gone
         if (lstKc->Count() == 0) {
             ui::MsgBox(QStringLiteral("请先选择分类!"), ui::vbExclamation, kit::kTip);
             return;
         }
         ui::ListItem* it = lstKc->currentItem();
-        if (!it) return;
+        if (!it || keepsMarks) return; // the marks kept stay for the row picked
         const sys::Result<QString> model = shownModel();
         if (!model) throw std::runtime_error(model.message().toStdString());
         const std::optional<plan::Stored> s = plan::ReadStored(Cnn, ui::ListView::TagText(it), model.value());
@@ -228,10 +234,69 @@ void frmJxjhSz::cmdDw_Click() {
     });
 }
 
+// The search box searches as the user types, one search at a time: a search
+// is the typing from its first change of the box until the box is emptied or
+// the user leaves the box for another control of the window (the list, the
+// grid, a button, the search column: by a click, Tab or a key of its own).
+// Another window or a message taking the focus for a while, and the question
+// below, leave the search going on.
+//
+// The row the text finds joins the selection, as 定位 and 查找 add the rows
+// they find, and as the text changes the row it finds now takes the place of
+// the one found before, which leaves the selection again (unless it was
+// selected before the search): so what was typed on the way ("高一1" on the
+// way to "高一12") leaves no row selected that 确定 would save onto, and an
+// emptied box, or a text that finds nothing, has no row of its own. A row
+// found that shows another plan row over marks not saved (the current row,
+// not selected, as after Ctrl+arrow keys) asks once; 否 keeps the selection
+// as it is, and the rest of that search, while the typing goes on, selects
+// nothing more. When the search ends, the row it found stays selected.
 void frmJxjhSz::txtFil_Change() {
     ui::Guard([this] {
+        const QString text = txtFil->text();
+        if (text.isEmpty()) {
+            followSearch(nullptr);
+            endSearch();
+            return;
+        }
+        ui::ListItem* found = nullptr;
         LstSearchRow row{lstKc, cmbFil, txtFil, FindPos};
+        row.Select = [&found](ui::ListItem* it) { found = it; };
         LstFilter(row);
+        // "=" and "+" taken out of the box: its change has searched already
+        if (txtFil->text() != text) return;
         FindPos = row.FindPos;
+        followSearch(found);
     });
+}
+
+void frmJxjhSz::followSearch(ui::ListItem* found) {
+    if (search_.kept) return;
+    ui::ListItem* before = nullptr;
+    for (int i = 0; !search_.joined.isEmpty() && !before && i < lstKc->Count(); ++i)
+        if (ui::ListView::TagText(lstKc->Item(i)) == search_.joined) before = lstKc->Item(i);
+    if (found && found == before) return;
+    QString joined;
+    if (found && !found->isSelected()) {
+        lstKc->SelectMore({found}); // asks where it shows another row over marks not saved
+        if (!found->isSelected()) { // 否: the selection stays as it is
+            search_.kept = true;
+            return;
+        }
+        joined = ui::ListView::TagText(found);
+    }
+    if (before && before->isSelected()) before->setSelected(false);
+    search_.joined = joined;
+}
+
+void frmJxjhSz::endSearch() {
+    search_ = {};
+}
+
+bool frmJxjhSz::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtFil && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) endSearch();
+    }
+    return kit::ModelWindow::eventFilter(watched, event);
 }

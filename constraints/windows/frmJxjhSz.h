@@ -45,14 +45,28 @@ class frmJxjhSz : public kit::ModelWindow {
     void cmdClear_Click();
     void cmdRef_Click();
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override; // the search box left
+
   private:
     void reload() override; // the window's set-up for the model taken
     QStringList editState() const override;
     void txtFil_Change();
+    // The search box's row follows its text: the row found joins the
+    // selection, the row this search joined before leaves it again.
+    void followSearch(ui::ListItem* found);
+    void endSearch();
     void loadTree();
     // Lists the rows of the node listed again as they now stand, keeping the
     // user's place.
     void relist();
 
     std::optional<cond::Where> listed_; // the node whose rows the list shows (none: nothing listed)
+    // One search of the box (see txtFil_Change): the row it joined to the
+    // selection (its tag; empty: none), and whether the user kept the
+    // selection (否) in it.
+    struct BoxSearch {
+        QString joined;
+        bool kept = false;
+    } search_;
 };

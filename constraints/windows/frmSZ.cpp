@@ -117,11 +117,10 @@ QWidget* frmSZ::buildPage(Entity e) {
     connect(list, &ui::ListView::ItemClick, this, [this, e](ui::ListItem*) { List_Click(e); });
     // a row picked shows its stored restriction in the tab's grid and fields,
     // and a node picked lists other rows: either asks while the tab holds
-    // changes not saved
-    const auto pickReplaces = [this, e](ui::EntryView* v) {
-        v->SetPickReplacesInput([this, e] { return tabUnsaved(e); }, [this, e] { markShown(e); });
-    };
-    pickReplaces(list);
+    // changes not saved (a row picked into the empty selection of a list that
+    // shows none keeps them for that row instead)
+    kit::PickReplacesMarks(
+        list, [this, e] { return tabUnsaved(e); }, [this, e] { markShown(e); });
     SortOnHeadingClick(list);
 
     const QColor back = e == Entity::Teacher ? QColor(239, 244, 252) : page->palette().color(QPalette::Light);
@@ -167,7 +166,9 @@ QWidget* frmSZ::buildPage(Entity e) {
                           QStringLiteral("文理类型")});
         break;
     }
-    if (e != Entity::Course) pickReplaces(e == Entity::Teacher ? TrvJs : TrvBj);
+    if (e != Entity::Course)
+        (e == Entity::Teacher ? TrvJs : TrvBj)
+            ->SetPickReplacesInput([this, e] { return tabUnsaved(e); }, [this, e] { markShown(e); });
     return page;
 }
 
@@ -289,16 +290,17 @@ void frmSZ::showFields(Entity e, const restriction::Fields& f) {
 }
 
 void frmSZ::List_Click(Entity e) {
-    ui::Guard([this, e] {
+    ui::ListView* list = ListOf(e);
+    const bool keepsMarks = list->PickKeptInput(); // see kit::PickReplacesMarks
+    ui::Guard([this, e, list, keepsMarks] {
         if (Follow()) return; // the list of the old model is gone
-        ui::ListView* list = ListOf(e);
         if (list->Count() == 0) {
             if (e != Entity::Course)
                 ui::MsgBox(restriction::SelectFirstText(e), ui::vbExclamation, kit::kTip);
             return;
         }
         ui::ListItem* it = list->SelectedItem();
-        if (!it) return;
+        if (!it || keepsMarks) return; // the marks kept stay for the row picked
         const sys::Result<QString> model = shownModel();
         if (!model) throw std::runtime_error(model.message().toStdString());
         const std::optional<restriction::Stored> s =

@@ -64,15 +64,22 @@ void LstFilter(LstSearchRow& row) {
     const Mode mode = modeOf(row, column);
     const int i = findFrom(row, mode, column, 0);
     if (i < 0) return;
-    {
+    if (row.Select) {
+        row.Select(row.lst->Item(i));
+    } else {
         const KeptFindPos kept(row);
         row.lst->SetSelectedItem(row.lst->Item(i));
     }
     if (mode == Mode::OtherColumn) row.FindPos = i + 1;
 }
 
+void SearchFromHighlight(LstSearchRow& row) {
+    if (!row.lst->SelectedItem()) row.FindPos = 0;
+}
+
 void LstFindNext(LstSearchRow& row) {
     if (!row.WithoutHighlight && !row.lst->SelectedItem()) return;
+    SearchFromHighlight(row);
     int column = 0;
     const Mode mode = modeOf(row, column);
     const int i = findFrom(row, mode, column, mode == Mode::NoColumn ? 0 : row.FindPos);

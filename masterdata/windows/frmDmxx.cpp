@@ -107,12 +107,14 @@ void frmDmxx::refill(int p) {
 }
 
 // The list as the values now stand, after a command found its value gone:
-// the value the box showed is highlighted no more, and the box keeps what
-// was typed.
+// the value the box showed is highlighted no more, and the page is left
+// adding, as when it opens: 添加新记录 highlighted, a value typed kept in the
+// box to be added, a value that only showed the one gone cleared.
 void frmDmxx::showAsStored(int p) {
     const CodeTable& t = CodeTables()[p];
     lists_[p]->Relist(
         [&] { viewlst(" 1=1 ", t.table, lists_[p], ViewlstOption::CodeTable, ViewlstHighlight::None); });
+    if (!lists_[p]->SelectedItem()) toPlaceholder(p);
 }
 
 QWidget* frmDmxx::StartControl() const {
@@ -169,7 +171,11 @@ void frmDmxx::NiceButton6_Click() {
     ui::ListView* lst = lists_[p];
     QLineEdit* box = boxes_[p];
     ui::ListItem* sel = lst->SelectedItem();
-    if (!sel) return;
+    if (!sel) {
+        ui::MsgBox(QStringLiteral("请先选择要修改的%1或“%2”!").arg(t.field, kPlaceholderText),
+                   ui::vbExclamation, QStringLiteral("提示"));
+        return;
+    }
     const QString value = box->text();
 
     if (IsPlaceholder(sel)) { // adding
@@ -220,13 +226,19 @@ void frmDmxx::told(int p, const sys::Status& r) {
 }
 
 // 删除 asks first, 否 the default: one key on the focused button must not
-// delete a value. The page is left adding.
+// delete a value. The page is left adding. With no row highlighted it says
+// which to pick.
 void frmDmxx::NiceButton5_Click() {
     const int p = Stab->currentIndex();
     if (p < 0 || p >= 5) return;
-    ui::ListItem* sel = lists_[p]->SelectedItem();
-    if (!sel || IsPlaceholder(sel)) return;
     const CodeTable& t = CodeTables()[p];
+    ui::ListItem* sel = lists_[p]->SelectedItem();
+    if (!sel) {
+        ui::MsgBox(QStringLiteral("请先选择要删除的%1!").arg(t.field), ui::vbExclamation,
+                   QStringLiteral("提示"));
+        return;
+    }
+    if (IsPlaceholder(sel)) return; // 添加新记录 stands for no value
     if (!ui::AskBeforeLoss(DeleteQuestion(t.field, ui::ListView::Text(sel)), ui::vbQuestion,
                            QStringLiteral("提示")))
         return;

@@ -534,10 +534,17 @@ void frmJbxx::Add(Page& p) {
 }
 
 // 修改 writes the fields onto the record highlighted, when it is still
-// there; gone, nothing is written and the fields keep what was typed.
+// there; gone, nothing is written and the fields keep what was typed. With
+// no record highlighted it says which to pick.
 void frmJbxx::Change(Page& p) {
     ui::ListItem* sel = p.lst->SelectedItem();
-    if (!sel) return;
+    if (!sel) {
+        // nothing to change: the page is adding (opened or shown again, after
+        // a command, or its record gone)
+        ui::MsgBox(QStringLiteral("请先选择要修改的") + MasterRecordKind(p.table) + QStringLiteral("!"),
+                   ui::vbExclamation, kTitle);
+        return;
+    }
     const QStringList v = values(p);
     // a class that has a 文理类型 keeps one
     const bool wllxRequired = !ui::ListView::SubItem(sel, 3).isEmpty();

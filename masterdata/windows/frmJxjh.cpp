@@ -6,6 +6,7 @@
 #include "masterdata/windows/LstSearch.h"
 #include "shell/windows/WindowCommands.h"
 #include "masterdata/TeachingPlan.h"
+#include "db/Write.h"
 #include "ui/Forms.h"
 
 #include <algorithm>
@@ -21,6 +22,8 @@
 
 namespace {
 const QString kTitle = QStringLiteral("提示");
+// the teacher frame's caption while no teacher is chosen
+const QString kTeacherFrame = QStringLiteral("教师与课时");
 
 // grid columns (0 = the row's own text, 班级)
 constexpr int cJb = 1, cKc = 5, cJs = 6, cMzks = 7;
@@ -77,7 +80,7 @@ frmJxjh::frmJxjh() {
     lstJxjh->SetMultiSelect(true);
 
     // lower right: teacher and weekly lessons, then the commands
-    Frajs = new QGroupBox(QStringLiteral("教师与课时"), this);
+    Frajs = new QGroupBox(kTeacherFrame, this);
     Frajs->setObjectName(QStringLiteral("Frajs"));
     // wider than the design's 3885 so that a teaching group such as 语文教研组
     // and a four-character name show whole in their boxes
@@ -215,6 +218,7 @@ void frmJxjh::viewlstJxjh(const QString& SS_SQL, const db::Params& params) {
         addStoredRow(r);
     showTotal(PlanRowsTotal(rows));
     gridXnId_ = xnId;
+    gridModel_ = model.value().key;
     lastCond_ = SS_SQL;
     lastParams_ = params;
     listed_ = true;
@@ -343,8 +347,16 @@ void frmJxjh::cmdKs_Click() {
 
 void frmJxjh::Cmdok_Click() {
     if (lstJxjh->Count() == 0) return;
-    const sys::Result<school::Model> model = CurrentModelTold(false, kTitle);
-    if (!model) return;
+    const sys::Result<school::Model> model = CurrentModel();
+    if (!model) {
+        // the model the grid was listed for, deleted by another program while
+        // still the current one, is told as any record gone
+        if (!gridXnId_.isEmpty() && gridModel_ == CurrentModelKey() && !school::ModelExists(Cnn, gridXnId_))
+            ui::MsgBox(db::GoneText(school::ModelName(gridModel_)), ui::vbExclamation, ui::WarnTitle);
+        else
+            ui::MsgBox(model.message(), ui::vbInformation, kTitle);
+        return;
+    }
     const QString& xnId = model.value().id;
     if (gridXnId_ != xnId) {
         // the rows were listed for another model: never write them into this one
@@ -391,14 +403,20 @@ void frmJxjh::Cmdok_Click() {
 }
 
 // After a save refused because records were gone: the rows that can never
-// be saved leave the grid, a teacher gone leaves the rows it was put on (and
-// the teacher box), and every other row keeps what the user put on it.
+// be saved leave the grid, a teacher gone leaves the rows it was put on and
+// the teacher box, and every other row keeps what the user put on it. The
+// teacher box names no teacher the user did not choose: the teacher chosen
+// stays chosen, and when that one is gone the box, 简码 and the teacher's
+// total are emptied, so that ← puts nobody on the rows until a teacher is
+// chosen again.
 void frmJxjh::takeOutGone(const PlanRowsGone& gone) {
     QList<ui::ListItem*> out;
     for (const size_t i : gone.rows)
         if (ui::ListItem* it = lstJxjh->Item(int(i))) out << it;
     for (ui::ListItem* it : out)
         lstJxjh->RemoveItem(it);
+    const QString chosen = cmbJs->currentIndex() >= 0 ? TeacherId(cmbJs->currentIndex()) : QString();
+    const QSignalBlocker block(cmbJs);
     for (const QString& id : gone.teacherIds) {
         for (int i = 0; i < lstJxjh->Count(); ++i) {
             ui::ListItem* it = lstJxjh->Item(i);
@@ -406,9 +424,16 @@ void frmJxjh::takeOutGone(const PlanRowsGone& gone) {
             lstJxjh->SetSubItem(it, cJs, QString());
             setCellTag(it, cJs, QString());
         }
-        const QSignalBlocker block(cmbJs);
         for (int i = cmbJs->count() - 1; i >= 0; --i)
             if (TeacherId(i) == id) cmbJs->removeItem(i);
+    }
+    int again = -1;
+    for (int i = 0; i < cmbJs->count() && !chosen.isEmpty(); ++i)
+        if (TeacherId(i) == chosen) again = i;
+    cmbJs->setCurrentIndex(again);
+    if (again < 0 && !chosen.isEmpty()) {
+        txtJm->clear();
+        Frajs->setTitle(kTeacherFrame);
     }
 }
 

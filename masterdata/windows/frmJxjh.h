@@ -98,6 +98,7 @@ class frmJxjh : public QWidget {
 
     std::unique_ptr<CategoryTree> tree_;
     QString gridXnId_;
+    school::ModelKey gridModel_; // the names of that model when it was listed
     QString lastCond_;
     db::Params lastParams_;
     bool listed_ = false;

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +33,39 @@ QString sqliteText(sqlite3* db) {
 QString pathText(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
+
+// The engine copies the log into the file and removes it (with its index)
+// only at the close of the last connection, which it knows by getting the
+// file to itself. Two programs closing at the same moment each find the
+// other still there, and both leave the log. Their closes are therefore
+// taken in turn, by a lock on the file's folder: the second then finds the
+// first gone. A close waits its turn for kCloseTurnWaitMs at most (a turn
+// that takes longer is another program's trouble) and then goes on without.
+constexpr int kCloseTurnWaitMs = 10000;
+class CloseTurn {
+  public:
+    explicit CloseTurn(const QByteArray& file) {
+        if (file.isEmpty()) return;
+        const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(file)).absolutePath());
+        fd_ = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (int waited = 0; fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0; waited += 5) {
+            if (errno != EWOULDBLOCK || waited >= kCloseTurnWaitMs) {
+                ::close(fd_);
+                fd_ = -1;
+            } else {
+                ::usleep(5000);
+            }
+        }
+    }
+    ~CloseTurn() {
+        if (fd_ >= 0) ::close(fd_); // and the turn with it
+    }
+    CloseTurn(const CloseTurn&) = delete;
+    CloseTurn& operator=(const CloseTurn&) = delete;
+
+  private:
+    int fd_ = -1;
+};
 
 } // namespace
 
@@ -299,7 +333,10 @@ void Connection::Close() {
             sqlite3_finalize(st);
     }
     alive_.reset();
-    db_.reset(); // rolls back what is open; the last connection to the file copies its log into it
+    if (db_) {
+        const CloseTurn turn(filePath_);
+        db_.reset(); // rolls back what is open; the last connection to the file copies its log into it
+    }
     txDepth_ = 0;
 }
 

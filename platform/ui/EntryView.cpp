@@ -91,8 +91,20 @@ void EntryView::backToShown() {
     rememberPlace();
 }
 
-bool EntryView::mayReplaceInput(QTreeWidgetItem* to) const {
-    if (!unsaved_ || !unsaved_() || (keeps_ && keeps_(to))) return true;
+bool EntryView::ShowsNothing() const {
+    if (shownEntry()) return false;
+    for (const QItemSelectionRange& r : placeSelection_)
+        if (r.isValid()) return false;
+    return true;
+}
+
+bool EntryView::mayReplaceInput(QTreeWidgetItem* to) {
+    keptInput_ = false;
+    if (!unsaved_ || !unsaved_()) return true;
+    if (keeps_ && keeps_(to)) {
+        keptInput_ = true; // told to the click raised next
+        return true;
+    }
     if (!AskDiscardInput(InputLoss::Replace)) return false;
     if (drop_) drop_();
     return true;
@@ -101,6 +113,7 @@ bool EntryView::mayReplaceInput(QTreeWidgetItem* to) const {
 void EntryView::raise(QTreeWidgetItem* it) {
     markShown();
     asProgram([&] { raiseClick(it); });
+    keptInput_ = false;
 }
 
 void EntryView::asProgram(const std::function<void()>& f) {

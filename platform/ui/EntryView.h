@@ -59,6 +59,15 @@ class EntryView : public QTreeWidget {
     // nothing and the input stays, for the window to keep (a placeholder row
     // 添加新记录 keeps what was typed for the record to add).
     void SetPickKeepsInput(std::function<bool(QTreeWidgetItem*)> keeps) { keeps_ = std::move(keeps); }
+    // True while the click of a pick runs that kept the window's input (the
+    // keep rule above said so over input not saved): the window keeps what
+    // it holds instead of showing the entry's content.
+    bool PickKeptInput() const { return keptInput_; }
+    // The view shows no entry and the user left none selected (a relist took
+    // away the entry shown and the selection with it): input the window holds
+    // belongs to no entry. Read by a keep rule while a pick is decided, it
+    // tells the place before the pick.
+    bool ShowsNothing() const;
 
   protected:
     explicit EntryView(QWidget* parent);
@@ -104,7 +113,7 @@ class EntryView : public QTreeWidget {
     void showHighlighted();
     // The user answers whether showing the entry may replace unsaved input;
     // on 是 the input is given up.
-    bool mayReplaceInput(QTreeWidgetItem* to) const;
+    bool mayReplaceInput(QTreeWidgetItem* to);
     // The highlight as it is now counts as what the window shows.
     void markShown();
     // The current entry and the selection as they are now are the place a
@@ -121,6 +130,7 @@ class EntryView : public QTreeWidget {
     int userEvents_ = 0;                 // nesting of the user's events being handled
     int program_ = 0;                    // nesting of the program's work inside them
     int moving_ = 0;                     // nesting of the program's moves made of several steps
+    bool keptInput_ = false;             // the pick being shown kept the input
     QPersistentModelIndex shown_;        // the entry the window shows
     QPersistentModelIndex placeCurrent_; // the current entry the user left
     QItemSelection placeSelection_;      // the selection the user left

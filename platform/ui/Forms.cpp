@@ -6,6 +6,7 @@
 #include "sys/System.h"
 
 #include <QCalendarWidget>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -22,6 +23,8 @@
 #include <QUrl>
 #include <QFileInfo>
 #include <deque>
+#include <iterator>
+#include <memory>
 #include <exception>
 
 namespace ui {
@@ -48,24 +51,93 @@ bool g_modalTest = false;
 struct QueuedDriver {
     QString window;
     modaltest::Driver driver;
+    std::vector<modaltest::Driver> turns; // the steps of a driver of the window's real loop
 };
 std::deque<QueuedDriver> g_drivers;
 std::vector<QString> g_modalShown;
 std::vector<QPointer<QWidget>> g_modalStack;
 std::vector<QPointer<QWidget>> g_instances;
 
-class CloseWatcher : public QObject {
+// Ends a modal window's loop when the window is closed: by close() (its
+// commands, the close box, Esc, Alt+F4), by the program hiding it, or by its
+// deletion. A minimize sends the window a hide of its own (spontaneous: the
+// window still counts as shown), which ends nothing.
+class LoopEnds : public QObject {
   public:
-    CloseWatcher(QEventLoop* loop) : loop_(loop) {}
+    LoopEnds(QWidget* w, QEventLoop* loop) : w_(w), loop_(loop) {
+        connect(w, &QObject::destroyed, loop, &QEventLoop::quit);
+        w->installEventFilter(this);
+    }
+    ~LoopEnds() override {
+        if (w_) w_->removeEventFilter(this);
+    }
+    LoopEnds(const LoopEnds&) = delete;
+    LoopEnds& operator=(const LoopEnds&) = delete;
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Hide || e->type() == QEvent::Close) {
-            if (e->type() == QEvent::Hide) loop_->quit();
-        }
+        if (e->type() == QEvent::Hide && w_ && !w_->isVisible()) loop_->quit();
         return false;
     }
 
   private:
+    QPointer<QWidget> w_;
     QEventLoop* loop_;
+};
+
+// Brings a modal window back from a minimize while a window it blocks is on
+// the screen (that window takes no input, with nothing there to show why),
+// and, when every window was minimized (the desktop shown, the main window
+// minimized), with the first of them that comes back.
+class ModalComesBack : public QObject {
+  public:
+    static constexpr const char* kName = "ModalComesBack";
+    explicit ModalComesBack(QWidget* w) : QObject(w), w_(w) {
+        setObjectName(QLatin1String(kName));
+        qApp->installEventFilter(this); // the window's own events and the other windows'
+    }
+    ~ModalComesBack() override { qApp->removeEventFilter(this); }
+    ModalComesBack(const ModalComesBack&) = delete;
+    ModalComesBack& operator=(const ModalComesBack&) = delete;
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        const QEvent::Type t = e->type();
+        if (t != QEvent::Hide && t != QEvent::Show && t != QEvent::WindowStateChange) return false;
+        if (w_->windowModality() == Qt::NonModal || !w_->isVisible() || !w_->isMinimized()) return false;
+        // it was minimized, or another window came back (or went)
+        if (o == w_ || (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())) bringBackLater();
+        return false;
+    }
+
+  private:
+    // A window on the screen that the modal window blocks.
+    bool blockedWindowShown() const {
+        for (QWidget* t : QApplication::topLevelWidgets()) {
+            if (t == w_ || !t->isVisible() || t->isMinimized()) continue;
+            const Qt::WindowType type = t->windowType();
+            if (type == Qt::Window || type == Qt::Dialog) return true;
+        }
+        return false;
+    }
+    // Decided once the window system's events of the moment are in (a
+    // desktop shown minimizes every window, one after another).
+    void bringBackLater() {
+        if (pending_) return;
+        pending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                pending_ = false;
+                if (w_->windowModality() == Qt::NonModal || !w_->isVisible() || !w_->isMinimized() ||
+                    !blockedWindowShown())
+                    return;
+                w_->setWindowState(w_->windowState() & ~Qt::WindowMinimized);
+                w_->raise();
+                w_->activateWindow();
+            },
+            Qt::QueuedConnection);
+    }
+
+    QWidget* w_;
+    bool pending_ = false;
 };
 } // namespace
 
@@ -77,7 +149,10 @@ bool Enabled() {
     return g_modalTest;
 }
 void QueueDriver(const QString& window, Driver d) {
-    g_drivers.push_back({window, std::move(d)});
+    g_drivers.push_back({window, std::move(d), {}});
+}
+void QueueLoopDriver(const QString& window, std::vector<Driver> turns) {
+    if (!turns.empty()) g_drivers.push_back({window, nullptr, std::move(turns)});
 }
 std::vector<QString> PendingDrivers() {
     std::vector<QString> windows;
@@ -97,21 +172,65 @@ void Reset() {
 }
 } // namespace modaltest
 
+void KeepModalOnScreen(QWidget* w) {
+    if (w && !w->findChild<QObject*>(QLatin1String(ModalComesBack::kName), Qt::FindDirectChildrenOnly))
+        new ModalComesBack(w);
+}
+
 bool IsShownModal(const QWidget* w) {
     for (auto& p : g_modalStack)
         if (p == w) return true;
     return false;
 }
 
+namespace {
+// The next of a loop driver's turns, called once the loop has taken what the
+// turn before caused (events posted meanwhile wait for the loop's next
+// pass). A loop that has ended takes no more turns; a driver that left the
+// window shown after its last turn (a failed test) has it closed.
+void nextTurn(QEventLoop* loop, QWidget* w, std::shared_ptr<std::deque<modaltest::Driver>> turns) {
+    QMetaObject::invokeMethod(
+        loop,
+        [loop, shown = QPointer<QWidget>(w), turns] {
+            if (!shown || turns->empty()) return;
+            const modaltest::Driver turn = std::move(turns->front());
+            turns->pop_front();
+            turn(shown);
+            if (shown && shown->isVisible() && !turns->empty()) nextTurn(loop, shown, turns);
+            if (turns->empty() && shown && shown->isVisible()) shown->close();
+            if (turns->empty() && shown && shown->isVisible()) shown->hide();
+        },
+        Qt::QueuedConnection);
+}
+
+// The window's own loop, as the program runs it: it returns once the window
+// is closed (ModalKeeper). The turns of a loop driver are taken inside it.
+void runModalLoop(QWidget* w, std::vector<modaltest::Driver> turns) {
+    PlaceUnplaced(w);
+    KeepModalOnScreen(w);
+    QEventLoop loop;
+    const LoopEnds ends(w, &loop);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    if (!turns.empty())
+        nextTurn(&loop, w,
+                 std::make_shared<std::deque<modaltest::Driver>>(std::make_move_iterator(turns.begin()),
+                                                                 std::make_move_iterator(turns.end())));
+    if (w->isVisible()) loop.exec(QEventLoop::DialogExec);
+}
+} // namespace
+
 void ShowModal(QWidget* w) {
     if (!w) return;
     QPointer<QWidget> guard(w);
     g_modalStack.push_back(guard);
-    if (g_modalTest) {
-        g_modalShown.push_back(w->objectName());
-        w->setWindowModality(Qt::ApplicationModal);
+    w->setWindowModality(Qt::ApplicationModal);
+    const bool driven = g_modalTest && !g_drivers.empty() && g_drivers.front().window == w->objectName();
+    if (g_modalTest) g_modalShown.push_back(w->objectName());
+    if (g_modalTest && !(driven && !g_drivers.front().turns.empty())) {
         w->show();
-        if (!g_drivers.empty() && g_drivers.front().window == w->objectName()) {
+        if (driven) {
             auto d = std::move(g_drivers.front().driver);
             g_drivers.pop_front();
             d(w);
@@ -119,21 +238,17 @@ void ShowModal(QWidget* w) {
         if (guard && guard->isVisible()) guard->close();
         if (guard && guard->isVisible()) guard->hide();
     } else {
-        w->setWindowModality(Qt::ApplicationModal);
-        PlaceUnplaced(w);
-        QEventLoop loop;
-        CloseWatcher watcher(&loop);
-        w->installEventFilter(&watcher);
-        w->show();
-        w->raise();
-        w->activateWindow();
-        if (w->isVisible()) loop.exec(QEventLoop::DialogExec);
-        if (guard) {
-            guard->removeEventFilter(&watcher);
-            guard->setWindowModality(Qt::NonModal);
+        std::vector<modaltest::Driver> turns;
+        if (driven) {
+            turns = std::move(g_drivers.front().turns);
+            g_drivers.pop_front();
         }
+        runModalLoop(w, std::move(turns));
     }
-    if (guard) guard->setWindowModality(Qt::NonModal);
+    // Qt takes a window's modality back only as it hides it: the windows it
+    // blocked take input again once it is closed. (Its loop ends only then,
+    // or when the program ends.)
+    if (guard && !guard->isVisible()) guard->setWindowModality(Qt::NonModal);
     std::erase_if(g_modalStack, [&](const QPointer<QWidget>& p) { return !p || p == guard; });
 }
 
@@ -145,10 +260,11 @@ void Register(QWidget* w) {
 }
 } // namespace detail
 
-void Unload(QWidget* w) {
-    if (!w) return;
-    w->hide();
+bool Unload(QWidget* w) {
+    if (!w) return true;
+    if (w->isVisible() && !w->close()) return false; // its question kept it open
     delete w;
+    return true;
 }
 
 void UnloadAll() {
@@ -219,7 +335,7 @@ bool AskBeforeQuitting() {
     for (const QPointer<ClosingAsks>& a : asking) {
         if (!a || !a->Window()->isVisible() || !a->Unsaved()) continue;
         QWidget* w = a->Window();
-        if (w->isMinimized()) w->showNormal();
+        if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized); // as it was
         w->raise();
         w->activateWindow();
         const BoxesOver over(w); // the question comes with the window it is about
@@ -405,17 +521,21 @@ void fitFileDialog(QFileDialog* d) {
 }
 
 // Sets up every standard dialog as it is shown: file dialogs get the
-// Chinese file list and their size, calendars start on Monday.
+// Chinese file list and their size, calendars start on Monday, and modal
+// dialogs come back from a minimize.
 class ChineseDialogs : public QObject {
   public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Polish) {
             if (auto* c = qobject_cast<QCalendarWidget*>(o)) c->setFirstDayOfWeek(Qt::Monday);
-        } else if (e->type() == QEvent::Show) {
+        } else if (e->type() == QEvent::Show && !e->spontaneous()) {
             // when shown: the dialog has restored its own sizes by then
             auto* d = qobject_cast<QFileDialog*>(o);
             if (d && !d->proxyModel()) fitFileDialog(d);
+            // a modal dialog (a message box, a file dialog) is not lost to a minimize
+            auto* dialog = qobject_cast<QDialog*>(o);
+            if (dialog && dialog->isModal()) KeepModalOnScreen(dialog);
         }
         return false;
     }

@@ -40,13 +40,22 @@ void CenterOnScreen(QWidget* w);
 void PlaceUnplaced(QWidget* w);
 
 // ---- modal windows -----------------------------------------------------------
-// Shows w as a modal window and returns when it is closed or hidden.
+// Shows w as a modal window and returns when it is closed (close(): its
+// commands, the close box, Esc, Alt+F4; or hidden or deleted by the
+// program). A minimize ends nothing: the window comes back while the windows
+// it blocks are on the screen, and they stay blocked until it is closed.
 // In test mode it is shown without a nested event loop: the next queued
 // driver, when it is queued for this window, is called with the window (to
-// set controls and press buttons), and the window is hidden afterwards if the
-// driver left it open. A driver queued for another window stays queued.
+// set controls and press buttons), and the window is closed afterwards if the
+// driver left it open. A driver queued for another window stays queued. A
+// loop driver (QueueLoopDriver) runs the window's real loop instead, and
+// takes its turns inside it.
 void ShowModal(QWidget* w);
 bool IsShownModal(const QWidget* w);
+// Makes a modal window come back from a minimize while a window it blocks is
+// on the screen, or with the first of them restored when they were all
+// minimized (ShowModal and every modal standard dialog do it).
+void KeepModalOnScreen(QWidget* w);
 
 namespace modaltest {
 using Driver = std::function<void(QWidget*)>;
@@ -54,6 +63,11 @@ void Enable(bool on = true);
 bool Enabled();
 // Queues a driver for the modal window whose objectName is window.
 void QueueDriver(const QString& window, Driver d);
+// Queues a driver of the window's real loop, in turns: each is called in a
+// pass of the loop of its own, once the loop has taken what the turn before
+// caused, so a loop that ends early takes no more turns. The window ends
+// only as it ends in the program: the last turn closes it.
+void QueueLoopDriver(const QString& window, std::vector<Driver> turns);
 // The windows of the drivers queued and not yet taken (a test ends with none).
 std::vector<QString> PendingDrivers();
 // Names (objectName) of the windows shown modally, in order.
@@ -78,7 +92,9 @@ template <class T> T& Instance() {
     return *p;
 }
 // Unloads the window: deletes it so that the next Instance() loads it anew.
-void Unload(QWidget* w);
+// A window still shown is closed first, through close(), so that its
+// question runs; false (the window kept, shown) when it declined to close.
+bool Unload(QWidget* w);
 // Unloads every window made through Instance() (used at exit and by tests).
 void UnloadAll();
 

@@ -264,10 +264,12 @@ void frmAuto::Cmdok_Click() {
         QTimer::singleShot(WaitMs, &pause, &QEventLoop::quit);
         pause.exec();
     }
+    if (RunStartHook) RunStartHook();
     RunInputs in;
     in.xnId = xnId;
     in.xn = S_Xn;
     in.xq = S_Xq;
+    in.name = S_PkName;
     in.where = State.RangeWhere;
     in.options = options();
     in.mode = Mode;

@@ -58,8 +58,10 @@ class frmAuto : public QWidget {
     const FailureListModel* FailureModel() const { return failureModel_; }
 
     // For tests and measurements: called at every point where a run processes events;
+    // called when the wait of 开始排课 has ended, just before the run starts;
     // the wait of 开始排课 before the run starts; the way the run reads the timetable.
     std::function<void()> RunEventsHook;
+    std::function<void()> RunStartHook;
     int WaitMs = 500;
     TimetableMode Mode = TimetableMode::Memory;
 

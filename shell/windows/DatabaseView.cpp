@@ -20,13 +20,18 @@ bool ShownMark::Moved() {
     return !taken_ || !(Cnn.Changes() == changes_) || !(CurrentModelKey() == model_);
 }
 
-bool DatabaseView::Follow() {
+bool DatabaseView::Behind() {
     if (!mark_.Moved()) return false;
     // taken before reading: a write another program commits while the load
     // reads moves the mark again, and a load that fails half-way is not
     // repeated at every activation
     mark_.Take();
     ++g_followReloads;
+    return true;
+}
+
+bool DatabaseView::Follow() {
+    if (!Behind()) return false;
     Reload();
     return true;
 }

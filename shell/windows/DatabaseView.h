@@ -38,6 +38,10 @@ class DatabaseView : public ui::FollowingWindow {
     // for) reads the database: a write that lands while it reads moves the
     // mark again and is caught at the next activation.
     void Loading() { mark_.Take(); }
+    // True when a row was written or another model became current since the
+    // last load: the mark is taken anew and the reload counted, and the
+    // caller loads again now (Follow does it with Reload).
+    bool Behind();
     bool Follow() override;
 
   private:

@@ -49,7 +49,9 @@ void TabbedWindow::SetPage(int page) {
 }
 
 void ShowModeless(QWidget* w) {
-    if (w->isMinimized()) w->showNormal();
+    // a minimized window comes back as it stood before: maximized, full
+    // screen or normal (the window keeps that state while it is minimized)
+    if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
     ui::PlaceUnplaced(w);
     const bool shown = w->isVisible();
     if (!shown) focusStart(w);

@@ -51,8 +51,9 @@ void OpenOnPage(QWidget* w, int page);
 // procedure. w must implement TabbedWindow.
 void OpenPageOnly(QWidget* w, int page);
 // Shows a window modeless and brings it to the front (a loaded window is
-// shown again as it was; one that follows the database catches up first). A
-// tabbed window shown anew has the focus on its page's start control.
+// shown again as it was, a minimized one in the state it had before it was
+// minimized; one that follows the database catches up first). A tabbed
+// window shown anew has the focus on its page's start control.
 void ShowModeless(QWidget* w);
 
 // Registers the command of a tabbed window opened on a page: the guard when

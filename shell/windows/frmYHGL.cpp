@@ -214,6 +214,9 @@ void frmYHGL::apply(const sys::Status& r) {
         txtclear();
         form_.Mark(); // saved
         GetInfo();
+        // the form is empty again, ready for the next user: what is typed
+        // now is that user's name
+        txtYHXM->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <functional>
 #include <gtest/gtest.h>
 
 void RegisterConstraintsCommands();
@@ -61,6 +62,27 @@ class ConstraintsTest : public testdb::SchoolTest {
     QString Text(const QString& sql, const db::Params& p = {}) { return Cnn.Scalar(sql, p).toString(); }
     // Runs the deletes of closed windows.
     static void Settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    // Another program on the file: a second connection of its own.
+    void InOtherProgram(const std::function<void(db::Connection&)>& work) {
+        db::Connection second;
+        second.Open(db::Connection::MakeConnectionString(dbPath(), testdb::kPassword));
+        work(second);
+        second.Close();
+    }
+    // Deletes a record, in this program or in another one, keeping a copy
+    // that Restore puts back.
+    void Delete(const QString& table, const QString& id, bool otherProgram) {
+        Cnn.Execute(QStringLiteral("create temp table kept as select * from %1 where id=?").arg(table), {id});
+        const QString sql = QStringLiteral("delete from %1 where id=?").arg(table);
+        if (otherProgram)
+            InOtherProgram([&](db::Connection& c) { c.Execute(sql, {id}); });
+        else
+            Cnn.Execute(sql, {id});
+    }
+    void Restore(const QString& table) {
+        Cnn.Execute(QStringLiteral("insert into %1 select * from kept").arg(table));
+        Cnn.Execute("drop table kept");
+    }
     static QStringList Messages() {
         QStringList out;
         for (const ui::MsgRecord& r : ui::msgtest::Shown())

@@ -31,26 +31,6 @@ class Gone : public ConstraintsTest {
         plan = AddPlan(math, c1, zhao, 4);
         other = AddPlan(chinese, c2, li, 4);
     }
-    // Deletes a record, keeping a copy that Restore puts back.
-    void Delete(const QString& table, const QString& id, bool otherProgram) {
-        Cnn.Execute(QStringLiteral("create temp table kept as select * from %1 where id=?").arg(table), {id});
-        const QString sql = QStringLiteral("delete from %1 where id=?").arg(table);
-        if (otherProgram)
-            InOtherProgram([&](db::Connection& c) { c.Execute(sql, {id}); });
-        else
-            Cnn.Execute(sql, {id});
-    }
-    void Restore(const QString& table) {
-        Cnn.Execute(QStringLiteral("insert into %1 select * from kept").arg(table));
-        Cnn.Execute("drop table kept");
-    }
-    // Another program on the file.
-    void InOtherProgram(const std::function<void(db::Connection&)>& work) {
-        db::Connection second;
-        second.Open(db::Connection::MakeConnectionString(dbPath(), testdb::kPassword));
-        work(second);
-        second.Close();
-    }
     static ui::ListItem* row(ui::ListView* l, const QString& id) {
         for (int i = 0; i < l->Count(); ++i)
             if (ui::ListView::TagText(l->Item(i)) == id) return l->Item(i);

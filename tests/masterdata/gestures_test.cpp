@@ -8,6 +8,7 @@
 #include "shell/Commands.h"
 #include "shell/Globals.h"
 #include "shell/windows/ListFill.h"
+#include "tests/masterdata/TwoPrograms.h"
 #include "tests/support/Gestures.h"
 #include "tests/support/Headings.h"
 #include "tests/support/TestDb.h"
@@ -59,15 +60,7 @@ class Gestures : public testdb::DbTest {
         RegisterMasterdataCommands();
     }
     // The window a command opened, at a usual screen size, made the active one.
-    template <class W> W& open(const char* command) {
-        EXPECT_TRUE(RunCommand(QString::fromLatin1(command))) << command;
-        W& w = ui::Instance<W>();
-        w.showNormal();
-        w.resize(1280, 800);
-        QCoreApplication::processEvents();
-        gesture::Activate(&w);
-        return w;
-    }
+    template <class W> W& open(const char* command) { return mdtest::OpenedAtUsualSize<W>(command); }
     static QStringList column(const ListView* l, int c) {
         QStringList r;
         for (int i = 0; i < l->Count(); ++i)

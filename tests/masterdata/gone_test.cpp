@@ -11,7 +11,9 @@
 #include "masterdata/windows/frmJxjh.h"
 #include "shell/Commands.h"
 #include "shell/Globals.h"
+#include "shell/windows/ListFill.h"
 #include "db/Write.h"
+#include "tests/masterdata/TwoPrograms.h"
 #include "tests/support/TestDb.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
@@ -24,26 +26,11 @@ using ui::ListView;
 
 namespace {
 
-class Gone : public testdb::DbTest {
+class Gone : public mdtest::TwoPrograms {
   protected:
-    void SetUp() override {
-        testdb::DbTest::SetUp();
-        other.Open(db::Connection::MakeConnectionString(dbPath(), testdb::kPassword));
-        ClearCommands();
-        RegisterMasterdataCommands();
-        S_Xn = "2026-2027";
-        S_Xq = "1";
-        S_PkName = "甲";
-    }
-    void TearDown() override {
-        other.Close();
-        DbTest::TearDown();
-    }
     // The school as every run starts with it.
     void seed() {
-        for (const char* t : {"dm_zwjb", "dm_zc", "dm_jyz", "dm_jb", "dm_fl", "info_js", "info_kc", "info_bj",
-                              "info_jxjh", "sz_xn"})
-            Cnn.Execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        emptySchool();
         for (const char* v : {"('{zw1}', '普通教师')", "('{zw2}', '校长')"})
             Cnn.Execute(QStringLiteral("insert into dm_zwjb values %1").arg(QString::fromUtf8(v)));
         Cnn.Execute("insert into dm_zc values ('{zc}', '教授')");
@@ -67,9 +54,6 @@ class Gone : public testdb::DbTest {
         ASSERT_EQ(
             other.Execute(QStringLiteral("delete from %1 where id = ?").arg(QLatin1String(table)), {id}), 1);
     }
-    QString scalar(const char* sql, const db::Params& p = {}) {
-        return Cnn.Scalar(QString::fromUtf8(sql), p).toString();
-    }
     static QStringList texts(const ListView* l) {
         QStringList r;
         for (int i = 0; i < l->Count(); ++i)
@@ -90,8 +74,6 @@ class Gone : public testdb::DbTest {
         }
         return r;
     }
-
-    db::Connection other;
 };
 
 frmJbxx& jbxx(const char* command) {
@@ -211,7 +193,12 @@ TEST_F(Gone, ASaveOntoARecordDeletedElsewhereWritesNothingAndSaysWhich) {
          },
          "职务级别“校长”", [&] { return texts(ui::Instance<frmDmxx>().lstZwJb).contains("校长"); },
          [&] { return !scalar("select id from dm_zwjb where id = '{zw2}'").isEmpty(); },
-         [] { return ui::Instance<frmDmxx>().txtZwJb->text() == "校长"; },
+         // nothing was typed: the box, which only showed the value gone, is
+         // cleared with 添加新记录 highlighted
+         [] {
+             const frmDmxx& f = ui::Instance<frmDmxx>();
+             return f.txtZwJb->text().isEmpty() && IsPlaceholder(f.lstZwJb->SelectedItem());
+         },
          [&] { return scalar("select count(*) from dm_zwjb where id = '{zw2}'") == "0"; }},
         {"教学计划 确定 on a plan row",
          [&] {

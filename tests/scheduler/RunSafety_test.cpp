@@ -8,6 +8,8 @@
 #include "tests/support/FullDisk.h"
 
 #include "scheduler/RunLock.h"
+#include "db/Write.h"
+#include "school/Model.h"
 #include "sys/System.h"
 
 #include <QCoreApplication>
@@ -413,6 +415,66 @@ TEST_F(SafetyTest, AFileReplacedDuringTheRunsCommitSaysTheResultsAreNotInIt) {
         else
             EXPECT_EQ(Outside(path)->Scalar("select count(*) from kcb").toInt(), 0);
     }
+    Cnn.Open(db::Connection::MakeConnectionString(dbPath(), testdb::kPassword));
+}
+
+// Nothing is shown while the run holds the file: a run that an error ends
+// after its start, or that finds its model deleted by another program, tells
+// it once its transaction has ended, and another program then writes at
+// once. A model deleted since the window showed it gets nothing written.
+TEST_F(SafetyTest, ErrorsAreShownOnlyOnceTheFileIsFree) {
+    const QStringList before = Scheduled();
+    const QString pkName = S_PkName;
+    struct Case {
+        const char* what;
+        std::function<void(db::Connection&)> meanwhile; // another program, before the run
+        QString error;                                  // what the run shows
+        bool timetableKept;                             // the timetable as before the run
+    };
+    const Case cases[] = {
+        {"the work list's table missing", [](db::Connection& c) { c.Execute("drop table tem_jxjh"); },
+         "数据库中缺少数据表“tem_jxjh”", false},
+        {"the model deleted", [this](db::Connection& c) { c.Execute("delete from sz_xn where id=?", {xn}); },
+         db::GoneText(school::ModelName({S_Xn, S_Xq, pkName})), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // a copy of the file as it was after the first run
+        Cnn.Close();
+        const QString path = dir() + "/" + c.what;
+        ASSERT_TRUE(QFile::copy(dbPath(), path));
+        Cnn.Open(db::Connection::MakeConnectionString(path, testdb::kPassword));
+        auto other = Outside(path);
+        c.meanwhile(*other);
+        other->SetBusyTimeout(0);
+        struct Watched : RunReport {
+            db::Connection* other = nullptr;
+            QStringList written; // "yes" when the other program could write as the box came
+            void ShowError(const QString& text) override {
+                RunReport::ShowError(text);
+                try {
+                    other->Execute("insert into dm_jb (id, 级别) values ('the other program', 'x')");
+                    other->Execute("delete from dm_jb where id='the other program'");
+                    written << "yes";
+                } catch (const std::exception& e) {
+                    written << QString::fromUtf8(e.what());
+                }
+            }
+        } watched;
+        watched.other = other.get();
+        RunSchedule(Cnn, Inputs(), state, watched, random);
+        ASSERT_EQ(watched.Errors().size(), 1) << watched.Errors().join('\n').toStdString();
+        EXPECT_TRUE(watched.Errors()[0].contains(c.error)) << watched.Errors()[0].toStdString();
+        EXPECT_EQ(watched.written, QStringList{"yes"});
+        EXPECT_FALSE(Cnn.InTransaction());
+        EXPECT_TRUE(TraceTexts(watched).filter("自动排课工作完成").isEmpty());
+        if (c.timetableKept) {
+            EXPECT_EQ(Timetable(*other), before);
+        }
+        EXPECT_TRUE(state.IsIdle);
+        EXPECT_TRUE(watched.ControlsEnabled());
+    }
+    Cnn.Close();
     Cnn.Open(db::Connection::MakeConnectionString(dbPath(), testdb::kPassword));
 }
 

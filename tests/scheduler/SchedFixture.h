@@ -71,6 +71,7 @@ class SchedTest : public testdb::SchoolTest {
         in.xnId = xn;
         in.xn = S_Xn;
         in.xq = S_Xq;
+        in.name = S_PkName;
         in.now = [] { return QDateTime(QDate(2026, 9, 1), QTime(8, 5, 9)); };
         in.seconds = [this] { return clock += 1.0; };
         return in;

@@ -10,6 +10,8 @@
 #include "shell/windows/frmFind.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
+#include "db/Write.h"
+#include "school/Model.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -188,6 +190,42 @@ TEST_F(AutoWindow, RunRefusedWhileAnotherRunsOnTheFile) {
         for (QWidget* w : Others(f))
             EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
         EXPECT_FALSE(QFile::exists(dir() + "/rz.txt"));
+    });
+    EXPECT_TRUE(ran);
+}
+
+// Another program deletes the model between 开始排课 and the run: the run
+// finds it gone inside its transaction, writes nothing (its 重新排课 delete
+// included) and says so by name under 警告; never 自动排课工作完成.
+TEST_F(AutoWindow, AModelDeletedAfterTheClickGetsNothingWritten) {
+    bool ran = false;
+    Open([&](frmAuto& f) {
+        ran = true;
+        // the same run on a model that is there succeeds, as before
+        QTest::mouseClick(f.Cmdok, Qt::LeftButton);
+        ASSERT_EQ(Placed(keyRows) + Placed(plainRows), 32);
+        ASSERT_TRUE(ui::msgtest::Shown().empty()) << ui::msgtest::LastText().toStdString();
+        const QString timetable =
+            Cnn.Scalar("select group_concat(id) from (select id from kcb order by id)").toString();
+
+        db::Connection other;
+        other.Open(db::Connection::MakeConnectionString(dbPath(), testdb::kPassword));
+        f.RunStartHook = [&] { other.Execute("delete from sz_xn where id=?", {xn}); };
+        QTest::mouseClick(f.Cmdok, Qt::LeftButton);
+        ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
+        EXPECT_EQ(ui::msgtest::Shown()[0].title, "警告");
+        EXPECT_EQ(ui::msgtest::Shown()[0].text, db::GoneText(school::ModelName({S_Xn, S_Xq, S_PkName})));
+        EXPECT_EQ(other.Scalar("select group_concat(id) from (select id from kcb order by id)").toString(),
+                  timetable);
+        const int rows = f.lstinfo->model()->rowCount();
+        ASSERT_GT(rows, 0);
+        EXPECT_EQ(f.TraceModel()->Text(rows - 1), ui::msgtest::Shown()[0].text);
+        for (int i = 0; i < rows; ++i)
+            EXPECT_FALSE(f.TraceModel()->Text(i).startsWith("自动排课工作完成"));
+        EXPECT_TRUE(f.State.IsIdle);
+        for (QWidget* w : Others(f))
+            EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+        f.RunStartHook = nullptr;
     });
     EXPECT_TRUE(ran);
 }

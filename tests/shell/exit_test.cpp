@@ -180,4 +180,59 @@ TEST_F(ProgramEnd, EveryEndOfAProgramClosesTheFile) {
     }
 }
 
+// A program of its own on the file that saves a row, says so, and ends when
+// the parent says "go" (as every program of a desktop session does when the
+// session ends).
+TEST(ProgramEndChild, SavesAndEndsWhenTold) {
+    const QString path = qEnvironmentVariable("TOLVANE_TOGETHER_CHILD_DB");
+    if (path.isEmpty())
+        GTEST_SKIP() << "runs only as the child of ProgramEnd.ProgramsEndingTogetherLeaveTheFileAlone";
+    Cnn.Open(db::Connection::MakeConnectionString(path, testdb::kPassword));
+    Cnn.Execute("insert into dm_jb (id, 级别) values (?, ?)",
+                {qEnvironmentVariable("TOLVANE_TOGETHER_CHILD_ROW"), QStringLiteral("高中")});
+    std::printf("saved\n");
+    std::fflush(stdout);
+    char go[8] = {};
+    if (std::fgets(go, sizeof go, stdin)) ExitProgram();
+    ADD_FAILURE() << "no word to end";
+}
+
+// Two programs on one file that end at the same moment: the last one to end
+// copies the log into the file and removes it, whichever that is, every time.
+TEST_F(ProgramEnd, ProgramsEndingTogetherLeaveTheFileAlone) {
+    Cnn.Close(); // only the two children are on the file
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        QProcess a, b;
+        int n = 0;
+        for (QProcess* child : {&a, &b}) {
+            ASSERT_TRUE(
+                childtest::Start(*child, "ProgramEndChild.SavesAndEndsWhenTold",
+                                 {{"TOLVANE_TOGETHER_CHILD_DB", dbPath()},
+                                  {"TOLVANE_TOGETHER_CHILD_ROW", QString("r%1-%2").arg(round).arg(++n)}}));
+        }
+        for (QProcess* child : {&a, &b})
+            ASSERT_TRUE(childtest::ReadUntil(*child, [](const QByteArray& o) {
+                            return o.contains("saved\n");
+                        }).contains("saved\n"));
+        // both told at once
+        a.write("go\n");
+        b.write("go\n");
+        a.waitForBytesWritten();
+        b.waitForBytesWritten();
+        for (QProcess* child : {&a, &b}) {
+            ASSERT_TRUE(child->waitForFinished(120000));
+            EXPECT_EQ(child->exitCode(), 0);
+        }
+        expectFileAlone();
+        if (QFile::exists(dbPath() + "-wal")) break; // once is enough to tell
+    }
+    // the file alone holds every row the programs saved
+    ASSERT_TRUE(QDir().mkpath(dir() + "/copy"));
+    ASSERT_TRUE(QFile::copy(dbPath(), dir() + "/copy/qv_nb"));
+    db::Connection c;
+    c.Open(db::Connection::MakeConnectionString(dir() + "/copy/qv_nb", testdb::kPassword));
+    EXPECT_EQ(c.Scalar("select count(*) from dm_jb where id like 'r%'").toInt(), 16);
+}
+
 } // namespace

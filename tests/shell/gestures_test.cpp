@@ -4,6 +4,7 @@
 // double click; 选择排课模型's double click; 用户管理's node click;
 // 填写计划's row click.
 #include "tests/support/TestDb.h"
+#include "tests/shell/ListShown.h"
 
 #include "shell/Globals.h"
 #include "shell/windows/ShellCommands.h"
@@ -27,20 +28,6 @@
 namespace {
 
 using gesture::Activate;
-
-QStringList column(const ui::ListView* l, int c) {
-    QStringList t;
-    for (int i = 0; i < l->Count(); ++i)
-        t << l->Item(i)->text(c);
-    return t;
-}
-
-QList<bool> ticks(const ui::ListView* l) {
-    QList<bool> t;
-    for (int i = 0; i < l->Count(); ++i)
-        t << ui::ListView::Checked(l->Item(i));
-    return t;
-}
 
 QTreeWidgetItem* find(QTreeWidget* v, const QString& text) {
     for (QTreeWidgetItemIterator it(v); *it; ++it)
@@ -73,30 +60,30 @@ TEST_F(Gestures, TheRightsListSortsByAHeadingClick) {
     Activate(&f);
     f.TV->expandAll();
     gesture::ClickRow(f.TV, find(f.TV, "a"));
-    ASSERT_EQ(column(f.lstinfo, 0), (QStringList{"张", "李", "王"}));
+    ASSERT_EQ(listshown::Column(f.lstinfo, 0), (QStringList{"张", "李", "王"}));
     gesture::ClickCheckBox(f.lstinfo, f.lstinfo->Item(0)); // 张 ticked
     gesture::ClickHeading(f.lstinfo, 0);
-    EXPECT_EQ(column(f.lstinfo, 0), (QStringList{"李", "王", "张"}));
-    EXPECT_EQ(ticks(f.lstinfo), (QList<bool>{false, false, true}));
+    EXPECT_EQ(listshown::Column(f.lstinfo, 0), (QStringList{"李", "王", "张"}));
+    EXPECT_EQ(listshown::Ticks(f.lstinfo), (QList<bool>{false, false, true}));
     EXPECT_TRUE(f.lstinfo->header()->isSortIndicatorShown());
     EXPECT_EQ(f.lstinfo->header()->sortIndicatorSection(), 0);
     gesture::ClickHeading(f.lstinfo, 0);
-    EXPECT_EQ(column(f.lstinfo, 0), (QStringList{"张", "王", "李"}));
+    EXPECT_EQ(listshown::Column(f.lstinfo, 0), (QStringList{"张", "王", "李"}));
     gesture::ClickHeading(f.lstinfo, 1); // 权限内容
-    EXPECT_EQ(column(f.lstinfo, 1), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(listshown::Column(f.lstinfo, 1), (QStringList{"1", "2", "3"}));
     gesture::ClickHeading(f.lstinfo, 1);
-    EXPECT_EQ(column(f.lstinfo, 1), (QStringList{"3", "2", "1"}));
+    EXPECT_EQ(listshown::Column(f.lstinfo, 1), (QStringList{"3", "2", "1"}));
     EXPECT_EQ(f.lstinfo->header()->sortIndicatorSection(), 1);
     EXPECT_TRUE(headings::AllWhole(f.lstinfo));
     // another user's rights come in the order the heading shows (张's tick
     // given up first), and so do the rights listed after 刷新
     ui::msgtest::QueueAnswer(ui::vbYes);
     gesture::ClickRow(f.TV, find(f.TV, "b"));
-    EXPECT_EQ(column(f.lstinfo, 1), (QStringList{"3", "2", "1"}));
+    EXPECT_EQ(listshown::Column(f.lstinfo, 1), (QStringList{"3", "2", "1"}));
     QTest::keyClick(&f, Qt::Key_F5);
     f.TV->expandAll();
     gesture::ClickRow(f.TV, find(f.TV, "a"));
-    EXPECT_EQ(column(f.lstinfo, 1), (QStringList{"3", "2", "1"}));
+    EXPECT_EQ(listshown::Column(f.lstinfo, 1), (QStringList{"3", "2", "1"}));
     EXPECT_TRUE(headings::SortedAsMarked(f.lstinfo));
     EXPECT_EQ(f.lstinfo->header()->sortIndicatorSection(), 1);
     QApplication::processEvents(); // the columns fitted to the rows
@@ -110,12 +97,12 @@ TEST_F(Gestures, ACheckBoxClickTicksARight) {
     Activate(&f);
     f.TV->expandAll();
     gesture::ClickRow(f.TV, find(f.TV, "b"));
-    ASSERT_EQ(ticks(f.lstinfo), (QList<bool>{false, false, false}));
+    ASSERT_EQ(listshown::Ticks(f.lstinfo), (QList<bool>{false, false, false}));
     gesture::ClickCheckBox(f.lstinfo, f.lstinfo->Item(1));
-    EXPECT_EQ(ticks(f.lstinfo), (QList<bool>{false, true, false}));
+    EXPECT_EQ(listshown::Ticks(f.lstinfo), (QList<bool>{false, true, false}));
     gesture::ClickCheckBox(f.lstinfo, f.lstinfo->Item(2));
     gesture::ClickCheckBox(f.lstinfo, f.lstinfo->Item(2));
-    EXPECT_EQ(ticks(f.lstinfo), (QList<bool>{false, true, false}));
+    EXPECT_EQ(listshown::Ticks(f.lstinfo), (QList<bool>{false, true, false}));
     ui::msgtest::Clear();
     QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(ui::msgtest::LastText(), "保存完毕!");
@@ -137,23 +124,23 @@ TEST_F(Gestures, TheUserTreeAnswersItsExpandMarkAndNodeClicksAndTheListItsDouble
     gesture::ClickExpandMark(f.TV, module);
     EXPECT_TRUE(module->isExpanded());
     EXPECT_EQ(f.TV->currentItem(), module);
-    EXPECT_EQ(column(f.lstinfo, 0), (QStringList{"管理员", "普通用户", "普通用户"}));
+    EXPECT_EQ(listshown::Column(f.lstinfo, 0), (QStringList{"管理员", "普通用户", "普通用户"}));
     QTreeWidgetItem* role = find(f.TV, "普通用户");
     gesture::ClickExpandMark(f.TV, role);
     EXPECT_TRUE(role->isExpanded());
     EXPECT_EQ(f.TV->currentItem(), role);
-    EXPECT_EQ(column(f.lstinfo, 0), (QStringList{"a", "b"}));
+    EXPECT_EQ(listshown::Column(f.lstinfo, 0), (QStringList{"a", "b"}));
     // a click on a node lists it
     gesture::ClickRow(f.TV, find(f.TV, "管理员"));
-    EXPECT_EQ(column(f.lstinfo, 0), (QStringList{"root"}));
+    EXPECT_EQ(listshown::Column(f.lstinfo, 0), (QStringList{"root"}));
     gesture::ClickRow(f.TV, module);
     // a double click on a row opens the node it stands for
     gesture::DoubleClick(f.lstinfo, f.lstinfo->Item(2));
     EXPECT_EQ(f.TV->currentItem(), role);
-    EXPECT_EQ(column(f.lstinfo, 0), (QStringList{"a", "b"}));
+    EXPECT_EQ(listshown::Column(f.lstinfo, 0), (QStringList{"a", "b"}));
     gesture::DoubleClick(f.lstinfo, f.lstinfo->Item(1));
     EXPECT_EQ(f.TV->currentItem(), find(f.TV, "b"));
-    EXPECT_EQ(column(f.lstinfo, 0), (QStringList{"张", "李", "王"}));
+    EXPECT_EQ(listshown::Column(f.lstinfo, 0), (QStringList{"张", "李", "王"}));
 }
 
 // 用户管理: a click on a node lists its users and shows the first of them.
@@ -161,11 +148,11 @@ TEST_F(Gestures, TheUserManagersNodeClickListsItsUsers) {
     frmYHGL& f = ui::Instance<frmYHGL>();
     Activate(&f);
     gesture::ClickRow(f.TV, f.TV->topLevelItem(0));
-    EXPECT_EQ(column(f.lstUserXI, 1), (QStringList{"root", "a", "b"}));
+    EXPECT_EQ(listshown::Column(f.lstUserXI, 1), (QStringList{"root", "a", "b"}));
     EXPECT_EQ(f.txtYHXM->text(), "root");
     f.TV->expandAll();
     gesture::ClickRow(f.TV, find(f.TV, "普通用户"));
-    EXPECT_EQ(column(f.lstUserXI, 1), (QStringList{"a", "b"}));
+    EXPECT_EQ(listshown::Column(f.lstUserXI, 1), (QStringList{"a", "b"}));
     EXPECT_EQ(f.txtYHXM->text(), "a");
     gesture::ClickRow(f.lstUserXI, f.lstUserXI->Item(1));
     EXPECT_EQ(f.txtYHXM->text(), "b");

@@ -208,10 +208,12 @@ TEST_F(Models, DeleteTakesTheSelectedModelByIdAmongEqualNames) {
 }
 
 // Another program deletes the model while the question to change it is open
-// (the confirmation is the moment), or before 确定 or 删除: the write finds
-// it gone in its transaction, writes nothing and says so naming the model
-// as shown. A model still there is written as before. Another program
-// storing the same names while the question is open is refused likewise.
+// (the confirmation is the moment: after the check before the question, before
+// the write), or before 确定 or 删除: the write finds it gone in its
+// transaction, writes nothing and says so naming the model as shown. A model
+// still there is written as before. Another program storing the same names
+// while the question is open is refused likewise; when it also deleted the
+// model, what is said is that the model is gone.
 TEST_F(Models, AWriteOnAModelGoneMeanwhileWritesNothingAndSaysSo) {
     db::Connection other; // a second program on the file
     other.Open(db::Connection::MakeConnectionString(dbPath(), testdb::kPassword));
@@ -220,13 +222,14 @@ TEST_F(Models, AWriteOnAModelGoneMeanwhileWritesNothingAndSaysSo) {
     const QString gone = db::GoneText(shown);
     struct Case {
         const char* what;
-        bool deleteBefore, deleteAtQuestion;
+        bool deleteBefore, deleteAtQuestion, namesTakenAtQuestion;
         QString message;
         bool gone;
     } cases[] = {
-        {"deleted while the question was open", false, true, gone, true},
-        {"deleted before 确定: said at once, not asked", true, false, gone, true},
-        {"still there", false, false, "更新成功", false},
+        {"deleted while the question was open", false, true, false, gone, true},
+        {"deleted and its new names taken while the question was open", false, true, true, gone, true},
+        {"deleted before 确定: said at once, not asked", true, false, false, gone, true},
+        {"still there", false, false, false, "更新成功", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -239,13 +242,16 @@ TEST_F(Models, AWriteOnAModelGoneMeanwhileWritesNothingAndSaysSo) {
             [&] {
                 ++asked;
                 if (c.deleteAtQuestion) other.Execute("delete from sz_xn where id = '{a}'");
+                if (c.namesTakenAtQuestion)
+                    other.Execute("insert into sz_xn values ('{b}', '2026-2027', '1', '2027春季改', "
+                                  "'2026-09-01', '2027-01-20')");
                 return true;
             },
             shown);
         EXPECT_EQ(r.message(), c.message);
         EXPECT_EQ(r.gone(), c.gone);
         EXPECT_EQ(asked, c.deleteBefore ? 0 : 1);
-        EXPECT_EQ(count("排课名称 = '2027春季改'"), c.gone ? 0 : 1);
+        EXPECT_EQ(count("排课名称 = '2027春季改'"), c.namesTakenAtQuestion ? 1 : c.gone ? 0 : 1);
         EXPECT_EQ(count("id = '{a}'"), c.gone ? 0 : 1);
     }
 

@@ -1,6 +1,7 @@
 // The rights editor: the user tree, the right items with a user's grants,
 // saving, clearing and importing right items, and the 用户管理 command.
 #include "tests/support/TestDb.h"
+#include "tests/shell/ListShown.h"
 #include "tests/support/CloseBox.h"
 #include "shell/windows/ShellCommands.h"
 
@@ -48,18 +49,6 @@ int64_t ClearGrantsCount(const db::Variant& user) {
     const sys::Result<int64_t> cleared = rights::ClearGrants(Cnn, {user, "user"});
     EXPECT_TRUE(cleared.ok()) << cleared.message().toStdString();
     return cleared.ok() ? cleared.value() : -1;
-}
-QStringList texts(const ui::ListView* l) {
-    QStringList t;
-    for (int i = 0; i < l->Count(); ++i)
-        t << ui::ListView::Text(l->Item(i));
-    return t;
-}
-QList<bool> ticks(const ui::ListView* l) {
-    QList<bool> t;
-    for (int i = 0; i < l->Count(); ++i)
-        t << ui::ListView::Checked(l->Item(i));
-    return t;
 }
 void clickTbar(frmSetUser& f, const QString& caption) {
     for (QAction* a : f.Tbar->actions())
@@ -119,18 +108,18 @@ TEST_F(RightsEditor, TreeAndNodeListings) {
 
     // a module node lists its users' roles, one item per user
     select(f, mod);
-    EXPECT_EQ(texts(f.lstinfo), QStringList({"管理员", "普通用户", "普通用户", "普通用户"}));
+    EXPECT_EQ(listshown::Column(f.lstinfo), QStringList({"管理员", "普通用户", "普通用户", "普通用户"}));
     // opening a role item selects the role node and lists its users
     f.lstinfo->SetSelectedItem(f.lstinfo->Item(1));
     f.lstinfo_DblClick();
     EXPECT_EQ(f.TV->currentItem(), mod->child(1));
-    EXPECT_EQ(texts(f.lstinfo), QStringList({"a", "b", "c"}));
+    EXPECT_EQ(listshown::Column(f.lstinfo), QStringList({"a", "b", "c"}));
     EXPECT_TRUE(f.Mopen->isEnabled());
     // opening a user item lists the user's rights and switches 打开 off
     f.lstinfo->SetSelectedItem(f.lstinfo->Item(1));
     f.Mopen->trigger();
     EXPECT_EQ(f.TV->currentItem()->text(0), "b");
-    EXPECT_EQ(texts(f.lstinfo), QStringList({"用户管理", "自动排课", "自动排课"}));
+    EXPECT_EQ(listshown::Column(f.lstinfo), QStringList({"用户管理", "自动排课", "自动排课"}));
     EXPECT_EQ(ui::ListView::SubItem(f.lstinfo->Item(0), 1), "d");
     EXPECT_FALSE(f.Mopen->isEnabled());
     // a right item opens nothing
@@ -153,7 +142,7 @@ TEST_F(RightsEditor, GrantsAreShownAndSavedByItemId) {
     Cnn.Execute("insert into e_userqxen values (999, ?, 1)", {b}); // item gone: skipped
     auto& f = ui::Instance<frmSetUser>();
     select(f, userNode(f, "b"));
-    EXPECT_EQ(ticks(f.lstinfo), QList<bool>({false, false, true}));
+    EXPECT_EQ(listshown::Ticks(f.lstinfo), QList<bool>({false, false, true}));
 
     ui::ListView::SetChecked(f.lstinfo->Item(0), true);
     clickTbar1(f, "save");
@@ -168,14 +157,14 @@ TEST_F(RightsEditor, GrantsAreShownAndSavedByItemId) {
     // a user without grant rows: 保存 with nothing ticked refuses everything
     const int64_t c = users[2];
     select(f, userNode(f, "c"));
-    EXPECT_EQ(ticks(f.lstinfo), QList<bool>({false, false, false}));
+    EXPECT_EQ(listshown::Ticks(f.lstinfo), QList<bool>({false, false, false}));
     clickTbar1(f, "save");
     EXPECT_EQ(count("select count(*) from e_userqxen where userid=? and enable=0", {c}), 3);
     clickTbar1(f, "ischeck");
     clickTbar1(f, "save");
     EXPECT_EQ(count("select count(*) from e_userqxen where userid=? and enable=1", {c}), 3);
     clickTbar1(f, "nocheck");
-    EXPECT_EQ(ticks(f.lstinfo), QList<bool>({false, false, false}));
+    EXPECT_EQ(listshown::Ticks(f.lstinfo), QList<bool>({false, false, false}));
 
     // not a user node: nothing is saved (the unticks above, not saved, are
     // given up when the node is picked)
@@ -204,7 +193,7 @@ TEST_F(RightsEditor, ClearRemovesEveryGrantOfTheUserWithTheNewWarning) {
     EXPECT_TRUE(ui::msgtest::Shown().empty());
 
     select(f, userNode(f, "a"));
-    EXPECT_EQ(ticks(f.lstinfo), QList<bool>({true, true, false}));
+    EXPECT_EQ(listshown::Ticks(f.lstinfo), QList<bool>({true, true, false}));
     // it asks first, 否 the default: one key clears nothing
     clickTbar(f, "清除权限");
     ASSERT_EQ(ui::msgtest::Shown().size(), 1u);
@@ -221,7 +210,7 @@ TEST_F(RightsEditor, ClearRemovesEveryGrantOfTheUserWithTheNewWarning) {
     EXPECT_EQ(ui::msgtest::Shown()[1].style, ui::vbCritical);
     EXPECT_EQ(count("select count(*) from e_userqxen where userid=?", {a}), 0);
     EXPECT_EQ(count("select count(*) from e_userqxen where userid=?", {root}), 1);
-    EXPECT_EQ(ticks(f.lstinfo), QList<bool>({false, false, false}));
+    EXPECT_EQ(listshown::Ticks(f.lstinfo), QList<bool>({false, false, false}));
 }
 
 class RightsImport : public RightsEditor {
@@ -402,11 +391,11 @@ TEST_F(RightsEditor, EveryToolbarCommandRunsByItsKey) {
         f->TV->expandAll();
         f->TV->setCurrentItem(userNode(*f, "a"));
         QTest::keyClick(f->TV, Qt::Key_Return); // lists the user's items
-        EXPECT_EQ(ticks(f->lstinfo), QList<bool>({true, false, false}));
+        EXPECT_EQ(listshown::Ticks(f->lstinfo), QList<bool>({true, false, false}));
         key(Qt::Key_A);
-        EXPECT_EQ(ticks(f->lstinfo), QList<bool>({true, true, true}));
+        EXPECT_EQ(listshown::Ticks(f->lstinfo), QList<bool>({true, true, true}));
         key(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
-        EXPECT_EQ(ticks(f->lstinfo), QList<bool>({false, false, false}));
+        EXPECT_EQ(listshown::Ticks(f->lstinfo), QList<bool>({false, false, false}));
         ui::ListView::SetChecked(f->lstinfo->Item(1), true);
         key(Qt::Key_S);
         EXPECT_EQ(ui::msgtest::LastText(), "保存完毕!");
@@ -473,7 +462,7 @@ TEST_F(RightsEditor, UsersWithEmptyFieldsStillListAndSave) {
         if (f.TV->topLevelItem(i)->text(0).isEmpty()) mod = f.TV->topLevelItem(i);
     ASSERT_EQ(mod->childCount(), 1);
     select(f, mod);
-    EXPECT_EQ(texts(f.lstinfo), QStringList({"普通用户"}));
+    EXPECT_EQ(listshown::Column(f.lstinfo), QStringList({"普通用户"}));
     ASSERT_EQ(mod->child(0)->childCount(), 1);
     select(f, mod->child(0)->child(0));
     ASSERT_EQ(f.lstinfo->Count(), 3);
@@ -590,7 +579,7 @@ TEST_F(RightsEditor, UnsavedTicksAreNotDroppedWithoutAsking) {
         SCOPED_TRACE(way.name);
         open();
         QTreeWidgetItem* a = f->TV->currentItem();
-        ASSERT_EQ(ticks(f->lstinfo), QList<bool>({false, false, false}));
+        ASSERT_EQ(listshown::Ticks(f->lstinfo), QList<bool>({false, false, false}));
         clickTbar1(*f, "ischeck");
         ui::msgtest::Clear();
         way.act(); // 否, the default
@@ -600,7 +589,7 @@ TEST_F(RightsEditor, UnsavedTicksAreNotDroppedWithoutAsking) {
         EXPECT_EQ(ui::msgtest::Shown()[0].style, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
         EXPECT_TRUE(f->isVisible());
         EXPECT_EQ(f->TV->currentItem(), a);
-        EXPECT_EQ(ticks(f->lstinfo), QList<bool>({true, true, true}));
+        EXPECT_EQ(listshown::Ticks(f->lstinfo), QList<bool>({true, true, true}));
         ui::msgtest::QueueAnswer(ui::vbYes);
         way.act();
         EXPECT_EQ(f->isVisible(), !way.closes);
@@ -633,7 +622,8 @@ TEST_F(RightsEditor, EnterOnTheFocusedRowOpensItsNode) {
     ASSERT_NE(f.TV->currentItem(), nullptr);
     EXPECT_EQ(f.TV->currentItem()->text(0), role);
     EXPECT_EQ(f.TV->currentItem()->parent(), f.TV->topLevelItem(0));
-    EXPECT_EQ(texts(f.lstinfo), role == "管理员" ? QStringList{"root"} : (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(listshown::Column(f.lstinfo),
+              role == "管理员" ? QStringList{"root"} : (QStringList{"a", "b", "c"}));
 }
 
 // 退出 is no right: an older database's item for it is neither listed nor applied.
@@ -644,7 +634,7 @@ TEST_F(RightsEditor, ExitIsNoRight) {
     EXPECT_TRUE(GetRightFor(Cnn, "m_close", users[1], "排课管理"));
     auto& f = ui::Instance<frmSetUser>();
     select(f, userNode(f, "a"));
-    EXPECT_EQ(texts(f.lstinfo), QStringList({"用户管理", "自动排课", "自动排课"}));
+    EXPECT_EQ(listshown::Column(f.lstinfo), QStringList({"用户管理", "自动排课", "自动排课"}));
     for (const RightItem& r : RightItems())
         EXPECT_NE(r.contra, "M_Close");
 }
@@ -657,7 +647,7 @@ TEST_F(RightsEditor, RightsListSortsLikeTheRecordLists) {
     auto& f = ui::Instance<frmSetUser>();
     select(f, userNode(f, "a"));
     emit f.lstinfo->ColumnClick(0);
-    EXPECT_EQ(texts(f.lstinfo), QStringList({"李", "用户管理", "张", "自动排课", "自动排课"}));
+    EXPECT_EQ(listshown::Column(f.lstinfo), QStringList({"李", "用户管理", "张", "自动排课", "自动排课"}));
     emit f.lstinfo->ColumnClick(1); // another column: the direction turns all the same
     EXPECT_EQ(ui::ListView::SubItem(f.lstinfo->Item(0), 1), "d");
     EXPECT_EQ(ui::ListView::SubItem(f.lstinfo->Item(4), 1), "2");

@@ -1,14 +1,17 @@
 #pragma once
-// The user's gestures on the windows' lists, trees, check boxes and tabs,
-// delivered as the real events reach the widgets (on a view's viewport or its
-// heading's viewport, on the check box drawn in a row, on the expand mark of a
-// node, on a tab of a tab bar), as the window system hands them on. Nothing
-// here calls a handler or emits a widget's signal: what follows is the
-// widgets' own doing.
+// The user's gestures on the windows' lists, trees, check boxes, tabs, menus
+// and toolbars, delivered as the real events reach the widgets (on a view's
+// viewport or its heading's viewport, on the check box drawn in a row, on the
+// expand mark of a node, on a tab of a tab bar, on a menu's title in the menu
+// bar and on its item in the menu, on a toolbar's button), as the window
+// system hands them on. Nothing here calls a handler, triggers an action or
+// emits a widget's signal: what follows is the widgets' own doing.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QSpontaneKeyEvent>
 #include <QStyle>
@@ -17,6 +20,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QWidget>
 #include <QWindow>
@@ -133,6 +137,33 @@ inline void ClickTab(QTabWidget* tabs, int index) {
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
 }
 
+// A click on the button of a toolbar that stands for the action.
+inline void ClickToolButton(QToolBar* bar, QAction* action) {
+    QWidget* button = bar->widgetForAction(action);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+// A click on an item of a menu that is open.
+inline void ClickMenuItem(QMenu* menu, QAction* item) {
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+}
+
+// A menu item chosen with the mouse: a click on the title of its menu in the
+// menu bar, which opens the menu, then a click on the item in it. The menu
+// is the one of the menu bar that holds the item; false when none does or
+// it did not open.
+inline bool ChooseMenuItem(QMenuBar* bar, QAction* item) {
+    for (QAction* title : bar->actions()) {
+        QMenu* menu = title->menu();
+        if (!menu || !menu->actions().contains(item)) continue;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+        if (!menu->isVisible()) return false;
+        ClickMenuItem(menu, item);
+        return true;
+    }
+    return false;
+}
+
 // A right click as the window system hands it to Qt: to the window, from
 // where Qt gives the press to the widget under the pointer and raises the
 // context menu event.
@@ -145,6 +176,24 @@ inline void RightClick(QWidget* on, QPoint at) {
         QSpontaneKeyEvent::setSpontaneous(&e);
         QCoreApplication::sendEvent(top->windowHandle(), &e);
     }
+}
+
+// A drag with the left button as the window system hands it to Qt: to the
+// window, from where Qt gives the press to the widget under the pointer (at
+// a point of `on`), and the moves and the release to the widget that took
+// the press.
+inline void DragInWindow(QWidget* on, QPoint from, QPoint by) {
+    QWidget* top = on->window();
+    const auto send = [top](QEvent::Type t, QPoint at, Qt::MouseButton b, Qt::MouseButtons held) {
+        QMouseEvent e(t, QPointF(at), QPointF(top->mapToGlobal(at)), b, held, Qt::NoModifier);
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        QCoreApplication::sendEvent(top->windowHandle(), &e);
+    };
+    const QPoint start = on->mapTo(top, from);
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, start + by / 2, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, start + by, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, start + by, Qt::LeftButton, Qt::NoButton);
 }
 
 // A drag with the left button on a widget, from a point by a distance.

@@ -11,9 +11,12 @@
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
 #include "grid/FlexGrid.h"
+#include "ui/TreeView.h"
 
 #include <QFontMetrics>
 #include <gtest/gtest.h>
+#include <map>
+#include <utility>
 
 // Every text of the grid from row `from` on is whole: wrapped inside its
 // column (where it breaks) it is no wider than the column and no higher than
@@ -79,6 +82,23 @@ class TimetableTest : public testdb::SchoolTest {
     QString AddPlan(const QString& kc, const QString& bj, const QString& js,
                     const QString& model = QString()) {
         return SchoolTest::AddPlan(kc, bj, js, 4, model);
+    }
+
+    // The lessons the week of 指定课表 shows: each cell's text by (period, weekday).
+    using WeekCells = std::map<std::pair<int, int>, QString>;
+    static WeekCells Cells(const grid::FlexGrid& g) {
+        WeekCells m;
+        for (int r = 1; r < g.Rows(); ++r)
+            for (int c = 1; c < g.Cols(); ++c)
+                if (!g.TextMatrix(r, c).isEmpty()) m[{r, c}] = g.TextMatrix(r, c);
+        return m;
+    }
+    // The class or teacher node with that text, under any root.
+    static ui::TreeNode* Find(const ui::TreeView* t, const QString& text) {
+        for (int i = 0; i < t->RootCount(); ++i)
+            for (int k = 0; k < t->Root(i)->childCount(); ++k)
+                if (ui::TreeView::Text(t->Root(i)->child(k)) == text) return t->Root(i)->child(k);
+        return nullptr;
     }
 
     QString c1, c2, zhang, li, p1, p2, p3;

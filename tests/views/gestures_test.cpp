@@ -36,8 +36,6 @@ namespace {
 
 // ---- 指定课表 ----------------------------------------------------------------------------
 
-using WeekCells = std::map<std::pair<int, int>, QString>;
-
 class SingleByMouse : public TimetableTest {
   protected:
     frmKB& Open(const char* command) {
@@ -46,19 +44,6 @@ class SingleByMouse : public TimetableTest {
         w.activateWindow();
         QApplication::setActiveWindow(&w);
         return w;
-    }
-    static ui::TreeNode* Find(const ui::TreeView* t, const QString& text) {
-        for (int i = 0; i < t->RootCount(); ++i)
-            for (int k = 0; k < t->Root(i)->childCount(); ++k)
-                if (ui::TreeView::Text(t->Root(i)->child(k)) == text) return t->Root(i)->child(k);
-        return nullptr;
-    }
-    static WeekCells Cells(const grid::FlexGrid& g) {
-        WeekCells m;
-        for (int r = 1; r < g.Rows(); ++r)
-            for (int c = 1; c < g.Cols(); ++c)
-                if (!g.TextMatrix(r, c).isEmpty()) m[{r, c}] = g.TextMatrix(r, c);
-        return m;
     }
     // The node the tree highlights: current and selected; none otherwise.
     static QString Highlighted(const ui::TreeView* t) {

@@ -36,19 +36,6 @@ class Single : public TimetableTest {
             l << ui::TreeView::Text(t->Root(i));
         return l;
     }
-    static ui::TreeNode* Find(const ui::TreeView* t, const QString& text) {
-        for (int i = 0; i < t->RootCount(); ++i)
-            for (int k = 0; k < t->Root(i)->childCount(); ++k)
-                if (ui::TreeView::Text(t->Root(i)->child(k)) == text) return t->Root(i)->child(k);
-        return nullptr;
-    }
-    static std::map<std::pair<int, int>, QString> Cells(const grid::FlexGrid& g) {
-        std::map<std::pair<int, int>, QString> m;
-        for (int r = 1; r < g.Rows(); ++r)
-            for (int c = 1; c < g.Cols(); ++c)
-                if (!g.TextMatrix(r, c).isEmpty()) m[{r, c}] = g.TextMatrix(r, c);
-        return m;
-    }
 };
 
 TEST_F(Single, TreesOfTheExample) {

@@ -52,7 +52,7 @@ frmKB::frmKB() {
     MSF->SetFixedCols(1);
     MSF->SetWordWrap(true);
 
-    ui::OnSignal(SSTab1, &QTabWidget::currentChanged, this, [this](int) { SSTab1_Click(0); });
+    BindTabs(SSTab1);
     ui::OnSignal(TrvBj, &ui::TreeView::NodeClick, this, [this](ui::TreeNode* n) { TrvBj_NodeClick(n); });
     ui::OnSignal(TrvJs, &ui::TreeView::NodeClick, this, [this](ui::TreeNode* n) { TrvJs_NodeClick(n); });
 
@@ -101,29 +101,28 @@ QTreeWidgetItem* findPlace(const ui::TreeView* tree, const NodePlace& p) {
 }
 } // namespace
 
+void frmKB::reloadTrees() {
+    const NodePlace jsPlace = placeOf(TrvJs), bjPlace = placeOf(TrvBj);
+    load();
+    for (const auto& [tree, place] : {std::pair{TrvJs, jsPlace}, std::pair{TrvBj, bjPlace}})
+        if (QTreeWidgetItem* n = findPlace(tree, place)) {
+            const QSignalBlocker quiet(tree);
+            tree->SetCurrentNode(n);
+        }
+}
+
 void frmKB::Reload() {
     const grid::Place place = MSF->SavePlace(); // the user's place in the week, kept
-    const QString caption = windowTitle();
-    ui::TreeView* tree = pageTree();
-    ui::TreeView* other = tree == TrvJs ? TrvBj : TrvJs;
-    const NodePlace shown = placeOf(tree), hidden = placeOf(other);
-    load();
-    setWindowTitle(caption);
-    // the other page's node highlighted again; its week shows when its tab does
-    if (QTreeWidgetItem* n = findPlace(other, hidden)) {
-        const QSignalBlocker quiet(other);
-        other->SetCurrentNode(n);
-    }
-    // the week of the node shown before, under the same parent, if it is still there
-    if (QTreeWidgetItem* n = findPlace(tree, shown)) {
-        tree->SetCurrentNode(n); // its click shows its week
-        MSF->RestorePlace(place);
-        return;
-    }
-    MSF->Clear();
-    MSFInit();
-    MSF->SetCurrentCell(1, 1);
+    reloadTrees();
+    // the week of the node shown before, under the same parent, if it is
+    // still there; an empty week otherwise
+    SSTab1_Click(0);
     MSF->RestorePlace(place);
+}
+
+void frmKB::TabClick(int previousTab) {
+    if (Behind()) reloadTrees();
+    SSTab1_Click(previousTab);
 }
 
 void frmKB::TrvJsView() {
@@ -150,10 +149,6 @@ QWidget* frmKB::StartControl() const {
     return pageTree();
 }
 
-void frmKB::SetPage(int page) {
-    SSTab1->setCurrentIndex(page);
-}
-
 ui::TreeView* frmKB::pageTree() const {
     return SSTab1->currentIndex() == 0 ? TrvJs : TrvBj;
 }
@@ -178,6 +173,7 @@ void frmKB::SSTab1_Click(int PreviousTab) {
 }
 
 void frmKB::MSFInit() {
+    ++weekLoads_;
     readModel(true);
     MSF->SetColWidth(0, 600);
     for (int c = 1; c <= kDays; ++c)

@@ -37,10 +37,15 @@ class frmKB : public DatabaseView, public TabbedWindow {
                  const QString& NjName);
     void TrvJsView();
 
-    void SetPage(int page) override;
-    void TabClick(int previousTab) override { SSTab1_Click(previousTab); }
+    // The tab procedure; a window behind the database reads its trees again
+    // first, so the page's week is read once, as it now is.
+    void TabClick(int previousTab) override;
     // The tree of the page shown.
     QWidget* StartControl() const override;
+
+    // How many times the grid was laid out and read for a week: once per tab
+    // procedure, node click or load again (for tests and measurements).
+    int64_t WeekLoads() const { return weekLoads_; }
 
   protected:
     // The trees again with the nodes they highlighted, where they are still
@@ -52,6 +57,9 @@ class frmKB : public DatabaseView, public TabbedWindow {
     // The tree of the page shown.
     ui::TreeView* pageTree() const;
     void load();
+    // The trees read again, each with the node it highlighted where it is
+    // still there (quietly: no week is read).
+    void reloadTrees();
     void TrvBj_NodeClick(QTreeWidgetItem* node);
     void TrvJs_NodeClick(QTreeWidgetItem* node);
     void showWeek(bool teacher, const QString& name);
@@ -61,4 +69,5 @@ class frmKB : public DatabaseView, public TabbedWindow {
 
     QString modelId_;
     views::ZdKbShape shape_;
+    int64_t weekLoads_ = 0;
 };
