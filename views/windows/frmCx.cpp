@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <algorithm>
 
 namespace {
 QRadioButton* option(QWidget* parent, const char* name, const QString& caption, int x, int y) {
