@@ -1,15 +1,17 @@
 #include "shell/ListText.h"
 
-#include <QCollator>
 #include <QLocale>
 
-int CompareListText(const QString& a, const QString& b) {
-    static const QCollator collator = [] {
+const sys::TextOrder& ListTextOrder() {
+    static const sys::TextOrder order = [] {
         QCollator c{QLocale(QLocale::Chinese, QLocale::China)};
         c.setNumericMode(false);
         c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
+        return sys::TextOrder(c);
     }();
-    const int r = collator.compare(a, b);
-    return r != 0 ? r : QString::compare(a, b);
+    return order;
+}
+
+int CompareListText(const QString& a, const QString& b) {
+    return ListTextOrder().Compare(a, b);
 }

@@ -83,9 +83,7 @@ frmJxjhSz::frmJxjhSz() {
     kit::PickReplacesMarks(
         lstKc, [this] { return Unsaved(); }, [this] { markAllSaved(); });
     TrvKc->SetPickReplacesInput([this] { return Unsaved(); }, [this] { markAllSaved(); });
-    connect(lstKc, &ui::ListView::ColumnClick, this, [this](int c) {
-        if (lstKc->Count() > 0) LstSort(lstKc, c);
-    });
+    SortOnHeadingClick(lstKc, EmptyListClick::DoesNothing);
     connect(cmbFil, &QComboBox::activated, this, [this](int) { FindPos = 0; });
     connect(txtFil, &QLineEdit::textChanged, this, [this](const QString&) { txtFil_Change(); });
     txtFil->installEventFilter(this);

@@ -121,7 +121,7 @@ QWidget* frmSZ::buildPage(Entity e) {
     // shows none keeps them for that row instead)
     kit::PickReplacesMarks(
         list, [this, e] { return tabUnsaved(e); }, [this, e] { markShown(e); });
-    connect(list, &ui::ListView::ColumnClick, this, [list](int c) { LstSort(list, c); });
+    SortOnHeadingClick(list);
 
     const QColor back = e == Entity::Teacher ? QColor(239, 244, 252) : page->palette().color(QPalette::Light);
     auto* grid = new KjGrid(namesOf(e),

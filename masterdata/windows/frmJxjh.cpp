@@ -137,8 +137,8 @@ frmJxjh::frmJxjh() {
     ui::OnSignal(LstBj, &ui::ListView::ItemClick, this, [this](ui::ListItem* it) {
         if (it) viewlstJxjh(QStringLiteral("bj_id = ?"), {ui::ListView::TagText(it)});
     });
-    ui::OnSignal(LstBj, &ui::ListView::ColumnClick, this, [this](int c) { LstSort(LstBj, c); });
-    ui::OnSignal(lstJxjh, &ui::ListView::ColumnClick, this, [this](int c) { LstSort(lstJxjh, c); });
+    SortOnHeadingClick(LstBj);
+    SortOnHeadingClick(lstJxjh);
     ui::OnSignal(NiceButton1, &QPushButton::clicked, this, [this] { NiceButton1_Click(); });
     ui::OnSignal(cmdJs, &QPushButton::clicked, this, [this] { cmdJs_Click(); });
     ui::OnSignal(cmdKs, &QPushButton::clicked, this, [this] { cmdKs_Click(); });
@@ -216,7 +216,6 @@ void frmJxjh::viewlstJxjh(const QString& SS_SQL, const db::Params& params) {
     FraJxjh->setTitle(QStringLiteral("教学计划"));
     for (const PlanRow& r : rows)
         addStoredRow(r);
-    LstResort(lstJxjh); // a grid sorted by a heading click stays sorted
     showTotal(PlanRowsTotal(rows));
     gridXnId_ = xnId;
     gridModel_ = model.value().key;
@@ -227,10 +226,7 @@ void frmJxjh::viewlstJxjh(const QString& SS_SQL, const db::Params& params) {
 }
 
 void frmJxjh::addStoredRow(const PlanRow& r) {
-    ui::ListItem* it = lstJxjh->AddItem(r.bj, r.id);
-    const QString cells[] = {r.jb, r.nj, r.wllx, r.fl, r.kc, r.js, r.mzks};
-    for (int k = 0; k < 7; ++k)
-        lstJxjh->SetSubItem(it, k + 1, cells[k]);
+    ui::ListItem* it = lstJxjh->AddItem({r.bj, r.jb, r.nj, r.wllx, r.fl, r.kc, r.js, r.mzks}, r.id);
     setCellTag(it, cJs, r.jsId);
     setCellTag(it, cKc, r.kcId);
     setCellTag(it, cJb, r.bjId);
@@ -300,16 +296,16 @@ void frmJxjh::NiceButton1_Click() {
             for (int i = 0; i < lstJxjh->Count() && !present; ++i)
                 present = cellTag(lstJxjh->Item(i), cJb) == bjId && cellTag(lstJxjh->Item(i), cKc) == kcId;
             if (present) continue;
-            ui::ListItem* it = lstJxjh->AddItem(ui::ListView::Text(c), QString());
+            QStringList cells{ui::ListView::Text(c)};
             for (int s = 1; s <= 4; ++s)
-                lstJxjh->SetSubItem(it, s, ui::ListView::SubItem(c, s));
-            lstJxjh->SetSubItem(it, cKc, ui::ListView::Text(k));
+                cells << ui::ListView::SubItem(c, s);
+            cells << ui::ListView::Text(k); // cKc
+            ui::ListItem* it = lstJxjh->AddItem(cells, QString());
             setCellTag(it, cKc, kcId);
             setCellTag(it, cJb, bjId);
             it->setData(0, kNewRowRole, QStringLiteral("new:%1").arg(++newRows_));
         }
     }
-    LstResort(lstJxjh);
 }
 
 void frmJxjh::cmdJs_Click() {

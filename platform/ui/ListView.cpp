@@ -7,11 +7,42 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace ui {
+
+namespace {
+// A row made by AddItem: it keeps the sort key of one column's text, made
+// when a sort first needs it and dropped when that text changes, so a sort
+// or a row placed in a sorted list does the collation once per row.
+class SortedRow final : public QTreeWidgetItem {
+  public:
+    static constexpr int kType = QTreeWidgetItem::UserType + 0x51;
+    SortedRow() : QTreeWidgetItem(kType) {}
+
+    void setData(int column, int role, const QVariant& value) override {
+        if (column == keyColumn_ && (role == Qt::DisplayRole || role == Qt::EditRole)) key_.reset();
+        QTreeWidgetItem::setData(column, role, value);
+    }
+    sys::TextOrder::Key KeyOf(int column, const sys::TextOrder& order) const {
+        if (!key_ || keyColumn_ != column) {
+            key_.emplace(order.KeyOf(text(column)));
+            keyColumn_ = column;
+        }
+        return *key_;
+    }
+
+  private:
+    mutable int keyColumn_ = -1;
+    mutable std::optional<sys::TextOrder::Key> key_;
+};
+} // namespace
 
 ListView::ListView(QWidget* parent) : EntryView(parent) {
     setRootIsDecorated(false);
@@ -29,7 +60,7 @@ ListView::ListView(QWidget* parent) : EntryView(parent) {
     header()->setStretchLastSection(false);
     header()->setDefaultSectionSize(100);
     WheelSideways(this);
-    connect(header(), &QHeaderView::sectionClicked, this, [this](int c) { emit ColumnClick(c); });
+    connect(header(), &QHeaderView::sectionClicked, this, [this](int c) { ClickColumn(c); });
     // After each fill (rows added in one go by the program) the columns fit
     // their headers and contents, once the fill has returned.
     connect(model(), &QAbstractItemModel::rowsInserted, this, [this] {
@@ -55,8 +86,30 @@ ListView::ListView(QWidget* parent) : EntryView(parent) {
 }
 
 void ListView::FitColumns() {
-    for (int c = 0; c < columnCount(); ++c)
-        if (!isColumnHidden(c)) resizeColumnToContents(c);
+    for (int c = 0; c < columnCount(); ++c) {
+        if (isColumnHidden(c)) continue;
+        resizeColumnToContents(c);
+        roomForMark(c);
+    }
+}
+
+int ListView::HeadingWidth(int column) const {
+    // measured as the header measures a heading that shows the mark (its own
+    // measure ignores the mark until a sort shows it, and gives way to a size
+    // a window set for the heading)
+    const QHeaderView* h = header();
+    QStyleOptionHeader opt;
+    opt.initFrom(h);
+    opt.orientation = Qt::Horizontal;
+    opt.section = column;
+    opt.text = ColumnCaption(column);
+    opt.icon = headerItem()->icon(column);
+    opt.sortIndicator = QStyleOptionHeader::SortDown;
+    return h->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), h).width();
+}
+
+void ListView::roomForMark(int column) {
+    if (order_ && columnWidth(column) < HeadingWidth(column)) setColumnWidth(column, HeadingWidth(column));
 }
 
 void ListView::SetMultiSelect(bool on) {
@@ -74,23 +127,39 @@ int ListView::AddColumn(const QString& caption, int widthPx) {
     setColumnCount(n + 1);
     headerItem()->setText(n, caption);
     if (widthPx >= 0) setColumnWidth(n, widthPx);
+    roomForMark(n);
+    showSortMark(); // the sorted column may be back
     return n;
+}
+
+void ListView::ensureColumns(int count) {
+    const int old = columnCount();
+    if (count <= old) return;
+    setColumnCount(count);
+    for (int c = old; c < count; ++c) {
+        headerItem()->setText(c, QString()); // no numbered captions
+        roomForMark(c);
+    }
+    showSortMark();
 }
 
 QString ListView::ColumnCaption(int i) const {
     return headerItem()->text(i);
 }
 
-ListItem* ListView::AddItem(const QString& text, const QVariant& tag) {
+ListItem* ListView::AddItem(const QStringList& texts, const QVariant& tag) {
     if (columnCount() == 0) setColumnCount(1);
-    auto* it = new QTreeWidgetItem();
-    it->setText(0, text);
+    ensureColumns(static_cast<int>(texts.size()));
+    auto* it = new SortedRow();
+    it->setText(0, texts.value(0));
+    for (int k = 1; k < texts.size(); ++k)
+        it->setText(k, texts[k]);
     if (tag.isValid()) it->setData(0, Qt::UserRole, tag);
     it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable |
                  (checkboxes_ ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
     inCheckSignal_ = true; // no ItemCheck while the item is being made
     if (checkboxes_) it->setCheckState(0, Qt::Unchecked);
-    addTopLevelItem(it);
+    insertTopLevelItem(placeOf(it), it);
     inCheckSignal_ = false;
     return it;
 }
@@ -110,12 +179,7 @@ void ListView::ClearItems() {
 
 void ListView::SetSubItem(ListItem* it, int k, const QString& text) {
     if (!it || k < 0) return;
-    if (k >= columnCount()) {
-        const int old = columnCount();
-        setColumnCount(k + 1);
-        for (int c = old; c <= k; ++c)
-            headerItem()->setText(c, QString()); // no numbered captions
-    }
+    ensureColumns(k + 1);
     it->setText(k, text);
 }
 
@@ -222,20 +286,100 @@ void ListView::SelectMore(const QList<ListItem*>& rows) {
     });
 }
 
-void ListView::Reorder(const std::function<bool(const ListItem*, const ListItem*)>& before) {
+void ListView::SetSortable(const sys::TextOrder& order) {
+    order_ = &order;
+    for (int c = 0; c < columnCount(); ++c)
+        roomForMark(c);
+}
+
+sys::TextOrder::Key ListView::keyOf(const ListItem* it) const {
+    const int column = std::max(sortColumn_, 0);
+    if (it->type() == SortedRow::kType) return static_cast<const SortedRow*>(it)->KeyOf(column, *order_);
+    return order_->KeyOf(it->text(column));
+}
+
+bool ListView::before(const sys::TextOrder::Key& a, const sys::TextOrder::Key& b) const {
+    const int c = a.Compare(b);
+    return sortOrder_ == Qt::AscendingOrder ? c < 0 : c > 0;
+}
+
+int ListView::placeOf(const ListItem* it) const {
+    if (!order_ || sortColumn_ < 0) return Count();
+    // after every row it does not come before: rows of equal texts keep the
+    // order they were added in, as a stable sort of the whole list keeps them
+    const sys::TextOrder::Key key = keyOf(it);
+    int lo = 0, hi = Count();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (before(key, keyOf(Item(mid))))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+void ListView::showSortMark() {
+    QHeaderView* h = header();
+    if (sortColumn_ < 0 || sortColumn_ >= columnCount()) {
+        h->setSortIndicatorShown(false);
+        h->setSortIndicator(-1, Qt::AscendingOrder);
+        return;
+    }
+    h->setSortIndicatorShown(true);
+    h->setSortIndicator(sortColumn_, sortOrder_);
+}
+
+void ListView::ClickColumn(int column) {
+    emit ColumnClick(column);
+    // the heading shows the list's sort, whatever the header made of the
+    // click, also where the click sorted nothing
+    showSortMark();
+}
+
+void ListView::Sort(int column, Qt::SortOrder order) {
+    if (!order_ || column < 0) return;
+    sortColumn_ = column;
+    sortOrder_ = order;
+    showSortMark();
+    // each row's key made once, then the rows put in their keys' order
+    std::vector<std::pair<sys::TextOrder::Key, ListItem*>> rows;
+    rows.reserve(static_cast<size_t>(Count()));
+    for (int i = 0; i < Count(); ++i)
+        rows.emplace_back(keyOf(Item(i)), Item(i));
+    std::stable_sort(rows.begin(), rows.end(),
+                     [this](const auto& a, const auto& b) { return before(a.first, b.first); });
+    bool moved = false;
+    for (int i = 0; i < Count() && !moved; ++i)
+        moved = rows[static_cast<size_t>(i)].second != Item(i);
+    if (!moved) return;
     keepingEntries([&] {
         ListItem* current = currentItem();
-        const QList<ListItem*> selected = SelectedItems();
         QList<ListItem*> items;
-        while (topLevelItemCount() > 0)
-            items << takeTopLevelItem(0);
-        std::stable_sort(items.begin(), items.end(), before);
-        reordering_ = true;
+        items.reserve(static_cast<qsizetype>(rows.size()));
+        std::vector<bool> selected;
+        selected.reserve(rows.size());
+        for (const auto& r : rows) {
+            items << r.second;
+            selected.push_back(r.second->isSelected());
+        }
+        invisibleRootItem()->takeChildren();
+        reordering_ = true; // no fill: the widths stay
         addTopLevelItems(items);
         reordering_ = false;
         if (current) setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
-        for (ListItem* it : selected)
-            it->setSelected(true);
+        // the selection again, in one go: a run of selected rows is one range
+        QItemSelection again;
+        for (int i = 0; i < Count(); ++i) {
+            if (!selected[static_cast<size_t>(i)]) continue;
+            int last = i;
+            while (last + 1 < Count() && selected[static_cast<size_t>(last + 1)])
+                ++last;
+            again.select(indexFromItem(Item(i), 0), indexFromItem(Item(last), 0));
+            i = last;
+        }
+        if (!again.isEmpty())
+            selectionModel()->select(again, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     });
 }
 

@@ -8,6 +8,7 @@
 // fill that selects its first row, a row found), once per move, so the
 // window shows the row its commands act on (ui/EntryView.h). The wheel turns
 // sideways with Shift, as in the grids (ui/Sideways.h).
+#include "sys/TextOrder.h"
 #include "ui/EntryView.h"
 
 #include <QColor>
@@ -46,14 +47,23 @@ class ListView : public EntryView {
     int AddColumn(const QString& caption, int widthPx = -1);
     int ColumnCount() const { return columnCount(); }
     QString ColumnCaption(int i) const;
-    // Every shown column as wide as its header and its widest cell; done by
-    // itself after each fill.
+    // Every shown column as wide as its header and its widest cell (in a list
+    // that sorts, its heading with the sort mark beside it); done by itself
+    // after each fill.
     void FitColumns();
+    // The width the column's heading needs to show its caption whole beside
+    // the sort mark, as the header's style measures a heading with the mark.
+    int HeadingWidth(int column) const;
 
     // ---- items ---------------------------------------------------------------------
     int Count() const { return topLevelItemCount(); }
     ListItem* Item(int index) const { return topLevelItem(index); } // 0-based
-    ListItem* AddItem(const QString& text, const QVariant& tag = QVariant());
+    // A row with these texts (its own text, then its sub-items), added after
+    // the others, or where its texts place it in a sorted list.
+    ListItem* AddItem(const QStringList& texts, const QVariant& tag = QVariant());
+    ListItem* AddItem(const QString& text, const QVariant& tag = QVariant()) {
+        return AddItem(QStringList{text}, tag);
+    }
     void RemoveItem(ListItem* item); // the highlight goes with it
     void ClearItems();
 
@@ -89,9 +99,25 @@ class ListView : public EntryView {
     // raised and nothing asked. When it is gone, nothing shows it: the window
     // names no record, and the input it holds stays.
     void Relist(const std::function<void()>& fill);
-    // Puts the rows in the order before gives (a stable sort): the current
-    // row, the selection and the row shown stay what they were.
-    void Reorder(const std::function<bool(const ListItem*, const ListItem*)>& before);
+
+    // ---- sorting -----------------------------------------------------------------------
+    // A list that sorts orders the texts of a column by order (which must
+    // outlive the list). Its columns leave room beside their headings for
+    // the sort mark from the start, so a sort moves no column and a second
+    // click on the same place of a heading finds the same column.
+    void SetSortable(const sys::TextOrder& order);
+    bool Sortable() const { return order_ != nullptr; }
+    // Puts the rows in the order of the column's texts (a stable sort: rows
+    // of equal texts keep their order), the heading showing the column and
+    // the direction; the current row, the selection, the row shown and the
+    // columns' widths stay what they were. The list keeps that sort: every
+    // row added from then on goes where its texts place it, so the rows of a
+    // fill, or rows added to the list, come in that order whoever adds them.
+    // A cell changed later is an edit and moves no row. Nothing in a list
+    // that does not sort.
+    void Sort(int column, Qt::SortOrder order);
+    int SortColumn() const { return sortColumn_; } // -1: not sorted yet
+    Qt::SortOrder SortOrder() const { return sortOrder_; }
 
     // ---- the user's place ----------------------------------------------------------------
     // The place now, and the same place in the list as it was filled since:
@@ -109,7 +135,8 @@ class ListView : public EntryView {
     // (asking first where the list's picks replace unsaved input), also when
     // it is the row shown.
     void ClickItem(ListItem* it);
-    void ClickColumn(int column) { emit ColumnClick(column); }
+    // A click on a heading (ColumnClick), as the header gives it.
+    void ClickColumn(int column);
 
   signals:
     void ItemClick(ui::ListItem* item);
@@ -122,6 +149,16 @@ class ListView : public EntryView {
     void raiseClick(QTreeWidgetItem* it) override { emit ItemClick(it); }
 
   private:
+    void ensureColumns(int count); // columns added without captions
+    void roomForMark(int column);
+    void showSortMark(); // the heading shows the list's sort, or none
+    sys::TextOrder::Key keyOf(const ListItem* it) const;
+    bool before(const sys::TextOrder::Key& a, const sys::TextOrder::Key& b) const;
+    int placeOf(const ListItem* it) const; // where the row goes in a sorted list
+
+    const sys::TextOrder* order_ = nullptr;
+    int sortColumn_ = -1;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     bool checkboxes_ = false;
     bool inCheckSignal_ = false;
     bool fitPending_ = false;

@@ -16,9 +16,9 @@ frmDocPrint::frmDocPrint()
            {QStringLiteral("按班级分类打印"), QStringLiteral("选择班级"), QStringLiteral("班级")}},
           2, 1) {
     BindPage(page(0), Label1, LstXzKc, ChkAllKc, BtnKcShow, BtnKcRes, BtnKcClose, SpdKc);
-    // these lists sort on a click on their heading
+    // these lists sort on a click on their heading, and stay sorted
     for (ui::ListView* l : {LstXzKc, LstXzJs, LstXzBj})
-        ui::OnSignal(l, &ui::ListView::ColumnClick, this, [l](int column) { LstSort(l, column); });
+        SortOnHeadingClick(l);
     ui::OnSignal(BtnKcShow, &QPushButton::clicked, this, [this] { BtnKcShow_Click(); });
     ui::OnSignal(BtnJsShow, &QPushButton::clicked, this, [this] { BtnJsShow_Click(); });
     ui::OnSignal(BtnBjShow, &QPushButton::clicked, this, [this] { BtnBjShow_Click(); });

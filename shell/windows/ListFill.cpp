@@ -1,7 +1,6 @@
 #include "shell/windows/ListFill.h"
 
 #include "shell/Globals.h"
-#include "shell/windows/ListSort.h"
 #include "db/Recordset.h"
 #include "school/NameOrder.h"
 #include "ui/Guard.h"
@@ -27,13 +26,12 @@ void IniLstTitle(ui::ListView* SS_Lst, const QString& SS_TBname) {
 
 namespace {
 // One row of the recordset as a list item: text field 1, tag field 0, the
-// sub-items the fields after them.
+// sub-items the fields after them (where a sorted list places it).
 ui::ListItem* addRow(ui::ListView* lstinfo, const db::Recordset& rs) {
-    const int n = rs.FieldCount();
-    ui::ListItem* it = lstinfo->AddItem(n > 1 ? rs[1].toString() : QString(), rs[0].toString());
-    for (int i = 2; i < n; ++i)
-        lstinfo->SetSubItem(it, i - 1, rs[i].toString());
-    return it;
+    QStringList texts;
+    for (int i = 1; i < rs.FieldCount(); ++i)
+        texts << rs[i].toString();
+    return lstinfo->AddItem(texts, rs[0].toString());
 }
 } // namespace
 
@@ -61,7 +59,6 @@ void viewlst(const cond::Where& SS_SQL, const QString& S_SQL, ui::ListView* lsti
                     }
                 }
             }
-            LstResort(lstinfo); // a list sorted by a heading click stays sorted
             const QColor red(255, 0, 0);
             if (option == ViewlstOption::CodeTable) {
                 ui::ListItem* ph = lstinfo->AddItem(kPlaceholderText, kPlaceholderTag);

@@ -1,32 +1,21 @@
 #include "shell/windows/ListSort.h"
 
 #include "shell/ListText.h"
+#include "ui/Guard.h"
 
-#include <QHeaderView>
+void SortOnHeadingClick(ui::ListView* lst, EmptyListClick empty) {
+    if (!lst) return;
+    lst->SetSortable(ListTextOrder());
+    ui::OnSignal(lst, &ui::ListView::ColumnClick, lst, [lst, empty](int column) {
+        if (empty == EmptyListClick::DoesNothing && lst->Count() == 0) return;
+        LstSort(lst, column);
+    });
+}
 
 void LstSort(ui::ListView* lst, int column) {
     if (!lst || column < 0) return;
-    // the direction belongs to the list: ascending becomes descending, any
-    // other (none yet, descending) becomes ascending
-    const bool nowDescending = lst->property("sortDirection").toString() == QLatin1String("asc");
-    lst->setProperty("sortDirection", nowDescending ? "desc" : "asc");
-    lst->setProperty("sortKey", column);
-
-    lst->Reorder([&](const ui::ListItem* a, const ui::ListItem* b) {
-        const int c = CompareListText(a->text(column), b->text(column));
-        return nowDescending ? c > 0 : c < 0;
-    });
-    // the heading shows the column and the direction
-    lst->header()->setSortIndicatorShown(true);
-    lst->header()->setSortIndicator(column, nowDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
-}
-
-void LstResort(ui::ListView* lst) {
-    if (!lst) return;
-    const QVariant column = lst->property("sortKey");
-    if (!column.isValid()) return;
-    // LstSort turns the direction round: turned round first, it stays
-    const bool ascending = lst->property("sortDirection").toString() == QLatin1String("asc");
-    lst->setProperty("sortDirection", ascending ? "desc" : "asc");
-    LstSort(lst, column.toInt());
+    if (!lst->Sortable()) lst->SetSortable(ListTextOrder());
+    // the direction belongs to the list, not to the column
+    const bool ascending = lst->SortColumn() >= 0 && lst->SortOrder() == Qt::AscendingOrder;
+    lst->Sort(column, ascending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }

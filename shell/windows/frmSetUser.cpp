@@ -187,7 +187,7 @@ frmSetUser::frmSetUser() {
     ui::OnSignal(lstinfo, &ui::ListView::ItemDblClick, this, [this](ui::ListItem*) { lstinfo_DblClick(); });
     connect(lstinfo, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { pop2->popup(lstinfo->viewport()->mapToGlobal(p)); });
-    ui::OnSignal(lstinfo, &ui::ListView::ColumnClick, this, [this](int column) { LstSort(lstinfo, column); });
+    SortOnHeadingClick(lstinfo);
     ui::OnSignal(Mviewicon, &QAction::triggered, this, [this] { SetView(0); });
     ui::OnSignal(MviewSmall, &QAction::triggered, this, [this] { SetView(1); });
     ui::OnSignal(Mviewgrid, &QAction::triggered, this, [this] { SetView(2); });
@@ -248,9 +248,8 @@ void frmSetUser::listNode(QTreeWidgetItem* node) {
     case users::NodeKind::User: {
         const db::Variant userId = nodeValue(node, UserIdRole);
         for (const rights::RightRow& r : rights::RightsOfUser(Cnn, userId)) {
-            ui::ListItem* it = lstinfo->AddItem(r.title, rights::RightItemTag(r.id, userId));
+            ui::ListItem* it = lstinfo->AddItem({r.title, r.detail}, rights::RightItemTag(r.id, userId));
             it->setIcon(0, icon);
-            lstinfo->SetSubItem(it, 1, r.detail);
             ui::ListView::SetChecked(it, r.granted);
         }
         Mopen->setEnabled(false);
@@ -259,8 +258,7 @@ void frmSetUser::listNode(QTreeWidgetItem* node) {
     case users::NodeKind::Other:
         break;
     }
-    LstResort(lstinfo); // a list sorted by a heading click stays sorted
-    grants_.Mark();     // the user's stored grants
+    grants_.Mark(); // the user's stored grants
 }
 
 void frmSetUser::lstinfo_DblClick() {

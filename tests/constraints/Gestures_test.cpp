@@ -6,9 +6,11 @@
 // whole-week boxes answer a click on their box.
 #include "tests/constraints/ConstraintsFixture.h"
 #include "tests/support/Gestures.h"
+#include "tests/support/Headings.h"
 #include "constraints/windows/frmJxjhSz.h"
 #include "constraints/windows/frmSZ.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QPointer>
 #include <functional>
@@ -157,31 +159,50 @@ class Gestures : public ConstraintsTest {
     QList<QPointer<QWidget>> opened;
 };
 
-// A click on a heading orders the rows by that column, a second click
-// reverses them; the heading shows the column and the direction. The row
-// shown stays the row shown.
+// A click on a heading orders the rows by that column, a second click on
+// the same place reverses them; the heading shows the column and the
+// direction, and every heading has room for its caption beside the mark from
+// the start, so no column moves under the pointer. The row shown stays the
+// row shown. Rows listed anew, however the window lists them, come in the
+// order the heading shows.
 TEST_F(Gestures, AHeadingClickSortsAndASecondReverses) {
     for (const ListCase& c : lists()) {
         SCOPED_TRACE(c.name);
         ui::ListView* l = c.open();
         ASSERT_EQ(l->Count(), 3);
         ASSERT_NE(tags(l), c.ascending); // the fill's order is another
+        QApplication::processEvents();   // the columns fitted to the rows
+        QHeaderView* h = l->header();
+        EXPECT_TRUE(headings::AllWhole(l));
+        std::vector<int> left;
+        for (int k = 0; k < l->ColumnCount(); ++k)
+            left.push_back(h->sectionViewportPosition(k));
+        const QPoint at = HeadingAt(l, c.column);
         ui::ListItem* shown = l->SelectedItem();
         ASSERT_NE(shown, nullptr);
-        ClickHeading(l, c.column);
+        ClickHeadingAt(l, at);
         EXPECT_EQ(tags(l), c.ascending);
-        EXPECT_TRUE(l->header()->isSortIndicatorShown());
-        EXPECT_EQ(l->header()->sortIndicatorSection(), c.column);
-        EXPECT_EQ(l->header()->sortIndicatorOrder(), Qt::AscendingOrder);
-        ClickHeading(l, c.column);
+        EXPECT_TRUE(h->isSortIndicatorShown());
+        EXPECT_EQ(h->sortIndicatorSection(), c.column);
+        EXPECT_EQ(h->sortIndicatorOrder(), Qt::AscendingOrder);
+        EXPECT_TRUE(headings::AllWhole(l));
+        ClickHeadingAt(l, at);
         EXPECT_EQ(tags(l), reversed(c.ascending));
-        EXPECT_EQ(l->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+        EXPECT_EQ(h->sortIndicatorOrder(), Qt::DescendingOrder);
         EXPECT_EQ(l->SelectedItem(), shown);
-        // rows listed anew come in the order the heading shows
+        for (int k = 0; k < l->ColumnCount(); ++k)
+            EXPECT_EQ(h->sectionViewportPosition(k), left[static_cast<size_t>(k)]) << k;
+        // rows listed anew (刷新, the node clicked again, the menu command)
+        // come in the order the heading shows
         c.refill();
         EXPECT_EQ(tags(l), reversed(c.ascending));
-        EXPECT_EQ(l->header()->sortIndicatorSection(), c.column);
-        EXPECT_EQ(l->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+        EXPECT_EQ(h->sortIndicatorSection(), c.column);
+        EXPECT_EQ(h->sortIndicatorOrder(), Qt::DescendingOrder);
+        EXPECT_EQ(c.open(), l);
+        EXPECT_EQ(tags(l), reversed(c.ascending));
+        EXPECT_TRUE(headings::SortedAsMarked(l));
+        QApplication::processEvents();
+        EXPECT_TRUE(headings::AllWhole(l));
         EXPECT_TRUE(ui::msgtest::Shown().empty()) << ui::msgtest::LastText().toStdString();
     }
 }

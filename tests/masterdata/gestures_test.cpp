@@ -10,11 +10,13 @@
 #include "shell/windows/ListFill.h"
 #include "tests/masterdata/TwoPrograms.h"
 #include "tests/support/Gestures.h"
+#include "tests/support/Headings.h"
 #include "tests/support/TestDb.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -115,35 +117,75 @@ TEST_F(Gestures, AHeadingClickInBasicInformationLeavesTheOrder) {
 }
 
 // 教学计划's class list and plan grid sort on a heading click, by the texts
-// of that column; a second click reverses them.
+// of that column; a second click on the same place reverses them, and no
+// column moves meanwhile: each heading has room for its caption beside the
+// mark. Rows listed anew (a node or a class clicked again, 刷新, rows 加入计划
+// adds) come in the order the heading shows.
 TEST_F(Gestures, AHeadingClickInTheTeachingPlanSortsAndASecondReverses) {
     frmJxjh& f = planOfFirstClass();
+    const auto classesAgain = [&f] { gesture::ClickNode(f.TrvBj, f.TrvBj->Root(0)); };
     struct Case {
         const char* list;
         ListView* l;
         int column;
         QStringList ascending;
+        std::function<void()> refill;
     } cases[] = {
-        {"LstBj by 班级", f.LstBj, 0, {"初二(1)班", "初一(1)班", "初一(2)班"}},
-        {"LstBj by 人数", f.LstBj, 7, {"38", "40", "45"}},
-        {"lstJxjh by 课程名", f.lstJxjh, 5, {"数学", "英语", "语文"}},
-        {"lstJxjh by 每周课时, as texts", f.lstJxjh, 7, {"10", "2", "9"}},
+        {"LstBj by 班级", f.LstBj, 0, {"初二(1)班", "初一(1)班", "初一(2)班"}, classesAgain},
+        {"LstBj by 人数",
+         f.LstBj,
+         7,
+         {"38", "40", "45"},
+         [&] {
+             gesture::Press(f.NiceButton2); // 刷新: the tree anew, the lists emptied
+             classesAgain();
+         }},
+        {"lstJxjh by 课程名",
+         f.lstJxjh,
+         5,
+         {"数学", "英语", "语文"},
+         [&] {
+             classesAgain();
+             gesture::ClickRow(f.LstBj, row(f.LstBj, "初一(1)班"));
+         }},
+        {"lstJxjh by 每周课时, as texts",
+         f.lstJxjh,
+         7,
+         {"10", "2", "9"},
+         [&] { gesture::ClickRow(f.LstBj, row(f.LstBj, "初一(1)班")); }},
     };
+    QApplication::processEvents(); // the columns fitted to the rows
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);
+        EXPECT_TRUE(headings::AllWhole(c.l)); // room for the mark before any sort
+        QHeaderView* h = c.l->header();
+        std::vector<int> left;
+        for (int k = 0; k < c.l->ColumnCount(); ++k)
+            left.push_back(h->sectionViewportPosition(k));
+        const QPoint at = gesture::HeadingAt(c.l, c.column);
         // the direction belongs to the list: a first click on this column
         // may reverse the one a click on another column left
-        gesture::ClickHeading(c.l, c.column);
+        gesture::ClickHeadingAt(c.l, at);
         QStringList got = column(c.l, c.column);
         QStringList descending = c.ascending;
         std::reverse(descending.begin(), descending.end());
         ASSERT_TRUE(got == c.ascending || got == descending) << got.join(',').toStdString();
         const QStringList first = got;
-        gesture::ClickHeading(c.l, c.column);
+        gesture::ClickHeadingAt(c.l, at);
         got = column(c.l, c.column);
         EXPECT_EQ(got, first == c.ascending ? descending : c.ascending);
-        EXPECT_TRUE(c.l->header()->isSortIndicatorShown());
-        EXPECT_EQ(c.l->header()->sortIndicatorSection(), c.column);
+        EXPECT_TRUE(h->isSortIndicatorShown());
+        EXPECT_EQ(h->sortIndicatorSection(), c.column);
+        EXPECT_TRUE(headings::AllWhole(c.l));
+        for (int k = 0; k < c.l->ColumnCount(); ++k)
+            EXPECT_EQ(h->sectionViewportPosition(k), left[static_cast<size_t>(k)]) << k;
+        // listed anew: the same rows in the order the heading shows
+        c.refill();
+        EXPECT_EQ(column(c.l, c.column), got);
+        EXPECT_TRUE(headings::SortedAsMarked(c.l));
+        EXPECT_EQ(h->sortIndicatorSection(), c.column);
+        QApplication::processEvents();
+        EXPECT_TRUE(headings::AllWhole(c.l));
     }
     // the rows keep their cells together: 语文 is still 赵六's with 9 lessons
     ui::ListItem* yw = nullptr;
@@ -153,12 +195,16 @@ TEST_F(Gestures, AHeadingClickInTheTeachingPlanSortsAndASecondReverses) {
     EXPECT_EQ(ListView::SubItem(yw, 6), "赵六");
     EXPECT_EQ(ListView::SubItem(yw, 7), "9");
     EXPECT_TRUE(ui::msgtest::Shown().empty());
-    // the plan listed anew (its class clicked again) comes in the order the
-    // heading shows
-    const QStringList sorted = column(f.lstJxjh, 7);
-    gesture::ClickRow(f.LstBj, row(f.LstBj, "初一(1)班"));
-    EXPECT_EQ(column(f.lstJxjh, 7), sorted);
-    EXPECT_EQ(f.lstJxjh->header()->sortIndicatorSection(), 7);
+    // rows 加入计划 adds to the sorted grid (英语 for the two other classes,
+    // with no lessons yet) go where the heading's order puts them
+    gesture::ClickCheckBox(f.lstKc, row(f.lstKc, "英语"));
+    gesture::Press(f.NiceButton1);
+    ASSERT_EQ(f.lstJxjh->Count(), 5);
+    EXPECT_TRUE(headings::SortedAsMarked(f.lstJxjh));
+    const QStringList lessons = column(f.lstJxjh, 7);
+    EXPECT_TRUE(lessons == (QStringList{"", "", "10", "2", "9"}) ||
+                lessons == (QStringList{"9", "2", "10", "", ""}))
+        << lessons.join(',').toStdString();
 }
 
 // 基本信息: a click on the expand mark of a tree node loads its next level, a

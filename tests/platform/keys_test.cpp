@@ -11,6 +11,7 @@
 #include "ui/TreeView.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateEdit>
@@ -290,6 +291,12 @@ void click(QTreeWidget* v, QTreeWidgetItem* it) {
 }
 
 // A list of four rows, shown and focused.
+// The order of the sorted lists here: English texts by their letters.
+const sys::TextOrder& Letters() {
+    static const sys::TextOrder order{QCollator(QLocale(QLocale::English))};
+    return order;
+}
+
 struct List {
     List() {
         l.AddColumn("名称");
@@ -402,20 +409,21 @@ TEST(ListKeys, WhatCodeHighlightsIsShown) {
     QTest::keyClick(&x.l, Qt::Key_Down);
     EXPECT_EQ(clicks.nodes.back(), x.rows[2]);
     // a sort keeps the row shown, and the keys go on from it
-    x.l.Reorder([](const ui::ListItem* a, const ui::ListItem* b) { return a->text(0) > b->text(0); });
+    x.l.SetSortable(Letters());
+    x.l.Sort(0, Qt::DescendingOrder);
     EXPECT_EQ(clicks.nodes.size(), 4u);
     QTest::keyClick(&x.l, Qt::Key_Down); // cherry, banana, apple: down from cherry
     EXPECT_EQ(clicks.nodes.back(), x.rows[1]);
-    // a refill shows its first row, and the keys go on from it
+    // a refill, in the list's sort, shows its first row, and the keys go on from it
     x.l.ClearItems();
     for (const char* name : {"elder", "fig"})
         x.l.AddItem(QString::fromLatin1(name));
     x.l.SelectFirst();
     ASSERT_EQ(clicks.nodes.size(), 6u);
-    EXPECT_EQ(ui::ListView::Text(clicks.nodes.back()), "elder");
+    EXPECT_EQ(ui::ListView::Text(clicks.nodes.back()), "fig");
     QTest::keyClick(&x.l, Qt::Key_Down);
     ASSERT_EQ(clicks.nodes.size(), 7u);
-    EXPECT_EQ(ui::ListView::Text(clicks.nodes.back()), "fig");
+    EXPECT_EQ(ui::ListView::Text(clicks.nodes.back()), "elder");
 }
 
 // A pick that would replace input not yet saved asks first, however the
@@ -595,12 +603,11 @@ TEST(ListMouse, AHeadingClickIsTheColumnClick) {
     EXPECT_EQ(columns, (std::vector<int>{1, 0, 1}));
     // a sort keeps the widths the fill gave, so that a second click on the
     // same spot finds the same heading
+    l.SetSortable(Letters());
     l.AddItem("a much longer name than any heading");
     QApplication::processEvents(); // the fill's fitting
     const int wide = h->sectionSize(0);
-    l.Reorder([](const ui::ListItem* a, const ui::ListItem* b) { return a->text(0) > b->text(0); });
-    h->setSortIndicatorShown(true);
-    h->setSortIndicator(0, Qt::DescendingOrder);
+    l.Sort(0, Qt::DescendingOrder);
     QApplication::processEvents();
     EXPECT_EQ(h->sectionSize(0), wide);
 }

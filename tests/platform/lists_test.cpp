@@ -1,12 +1,15 @@
 // The program's lists and the wheel: Shift with the wheel scrolls a list
 // sideways, over its rows and its headers, as in the grids; a plain turn
-// scrolls it up and down. A list of long lines wraps them instead.
+// scrolls it up and down. A list of long lines wraps them instead. A sorted
+// list keeps its sort for every row added to it.
+#include "tests/support/Headings.h"
 #include "tests/support/Wheel.h"
 #include "ui/ListView.h"
 #include "ui/Sideways.h"
 #include "ui/WrappedLines.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QHeaderView>
 #include <QListView>
 #include <QScrollBar>
@@ -110,4 +113,126 @@ TEST(Lists, WrappedLinesAreReadWithoutScrollingSideways) {
     testwheel::Turn(lines.viewport(), {100, 60}, -1, false, Qt::ShiftModifier);
     EXPECT_EQ(lines.horizontalScrollBar()->value(), 0);
     EXPECT_EQ(lines.verticalScrollBar()->value(), 0);
+}
+
+namespace {
+// English texts by their letters.
+const sys::TextOrder& letters() {
+    static const sys::TextOrder order{QCollator(QLocale(QLocale::English))};
+    return order;
+}
+
+QStringList column(const ui::ListView& l, int c) {
+    QStringList out;
+    for (int i = 0; i < l.Count(); ++i)
+        out << l.Item(i)->text(c);
+    return out;
+}
+} // namespace
+
+// Once sorted, a list puts every row added where its texts place it, by
+// whatever adds it (a fill anew, rows added to it), in the direction of the
+// sort, rows of equal texts in the order added; the current row and the
+// selection stay. A cell changed later moves no row, and a list never
+// sorted keeps the order rows were added in.
+TEST(Lists, ASortedListPlacesEveryRowAdded) {
+    using Rows = std::vector<std::pair<const char*, const char*>>; // name, note
+    const struct Case {
+        const char* name;
+        int column; // -1: never sorted
+        Qt::SortOrder order;
+        bool clearFirst; // a fill anew; otherwise rows added to the list
+        Rows added;
+        QStringList names; // the names after the rows are added
+    } cases[] = {
+        {"a fill anew, ascending by name",
+         0,
+         Qt::AscendingOrder,
+         true,
+         {{"fig", "x"}, {"apple", "y"}, {"elder", "z"}},
+         {"apple", "elder", "fig"}},
+        {"a fill anew, descending by note, equal notes as added",
+         1,
+         Qt::DescendingOrder,
+         true,
+         {{"fig", "b"}, {"apple", "c"}, {"elder", "b"}, {"damson", "a"}},
+         {"apple", "fig", "elder", "damson"}},
+        {"rows added to the list, ascending by note",
+         1,
+         Qt::AscendingOrder,
+         false,
+         {{"fig", "a"}, {"apple", "z"}, {"elder", "m"}},
+         {"fig", "banana", "elder", "cherry", "apple"}},
+        {"never sorted", -1, Qt::AscendingOrder, true, {{"fig", "x"}, {"apple", "y"}}, {"fig", "apple"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::ListView l;
+        l.SetMultiSelect(true);
+        l.SetSortable(letters());
+        l.AddColumn("名称");
+        l.AddColumn("说明");
+        ui::ListItem* cherry = l.AddItem({"cherry", "n"});
+        ui::ListItem* banana = l.AddItem({"banana", "b"});
+        if (c.column >= 0) l.Sort(c.column, c.order);
+        banana->setSelected(true);
+        l.setCurrentItem(cherry, 0, QItemSelectionModel::Select);
+        if (c.clearFirst) l.ClearItems();
+        for (const auto& [name, note] : c.added)
+            l.AddItem({QString::fromLatin1(name), QString::fromLatin1(note)});
+        EXPECT_EQ(column(l, 0), c.names);
+        if (!c.clearFirst) {
+            EXPECT_EQ(l.currentItem(), cherry);
+            EXPECT_EQ(l.SelectedItems(), (QList<ui::ListItem*>{banana, cherry}));
+        }
+        // an edit of the sorted column moves no row
+        const auto rows = [&l] {
+            QList<ui::ListItem*> out;
+            for (int i = 0; i < l.Count(); ++i)
+                out << l.Item(i);
+            return out;
+        };
+        const QList<ui::ListItem*> before = rows();
+        l.SetSubItem(before.last(), std::max(c.column, 0), QString());
+        l.SetSubItem(before.first(), std::max(c.column, 0), QStringLiteral("zzz"));
+        EXPECT_EQ(rows(), before);
+    }
+}
+
+// A list that sorts has room beside every heading for the sort mark from
+// the start, also where its columns fit short texts, so a sort widens and
+// moves no column; a list that does not sort keeps its headings' own width.
+TEST(Lists, ASortingListsHeadingsHaveRoomForTheMark) {
+    for (const bool sorts : {true, false}) {
+        SCOPED_TRACE(sorts ? "sorts" : "does not sort");
+        ui::ListView l;
+        if (sorts) l.SetSortable(letters());
+        for (const char* caption : {"课程名", "简码", "教师姓名", "人数"})
+            l.AddColumn(QString::fromUtf8(caption));
+        l.AddItem({"a", "b", "c", "1"});
+        l.resize(600, 200);
+        l.show();
+        QApplication::processEvents(); // the columns fitted to the rows
+        QHeaderView* h = l.header();
+        for (int c = 0; c < l.ColumnCount(); ++c) {
+            EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c)) << c;
+            if (sorts) {
+                EXPECT_GE(h->sectionSize(c), l.HeadingWidth(c)) << c;
+            } else {
+                EXPECT_LT(h->sectionSize(c), l.HeadingWidth(c)) << c;
+            }
+        }
+        EXPECT_EQ(static_cast<bool>(headings::AllWhole(&l)), sorts);
+        if (!sorts) continue;
+        std::vector<int> widths;
+        for (int c = 0; c < l.ColumnCount(); ++c)
+            widths.push_back(h->sectionSize(c));
+        l.Sort(2, Qt::DescendingOrder);
+        QApplication::processEvents();
+        for (int c = 0; c < l.ColumnCount(); ++c) {
+            EXPECT_EQ(h->sectionSize(c), widths[static_cast<size_t>(c)]) << c;
+            EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c)) << c; // the mark shown now counts
+        }
+        EXPECT_TRUE(headings::AllWhole(&l));
+    }
 }

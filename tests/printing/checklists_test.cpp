@@ -7,6 +7,7 @@
 #include "printing/windows/PrintingCommands.h"
 #include "tests/printing/PrintFixture.h"
 #include "tests/support/Gestures.h"
+#include "tests/support/Headings.h"
 #include "printing/windows/frmDocPrint.h"
 #include "printing/windows/frmPrint.h"
 #include "ui/Forms.h"
@@ -135,35 +136,53 @@ TEST_F(CheckLists, ACheckBoxClickChecksItsRowAndShowDataTakesIt) {
     }
 }
 
-// 分类打印: a click on a list's heading sorts it, a second click reverses
-// it; the checks go with their rows, and 显示数据 takes the courses in the
-// order shown.
+// 分类打印: a click on a list's heading sorts it, a second click on the
+// same place reverses it, the heading's caption whole beside the mark; the
+// checks go with their rows, and 显示数据 takes the courses in the order
+// shown. The page listed anew (another tab and back, its menu command) comes
+// in the order the heading shows.
 TEST_F(CheckLists, DocListsSortOnAHeadingClick) {
     const struct Case {
         const char* menu;
+        int page;
         std::function<ui::ListView*()> list;
         QStringList ascending;
     } cases[] = {
-        {"M_Pkc", [] { return doc().LstXzKc; }, {"数学组 数学", "语文组 语文"}},
-        {"M_PjsFl", [] { return doc().LstXzJs; }, {"数学组 李四", "语文组 张三"}},
-        {"M_PbjFl", [] { return doc().LstXzBj; }, {"初中 1年级 1班", "初中 1年级 2班"}},
+        {"M_Pkc", 0, [] { return doc().LstXzKc; }, {"数学组 数学", "语文组 语文"}},
+        {"M_PjsFl", 1, [] { return doc().LstXzJs; }, {"数学组 李四", "语文组 张三"}},
+        {"M_PbjFl", 2, [] { return doc().LstXzBj; }, {"初中 1年级 1班", "初中 1年级 2班"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.menu);
         ASSERT_TRUE(RunCommand(c.menu));
         ui::ListView* l = c.list();
         QHeaderView* h = l->header();
+        ASSERT_EQ(texts(l), c.ascending); // stored so: the sort below reverses it
         gesture::ClickCheckBox(l, l->Item(0));
         const QString tagged = ui::ListView::TagText(l->Item(0));
-        gesture::ClickHeading(l, 0);
+        const QPoint at = gesture::HeadingAt(l, 0);
+        gesture::ClickHeadingAt(l, at);
         EXPECT_EQ(texts(l), c.ascending);
         EXPECT_TRUE(h->isSortIndicatorShown());
         EXPECT_EQ(h->sortIndicatorOrder(), Qt::AscendingOrder);
-        gesture::ClickHeading(l, 0);
-        EXPECT_EQ(texts(l), (QStringList{c.ascending[1], c.ascending[0]}));
+        EXPECT_TRUE(headings::AllWhole(l));
+        gesture::ClickHeadingAt(l, at);
+        const QStringList descending{c.ascending[1], c.ascending[0]};
+        EXPECT_EQ(texts(l), descending);
         EXPECT_EQ(h->sortIndicatorOrder(), Qt::DescendingOrder);
         EXPECT_EQ(checked(l), QStringList{c.ascending[0]}); // the check went with its row
         EXPECT_EQ(ui::ListView::TagText(l->Item(1)), tagged);
+        // listed anew: another tab and back, then the menu command
+        gesture::ClickTab(doc().SSTab1, (c.page + 1) % 3);
+        gesture::ClickTab(doc().SSTab1, c.page);
+        EXPECT_EQ(texts(l), descending);
+        EXPECT_TRUE(headings::SortedAsMarked(l));
+        ASSERT_TRUE(RunCommand(c.menu));
+        EXPECT_EQ(c.list(), l);
+        EXPECT_EQ(texts(l), descending);
+        EXPECT_TRUE(headings::SortedAsMarked(l));
+        QApplication::processEvents(); // the columns fitted to the rows
+        EXPECT_TRUE(headings::AllWhole(l));
     }
     // the courses checked, reversed: 显示数据 takes them in the order shown
     ASSERT_TRUE(RunCommand("M_Pkc"));
@@ -179,7 +198,7 @@ TEST_F(CheckLists, DocListsSortOnAHeadingClick) {
 }
 
 // 课表打印's lists do not sort: a click on their heading leaves their order
-// and shows no sort mark.
+// and shows no sort mark, and so does the page listed anew.
 TEST_F(CheckLists, PrintListsKeepTheirOrderOnAHeadingClick) {
     const struct Case {
         const char* menu;
@@ -201,7 +220,10 @@ TEST_F(CheckLists, PrintListsKeepTheirOrderOnAHeadingClick) {
             EXPECT_EQ(texts(l), before);
         }
         EXPECT_FALSE(l->header()->isSortIndicatorShown());
-        EXPECT_FALSE(l->property("sortKey").isValid());
+        EXPECT_FALSE(l->Sortable());
+        EXPECT_EQ(l->SortColumn(), -1);
+        ASSERT_TRUE(RunCommand(c.menu)); // listed anew: in the stored order
+        EXPECT_EQ(texts(c.list()), before);
     }
 }
 

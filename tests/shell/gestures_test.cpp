@@ -13,10 +13,12 @@
 #include "shell/windows/frmXn.h"
 #include "shell/windows/frmYHGL.h"
 #include "tests/support/Gestures.h"
+#include "tests/support/Headings.h"
 #include "sys/System.h"
 #include "ui/Forms.h"
 #include "ui/MsgBox.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -72,11 +74,20 @@ TEST_F(Gestures, TheRightsListSortsByAHeadingClick) {
     gesture::ClickHeading(f.lstinfo, 1);
     EXPECT_EQ(listshown::Column(f.lstinfo, 1), (QStringList{"3", "2", "1"}));
     EXPECT_EQ(f.lstinfo->header()->sortIndicatorSection(), 1);
+    EXPECT_TRUE(headings::AllWhole(f.lstinfo));
     // another user's rights come in the order the heading shows (张's tick
-    // given up first)
+    // given up first), and so do the rights listed after 刷新
     ui::msgtest::QueueAnswer(ui::vbYes);
     gesture::ClickRow(f.TV, find(f.TV, "b"));
     EXPECT_EQ(listshown::Column(f.lstinfo, 1), (QStringList{"3", "2", "1"}));
+    QTest::keyClick(&f, Qt::Key_F5);
+    f.TV->expandAll();
+    gesture::ClickRow(f.TV, find(f.TV, "a"));
+    EXPECT_EQ(listshown::Column(f.lstinfo, 1), (QStringList{"3", "2", "1"}));
+    EXPECT_TRUE(headings::SortedAsMarked(f.lstinfo));
+    EXPECT_EQ(f.lstinfo->header()->sortIndicatorSection(), 1);
+    QApplication::processEvents(); // the columns fitted to the rows
+    EXPECT_TRUE(headings::AllWhole(f.lstinfo));
 }
 
 // A click on a right's check box ticks or unticks it; the ticks are input

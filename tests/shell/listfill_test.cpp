@@ -1,11 +1,14 @@
 #include "tests/support/TestDb.h"
 
 #include "shell/Globals.h"
+#include "shell/ListText.h"
 #include "shell/windows/ListFill.h"
 #include "ui/MsgBox.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+
+#include <algorithm>
 
 using ui::ListView;
 
@@ -163,4 +166,113 @@ TEST_F(ListFill, ColumnsFitTheirContentsAfterEachFill) {
             EXPECT_GE(l.columnWidth(c), fm.horizontalAdvance(l.ColumnCaption(c))) << c;
         }
     }
+}
+
+// A list sorts by keys made once per row, in the order of list texts: the
+// keys order as CompareListText does, text by text, and a list sorted by a
+// heading, or given its rows after a sort, is in the order a stable sort by
+// CompareListText gives, both ways: Chinese by pinyin (polyphones, surrogate
+// pairs, full-width signs), numbers as texts, letters without regard to case
+// and told apart by their codes, blanks and the empty text.
+TEST(ListTextOrder, KeysOrderAsTheComparison) {
+    const QStringList texts = {QStringLiteral("张三"),
+                               QStringLiteral("李四"),
+                               QStringLiteral("王五"),
+                               QStringLiteral("张"),
+                               QStringLiteral("章"),
+                               QStringLiteral("长"),
+                               QStringLiteral("重庆"),
+                               QStringLiteral("重要"),
+                               QStringLiteral("安"),
+                               QStringLiteral("阿"),
+                               QStringLiteral("吕"),
+                               QStringLiteral("绿"),
+                               QStringLiteral("lü"),
+                               QStringLiteral("lu"),
+                               QStringLiteral("〇"),
+                               QStringLiteral("零"),
+                               QStringLiteral("一"),
+                               QStringLiteral("高一(2)班"),
+                               QStringLiteral("高一(10)班"),
+                               QStringLiteral("高一（2）班"),
+                               QStringLiteral("初一"),
+                               QStringLiteral("初二"),
+                               QStringLiteral("数学"),
+                               QStringLiteral("数学"),
+                               QStringLiteral("数学A"),
+                               QStringLiteral("数学a"),
+                               QStringLiteral("数学 "),
+                               QStringLiteral("10"),
+                               QStringLiteral("9"),
+                               QStringLiteral("009"),
+                               QStringLiteral("１０"),
+                               QStringLiteral("2"),
+                               QStringLiteral("a"),
+                               QStringLiteral("A"),
+                               QStringLiteral("b"),
+                               QStringLiteral("B"),
+                               QStringLiteral("Ab"),
+                               QStringLiteral("aB"),
+                               QStringLiteral("é"),
+                               QStringLiteral("e"),
+                               QString(),
+                               QStringLiteral(" "),
+                               QStringLiteral("  "),
+                               QStringLiteral("\t"),
+                               QStringLiteral("-"),
+                               QStringLiteral("_"),
+                               QStringLiteral("#1"),
+                               QStringLiteral("a-b"),
+                               QStringLiteral("ab"),
+                               QStringLiteral("\u200b"),
+                               QStringLiteral("Ⅻ"),
+                               QStringLiteral("½"),
+                               QStringLiteral("㈠"),
+                               QStringLiteral("😀"),
+                               QStringLiteral("𠀀"),
+                               QStringLiteral("语文老师12"),
+                               QStringLiteral("语文老师3")};
+    const sys::TextOrder& order = ListTextOrder();
+    const auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (const QString& a : texts)
+        for (const QString& b : texts)
+            EXPECT_EQ(sign(order.KeyOf(a).Compare(order.KeyOf(b))), sign(CompareListText(a, b)))
+                << a.toStdString() << " | " << b.toStdString();
+
+    const auto shown = [](const ListView& l) {
+        QStringList out;
+        for (int i = 0; i < l.Count(); ++i)
+            out << l.Item(i)->text(1);
+        return out;
+    };
+    for (const Qt::SortOrder direction : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        SCOPED_TRACE(direction == Qt::AscendingOrder ? "ascending" : "descending");
+        QStringList expected = texts;
+        std::stable_sort(expected.begin(), expected.end(), [&](const QString& a, const QString& b) {
+            const int c = CompareListText(a, b);
+            return direction == Qt::AscendingOrder ? c < 0 : c > 0;
+        });
+        ListView l;
+        l.SetSortable(ListTextOrder());
+        for (const QString& t : texts)
+            l.AddItem({QStringLiteral("行"), t}); // sorted by the sub-item
+        l.Sort(1, direction);
+        EXPECT_EQ(shown(l), expected);
+        l.ClearItems(); // the list filled anew keeps its sort
+        for (const QString& t : texts)
+            l.AddItem({QStringLiteral("行"), t});
+        EXPECT_EQ(shown(l), expected);
+    }
+    // what the order is: pinyin, and numbers as texts
+    const QStringList some = {QStringLiteral("张"), QStringLiteral("9"), QStringLiteral("李"),
+                              QStringLiteral("10"), QStringLiteral("王")};
+    ListView l;
+    l.SetSortable(ListTextOrder());
+    for (const QString& t : some)
+        l.AddItem(t);
+    l.Sort(0, Qt::AscendingOrder);
+    QStringList got;
+    for (int i = 0; i < l.Count(); ++i)
+        got << ListView::Text(l.Item(i));
+    EXPECT_EQ(got, (QStringList{"10", "9", "李", "王", "张"}));
 }

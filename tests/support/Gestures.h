@@ -63,12 +63,21 @@ inline void DoubleClick(QTreeWidget* v, QTreeWidgetItem* it) {
     QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at);
 }
 
+// The middle of the heading of a column, in the header's viewport.
+inline QPoint HeadingAt(QTreeView* v, int column) {
+    const QHeaderView* h = v->header();
+    return QPoint(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2);
+}
+
+// A click on the header at a place of its viewport (a second click on the
+// place of the first, say).
+inline void ClickHeadingAt(QTreeView* v, QPoint at) {
+    QTest::mouseClick(v->header()->viewport(), Qt::LeftButton, {}, at);
+}
+
 // A click on the heading of a column, in its middle.
 inline void ClickHeading(QTreeView* v, int column) {
-    QHeaderView* h = v->header();
-    QTest::mouseClick(
-        h->viewport(), Qt::LeftButton, {},
-        QPoint(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2));
+    ClickHeadingAt(v, HeadingAt(v, column));
 }
 
 // The check box of a row, where the view's style draws it.

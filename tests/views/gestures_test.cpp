@@ -6,6 +6,7 @@
 //   课表查询: a heading click sorts the answers, a second one reverses them.
 //   课表复用: the rows clicked are the models copied.
 #include "tests/support/Gestures.h"
+#include "tests/support/Headings.h"
 #include "tests/views/QuerySchool.h"
 #include "tests/views/TimetableFixture.h"
 #include "views/windows/ViewsCommands.h"
@@ -194,7 +195,7 @@ TEST_F(QueryByMouse, AHeadingClickSortsTheAnswersAndASecondReverses) {
     QHeaderView* h = f.lstCx->header();
     gesture::ClickHeading(f.lstCx, 2);
     EXPECT_EQ(f.lstCx->Count(), 0);
-    EXPECT_FALSE(f.lstCx->property("sortKey").isValid());
+    EXPECT_EQ(f.lstCx->SortColumn(), -1);
     EXPECT_FALSE(h->isSortIndicatorShown());
 
     QTest::mouseClick(f.cmdCx, Qt::LeftButton); // Monday, the whole day: four lessons, by teacher
@@ -240,6 +241,14 @@ TEST_F(QueryByMouse, AHeadingClickSortsTheAnswersAndASecondReverses) {
             EXPECT_EQ(f.lstCx->Item(i)->text(2), "高一(2)班");
         }
     }
+    EXPECT_TRUE(headings::AllWhole(f.lstCx));
+    // the question asked again: the answers come in the order the heading shows
+    QTest::mouseClick(f.cmdCx, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(Column(f.lstCx, 5), clicks[3].texts);
+    EXPECT_TRUE(headings::SortedAsMarked(f.lstCx));
+    EXPECT_EQ(h->sortIndicatorSection(), 5);
+    EXPECT_TRUE(headings::AllWhole(f.lstCx));
     EXPECT_TRUE(ui::msgtest::Shown().empty());
 }
 

@@ -503,7 +503,7 @@ TEST_F(QueryWindowTest, OptionClicksShowTheQuestion) {
 TEST_F(QueryWindowTest, ColumnClicksSortAndLaterQueriesStaySorted) {
     frmCx& f = Open("M_KxJs");
     f.lstCx->ClickColumn(0); // an empty list: nothing
-    EXPECT_FALSE(f.lstCx->property("sortKey").isValid());
+    EXPECT_EQ(f.lstCx->SortColumn(), -1);
     f.ComKj->setEditText("8");
     f.cmdCx->click();
     EXPECT_EQ(Texts(f.lstCx), (QStringList{"李老师", "王老师", "张老师"})); // the query's order: by name

@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <algorithm>
 
 namespace {
 QRadioButton* option(QWidget* parent, const char* name, const QString& caption, int x, int y) {
@@ -73,7 +72,7 @@ frmCx::frmCx() {
     ui::OnSignal(cmdCx, &QPushButton::clicked, this, [this] { cmdCx_Click(); });
     ui::SetDefaultButton(this, cmdCx); // Enter in 课节 asks the question
     connect(ComKj, &QComboBox::editTextChanged, this, [this](const QString& t) { ComKj_Change(t); });
-    ui::OnSignal(lstCx, &ui::ListView::ColumnClick, this, [this](int c) { lstCx_ColumnClick(c); });
+    SortOnHeadingClick(lstCx, EmptyListClick::DoesNothing);
     for (QRadioButton* o : {OptYk, OptWk, OptJs, OptBj})
         connect(o, &QRadioButton::toggled, this, [this] { questionChanged(); });
     connect(Dtp, &QDateEdit::dateChanged, this, [this] { questionChanged(); });
@@ -131,14 +130,10 @@ void frmCx::questionChanged() {
 
 void frmCx::SetColumns(int kind) {
     lstCx->ClearColumns();
-    // Each column is as wide as designed, or as its heading with the sort
-    // mark beside it, and wider only where its texts need it (the list fits
-    // its columns to their texts after every fill and every sort): a click
-    // on a heading moves no column under the pointer, so a second click on
-    // the same place reverses the same column.
+    // Each column is as wide as designed, and wider only where its heading
+    // with the sort mark beside it (the list leaves that room) or its texts
+    // need it (the list fits its columns to their texts after every fill).
     QHeaderView* h = lstCx->header();
-    const bool marked = h->isSortIndicatorShown();
-    h->setSortIndicatorShown(true); // the heading's own width with room for the mark
     for (const freebusy::Column& c : freebusy::Layout(kind)) {
         const int designed = ui::Tw(c.widthTwips);
         const int col = lstCx->AddColumn(c.caption, designed);
@@ -146,9 +141,8 @@ void frmCx::SetColumns(int kind) {
         opt.initFrom(h);
         opt.text = c.caption;
         const int height = h->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), h).height();
-        lstCx->headerItem()->setSizeHint(col, QSize(std::max(designed, h->sectionSizeHint(col)), height));
+        lstCx->headerItem()->setSizeHint(col, QSize(designed, height));
     }
-    h->setSortIndicatorShown(marked);
 }
 
 void frmCx::IniLstTitle() {
@@ -242,19 +236,10 @@ bool frmCx::answer(const freebusy::QueryRequest& q, bool tell) {
     }
     SetColumns(q.kind);
     lstCx->setUpdatesEnabled(false);
-    for (const QStringList& row : r.value()) {
-        ui::ListItem* it = lstCx->AddItem(row.value(0));
-        for (int k = 1; k < row.size(); ++k)
-            lstCx->SetSubItem(it, k, row[k]);
-    }
-    lstCx->FitColumns(); // as designed, unless the texts need more
+    for (const QStringList& row : r.value())
+        lstCx->AddItem(row); // in the order a column click sorted the list in, once one has
+    lstCx->FitColumns();     // as designed, unless the texts need more
     lstCx->setUpdatesEnabled(true);
-    LstResort(lstCx); // once a column click has sorted the list, later rows are shown sorted too
     answered_ = q;
     return true;
-}
-
-void frmCx::lstCx_ColumnClick(int column) {
-    if (lstCx->Count() == 0) return;
-    LstSort(lstCx, column);
 }

@@ -76,7 +76,6 @@ class frmCx : public DatabaseView, public QueryWindow {
     void OptWk_Click();
     void OptJs_Click();
     void OptBj_Click();
-    void lstCx_ColumnClick(int column);
     // Fills the list; false (the rows removed, the headers kept) when refused.
     bool answer(const freebusy::QueryRequest& q, bool tell);
     bool normalising_ = false;
