@@ -204,7 +204,7 @@ void nextTurn(QEventLoop* loop, QWidget* w, std::shared_ptr<std::deque<modaltest
 }
 
 // The window's own loop, as the program runs it: it returns once the window
-// is closed (ModalKeeper). The turns of a loop driver are taken inside it.
+// is closed (LoopEnds). The turns of a loop driver are taken inside it.
 void runModalLoop(QWidget* w, std::vector<modaltest::Driver> turns) {
     PlaceUnplaced(w);
     KeepModalOnScreen(w);
